@@ -1,0 +1,27 @@
+// tintora-host: a stand-in for the GIS host's automation server, for tests and the demo.
+// usage: tintora-host NAME...   (the names of the running companion applications)
+// Prints "ready" once it serves the bus, then one line "Do NAME COMMAND" for every command received.
+// --once ends it after the first command.
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+#include "host/host_standin_dbus.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList names = app.arguments().mid(1);
+  const bool once = names.removeAll("--once") > 0;
+  tintora::HostStandIn host(names, [&](const QString& name, const QString& command) {
+    std::printf("Do %s %s\n", name.toLocal8Bit().constData(), command.toLocal8Bit().constData());
+    std::fflush(stdout);
+    if (once) QCoreApplication::quit();
+  });
+  if (!host.start()) {
+    std::fprintf(stderr, "tintora-host: cannot serve MapInfo.Application on the session bus\n");
+    return 1;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  return app.exec();
+}

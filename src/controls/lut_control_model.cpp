@@ -1,0 +1,83 @@
+#include "controls/lut_control_model.h"
+
+#include "util/numbers.h"
+
+namespace tintora {
+
+LUTCtl::LUTCtl(std::string editorCaption) : editorCaption_(std::move(editorCaption)) {
+  createEditor();
+  isLoaded_ = false;
+  editor_->DefaultLUT();
+  editor_->setNoDataColor(0);
+}
+
+LUTCtl::~LUTCtl() = default;
+
+void LUTCtl::createEditor() {
+  editor_ = std::make_unique<LutEditor>();
+  editor_->setCaption(editorCaption_);
+  editor_->setOwner(this);
+}
+
+LutEditor& LUTCtl::editor() {
+  if (!editor_) createEditor();
+  return *editor_;
+}
+
+CellTable LUTCtl::ColorArray() {
+  const std::vector<float> values = editor().AltiArrays();
+  const int n = static_cast<int>(values.size());
+  CellTable out(0, n, 0, 2);
+  for (int i = 1; i <= n; ++i) {
+    out.at(i, 1) = Cell(static_cast<double>(values[i - 1]));
+    out.at(i, 2) = Cell(static_cast<double>(ClutInterpolate(values[i - 1])));
+  }
+  return out;
+}
+
+void LUTCtl::showCLut() { editor().showModal(); }
+
+void LUTCtl::SetValues(CellTable& values, int32_t noDataValue, uint8_t mode) {
+  switch (mode) {
+    case 0: editor().InitFromStdArray(values, noDataValue); break;
+    case 1: {
+      std::vector<double> list;
+      const int column = values.columnLower();
+      for (int i = values.rowLower(); i <= values.rowUpper(); ++i) list.push_back(values.at(i, column).toNumber('.'));
+      editor().InitFromStraightArray(list, noDataValue);
+      for (int i = values.rowLower(); i <= values.rowUpper(); ++i)
+        values.at(i, column) = Cell(list[static_cast<std::size_t>(i - values.rowLower())]);
+      break;
+    }
+    case 2: editor().InitFromOrderedArray(values, noDataValue); break;
+    default: break;
+  }
+  isLoaded_ = true;
+}
+
+int32_t LUTCtl::NoDataColor() { return editor().noDataColor(); }
+
+void LUTCtl::OK_Clicked(bool&) {
+  int32_t color = noDataColor_;
+  LutTable table = storedLut_;
+  if (LUTDefined) LUTDefined(color, table);
+}
+
+int32_t LUTCtl::ClutInterpolate(float value) const {
+  if (storedLut_.empty()) return noDataColor_;
+  return evaluator_.colorAt(value);
+}
+
+void LUTCtl::ReceiveLutTable(const LutTable& table) {
+  storedLut_ = table;
+  stopSpans_ = computeStopSpans(storedLut_);
+  noDataColor_ = editor().noDataColor();
+  evaluator_ = LutEvaluator(storedLut_, stopSpans_, noDataColor_);
+  int32_t color = editor().noDataColor();
+  LutTable copy = table;
+  if (LUTChanged) LUTChanged(color, copy);
+}
+
+void LUTCtl::ReturnLutTable() { editor().SetLutTable(storedLut_); }
+
+}  // namespace tintora

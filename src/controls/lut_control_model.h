@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor_model.h"
+#include "editor/editor_owner.h"
+#include "lut/color_eval.h"
+#include "lut/lut_table.h"
+#include "util/cell_table.h"
+
+namespace tintora {
+
+// The LUT control: owns the editor, feeds it the data values, keeps the last table the editor sent
+// with its stop spans and no-data colour, and evaluates colours against it.
+class LUTCtl : public EditorOwner {
+ public:
+  // Both events carry the no-data colour and the table, by reference, and are raised synchronously.
+  std::function<void(int32_t&, LutTable&)> LUTChanged;
+  std::function<void(int32_t&, LutTable&)> LUTDefined;
+
+  // Creates the editor, builds its default LUT and sets its no-data swatch to black.
+  explicit LUTCtl(std::string editorCaption = "Palettina");
+  ~LUTCtl() override;
+
+  LutEditor& editor();
+
+  // Rows 0..n by columns 0..2: (i, 1) value i, (i, 2) its colour; row and column 0 empty.
+  CellTable ColorArray();
+  void showCLut();
+  // mode 0: a grid of values; 1: a list of values in the table's first column (sorted in place);
+  // 2: rows of value and count. Any other mode calls no initialiser. Always marks the control loaded.
+  void SetValues(CellTable& values, int32_t noDataValue, uint8_t mode);
+  bool loaded() const { return isLoaded_; }
+  int32_t NoDataColor();
+  LutTable getLUT() const { return storedLut_; }
+  void OK_Clicked(bool& flag) override;
+  int32_t ClutInterpolate(float value) const;
+
+  void StoreNoDataColor(int32_t color) { noDataColor_ = color; }
+  void ReceiveLutTable(const LutTable& table) override;
+  void ReturnLutTable() override;
+
+  const std::vector<float>& stopSpans() const { return stopSpans_; }
+  int32_t storedNoDataColor() const { return noDataColor_; }
+
+ private:
+  void createEditor();
+
+  std::string editorCaption_;
+  std::unique_ptr<LutEditor> editor_;
+  LutTable storedLut_;
+  std::vector<float> stopSpans_;
+  int32_t noDataColor_ = 0;
+  bool isLoaded_ = false;
+  LutEvaluator evaluator_;
+};
+
+}  // namespace tintora

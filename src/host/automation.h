@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tintora {
+
+// A late-bound automation object: members are looked up by name at run time. Every call throws
+// (a std::exception) when the member is missing or the call fails.
+class AutomationObject {
+ public:
+  virtual ~AutomationObject() = default;
+  virtual std::string getTextProperty(const std::string& name) = 0;
+  // Enumerates the collection that a property holds, from its first element, until visit returns
+  // false or the elements run out.
+  virtual void forEachInCollection(const std::string& property,
+                                   const std::function<bool(AutomationObject&)>& visit) = 0;
+  virtual void callWithText(const std::string& method, const std::string& argument) = 0;
+};
+
+// Attaching to the running object registered under a ProgID; never starts a new instance. Throws
+// when none is running.
+class HostAutomation {
+ public:
+  virtual ~HostAutomation() = default;
+  virtual std::unique_ptr<AutomationObject> attachToRunning(const std::string& progId) = 0;
+};
+
+inline constexpr const char* kHostProgId = "MapInfo.Application";
+inline constexpr const char* kCompanionName = "HUEPAINT.MBX";
+
+// Tells the companion application the status of the export: G0 for success, G-1 for a failure.
+// Ends the program when the command was delivered; otherwise shows "Unable to find MapInfo
+// application running" and returns.
+void NotifyHost(int32_t status);
+
+}  // namespace tintora

@@ -1,0 +1,39 @@
+#include "host/automation.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "util/services.h"
+
+namespace tintora {
+
+namespace {
+std::string upperCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+}  // namespace
+
+void NotifyHost(int32_t status) {
+  bool delivered = false;
+  try {
+    auto host = use<HostAutomation>().attachToRunning(kHostProgId);
+    const std::string command = "G" + std::to_string(status);
+    host->forEachInCollection("MBApplications", [&](AutomationObject& application) {
+      if (upperCase(application.getTextProperty("Name")) != kCompanionName) return true;
+      application.callWithText("Do", command);
+      delivered = true;
+      return false;
+    });
+  } catch (...) {
+    delivered = false;
+  }
+  if (delivered) {
+    endProgram();
+    return;
+  }
+  showMessage("Unable to find MapInfo application running", "Problem", MessageButtons::Ok, MessageIcon::Critical);
+}
+
+}  // namespace tintora

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "controls/lut_control_model.h"
+#include "util/cell_table.h"
+
+namespace tintora {
+
+// The start-up window: reads the host's values file, hands the values to its LUT control, opens the
+// editor, and on the control's confirmation colours every exported object, rewrites lut.tmp and
+// notifies the host. Every road out ends the program.
+class MILut {
+ public:
+  MILut();
+
+  LUTCtl& LUTCtl1() { return *lutControl_; }
+
+  // The window's loading: ends the program silently when col.tmp is missing.
+  void Form_Load();
+  // Reads col.tmp into InputArray, which must be sized; true when the whole file was read.
+  bool GetOrderedFile(const std::string& path);
+  // The handler of LUTCtl1's LUTDefined.
+  void LUTCtl1_LUTDefined();
+  // Reads lut.tmp into OutputArray, which must be sized; true when the whole file was read.
+  bool GetOutPutFile(const std::string& path);
+  // The colour (host encoding) of the last values-table row holding the value; 0 when none does.
+  int32_t FindColorInInputArrayFromValue(const Cell& value) const;
+  // part x 100 / total rounded down; a failure is reported ("ScalePercent") and gives 0.
+  static int16_t ScalePercent(double part, double total);
+  void OK_Click();
+
+  CellTable InputArray;
+  CellTable OutputArray;
+
+ private:
+  bool readTable(const std::string& path, CellTable& table, bool numbersOnly, const char* routine);
+  void buildColorIndex();
+  // The export itself: lines of key and colour for OutputArray.
+  std::string exportText() const;
+
+  std::unique_ptr<LUTCtl> lutControl_;
+  std::unordered_map<double, int32_t> colorByValue_;
+  bool indexed_ = false;
+};
+
+}  // namespace tintora

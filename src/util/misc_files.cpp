@@ -1,0 +1,250 @@
+#include "util/misc_files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "util/numbers.h"
+#include "util/runtime_error.h"
+
+namespace fs = std::filesystem;
+
+namespace tintora {
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+bool hasWildcards(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+
+// Wildcard match of a file name, * any run and ? one character. Windows names compare without case.
+bool wildcardMatch(const char* pattern, const char* name) {
+  auto same = [](char a, char b) {
+#ifdef _WIN32
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    return lower(a) == lower(b);
+#else
+    return a == b;
+#endif
+  };
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name) {
+    if (*pattern == '*') {
+      star = pattern++;
+      resume = name;
+    } else if (*pattern == '?' || (*pattern && same(*pattern, *name))) {
+      ++pattern;
+      ++name;
+    } else if (star) {
+      pattern = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == 0;
+}
+
+bool isHidden(const fs::path& p) {
+  const std::string name = p.filename().string();
+  return !name.empty() && name[0] == '.';
+}
+
+// Ordinary files in the folder of `path` whose names match its last part.
+std::vector<fs::path> matchingFiles(const std::string& path) {
+  std::vector<fs::path> out;
+  const fs::path p(path);
+  std::error_code ec;
+  if (!hasWildcards(p.filename().string())) {
+    if (fs::is_regular_file(p, ec) && !isHidden(p)) out.push_back(p);
+    return out;
+  }
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  const std::string pattern = p.filename().string();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& entry = it->path();
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || isHidden(entry)) continue;
+    if (wildcardMatch(pattern.c_str(), entry.filename().string().c_str())) out.push_back(entry);
+  }
+  return out;
+}
+
+RuntimeError errnoError(int code, int fallback) {
+  switch (code) {
+    case ENOENT: return RuntimeError(fallback);
+    case EACCES:
+    case EPERM:
+    case EROFS: return RuntimeError(err::PermissionDenied);
+    case ENOSPC: return RuntimeError(err::DiskFull);
+    default: return RuntimeError(err::PathFileAccessError);
+  }
+}
+
+bool readOnlyMarked(const fs::path& p) {
+  std::error_code ec;
+  const auto status = fs::status(p, ec);
+  if (ec) return false;
+  return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+}  // namespace
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/' || folder.back() == '\\') return folder + name;
+  return folder + kSeparator + name;
+}
+
+bool DirExists(const std::string& path) {
+  try {
+    std::error_code ec;
+    const bool found = fs::is_directory(fs::path(path), ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+      throw std::system_error(ec);
+    return found;
+  } catch (const std::exception& e) {
+    reportError("DirExists", e);
+    return false;
+  }
+}
+
+void checkWritable(const std::string& path) {
+  const fs::path p(path);
+  std::error_code ec;
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) throw RuntimeError(err::PathNotFound);
+  if (fs::is_directory(p, ec)) throw RuntimeError(err::PathFileAccessError);
+  // Read-only marks hold even for an administrator, as the user would expect.
+  if (fs::exists(p, ec) && readOnlyMarked(p)) throw RuntimeError(err::PathFileAccessError);
+  if (readOnlyMarked(folder)) throw RuntimeError(err::PermissionDenied);
+}
+
+bool AppendToTextFile(const std::string& path, const std::string& line) {
+  std::FILE* file = nullptr;
+  try {
+    const bool existed = fs::exists(fs::path(path));
+    if (existed && readOnlyMarked(fs::path(path))) throw RuntimeError(err::PathFileAccessError);
+    if (!existed) checkWritable(path);
+    file = std::fopen(path.c_str(), "ab");
+    if (!file) throw errnoError(errno, err::PathNotFound);
+    const std::string text = line + "\r\n";
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) throw errnoError(errno, err::DiskFull);
+    const int closed = std::fclose(file);
+    file = nullptr;
+    if (closed != 0) throw errnoError(errno, err::DiskFull);
+    return true;
+  } catch (const std::exception& e) {
+    if (file) std::fclose(file);
+    reportError("AppendToTextFile", e);
+    return false;
+  }
+}
+
+int16_t getFileLineNumber(const std::string& path) {
+  try {
+    const std::string bytes = readWholeFile(path);
+    int lines = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      const std::size_t end = bytes.find_first_of("\r\n", i);
+      lines = increment16(lines);
+      if (end == std::string::npos) break;
+      i = end + 1;
+      if (bytes[end] == '\r' && i < bytes.size() && bytes[i] == '\n') ++i;
+    }
+    return static_cast<int16_t>(lines);
+  } catch (const std::exception& e) {
+    reportError("getFileLineNumber", e);
+    return -1;
+  }
+}
+
+bool KillFile(const std::string& path) {
+  try {
+    for (const auto& file : matchingFiles(path)) {
+      std::error_code ec;
+      if (!readOnlyMarked(file)) fs::remove(file, ec);
+    }
+  } catch (...) {
+    // Deletion failures are ignored by design.
+  }
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  if (path.empty()) return false;
+  try {
+    return !matchingFiles(path).empty();
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string DriveFromPath(const std::string& path) {
+  try {
+    auto colon = path.find(":\\");
+    if (colon == std::string::npos) colon = path.find(':');
+    if (colon == std::string::npos) return "";
+    return path.substr(0, colon + 1);
+  } catch (const std::exception& e) {
+    reportError("DriveFromPath", e);
+    return "";
+  }
+}
+
+void FormOnTop(WindowRef window, bool onTop) {
+  try {
+    use<TopmostPlacement>().setTopmost(window, onTop);
+  } catch (const std::exception& e) {
+    reportError("FormOnTop", e);
+  }
+}
+
+std::string readWholeFile(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(fs::path(path), ec)) throw RuntimeError(err::PathFileAccessError);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw errnoError(errno, err::FileNotFound);
+  std::string bytes;
+  char buffer[1 << 16];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+  const bool failed = std::ferror(file);
+  std::fclose(file);
+  if (failed) throw RuntimeError(err::DeviceIOError);
+  return bytes;
+}
+
+void replaceFile(const std::string& path, const std::string& content) {
+  checkWritable(path);
+  static std::atomic<unsigned> serial{0};
+  const std::string temporary = path + ".~" + std::to_string(serial++) + ".tmp";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file) throw errnoError(errno, err::PathNotFound);
+  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  const int writeErrno = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    std::remove(temporary.c_str());
+    throw errnoError(written ? errno : writeErrno, err::DiskFull);
+  }
+  std::error_code ec;
+  fs::rename(fs::path(temporary), fs::path(path), ec);
+  if (ec) {
+    std::remove(temporary.c_str());
+    throw std::system_error(ec);
+  }
+}
+
+}  // namespace tintora

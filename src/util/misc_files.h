@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "util/services.h"
+
+namespace tintora {
+
+// File, folder and window helpers. Each catches its own failures, shows the common error report
+// titled with its own name and returns a result instead of passing the failure on.
+
+bool DirExists(const std::string& path);
+// Appends line + CR LF, creating the file when missing; false (after a report) when not written.
+bool AppendToTextFile(const std::string& path, const std::string& line);
+// Lines of the file (CR LF, CR or LF each end one; a last line without an end counts). A file of
+// more than 32767 lines is the overflow error. After a reported failure the result is -1.
+int16_t getFileLineNumber(const std::string& path);
+// Deletes every file that matches (the name may hold * and ?). Failures are ignored; always true.
+bool KillFile(const std::string& path);
+// True when an ordinary file (not a folder, not hidden) matches; never reports.
+bool FileExists(const std::string& path);
+// The leading drive part up to and including its colon ("D:"), or an empty text.
+std::string DriveFromPath(const std::string& path);
+void FormOnTop(WindowRef window, bool onTop);
+
+// The folder joined with a name, with the platform's separator.
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// Reads a whole file; throws RuntimeError (53 missing, 70 denied, 75 otherwise).
+std::string readWholeFile(const std::string& path);
+
+// Writes content to a temporary file in the target's folder and renames it over the target only
+// once every byte is on disk, so a failure leaves the old file as it was. Throws RuntimeError with
+// the number a plain write would have given (76 missing folder, 70/75 read-only, 61 disk full).
+void replaceFile(const std::string& path, const std::string& content);
+
+// Throws RuntimeError(75) when the file exists and is marked read-only, or (76) when its folder is
+// missing: the checks the platform makes before it lets a program write there.
+void checkWritable(const std::string& path);
+
+}  // namespace tintora

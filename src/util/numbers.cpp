@@ -1,0 +1,248 @@
+#include "util/numbers.h"
+
+#include <charconv>
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "util/runtime_error.h"
+
+namespace tintora {
+
+namespace {
+
+// The number's 15 significant decimal digits and its decimal exponent: value = 0.d1d2...d15 x 10^exp.
+struct Decimal {
+  bool negative = false;
+  std::string digits;  // without leading zeros; empty for zero
+  int exponent = 0;    // position of the decimal point relative to the first digit
+};
+
+Decimal toDecimal(double value, int significant) {
+  Decimal d;
+  if (value == 0 || !std::isfinite(value)) return d;
+  d.negative = value < 0;
+  // to_chars ignores the C locale, which a GUI toolkit may have set to the user's.
+  char buffer[64];
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1).ptr;
+  std::string text(buffer, end);  // D.DDDDe[+-]XX
+  const auto e = text.find('e');
+  std::string mantissa = text.substr(0, e);
+  const int exp10 = std::atoi(text.c_str() + e + 1);
+  for (char c : mantissa)
+    if (c != '.') d.digits.push_back(c);
+  d.exponent = exp10 + 1;
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) d.exponent = 0;
+  return d;
+}
+
+// Rounds the decimal to `decimals` places after the point, halves away from zero.
+Decimal roundDecimal(Decimal d, int decimals) {
+  if (d.digits.empty()) return d;
+  const int keep = d.exponent + decimals;  // digits that stay
+  if (keep < 0) return Decimal{};
+  if (keep >= static_cast<int>(d.digits.size())) return d;
+  const bool up = d.digits[keep] >= '5';
+  d.digits.resize(keep);
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[i] == '9') {
+      d.digits[i] = '0';
+      --i;
+    }
+    if (i < 0) {
+      d.digits.insert(d.digits.begin(), '1');
+      d.exponent += 1;
+    } else {
+      d.digits[i] += 1;
+    }
+  }
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) return Decimal{};
+  return d;
+}
+
+// Plain positional text of the decimal's magnitude with exactly `decimals` places (-1: as many as needed).
+std::string positional(const Decimal& d, int decimals, char separator, bool leadingZero) {
+  std::string whole, fraction;
+  const int n = static_cast<int>(d.digits.size());
+  if (d.exponent > 0) {
+    for (int i = 0; i < d.exponent; ++i) whole.push_back(i < n ? d.digits[i] : '0');
+    for (int i = d.exponent; i < n; ++i) fraction.push_back(d.digits[i]);
+  } else {
+    fraction.assign(static_cast<size_t>(-d.exponent), '0');
+    fraction += d.digits;
+  }
+  if (decimals >= 0) {
+    if (static_cast<int>(fraction.size()) < decimals) fraction.append(decimals - fraction.size(), '0');
+    fraction.resize(decimals);
+  }
+  if (whole.empty() && (leadingZero || fraction.empty())) whole = "0";
+  std::string out = whole;
+  if (!fraction.empty()) {
+    out.push_back(separator);
+    out += fraction;
+  }
+  return out;
+}
+
+std::string exponentForm(const Decimal& d, char separator) {
+  std::string out(1, d.digits[0]);
+  if (d.digits.size() > 1) {
+    out.push_back(separator);
+    out.append(d.digits, 1, std::string::npos);
+  }
+  const int exp10 = d.exponent - 1;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "E%c%02d", exp10 < 0 ? '-' : '+', std::abs(exp10));
+  return out + buffer;
+}
+
+std::string generalForm(double value, char separator, int significant, bool leadingZero) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
+  const Decimal d = toDecimal(value, significant);
+  if (d.digits.empty()) return "0";
+  std::string body;
+  // Exponent form from 10^significant on, and for magnitudes below 1E-(significant-ish) as the
+  // runtime shows them.
+  if (d.exponent > significant || d.exponent < -4)
+    body = exponentForm(d, separator);
+  else
+    body = positional(d, -1, separator, leadingZero);
+  return (d.negative ? "-" : "") + body;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Shared scanner for typed text and file fields; `group` is a thousands separator to pass over in
+// the integer part (0 for none). Fills `normal` with a C-locale form for strtod.
+bool scanNumber(const std::string& text, char separator, char group, std::string& normal) {
+  size_t i = 0, n = text.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (i < n && blank(text[i])) ++i;
+  while (n > i && blank(text[n - 1])) --n;
+  if (i == n) return false;
+  normal.clear();
+  if (text[i] == '+' || text[i] == '-') normal.push_back(text[i++]);
+  bool digits = false;
+  while (i < n && (isDigit(text[i]) || (group && text[i] == group && digits))) {
+    if (text[i] != group) normal.push_back(text[i]), digits = true;
+    ++i;
+  }
+  if (i < n && text[i] == separator) {
+    normal.push_back('.');
+    ++i;
+    while (i < n && isDigit(text[i])) normal.push_back(text[i++]), digits = true;
+  }
+  if (!digits) return false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    normal.push_back('e');
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) normal.push_back(text[i++]);
+    bool expDigits = false;
+    while (i < n && isDigit(text[i])) normal.push_back(text[i++]), expDigits = true;
+    if (!expDigits) return false;
+  }
+  return i == n;
+}
+
+// Parses the C form that scanNumber produced, independent of the C locale; out of range is infinite.
+double parseNormal(const std::string& normal) {
+  const char* first = normal.data();
+  const char* last = first + normal.size();
+  const bool negative = *first == '-';
+  if (*first == '+' || *first == '-') ++first;
+  double v = 0;
+  const auto result = std::from_chars(first, last, v);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Tiny magnitudes underflow to zero, huge ones overflow.
+    const auto e = normal.find('e');
+    const bool tiny = e != std::string::npos && normal[e + 1] == '-';
+    v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+  }
+  return negative ? -v : v;
+}
+
+}  // namespace
+
+double roundHalfEven(double value) {
+  // nearbyint follows the current rounding mode, which is to-nearest-even unless someone changed it.
+  if (std::fegetround() != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+  return std::nearbyint(value);
+}
+
+int32_t toLong(double value) {
+  const double r = roundHalfEven(value);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw RuntimeError(err::Overflow);
+  return static_cast<int32_t>(r);
+}
+
+int16_t toInteger(double value) {
+  const double r = roundHalfEven(value);
+  if (!(r >= -32768.0 && r <= 32767.0)) throw RuntimeError(err::Overflow);
+  return static_cast<int16_t>(r);
+}
+
+uint8_t toByte(double value) {
+  const double r = roundHalfEven(value);
+  if (!(r >= 0.0 && r <= 255.0)) throw RuntimeError(err::Overflow);
+  return static_cast<uint8_t>(r);
+}
+
+float toSingle(double value) {
+  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+  const float f = static_cast<float>(value);
+  if (std::isinf(f) && !std::isinf(value)) throw RuntimeError(err::Overflow);
+  return f;
+}
+
+int16_t increment16(int value) {
+  if (value >= kMaxCount16) throw RuntimeError(err::Overflow);
+  return static_cast<int16_t>(value + 1);
+}
+
+std::string formatFixed(double value, char decimalSeparator) {
+  if (std::isnan(value) || std::isinf(value)) return generalForm(value, decimalSeparator, 15, true);
+  const Decimal d = roundDecimal(toDecimal(value, 15), 2);
+  if (d.digits.empty()) return std::string("0") + decimalSeparator + "00";
+  return (d.negative ? "-" : "") + positional(d, 2, decimalSeparator, true);
+}
+
+std::string formatSignedNumber(double value) {
+  const std::string body = generalForm(value, '.', 15, false);
+  if (!body.empty() && body[0] == '-') return body;
+  return " " + body;
+}
+
+std::string numberToText(double value, char decimalSeparator, int significantDigits) {
+  return generalForm(value, decimalSeparator, significantDigits, true);
+}
+
+bool isNumericText(const std::string& text, char decimalSeparator) {
+  std::string normal;
+  return scanNumber(text, decimalSeparator, decimalSeparator == ',' ? '.' : ',', normal);
+}
+
+double textToNumber(const std::string& text, char decimalSeparator) {
+  std::string normal;
+  if (!scanNumber(text, decimalSeparator, decimalSeparator == ',' ? '.' : ',', normal))
+    throw RuntimeError(err::TypeMismatch);
+  const double v = parseNormal(normal);
+  if (std::isinf(v)) throw RuntimeError(err::Overflow);
+  return v;
+}
+
+bool parseInvariantNumber(const std::string& text, double& out) {
+  std::string normal;
+  if (!scanNumber(text, '.', 0, normal)) return false;
+  out = parseNormal(normal);
+  return std::isfinite(out);
+}
+
+}  // namespace tintora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tintora {
+
+// Numbers behave as the classic BASIC runtime's: conversions to integers round halves to the even
+// neighbour, and a result that does not fit raises the overflow error (6).
+
+// Round to the nearest integer, halves to the even neighbour.
+double roundHalfEven(double value);
+
+// Conversions with the runtime's range checks; each throws RuntimeError(6) when the rounded value
+// does not fit (NaN never fits).
+int32_t toLong(double value);      // 32-bit signed
+int16_t toInteger(double value);   // 16-bit signed
+uint8_t toByte(double value);      // 0..255
+float toSingle(double value);      // 32-bit float; beyond its range is an overflow
+
+// 16-bit signed counters: a count past 32767 is the overflow error.
+inline constexpr int kMaxCount16 = 32767;
+int16_t increment16(int value);
+
+// The "Fixed" format: at least one digit before the separator, exactly two after, halves away from
+// zero on the number's 15 significant digits, no thousands separator, leading minus when negative.
+std::string formatFixed(double value, char decimalSeparator);
+
+// The invariant signed number form of .lut files: point as separator, a space before zero and
+// positive numbers, no zero before the point below 1, no trailing zeros, 15 significant digits,
+// exponent form (E+nn) from 1E15 on.
+std::string formatSignedNumber(double value);
+
+// The runtime's conversion of a number to text, which follows the user's decimal separator:
+// up to `significantDigits` digits (7 for a 32-bit float, 15 for a 64-bit one), a zero before the
+// separator, exponent form for large and tiny magnitudes.
+std::string numberToText(double value, char decimalSeparator, int significantDigits);
+inline std::string singleToText(float value, char decimalSeparator) {
+  return numberToText(value, decimalSeparator, 7);
+}
+
+// The platform's numeric test of typed text under the user's settings: blanks around, a sign, digits
+// with the user's decimal separator and its thousands separator, an exponent.
+bool isNumericText(const std::string& text, char decimalSeparator);
+// Converts typed text the same way; throws RuntimeError(13) when it is not numeric.
+double textToNumber(const std::string& text, char decimalSeparator);
+
+// Numbers in exchange files: point as decimal separator whatever the settings. Returns false when
+// the whole field is not a number.
+bool parseInvariantNumber(const std::string& text, double& out);
+
+}  // namespace tintora

@@ -1,0 +1,16 @@
+#include "util/services.h"
+
+namespace tintora {
+
+MessageResult showMessage(const std::string& text, const std::string& title, MessageButtons buttons,
+                          MessageIcon icon) {
+  return use<MessageService>().show(text, title, buttons, icon);
+}
+
+void endProgram() { use<ProgramExit>().endProgram(); }
+
+std::string programFolder() { return use<ProgramFolder>().path(); }
+
+char decimalSeparator() { return use<DecimalSeparator>().separator(); }
+
+}  // namespace tintora

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cassert>
+#include <string>
+
+namespace tintora {
+
+// The way models reach the outside world. Each service is a small interface; the program installs
+// real implementations at start, tests install fakes with ScopedService. A service is looked up with
+// use<Interface>(); using one that nobody installed is a programming error.
+
+template <class Service>
+struct ServiceSlot {
+  static Service*& instance() {
+    static Service* current = nullptr;
+    return current;
+  }
+};
+
+template <class Service>
+Service& use() {
+  Service* current = ServiceSlot<Service>::instance();
+  assert(current && "service used before an implementation was installed");
+  return *current;
+}
+
+template <class Service>
+bool installed() {
+  return ServiceSlot<Service>::instance() != nullptr;
+}
+
+template <class Service>
+void install(Service* implementation) {
+  ServiceSlot<Service>::instance() = implementation;
+}
+
+// Installs an implementation for one scope and puts the previous one back afterwards.
+template <class Service>
+class ScopedService {
+ public:
+  explicit ScopedService(Service& implementation) : previous_(ServiceSlot<Service>::instance()) {
+    ServiceSlot<Service>::instance() = &implementation;
+  }
+  ~ScopedService() { ServiceSlot<Service>::instance() = previous_; }
+  ScopedService(const ScopedService&) = delete;
+  ScopedService& operator=(const ScopedService&) = delete;
+
+ private:
+  Service* previous_;
+};
+
+// An opaque window reference: a QWidget* in the Qt program, a window handle on Win32; null means none.
+using WindowRef = void*;
+
+enum class MessageButtons { Ok, OkCancel };
+enum class MessageIcon { None, Critical };
+enum class MessageResult { Ok, Cancel };
+
+class MessageService {
+ public:
+  virtual ~MessageService() = default;
+  // A modal message box; an empty title shows the program's title.
+  virtual MessageResult show(const std::string& text, const std::string& title, MessageButtons buttons,
+                             MessageIcon icon) = 0;
+};
+
+// Ending the whole program at once: no further window events run. The real implementation never
+// returns; a test fake records the call and returns, so callers must return right after calling it.
+class ProgramExit {
+ public:
+  virtual ~ProgramExit() = default;
+  virtual void endProgram() = 0;
+};
+
+class ProgramFolder {
+ public:
+  virtual ~ProgramFolder() = default;
+  // The folder of the running executable, without a trailing separator.
+  virtual std::string path() const = 0;
+};
+
+class DecimalSeparator {
+ public:
+  virtual ~DecimalSeparator() = default;
+  // The decimal separator of the user's regional settings ('.' or ',').
+  virtual char separator() const = 0;
+};
+
+class TopmostPlacement {
+ public:
+  virtual ~TopmostPlacement() = default;
+  // Puts the window above all others (onTop) or back among them; keeps its place and size.
+  virtual void setTopmost(WindowRef window, bool onTop) = 0;
+};
+
+// The program's title, shown on message boxes that name no title.
+inline constexpr const char* kProgramTitle = "Tintora";
+
+// Shorthands for the common uses.
+MessageResult showMessage(const std::string& text, const std::string& title = "",
+                          MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None);
+void endProgram();
+std::string programFolder();
+char decimalSeparator();
+
+}  // namespace tintora

@@ -1,0 +1,64 @@
+#include "util/services_qt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QMessageBox>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tintora {
+
+MessageResult QtMessageService::show(const std::string& text, const std::string& title, MessageButtons buttons,
+                                     MessageIcon icon) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(QString::fromLocal8Bit(title.empty() ? kProgramTitle : title.c_str()));
+  box.setText(QString::fromLocal8Bit(text.c_str()));
+  box.setIcon(icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon);
+  if (buttons == MessageButtons::OkCancel) {
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
+  }
+  return box.exec() == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
+}
+
+void QtProgramExit::endProgram() {
+  // The program ends at once: no window is closed and no further event runs.
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+std::string QtProgramFolder::path() const {
+  return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toLocal8Bit().toStdString();
+}
+
+char QtDecimalSeparator::separator() const {
+  const QString point = QLocale::system().decimalPoint();
+  return point.isEmpty() ? '.' : point.at(0).toLatin1();
+}
+
+void QtTopmostPlacement::setTopmost(WindowRef window, bool onTop) {
+  auto* widget = static_cast<QWidget*>(window);
+  if (!widget) return;
+  const bool visible = widget->isVisible();
+  widget->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (visible) widget->show();  // changing a window's flags hides it
+}
+
+void installQtServices() {
+  static QtMessageService messages;
+  static QtProgramExit exit;
+  static QtProgramFolder folder;
+  static QtDecimalSeparator separator;
+  static QtTopmostPlacement topmost;
+  install<MessageService>(&messages);
+  install<ProgramExit>(&exit);
+  install<ProgramFolder>(&folder);
+  install<DecimalSeparator>(&separator);
+  install<TopmostPlacement>(&topmost);
+}
+
+}  // namespace tintora

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/automation.h"
+#include "util/services.h"
+
+namespace tintora::testing {
+
+// A message box that records what it was asked and answers with a preset reply.
+class FakeMessages : public MessageService {
+ public:
+  struct Shown {
+    std::string text, title;
+    MessageButtons buttons;
+    MessageIcon icon;
+  };
+  MessageResult show(const std::string& text, const std::string& title, MessageButtons buttons,
+                     MessageIcon icon) override {
+    shown.push_back({text, title, buttons, icon});
+    return reply;
+  }
+  std::vector<Shown> shown;
+  MessageResult reply = MessageResult::Ok;
+};
+
+class FakeExit : public ProgramExit {
+ public:
+  void endProgram() override { ++ends; }
+  int ends = 0;
+};
+
+class FakeFolder : public ProgramFolder {
+ public:
+  std::string path() const override { return folder; }
+  std::string folder;
+};
+
+class FakeSeparator : public DecimalSeparator {
+ public:
+  char separator() const override { return decimal; }
+  char decimal = '.';
+};
+
+class FakeTopmost : public TopmostPlacement {
+ public:
+  void setTopmost(WindowRef window, bool onTop) override { calls.push_back({window, onTop}); }
+  std::vector<std::pair<WindowRef, bool>> calls;
+};
+
+// An in-process automation server: applications by name, each recording the commands it receives.
+class FakeAutomation : public HostAutomation {
+ public:
+  struct Application {
+    std::string name;
+    std::vector<std::string> received;
+    bool failDo = false;
+  };
+  std::unique_ptr<AutomationObject> attachToRunning(const std::string& progId) override;
+  bool running = true;
+  bool failEnumeration = false;
+  std::string attachedProgId;
+  std::vector<Application> applications;
+  int namesRead = 0;
+  std::vector<std::string> allReceived() const;
+};
+
+// Every core service faked, installed for the life of the object, with a fresh temporary program
+// folder that is removed afterwards.
+class FakeServices {
+ public:
+  FakeServices();
+  ~FakeServices();
+  FakeServices(const FakeServices&) = delete;
+  FakeServices& operator=(const FakeServices&) = delete;
+
+  std::string file(const std::string& name) const;  // a path in the program folder
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+
+  FakeMessages messages;
+  FakeExit exit;
+  FakeFolder folder;
+  FakeSeparator separator;
+  FakeTopmost topmost;
+  FakeAutomation automation;
+
+ private:
+  ScopedService<MessageService> messagesScope_{messages};
+  ScopedService<ProgramExit> exitScope_{exit};
+  ScopedService<ProgramFolder> folderScope_{folder};
+  ScopedService<DecimalSeparator> separatorScope_{separator};
+  ScopedService<TopmostPlacement> topmostScope_{topmost};
+  ScopedService<HostAutomation> automationScope_{automation};
+};
+
+}  // namespace tintora::testing

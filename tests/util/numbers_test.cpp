@@ -1,0 +1,84 @@
+#include "util/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include "util/runtime_error.h"
+
+namespace tintora {
+
+TEST(Numbers, RoundHalfEven) {
+  const struct { double in, out; } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {127.5, 128},
+                                              {191.25, 191}, {63.75, 64}, {2.4999, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(roundHalfEven(c.in), c.out);
+  }
+}
+
+TEST(Numbers, ConversionsRaiseOverflow) {
+  EXPECT_EQ(toInteger(32767.4), 32767);
+  EXPECT_THROW(toInteger(32767.5), RuntimeError);  // rounds to 32768
+  EXPECT_EQ(toLong(-2147483648.0), INT32_MIN);
+  EXPECT_THROW(toLong(2147483648.0), RuntimeError);
+  EXPECT_EQ(toByte(255.4), 255);
+  EXPECT_THROW(toByte(-0.6), RuntimeError);
+  EXPECT_THROW(toSingle(1e39), RuntimeError);
+  EXPECT_EQ(increment16(32766), 32767);
+  try {
+    increment16(32767);
+    FAIL() << "a count past 32767 must overflow";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), 6);
+    EXPECT_EQ(errorReportText(e), "Error: 6. Overflow");
+  }
+}
+
+TEST(Numbers, FixedFormat) {
+  const struct { double in; char sep; const char* out; } cases[] = {
+      {5, '.', "5.00"},          {65280, '.', "65280.00"}, {17, ',', "17,00"}, {16711680, ',', "16711680,00"},
+      {0.125, '.', "0.13"},      {1234.5678, '.', "1234.57"}, {0.004, '.', "0.00"}, {-0.25, '.', "-0.25"},
+      {-0.001, '.', "0.00"},     {1.005, '.', "1.01"},     {0, '.', "0.00"},     {-2.5, '.', "-2.50"},
+      {99.995, '.', "100.00"},   {1e20, '.', "100000000000000000000.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(formatFixed(c.in, c.sep), c.out);
+  }
+}
+
+TEST(Numbers, SignedNumberForm) {
+  const struct { double in; const char* out; } cases[] = {
+      {12, " 12"},     {0.5, " .5"},        {-0.25, "-.25"},        {3.14, " 3.14"},  {16711680, " 16711680"},
+      {2, " 2"},       {0, " 0"},           {16777215, " 16777215"}, {-1, "-1"},      {1e15, " 1E+15"},
+      {123456789012345.0, " 123456789012345"}, {1234.57, " 1234.57"}, {-1.5e16, "-1.5E+16"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(formatSignedNumber(c.in), c.out);
+  }
+}
+
+TEST(Numbers, NumberToTextFollowsSeparator) {
+  EXPECT_EQ(singleToText(0.5f, '.'), "0.5");
+  EXPECT_EQ(singleToText(0.5f, ','), "0,5");
+  EXPECT_EQ(singleToText(99.0f, '.'), "99");
+  EXPECT_EQ(singleToText(0.1f, '.'), "0.1");  // 7 digits hide the float's error
+  EXPECT_EQ(singleToText(-12.25f, ','), "-12,25");
+}
+
+TEST(Numbers, TypedTextUnderRegionalSettings) {
+  const struct { const char* text; char sep; bool numeric; double value; } cases[] = {
+      {"150", '.', true, 150},   {" -5 ", '.', true, -5},  {"1.5", '.', true, 1.5}, {"1,5", ',', true, 1.5},
+      {"1,5", '.', true, 15},    {"1.5", ',', true, 15},   {"abc", '.', false, 0},  {"", '.', false, 0},
+      {"1e3", '.', true, 1000},  {"+.5", '.', true, 0.5},  {"1e", '.', false, 0},   {"-", '.', false, 0},
+      {"12abc", '.', false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(isNumericText(c.text, c.sep), c.numeric);
+    if (c.numeric) EXPECT_DOUBLE_EQ(textToNumber(c.text, c.sep), c.value);
+    else EXPECT_THROW(textToNumber(c.text, c.sep), RuntimeError);
+  }
+}
+
+}  // namespace tintora
