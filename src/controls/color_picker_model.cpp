@@ -1,0 +1,22 @@
+#include "controls/color_picker_model.h"
+
+#include "util/services.h"
+
+namespace tintora {
+
+ColorPicker::~ColorPicker() = default;
+
+void ColorPicker::setColor(int32_t color) {
+  currentColor_ = color;
+  int32_t reported = color;
+  if (colorSet) colorSet(reported);
+}
+
+void ColorPicker::UserControl_Click() {
+  if (!dialog_) dialog_ = use<ColourDialogFactory>().create();
+  dialog_->setCurrentColor(currentColor_);
+  dialog_->setCP(this);
+  dialog_->showModal();
+}
+
+}  // namespace tintora

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tintora {
+
+// The user coordinates of a drawing area: the value at its left edge and across its width, the count
+// at its top edge and down its height (negative: counts grow upward).
+struct GraphScale {
+  float left = 0;
+  float width = 1;
+  float top = 1;
+  float height = -1;
+};
+
+// One stop's tab in the graph: it stands centred on `center`, filled with `color`; its tooltip is the
+// value it was last placed at (design text until the first placement); `sizing` is the west-east
+// pointer that grabbing it sets, kept until a press of another button resets it.
+struct GraphTab {
+  float center = 0;
+  float tipValue = 0;
+  int32_t color = 0;
+  bool placed = false;
+  bool sizing = false;
+};
+
+// Maps between the graph's user coordinates and its client pixels (logical pixels; the device pixel
+// ratio only aligns the tabs to device pixels), and finds tabs under the pointer.
+class GraphLayout {
+ public:
+  // The tabs' designed size and place, in logical pixels (75 x 2265 twips, 120 twips from the top).
+  static constexpr double kTabWidth = 5;
+  static constexpr double kTabTop = 8;
+  static constexpr double kTabHeight = 151;
+
+  struct Rect {
+    double left, top, width, height;
+    bool contains(double x, double y) const { return x >= left && x < left + width && y >= top && y < top + height; }
+  };
+
+  GraphLayout(const GraphScale& scale, double clientWidth, double clientHeight, double devicePixelRatio = 1);
+
+  double valueAt(double px) const;
+  double countAt(double py) const;
+  double pixelX(double value) const;
+  double pixelY(double count) const;
+
+  // The tab standing on value, its left edge on a device pixel.
+  Rect tabRect(float value) const;
+  // The index of the topmost tab under the point (later tabs lie over earlier ones), or -1.
+  int tabAt(const std::vector<GraphTab>& tabs, double px, double py) const;
+  // The tabs to paint, bottom first: those that later tabs do not cover completely.
+  std::vector<int> paintOrder(const std::vector<GraphTab>& tabs) const;
+
+ private:
+  GraphScale scale_;
+  double clientWidth_, clientHeight_, ratio_;
+};
+
+}  // namespace tintora
