@@ -1,0 +1,486 @@
+#include "editor/editor_model.h"
+
+#include <gtest/gtest.h>
+
+#include "controls/lut_control_model.h"
+#include "lut/color_eval.h"
+#include "support/colour_dialog_fakes.h"
+#include "support/fakes.h"
+#include "util/runtime_error.h"
+
+namespace tintora {
+namespace {
+
+using testing::FakeServices;
+using testing::ScopedColourDialogs;
+
+constexpr int32_t kBlack = 0, kWhite = 0xFFFFFF, kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
+constexpr int L = LutEditor::kLeftButton, R = LutEditor::kRightButton;
+
+LutTable tableOf(std::initializer_list<std::tuple<float, int, int32_t>> stops) {
+  LutTable t;
+  for (const auto& [v, m, c] : stops) t.push_back(LutEntry::stop(v, static_cast<uint8_t>(m), c, v));
+  return t;
+}
+
+std::vector<float> valuesOf(const LutEditor& e) {
+  std::vector<float> v;
+  for (int i = 0; i < e.rowCount(); ++i) v.push_back(e.row(i).GetValue());
+  return v;
+}
+
+// The editor as its LUT control creates it: the default LUT over 0, 100 and 200, handed to the control.
+struct EditorFixture : ::testing::Test {
+  FakeServices services;
+  ScopedColourDialogs colours;
+  LUTCtl control;
+  LutEditor& editor = control.editor();
+  int received = 0;
+  void SetUp() override {
+    control.LUTChanged = [this](int32_t&, LutTable&) { ++received; };
+  }
+  void release(float x, int button = L) { editor.Graph_MouseUp(button, 0, x, 1); }
+};
+
+TEST_F(EditorFixture, DefaultLutSpansTheSampleData) {
+  ASSERT_EQ(editor.rowCount(), 2);
+  EXPECT_EQ(valuesOf(editor), (std::vector<float>{0, 200}));
+  EXPECT_EQ(editor.row(0).GetColor(), kBlack);
+  EXPECT_EQ(editor.row(1).GetColor(), kWhite);
+  EXPECT_TRUE(editor.row(0).GetLock() && editor.row(1).GetLock());
+  EXPECT_EQ(editor.graphScale().left, -5);
+  EXPECT_EQ(editor.graphScale().left + editor.graphScale().width, 205);
+  EXPECT_EQ(editor.graphScale().top, 110);
+  EXPECT_FLOAT_EQ(editor.graphScale().top + editor.graphScale().height, -20);
+  EXPECT_EQ(editor.maxCount(), 100);
+  EXPECT_EQ(editor.AltiArrays(), (std::vector<float>{0, 100, 200}));
+  EXPECT_EQ(control.getLUT().size(), 2u);
+  EXPECT_EQ(control.NoDataColor(), kBlack);
+  EXPECT_EQ(editor.distribution().size(), 3u);
+}
+
+TEST_F(EditorFixture, SetLutTableRebuildsRowsLimitsAndTable) {
+  editor.SetLutTable(tableOf({{0, 0, kRed}, {10, 1, kGreen}, {20, 2, kBlue}, {30, 3, kWhite}, {40, 5, kBlack}}));
+  ASSERT_EQ(editor.rowCount(), 5);
+  ASSERT_EQ(editor.tabs().size(), 5u);
+  EXPECT_EQ(editor.row(1).getMin(), 0);
+  EXPECT_EQ(editor.row(1).getMax(), 20);
+  EXPECT_EQ(editor.row(2).GetMode(), 2);
+  EXPECT_EQ(editor.row(3).GetColor(), kWhite);
+  const bool locks[] = {true, false, false, false, true};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(editor.row(i).GetLock(), locks[i]) << "row " << i;
+  // Item 4: the first and last entries their own value, the middle ones the next stop's.
+  const float upper[] = {0, 20, 30, 40, 40};
+  ASSERT_EQ(editor.lutTable().size(), 5u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(editor.lutTable()[i].upper, upper[i]) << "entry " << i + 1;
+  EXPECT_EQ(editor.lutTable()[4].method, 5);
+  EXPECT_EQ(editor.tabs()[2].center, 20);
+  EXPECT_EQ(editor.tabToolTip(2), "20");
+
+  editor.SetLutTable(tableOf({{1, 0, kRed}, {2, 0, kBlue}}));
+  EXPECT_EQ(valuesOf(editor), (std::vector<float>{1, 2}));
+  EXPECT_EQ(editor.tabs().size(), 2u);
+  EXPECT_TRUE(editor.row(0).GetLock() && editor.row(1).GetLock());
+
+  editor.SetLutTable(tableOf({{5, 0, kRed}}));  // fewer than two entries: ignored
+  EXPECT_EQ(valuesOf(editor), (std::vector<float>{1, 2}));
+  LutTable bad = tableOf({{1, 0, kRed}, {2, 0, kBlue}, {3, 0, kRed}});
+  bad[1].method = 300;  // not a byte: nothing changes
+  EXPECT_THROW(editor.SetLutTable(bad), RuntimeError);
+  EXPECT_EQ(valuesOf(editor), (std::vector<float>{1, 2}));
+}
+
+TEST_F(EditorFixture, ScrollFiguresFollowTheRows) {
+  EXPECT_EQ(editor.containerHeight(), 690);
+  EXPECT_FALSE(editor.scrollVisible());
+  LutTable sixteen;
+  for (int i = 0; i < 16; ++i) sixteen.push_back(LutEntry::stop(i * 10.0f, 0, kRed, 0));
+  editor.SetLutTable(sixteen);
+  EXPECT_EQ(editor.containerHeight(), 4890);
+  EXPECT_TRUE(editor.scrollVisible());
+  EXPECT_EQ(editor.scrollMax(), 570);
+  EXPECT_EQ(editor.scrollValue(), 0);
+  editor.VScroll1_Change(300);  // shows the rows from row 1 down
+  EXPECT_EQ(editor.containerTop(), -300);
+  release(55);  // an added row brings the rows back to the top
+  EXPECT_EQ(editor.scrollValue(), 0);
+  EXPECT_EQ(editor.containerTop(), 0);
+  editor.VScroll1_Change(300);
+  control.ReturnLutTable();  // "Reset" to the two-stop table
+  EXPECT_EQ(editor.containerHeight(), 690);
+  EXPECT_FALSE(editor.scrollVisible());
+  EXPECT_EQ(editor.containerTop(), 0);  // not left scrolled with the bar hidden
+}
+
+TEST_F(EditorFixture, ScrollRangeReachesEveryRowOfTheLargestTable) {
+  LutTable table;
+  for (int i = 0; i < LutEditor::kMaxRows; ++i) table.push_back(LutEntry::stop(static_cast<float>(i), 0, i, 0));
+  editor.SetLutTable(table);
+  ASSERT_EQ(editor.rowCount(), 32767);
+  EXPECT_EQ(editor.scrollMax(), 690 + 300 * 32765 - 4320);
+  editor.VScroll1_Change(editor.scrollMax());
+  // The last row's bottom edge lies inside the frame (the container keeps 90 twips below it).
+  EXPECT_EQ(editor.containerTop() + 300 * 32767, 4320 - 90);
+  EXPECT_THROW(release(0.5f), RuntimeError);  // no room for a 32768th stop: overflow, nothing changed
+  EXPECT_EQ(editor.rowCount(), 32767);
+  EXPECT_EQ(editor.tabs().size(), 32767u);
+}
+
+TEST_F(EditorFixture, LeftReleaseAddsAStopThatTakesTheNextStopsColourAndMethod) {
+  editor.row(1).SetMode(kExp);
+  release(50);
+  ASSERT_EQ(valuesOf(editor), (std::vector<float>{0, 50, 200}));
+  const ColorTableRow& added = editor.row(1);
+  EXPECT_EQ(added.GetColor(), kWhite);
+  EXPECT_EQ(added.GetMode(), kExp);
+  EXPECT_FALSE(added.GetLock());
+  EXPECT_EQ(added.getMin(), 0);
+  EXPECT_EQ(added.getMax(), 200);
+  EXPECT_EQ(editor.row(0).getMax(), 50);
+  EXPECT_EQ(editor.row(2).getMin(), 50);
+  EXPECT_TRUE(editor.row(2).GetLock());
+  EXPECT_EQ(editor.lutTable()[0].upper, 50);  // a mouse edit sets the first entry's item 4
+  EXPECT_EQ(editor.tabs()[1].center, 50);
+
+  for (float outside : {0.0f, 200.0f, -3.0f, 250.0f}) release(outside);
+  release(120, R);  // the right button adds nothing
+  release(50, LutEditor::kMiddleButton);  // a second stop at an existing value
+  EXPECT_EQ(valuesOf(editor), (std::vector<float>{0, 50, 50, 200}));
+  EXPECT_EQ(received, 0);  // the table goes to the control only on OK
+}
+
+TEST_F(EditorFixture, ColorBarSlices) {
+  // The default ramp: 257 slices of 1/256 of the range, slice j the blend at j/256.
+  const auto& slices = editor.colorBarSlices();
+  ASSERT_EQ(slices.size(), 257u);
+  for (int j : {0, 1, 128, 255, 256}) {
+    SCOPED_TRACE(j);
+    EXPECT_DOUBLE_EQ(slices[j].left, j * 200.0 / 256);
+    EXPECT_EQ(slices[j].color, BlendColor(kBlack, kWhite, j / 256.0f));
+  }
+  EXPECT_DOUBLE_EQ(slices.back().right, 257 * 200.0 / 256);
+
+  release(50);  // black to white over 0..50, then white
+  EXPECT_EQ(editor.colorBarSlices()[64].color, kWhite);
+  EXPECT_EQ(editor.colorBarSlices()[32].color, BlendColor(kBlack, kWhite, 0.5f));
+
+  editor.SetLutTable(tableOf({{0, kNone, kRed}, {100, kLog, kBlue}, {100, kLin, kGreen}, {200, kLin, kWhite}}));
+  const auto& mixed = editor.colorBarSlices();
+  ASSERT_FALSE(mixed.empty());
+  EXPECT_EQ(mixed[0].left, 0);  // "None": one flat rectangle in the lower colour
+  EXPECT_EQ(mixed[0].right, 100);
+  EXPECT_EQ(mixed[0].color, kRed);
+  EXPECT_EQ(mixed.size(), 1u + 129u);  // the zero-width interval draws nothing
+  EXPECT_EQ(mixed[1].left, 100);
+  EXPECT_EQ(mixed[1].color, kGreen);
+
+  // Not ascending: no slices for a blended interval, the flat one all the same.
+  editor.SetLutTable(tableOf({{0, kLin, kRed}, {150, kLin, kBlue}, {100, kNone, kGreen}, {200, kLin, kWhite}}));
+  bool flatFound = false;
+  for (const auto& s : editor.colorBarSlices()) {
+    EXPECT_FALSE(s.left >= 150 && s.right <= 100 + 200.0 / 256 && s.color != kGreen);
+    flatFound |= s.left == 100 && s.right == 200 && s.color == kGreen;
+  }
+  EXPECT_TRUE(flatFound);
+}
+
+TEST_F(EditorFixture, ShiftRightPressGrabsAMiddleStopThatFollowsInsideItsLimits) {
+  release(50);
+  editor.GraphColorTab_MouseDown(0, R, LutEditor::kShift, 0, 0);
+  EXPECT_EQ(editor.dragIndex(), -1);  // the end stops cannot be grabbed
+  EXPECT_FALSE(editor.tabs()[0].sizing);
+  editor.GraphColorTab_MouseDown(1, R, LutEditor::kShift, 0, 0);
+  EXPECT_EQ(editor.dragIndex(), 1);
+  EXPECT_TRUE(editor.tabs()[1].sizing);
+  editor.Graph_MouseMove(0, 0, 120, 5);
+  EXPECT_EQ(editor.row(1).GetValue(), 120);
+  EXPECT_EQ(editor.row(0).getMax(), 120);
+  EXPECT_EQ(editor.row(2).getMin(), 120);
+  EXPECT_EQ(editor.tabs()[1].center, 120);
+  EXPECT_EQ(editor.tabToolTip(1), "50");  // the tooltip keeps its value until the tabs are placed again
+  for (float outside : {0.0f, 200.0f, 260.0f}) editor.Graph_MouseMove(R, 0, outside, 5);
+  EXPECT_EQ(editor.row(1).GetValue(), 120);
+  editor.Graph_MouseMove(0, 0, 80, 5);
+  EXPECT_EQ(editor.row(1).GetValue(), 80);
+  EXPECT_EQ(editor.lutTable()[1].value, 80);
+
+  editor.GraphColorTab_Click(1);  // a click drops the stop and opens nothing
+  EXPECT_EQ(editor.dragIndex(), -1);
+  EXPECT_TRUE(colours.dialogs.openings.empty());
+  editor.Graph_MouseMove(0, 0, 90, 5);
+  EXPECT_EQ(editor.row(1).GetValue(), 80);
+  EXPECT_TRUE(editor.tabs()[1].sizing);  // until another button is pressed on the tab
+  editor.GraphColorTab_MouseDown(1, L, 0, 0, 0);
+  EXPECT_FALSE(editor.tabs()[1].sizing);
+
+  editor.GraphColorTab_MouseDown(1, R, LutEditor::kShift, 0, 0);
+  release(100, R);  // a right release drops only
+  EXPECT_EQ(editor.dragIndex(), -1);
+  EXPECT_EQ(editor.rowCount(), 3);
+}
+
+TEST_F(EditorFixture, CtrlRightPressDeletesAMiddleStop) {
+  editor.SetLutTable(tableOf({{0, 0, kRed}, {50, 1, kGreen}, {100, 2, kBlue}, {200, 0, kWhite}}));
+  for (int modifiers : {0, LutEditor::kCtrl | LutEditor::kShift, LutEditor::kAlt})
+    editor.GraphColorTab_MouseDown(1, R, modifiers, 0, 0);
+  editor.GraphColorTab_MouseDown(0, R, LutEditor::kCtrl, 0, 0);
+  editor.GraphColorTab_MouseDown(3, R, LutEditor::kCtrl, 0, 0);
+  EXPECT_EQ(editor.rowCount(), 4);
+  editor.GraphColorTab_MouseDown(1, R, LutEditor::kCtrl, 0, 0);
+  ASSERT_EQ(valuesOf(editor), (std::vector<float>{0, 100, 200}));
+  EXPECT_EQ(editor.row(1).GetColor(), kBlue);
+  EXPECT_EQ(editor.row(1).getMin(), 0);
+  EXPECT_EQ(editor.row(1).getMax(), 200);
+  EXPECT_EQ(editor.tabs().size(), 3u);
+}
+
+TEST_F(EditorFixture, TabClickOpensTheStopsColourChooser) {
+  release(50);
+  colours.dialogs.choice = kGreen;
+  editor.GraphColorTab_Click(1);
+  EXPECT_EQ(editor.row(1).GetColor(), kGreen);
+  EXPECT_EQ(editor.tabs()[1].color, kGreen);
+  EXPECT_EQ(editor.lutTable()[1].color, kGreen);
+  ASSERT_EQ(colours.dialogs.openings.size(), 1u);
+  EXPECT_EQ(colours.dialogs.openings[0].startColor, kWhite);
+}
+
+TEST_F(EditorFixture, ReadOutsFollowTheMouse) {
+  editor.Graph_MouseMove(0, 0, 125.4f, 36.6f);
+  EXPECT_EQ(editor.xText(), "125");
+  EXPECT_EQ(editor.graphToolTip(), "Val: 125 nbVal: 37");
+  editor.Graph_MouseMove(0, 0, 2.5f, -0.5f);
+  EXPECT_EQ(editor.graphToolTip(), "Val: 2 nbVal: 0");
+  editor.Graph_MouseMove(0, 0, 3e12f, 1e30f);  // past the 32-bit range: shown whole, no failure
+  EXPECT_EQ(editor.xText(), "3000000053248");
+  EXPECT_EQ(editor.graphToolTip(), "Val: 3000000053248 nbVal: 1.00000001504747E+30");
+}
+
+TEST_F(EditorFixture, TypedValuesMoveOnlyTheInnerNeighboursLimits) {
+  editor.SetLutTable(tableOf({{0, 0, kRed}, {50, 0, kGreen}, {100, 0, kBlue}, {200, 0, kWhite}}));
+  editor.row(1).setValueText("60");
+  editor.row(1).txtValue_LostFocus();
+  EXPECT_EQ(editor.row(2).getMin(), 60);
+  EXPECT_EQ(editor.row(0).getMax(), 0);
+  EXPECT_EQ(editor.tabs()[1].center, 60);
+  EXPECT_EQ(editor.lutTable()[1].value, 60);
+  editor.row(2).setValueText("500");  // clamped below its upper limit
+  editor.row(2).txtValue_LostFocus();
+  EXPECT_EQ(editor.row(2).GetValue(), 199);
+  EXPECT_EQ(editor.row(1).getMax(), 199);
+  EXPECT_EQ(editor.row(3).getMin(), 200);
+
+  editor.SetLutTable(tableOf({{0, 0, kRed}, {50, 0, kGreen}, {200, 0, kWhite}}));
+  editor.row(1).setValueText("70");
+  editor.row(1).txtValue_LostFocus();
+  EXPECT_EQ(editor.row(0).getMax(), 0);
+  EXPECT_EQ(editor.row(2).getMin(), 200);
+}
+
+TEST_F(EditorFixture, IndividualValuesAddsAStopAtEveryInnerValue) {
+  editor.Indiv_Click();
+  ASSERT_EQ(valuesOf(editor), (std::vector<float>{0, 100, 200}));
+  EXPECT_EQ(editor.row(1).GetColor(), kWhite);
+  editor.Indiv_Click();
+  EXPECT_EQ(valuesOf(editor), (std::vector<float>{0, 100, 100, 200}));
+}
+
+TEST_F(EditorFixture, IndividualValuesGivesTheRowsOfSingleReleases) {
+  CellTable pairs(1, 40, 1, 2);
+  for (int i = 1; i <= 40; ++i) {
+    pairs.at(i, 1) = Cell(i * 2.5);
+    pairs.at(i, 2) = Cell(static_cast<double>(i % 7));
+  }
+  control.SetValues(pairs, -1, 2);
+  // Some stops of the user's own first, out of order with the data.
+  release(33);
+  release(7.1f);
+  editor.row(1).SetMode(kLogPlus);
+  editor.row(2).setColor(kRed);
+
+  LUTCtl other;
+  LutEditor& expected = other.editor();
+  other.SetValues(pairs, -1, 2);
+  for (float x : {33.0f, 7.1f}) expected.Graph_MouseUp(L, 0, x, 1);
+  expected.row(1).SetMode(kLogPlus);
+  expected.row(2).setColor(kRed);
+
+  editor.Indiv_Click();
+  for (int i = 1; i + 1 < 40; ++i) expected.Graph_MouseUp(L, 0, static_cast<float>((i + 1) * 2.5), 1);
+  ASSERT_EQ(editor.rowCount(), expected.rowCount());
+  for (int i = 0; i < editor.rowCount(); ++i) {
+    SCOPED_TRACE(i);
+    const ColorTableRow& a = editor.row(i);
+    const ColorTableRow& b = expected.row(i);
+    EXPECT_EQ(a.GetValue(), b.GetValue());
+    EXPECT_EQ(a.GetColor(), b.GetColor());
+    EXPECT_EQ(a.GetMode(), b.GetMode());
+    EXPECT_EQ(a.GetLock(), b.GetLock());
+    EXPECT_EQ(a.getMin(), b.getMin());
+    EXPECT_EQ(a.getMax(), b.getMax());
+  }
+  EXPECT_EQ(editor.lutTable(), expected.lutTable());
+  ASSERT_EQ(editor.colorBarSlices().size(), expected.colorBarSlices().size());
+  EXPECT_EQ(editor.tabs().size(), expected.tabs().size());
+}
+
+TEST_F(EditorFixture, ResetCancelAndOk) {
+  release(50);
+  editor.GraphColorTab_MouseDown(1, R, LutEditor::kShift, 0, 0);
+  editor.Graph_MouseMove(0, 0, 70, 0);
+  editor.setNoDataColor(kRed);
+  editor.Command1_Click();  // back to the control's table; the no-data colour stays
+  EXPECT_EQ(valuesOf(editor), (std::vector<float>{0, 200}));
+  EXPECT_EQ(editor.noDataColor(), kRed);
+  EXPECT_EQ(services.exit.ends, 0);
+
+  release(50);
+  editor.Cancel_Click();
+  EXPECT_EQ(valuesOf(editor), (std::vector<float>{0, 200}));
+  EXPECT_EQ(services.exit.ends, 1);
+
+  release(50);
+  int defined = 0, hidden = 0;
+  LutTable confirmed;
+  int32_t confirmedNoData = 0;
+  control.LUTDefined = [&](int32_t& noData, LutTable& t) {
+    ++defined;
+    confirmed = t;
+    confirmedNoData = noData;
+  };
+  editor.hideHook = [&] { ++hidden; };
+  editor.OK_Click();
+  EXPECT_EQ(defined, 1);
+  EXPECT_EQ(hidden, 1);
+  EXPECT_EQ(confirmed.size(), 3u);
+  EXPECT_EQ(confirmedNoData, kRed);
+  EXPECT_EQ(control.ClutInterpolate(50), kWhite);
+}
+
+TEST_F(EditorFixture, StraightArrayIsGroupedByRoundedValue) {
+  const struct {
+    std::vector<double> values;
+    int32_t noData;
+    std::vector<float> distinct;
+    float maxCount;
+  } cases[] = {
+      {{7, 3.5, 2.5, 3.5}, -1, {2, 4, 7}, 2},  // halves to the even neighbour
+      {{7, 3.5, 2.5, 3.5}, 4, {2, 7}, 1},
+      {{5, 1, 3, 2}, -1, {1, 2, 3, 5}, 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<double> values = c.values;
+    editor.InitFromStraightArray(values, c.noData);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));  // the caller's list is sorted in place
+    EXPECT_EQ(editor.AltiArrays(), c.distinct);
+    EXPECT_EQ(editor.maxCount(), c.maxCount);
+    EXPECT_EQ(editor.dataMin(), c.distinct.front());
+    EXPECT_EQ(editor.dataMax(), c.distinct.back());
+  }
+  std::vector<double> withCounts = {2.5, 3.5, 3.5, 7};
+  editor.InitFromStraightArray(withCounts, -1);
+  ASSERT_EQ(editor.distribution().size(), 3u);
+  EXPECT_EQ(editor.distribution()[1].count, 2);
+}
+
+TEST_F(EditorFixture, StdArrayReplacesNoDataAtTheEnds) {
+  CellTable grid(0, 1, 0, 2);
+  const double cells[2][3] = {{-1, 5, 9}, {5, 3, 9.0000001}};  // 9.0000001 prints as 9: one value
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) grid.at(r, c) = Cell(cells[r][c]);
+  editor.InitFromStdArray(grid, -1);
+  EXPECT_EQ(editor.AltiArrays(), (std::vector<float>{3, 3, 5, 9}));
+  EXPECT_EQ(editor.dataMin(), 3);
+  EXPECT_EQ(editor.dataMax(), 9);
+  EXPECT_EQ(editor.maxCount(), 2);
+  EXPECT_EQ(received, 1);
+}
+
+TEST_F(EditorFixture, InitialisersKeepAddedStopsBetweenTheNewEnds) {
+  release(50);
+  release(150);
+  std::vector<double> values = {-10, 300, 300};
+  editor.InitFromStraightArray(values, -1);
+  EXPECT_EQ(valuesOf(editor), (std::vector<float>{-10, 50, 150, 300}));
+  EXPECT_EQ(editor.row(0).GetColor(), kBlack);
+  EXPECT_EQ(editor.row(3).GetColor(), kWhite);
+  EXPECT_EQ(editor.dragIndex(), -1);
+}
+
+TEST_F(EditorFixture, DegenerateDataKeepsAUsableRange) {
+  std::vector<double> single = {42, 42, 42};
+  editor.InitFromStraightArray(single, -1);
+  EXPECT_EQ(editor.AltiArrays(), std::vector<float>{42});
+  EXPECT_LT(editor.dataMin(), 42);  // widened around the value
+  EXPECT_GT(editor.dataMax(), 42);
+  EXPECT_GT(editor.graphScale().width, 0);
+  release(42);
+  EXPECT_EQ(editor.rowCount(), 3);
+
+  std::vector<double> onlyNoData = {-1, -1};
+  const float min = editor.dataMin(), max = editor.dataMax();
+  editor.InitFromStraightArray(onlyNoData, -1);  // nothing left: the range stays, no distribution
+  EXPECT_TRUE(editor.AltiArrays().empty());
+  EXPECT_EQ(editor.dataMin(), min);
+  EXPECT_EQ(editor.dataMax(), max);
+  EXPECT_TRUE(editor.distribution().empty());
+  editor.Indiv_Click();
+
+  CellTable zeroCounts(1, 2, 1, 2);
+  zeroCounts.at(1, 1) = Cell(0.0);
+  zeroCounts.at(2, 1) = Cell(0.0);
+  editor.InitFromOrderedArray(zeroCounts, -1);  // counts of 0 and a range of 0
+  EXPECT_GT(editor.graphScale().width, 0);
+  EXPECT_LT(editor.graphScale().height, 0);
+  EXPECT_FALSE(editor.colorBarSlices().empty());
+}
+
+TEST_F(EditorFixture, SetPropertiesDrawsWithoutRecordingOrSending) {
+  CellTable pairs(1, 2, 1, 2);
+  pairs.at(1, 1) = Cell(10.0);
+  pairs.at(1, 2) = Cell(4.0);
+  pairs.at(2, 1) = Cell(20.0);
+  pairs.at(2, 2) = Cell(8.0);
+  editor.setPropertiesx(pairs);
+  EXPECT_EQ(valuesOf(editor), (std::vector<float>{10, 20}));
+  EXPECT_EQ(editor.maxCount(), 8);
+  EXPECT_EQ(editor.AltiArrays(), (std::vector<float>{0, 100, 200}));
+  EXPECT_EQ(received, 0);
+}
+
+TEST_F(EditorFixture, ViewIsToldOncePerOperation) {
+  std::vector<unsigned> told;
+  editor.viewChanged = [&](unsigned what) { told.push_back(what); };
+  editor.Indiv_Click();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0] & LutEditor::kRows);
+  EXPECT_TRUE(told[0] & LutEditor::kBar);
+  EXPECT_TRUE(told[0] & LutEditor::kTabs);
+}
+
+TEST(GraphLayout, MapsPixelsAndFindsTheTopmostTab) {
+  const GraphScale scale{-5, 210, 110, -130};
+  const GraphLayout layout(scale, 210, 130);
+  EXPECT_DOUBLE_EQ(layout.valueAt(105), 100);
+  EXPECT_DOUBLE_EQ(layout.countAt(10), 100);
+  EXPECT_DOUBLE_EQ(layout.pixelX(0), 5);
+  const GraphLayout::Rect r = layout.tabRect(100);
+  EXPECT_EQ(r.left, 103);  // 105 - 2.5, on a pixel
+  EXPECT_EQ(r.top, 8);
+  std::vector<GraphTab> tabs(3);
+  tabs[0].center = 100;
+  tabs[1].center = 101;
+  tabs[2].center = 150;
+  EXPECT_EQ(layout.tabAt(tabs, 104, 50), 1);  // the later tab lies on top
+  EXPECT_EQ(layout.tabAt(tabs, 103.5, 50), 0);
+  EXPECT_EQ(layout.tabAt(tabs, 104, 5), -1);  // above the tabs
+  EXPECT_EQ(layout.tabAt(tabs, 130, 50), -1);
+  tabs.push_back(tabs[0]);  // tab 3 covers tab 0 entirely
+  EXPECT_EQ(layout.paintOrder(tabs), (std::vector<int>{1, 2, 3}));
+  // At twice the pixels a tab is placed to the half pixel.
+  EXPECT_EQ(GraphLayout(scale, 210, 130, 2).tabRect(100.2f).left, 102.5);
+  EXPECT_EQ(GraphLayout(scale, 210, 130, 2).tabRect(100.8f).left, 103.5);
+}
+
+}  // namespace
+}  // namespace tintora
