@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "controls/qcolor_dialog_qt.h"
 #include "host/automation_dbus.h"
 #include "host/startup_window.h"
 #include "util/services_qt.h"
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
   tintora::installQtServices();
   static tintora::DBusHostAutomation automation;
   tintora::install<tintora::HostAutomation>(&automation);
+  static tintora::QColorDialogFactory colourDialogs;
+  tintora::install<tintora::ColourDialogFactory>(&colourDialogs);
 
   tintora::MILut model;
   tintora::StartupWindow window(model);

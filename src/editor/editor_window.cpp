@@ -1,41 +1,143 @@
 #include "editor/editor_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 
+#include "controls/color_picker_widget.h"
+#include "editor/color_bar_view.h"
+#include "editor/graph_view.h"
+#include "editor/row_table_view.h"
 #include "util/geometry_qt.h"
 #include "util/misc_files.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
 
+namespace {
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setGeometry(geometry);
+  b->setAutoDefault(false);
+  return b;
+}
+}  // namespace
+
+QPixmap EditorWindow::browserPicture(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  // An open folder with three colour bars: the saved LUTs.
+  p.setPen(QPen(QColor(90, 70, 20), s / 16));
+  p.setBrush(QColor(240, 200, 90));
+  p.drawRect(QRectF(s * 0.08, s * 0.2, s * 0.84, s * 0.68));
+  const QColor bars[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(40, 80, 200)};
+  for (int i = 0; i < 3; ++i) {
+    QLinearGradient ramp(s * 0.2, 0, s * 0.8, 0);
+    ramp.setColorAt(0, Qt::black);
+    ramp.setColorAt(1, bars[i]);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ramp);
+    p.drawRect(QRectF(s * 0.2, s * (0.32 + 0.17 * i), s * 0.6, s * 0.11));
+  }
+  return pixmap;
+}
+
+QPixmap EditorWindow::savePicture(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  // A diskette.
+  p.setPen(QPen(QColor(20, 30, 60), s / 16));
+  p.setBrush(QColor(60, 90, 170));
+  p.drawRect(QRectF(s * 0.12, s * 0.12, s * 0.76, s * 0.76));
+  p.setBrush(QColor(235, 235, 235));
+  p.drawRect(QRectF(s * 0.28, s * 0.12, s * 0.44, s * 0.28));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(s * 0.24, s * 0.56, s * 0.52, s * 0.32));
+  return pixmap;
+}
+
 EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent), model_(model) {
   setObjectName("lut");
   setWindowTitle(QString::fromLocal8Bit(model_.caption().c_str()));
   setFixedSize(twipsSize(8220, 4710));
+  // The designed captions were laid out for an 8-point face: keep them inside their boxes.
+  QFont face = font();
+  face.setPixelSize(11);
+  setFont(face);
 
-  cancelButton_ = new QPushButton("Cancel", this);
-  cancelButton_->setObjectName("Cancel");
-  cancelButton_->setGeometry(twipsRect(6240, 4200, 855, 360));
-  okButton_ = new QPushButton("OK", this);
-  okButton_->setObjectName("OK");
-  okButton_->setGeometry(twipsRect(7170, 4200, 780, 360));
-  okButton_->setAutoDefault(false);
-  cancelButton_->setAutoDefault(false);
+  rows_ = new RowTableView(model_, this);
+  rows_->setGeometry(twipsRect(30, 15, 3135, 4320));
+  graph_ = new GraphView(model_, this);
+  graph_->setGeometry(twipsRect(3570, 660, 4395, 2730));
+  colorBar_ = new ColorBarView(model_, this);
+  colorBar_->setGeometry(twipsRect(3570, 3585, 4410, 330));
+  xtxt_ = new QLineEdit(this);
+  xtxt_->setObjectName("Xtxt");
+  xtxt_->setGeometry(twipsRect(7215, 3105, 750, 285));
+  xtxt_->setStyleSheet("QLineEdit { background-color: #E0E0E0; }");
 
-  connect(okButton_, &QPushButton::clicked, this, [this] { runGuarded([this] { model_.OK_Click(); }); });
-  connect(cancelButton_, &QPushButton::clicked, this, [this] { runGuarded([this] { model_.Cancel_Click(); }); });
+  auto* browse = makeButton(this, "OpenBrowser", QString(), twipsRect(3600, 4200, 495, 375));
+  browse->setIcon(QIcon(browserPicture(48)));
+  browse->setIconSize(QSize(18, 18));
+  auto* save = makeButton(this, "cmdSave", QString(), twipsRect(4200, 4200, 495, 375));
+  save->setIcon(QIcon(savePicture(48)));
+  save->setIconSize(QSize(18, 18));
+  auto* reset = makeButton(this, "Command1", "Reset", twipsRect(5415, 4200, 735, 360));
+  auto* cancel = makeButton(this, "Cancel", "Cancel", twipsRect(6240, 4200, 855, 360));
+  auto* ok = makeButton(this, "OK", "OK", twipsRect(7170, 4200, 780, 360));
 
+  noData_ = new ColorPickerWidget(&model_.NoDataColor, this);
+  noData_->setObjectName("NoDataColor");
+  noData_->setGeometry(twipsRect(120, 4440, 1695, 180));
+  auto* label = new QLabel("NO DATA", this);
+  label->setObjectName("Label1");
+  label->setGeometry(twipsRect(600, 4440, 825, 270));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  indiv_ = new QCheckBox("Individual values", this);
+  indiv_->setObjectName("Indiv");
+  indiv_->setGeometry(twipsRect(1650, 4440, 1530, 240));
+
+  auto guarded = [](auto operation) { return [operation] { runGuarded(operation); }; };
+  connect(browse, &QPushButton::clicked, this, guarded([this] { model_.OpenBrowser_Click(); }));
+  connect(save, &QPushButton::clicked, this, guarded([this] { model_.cmdSave_Click(); }));
+  connect(reset, &QPushButton::clicked, this, guarded([this] { model_.Command1_Click(); }));
+  connect(cancel, &QPushButton::clicked, this, guarded([this] { model_.Cancel_Click(); }));
+  connect(ok, &QPushButton::clicked, this, guarded([this] { model_.OK_Click(); }));
+  connect(indiv_, &QCheckBox::clicked, this, guarded([this] { model_.Indiv_Click(); }));
+
+  model_.viewChanged = [this](unsigned what) { modelChanged(what); };
   model_.showModalHook = [this] {
     FormOnTop(this, true);
     exec();
   };
   model_.hideHook = [this] { done(QDialog::Accepted); };
+  modelChanged(~0u);
 }
 
 EditorWindow::~EditorWindow() {
+  model_.viewChanged = nullptr;
   model_.showModalHook = nullptr;
   model_.hideHook = nullptr;
+}
+
+void EditorWindow::modelChanged(unsigned what) {
+  rows_->modelChanged(what);
+  graph_->modelChanged(what);
+  colorBar_->modelChanged(what);
+  if (what & LutEditor::kReadouts) xtxt_->setText(QString::fromUtf8(model_.xText().c_str()));
+  if (what & LutEditor::kNoData) noData_->update();
+  if (what & LutEditor::kCaption) setWindowTitle(QString::fromLocal8Bit(model_.caption().c_str()));
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {

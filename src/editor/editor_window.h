@@ -4,11 +4,19 @@
 
 #include "editor/editor_model.h"
 
+class QCheckBox;
+class QLineEdit;
 class QPushButton;
 
 namespace tintora {
 
-// The LUT editor window, shown modally by its LUT control.
+class ColorBarView;
+class ColorPickerWidget;
+class GraphView;
+class RowTableView;
+
+// The LUT editor window "lut", shown modally by its LUT control. It builds the designed controls,
+// forwards every event to one editor operation and repaints from the editor's change reports.
 class EditorWindow : public QDialog {
   Q_OBJECT
  public:
@@ -16,15 +24,28 @@ class EditorWindow : public QDialog {
   ~EditorWindow() override;
 
   LutEditor& model() { return model_; }
+  GraphView* graph() const { return graph_; }
+  ColorBarView* colorBar() const { return colorBar_; }
+  RowTableView* rows() const { return rows_; }
+
+  // The pictures of the two picture buttons, drawn in code at any size.
+  static QPixmap browserPicture(int size);
+  static QPixmap savePicture(int size);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void reject() override;  // Escape is the close box
 
  private:
+  void modelChanged(unsigned what);
+
   LutEditor& model_;
-  QPushButton* okButton_;
-  QPushButton* cancelButton_;
+  RowTableView* rows_;
+  GraphView* graph_;
+  ColorBarView* colorBar_;
+  QLineEdit* xtxt_;
+  ColorPickerWidget* noData_;
+  QCheckBox* indiv_;
 };
 
 }  // namespace tintora

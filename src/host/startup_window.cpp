@@ -1,9 +1,9 @@
 #include "host/startup_window.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
+#include "controls/color_picker_widget.h"
 #include "controls/lut_control_widget.h"
 #include "util/geometry_qt.h"
 #include "util/runtime_error.h"
@@ -24,10 +24,9 @@ StartupWindow::StartupWindow(MILut& model, QWidget* parent) : QWidget(parent), m
   lutControl_->move(twipsRect(3720, 360, 495, 495).topLeft());
 
   // A swatch that nothing reads.
-  auto* swatch = new QFrame(this);
+  auto* swatch = new ColorPickerWidget(this);
   swatch->setObjectName("ColorPicker1");
   swatch->setGeometry(twipsRect(3720, 1440, 375, 255));
-  swatch->setStyleSheet("background-color: #C0FFC0;");
 
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("OK");

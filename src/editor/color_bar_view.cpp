@@ -1,0 +1,67 @@
+#include "editor/color_bar_view.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "controls/color_picker_widget.h"
+#include "editor/graph_layout.h"
+
+namespace tintora {
+
+ColorBarView::ColorBarView(LutEditor& model, QWidget* parent) : QFrame(parent), model_(model) {
+  setObjectName("ColorBar");
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(2);
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+void ColorBarView::modelChanged(unsigned what) {
+  if (what & (LutEditor::kBar | LutEditor::kGraph)) {
+    stale_ = true;
+    update();
+  }
+}
+
+void ColorBarView::resizeEvent(QResizeEvent* event) {
+  stale_ = true;
+  QFrame::resizeEvent(event);
+}
+
+void ColorBarView::renderColumns() const {
+  const qreal ratio = devicePixelRatioF();
+  const QRect client = contentsRect();
+  const int width = std::max(1, static_cast<int>(std::ceil(client.width() * ratio)));
+  columns_ = QImage(width, 1, QImage::Format_RGB32);
+  columns_.fill(palette().color(QPalette::Window));
+  auto* line = reinterpret_cast<QRgb*>(columns_.scanLine(0));
+  const GraphLayout layout(model_.graphScale(), client.width(), client.height(), ratio);
+  for (const LutEditor::Slice& s : model_.colorBarSlices()) {
+    // A filled box covers the device columns from its left edge's to its right edge's, both included.
+    const double x0 = layout.pixelX(s.left) * ratio, x1 = layout.pixelX(s.right) * ratio;
+    const double lo = std::floor(std::min(x0, x1)), hi = std::floor(std::max(x0, x1));
+    if (hi < 0 || lo >= width || std::isnan(lo) || std::isnan(hi)) continue;
+    const QRgb rgb = qColorOf(s.color).rgb();
+    std::fill(line + static_cast<int>(std::max(lo, 0.0)), line + static_cast<int>(std::min(hi, width - 1.0)) + 1, rgb);
+  }
+  stale_ = false;
+  ratio_ = ratio;
+}
+
+QColor ColorBarView::colorAt(double x) const {
+  if (stale_ || ratio_ != devicePixelRatioF()) renderColumns();
+  const int column = std::clamp(static_cast<int>(x * ratio_), 0, columns_.width() - 1);
+  return QColor(columns_.pixel(column, 0));
+}
+
+void ColorBarView::paintEvent(QPaintEvent* event) {
+  if (stale_ || ratio_ != devicePixelRatioF()) renderColumns();
+  QPainter p(this);
+  const QRect client = contentsRect();
+  QImage picture = columns_.scaled(columns_.width(), std::max(1, static_cast<int>(std::ceil(client.height() * ratio_))));
+  picture.setDevicePixelRatio(ratio_);
+  p.drawImage(client.topLeft(), picture);
+  QFrame::paintEvent(event);
+}
+
+}  // namespace tintora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+
+#include "editor/editor_model.h"
+
+namespace tintora {
+
+// The colour bar: the editor's slices on the graph's horizontal scale, each filling the bar's height.
+class ColorBarView : public QFrame {
+  Q_OBJECT
+ public:
+  explicit ColorBarView(LutEditor& model, QWidget* parent = nullptr);
+
+  void modelChanged(unsigned what);
+  // The colour shown at a client x (logical pixels), for tests.
+  QColor colorAt(double x) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Later slices cover earlier ones and every slice spans the height, so one row of device columns
+  // holds the whole picture; it is rebuilt only when the slices change.
+  void renderColumns() const;
+
+  LutEditor& model_;
+  mutable QImage columns_;
+  mutable bool stale_ = true;
+  mutable qreal ratio_ = 0;
+};
+
+}  // namespace tintora

@@ -1,0 +1,205 @@
+#include "editor/graph_view.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "controls/color_picker_widget.h"
+#include "util/runtime_error.h"
+
+namespace tintora {
+
+namespace {
+int buttonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return LutEditor::kLeftButton;
+    case Qt::RightButton: return LutEditor::kRightButton;
+    case Qt::MiddleButton: return LutEditor::kMiddleButton;
+    default: return 0;
+  }
+}
+int buttonsOf(Qt::MouseButtons buttons) {
+  return (buttons & Qt::LeftButton ? LutEditor::kLeftButton : 0) |
+         (buttons & Qt::RightButton ? LutEditor::kRightButton : 0) |
+         (buttons & Qt::MiddleButton ? LutEditor::kMiddleButton : 0);
+}
+int shiftOf(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & Qt::ShiftModifier ? LutEditor::kShift : 0) |
+         (modifiers & Qt::ControlModifier ? LutEditor::kCtrl : 0) | (modifiers & Qt::AltModifier ? LutEditor::kAlt : 0);
+}
+const QColor kGraphBackground(0xE0, 0xE0, 0xE0);
+}  // namespace
+
+GraphView::GraphView(LutEditor& model, QWidget* parent) : QFrame(parent), model_(model) {
+  setObjectName("Graph");
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(2);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+GraphLayout GraphView::layout() const {
+  const QRect client = contentsRect();
+  return GraphLayout(model_.graphScale(), client.width(), client.height(), devicePixelRatioF());
+}
+
+QRectF GraphView::tabRect(int index) const {
+  const GraphLayout::Rect r = layout().tabRect(model_.tabs().at(static_cast<std::size_t>(index)).center);
+  return QRectF(r.left, r.top, r.width, r.height).translated(contentsRect().topLeft());
+}
+
+QPointF GraphView::clientPoint(const QPointF& p) const { return p - QPointF(contentsRect().topLeft()); }
+
+int GraphView::tabAt(const QPointF& p) const {
+  const QPointF c = clientPoint(p);
+  if (!contentsRect().contains(p.toPoint())) return -1;
+  return layout().tabAt(model_.tabs(), c.x(), c.y());
+}
+
+void GraphView::modelChanged(unsigned what) {
+  if (what & LutEditor::kGraph) distributionStale_ = true;
+  if (what & (LutEditor::kGraph | LutEditor::kTabs)) update();
+  if (what & LutEditor::kReadouts) setToolTip(QString::fromUtf8(model_.graphToolTip().c_str()));
+}
+
+void GraphView::resizeEvent(QResizeEvent* event) {
+  distributionStale_ = true;
+  QFrame::resizeEvent(event);
+}
+
+void GraphView::renderDistribution() {
+  const QRect client = contentsRect();
+  const qreal ratio = devicePixelRatioF();
+  distribution_ = QPixmap((QSizeF(client.size()) * ratio).toSize());
+  distribution_.setDevicePixelRatio(ratio);
+  distribution_.fill(kGraphBackground);
+  QPainter p(&distribution_);
+  const GraphLayout l = layout();
+  const auto& points = model_.distribution();
+  auto at = [&](const LutEditor::Point& pt) { return QPointF(l.pixelX(pt.value), l.pixelY(pt.count)); };
+  p.setPen(QPen(Qt::white, 1));
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) p.drawLine(at(points[i]), at(points[i + 1]));
+  for (const auto& pt : points) p.fillRect(QRectF(at(pt) - QPointF(1, 1), QSizeF(2, 2)), Qt::black);
+  distributionStale_ = false;
+  distributionRatio_ = ratio;
+}
+
+void GraphView::paintEvent(QPaintEvent* event) {
+  if (distributionStale_ || distributionRatio_ != devicePixelRatioF()) renderDistribution();
+  QPainter p(this);
+  const QRect client = contentsRect();
+  p.drawPixmap(client.topLeft(), distribution_);
+  p.setClipRect(client);
+  p.translate(client.topLeft());
+  const GraphLayout l = layout();
+  const auto& tabs = model_.tabs();
+  const QColor light(255, 255, 255), dark(64, 64, 64);
+  for (int i : l.paintOrder(tabs)) {
+    const GraphLayout::Rect r = l.tabRect(tabs[static_cast<std::size_t>(i)].center);
+    const QRectF box(r.left, r.top, r.width, r.height);
+    p.fillRect(box, qColorOf(tabs[static_cast<std::size_t>(i)].color));
+    // A raised button's edges, one pixel each.
+    p.fillRect(QRectF(box.left(), box.top(), 1, box.height()), light);
+    p.fillRect(QRectF(box.left(), box.top(), box.width(), 1), light);
+    p.fillRect(QRectF(box.right() - 1, box.top(), 1, box.height()), dark);
+    p.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1), dark);
+  }
+  p.resetTransform();
+  p.setClipping(false);
+  QFrame::paintEvent(event);  // the sunken border
+}
+
+void GraphView::mousePressEvent(QMouseEvent* event) {
+  const QPointF c = clientPoint(event->position());
+  const GraphLayout l = layout();
+  const int tab = tabAt(event->position());
+  if (event->buttons() == event->button()) {  // the first button of a press
+    pressTab_ = tab;
+    pressOnGraph_ = tab < 0;
+  }
+  if (tab < 0) return;
+  focusedTab_ = tab;
+  runGuarded([&] {
+    model_.GraphColorTab_MouseDown(tab, buttonOf(event->button()), shiftOf(event->modifiers()),
+                                   static_cast<float>(l.valueAt(c.x())), static_cast<float>(l.countAt(c.y())));
+  });
+  updatePointer(event->position());
+}
+
+void GraphView::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF c = clientPoint(event->position());
+  const GraphLayout l = layout();
+  runGuarded([&] {
+    model_.Graph_MouseMove(buttonsOf(event->buttons()), shiftOf(event->modifiers()),
+                           static_cast<float>(l.valueAt(c.x())), static_cast<float>(l.countAt(c.y())));
+  });
+  updatePointer(event->position());
+}
+
+void GraphView::mouseReleaseEvent(QMouseEvent* event) {
+  const QPointF c = clientPoint(event->position());
+  const GraphLayout l = layout();
+  const int pressed = pressTab_;
+  const bool onGraph = pressOnGraph_;
+  if (event->buttons() == Qt::NoButton) {
+    pressTab_ = -1;
+    pressOnGraph_ = false;
+  }
+  if (pressed >= 0) {
+    // A press on a tab is the tab's: its release over the same tab with the left button is a click.
+    if (event->button() == Qt::LeftButton && tabAt(event->position()) == pressed)
+      runGuarded([&] { model_.GraphColorTab_Click(pressed); });
+  } else if (onGraph) {
+    runGuarded([&] {
+      model_.Graph_MouseUp(buttonOf(event->button()), shiftOf(event->modifiers()),
+                           static_cast<float>(l.valueAt(c.x())), static_cast<float>(l.countAt(c.y())));
+    });
+  }
+  updatePointer(event->position());
+}
+
+void GraphView::keyPressEvent(QKeyEvent* event) {
+  // A focused tab is a button: Space or Enter activates it.
+  const bool activate = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (activate && focusedTab_ >= 0 && focusedTab_ < static_cast<int>(model_.tabs().size())) {
+    runGuarded([this] { model_.GraphColorTab_Click(focusedTab_); });
+    return;
+  }
+  QFrame::keyPressEvent(event);
+}
+
+void GraphView::updatePointer(const QPointF& p) {
+  const int tab = pressTab_ >= 0 ? pressTab_ : tabAt(p);
+  const bool sizing = tab >= 0 && tab < static_cast<int>(model_.tabs().size()) &&
+                      model_.tabs()[static_cast<std::size_t>(tab)].sizing;
+  const Qt::CursorShape shape = sizing ? Qt::SizeHorCursor : Qt::ArrowCursor;
+  if (cursor().shape() != shape) setCursor(shape);
+}
+
+bool GraphView::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int tab = tabAt(help->pos());
+    QString text;
+    QRect area;
+    if (tab >= 0) {
+      text = QString::fromUtf8(model_.tabToolTip(tab).c_str());
+      area = tabRect(tab).toAlignedRect();
+    } else {
+      text = QString::fromUtf8(model_.graphToolTip().c_str());
+    }
+    if (text.isEmpty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(help->globalPos(), text, this, area);
+    }
+    setToolTip(text);
+    return true;
+  }
+  return QFrame::event(event);
+}
+
+}  // namespace tintora

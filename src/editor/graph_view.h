@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFrame>
+#include <QPixmap>
+
+#include "editor/editor_model.h"
+#include "editor/graph_layout.h"
+
+namespace tintora {
+
+// The graph: the distribution of the data with one painted tab per stop. Presses, clicks, tooltips
+// and pointers of the tabs are found by hit-testing; every gesture goes to one editor operation.
+class GraphView : public QFrame {
+  Q_OBJECT
+ public:
+  explicit GraphView(LutEditor& model, QWidget* parent = nullptr);
+
+  // The editor reports what changed; the distribution layer is redrawn only when it did.
+  void modelChanged(unsigned what);
+  GraphLayout layout() const;
+  // Where tab i stands, in widget coordinates (for tests and tooltips).
+  QRectF tabRect(int index) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QPointF clientPoint(const QPointF& widgetPoint) const;
+  int tabAt(const QPointF& widgetPoint) const;
+  void updatePointer(const QPointF& widgetPoint);
+  void renderDistribution();
+
+  LutEditor& model_;
+  QPixmap distribution_;
+  bool distributionStale_ = true;
+  qreal distributionRatio_ = 0;
+  int pressTab_ = -1;       // the tab a held press started on; its release belongs to the tab
+  bool pressOnGraph_ = false;
+  int focusedTab_ = -1;     // the tab pressed last, which the keyboard can activate
+};
+
+}  // namespace tintora
