@@ -28,6 +28,7 @@ void reserveBlock(std::vector<float>& list) {
 
 // The shaped fraction of the bar's slices: t is held in double, not first rounded to a float.
 float barShape(uint8_t code, int j, double frac) {
+  if (j == 0) return 0;  // every shape starts at 0
   const double t = j * frac;
   switch (code) {
     case kLog: return static_cast<float>(j * frac * frac * j);
@@ -422,7 +423,10 @@ void LutEditor::DrawColorBar() {
       const double frac = std::fabs(step / (b - a));
       // A table that is not ascending gives a negative count: no slices. Intervals far wider than the
       // data range are cut at the 16-bit count, far past the bar's right edge.
-      const double n = std::min(roundHalfEven((b - a) / step), static_cast<double>(kMaxRows));
+      const double q = (b - a) / step;
+      // Below one half there is no tie to break: skip the rounding call for the narrow intervals that
+      // a table of many stops is made of.
+      const double n = std::min(q > -0.5 && q < 0.5 ? 0.0 : roundHalfEven(q), static_cast<double>(kMaxRows));
       for (int j = 0; j <= n; ++j)
         slices_.push_back({a + j * step, a + (j + 1) * step, BlendColor(ca, cb, barShape(code, j, frac))});
     }

@@ -1,0 +1,123 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "controls/lut_control_model.h"
+#include "editor/editor_model.h"
+#include "util/services.h"
+
+namespace tintora {
+namespace {
+
+constexpr int kStops = LutEditor::kMaxRows;
+
+class NoExit : public ProgramExit {
+ public:
+  void endProgram() override {}
+};
+class PointSeparator : public DecimalSeparator {
+ public:
+  char separator() const override { return '.'; }
+};
+
+struct Services {
+  NoExit exit;
+  PointSeparator separator;
+  ScopedService<ProgramExit> exitScope{exit};
+  ScopedService<DecimalSeparator> separatorScope{separator};
+};
+
+CellTable distinctValues(int n) {
+  CellTable pairs(1, n, 1, 2);
+  for (int i = 1; i <= n; ++i) {
+    pairs.at(i, 1) = Cell(i * 0.5);
+    pairs.at(i, 2) = Cell(static_cast<double>(1 + i % 17));
+  }
+  return pairs;
+}
+
+LutTable rampOf(int stops) {
+  LutTable table;
+  for (int i = 0; i < stops; ++i)
+    table.push_back(LutEntry::stop(static_cast<float>(i), static_cast<uint8_t>(i % 6), (i * 2654435761u) & 0xFFFFFF, 0));
+  return table;
+}
+
+// "Individual values" over 32767 distinct values: 32765 stops added.
+void BM_IndividualValues(benchmark::State& state) {
+  Services services;
+  const CellTable pairs = distinctValues(kStops);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto control = std::make_unique<LUTCtl>();
+    CellTable values = pairs;
+    control->SetValues(values, -1, 2);
+    state.ResumeTiming();
+    control->editor().Indiv_Click();
+    benchmark::DoNotOptimize(control->editor().rowCount());
+    state.PauseTiming();
+    control.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_IndividualValues)->Unit(benchmark::kMillisecond);
+
+// One mouse move of a grabbed stop in a table of 32767 stops: the stop, its neighbours' limits, its
+// tab, the whole colour bar and the table rebuilt.
+void BM_DragMove(benchmark::State& state) {
+  Services services;
+  LUTCtl control;
+  LutEditor& editor = control.editor();
+  CellTable range = distinctValues(2);  // the data range spans the stops
+  range.at(1, 1) = Cell(0.0);
+  range.at(2, 1) = Cell(static_cast<double>(state.range(0) - 1));
+  control.SetValues(range, -1, 2);
+  editor.SetLutTable(rampOf(static_cast<int>(state.range(0))));
+  const int middle = editor.rowCount() / 2;
+  editor.GraphColorTab_MouseDown(middle, LutEditor::kRightButton, LutEditor::kShift, 0, 0);
+  const float base = static_cast<float>(middle);
+  int i = 0;
+  for (auto _ : state) editor.Graph_MouseMove(0, 0, base - 0.4f + 0.1f * (i++ % 8), 1);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DragMove)->Arg(3)->Arg(256)->Arg(kStops)->Unit(benchmark::kMicrosecond);
+
+// Adding one stop in the middle of 32767 stops (the rows above it move up one place).
+void BM_AddStopInTheMiddle(benchmark::State& state) {
+  Services services;
+  LUTCtl control;
+  LutEditor& editor = control.editor();
+  const LutTable table = rampOf(kStops - 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.SetLutTable(table);
+    state.ResumeTiming();
+    editor.Graph_MouseUp(LutEditor::kLeftButton, 0, kStops / 2 + 0.5f, 1);
+  }
+}
+BENCHMARK(BM_AddStopInTheMiddle)->Unit(benchmark::kMillisecond);
+
+// The heap an editor of 32767 stops holds beyond an editor of 2.
+void BM_MemoryOf32767Stops(benchmark::State& state) {
+  Services services;
+  for (auto _ : state) {
+#if defined(__GLIBC__)
+    const std::size_t before = mallinfo2().uordblks;
+#endif
+    auto control = std::make_unique<LUTCtl>();
+    control->editor().SetLutTable(rampOf(kStops));
+#if defined(__GLIBC__)
+    state.counters["MiB"] = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+#endif
+    state.counters["bytes/stop"] = state.counters["MiB"] * 1024.0 * 1024.0 / kStops;
+    benchmark::DoNotOptimize(control.get());
+  }
+}
+BENCHMARK(BM_MemoryOf32767Stops)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tintora
