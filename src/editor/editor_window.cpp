@@ -107,6 +107,9 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   indiv_ = new QCheckBox("Individual values", this);
   indiv_->setObjectName("Indiv");
   indiv_->setGeometry(twipsRect(1650, 4440, 1530, 240));
+  // Where the caption needs more room than the design gave it, the box grows into the free space
+  // before the browser button rather than cutting its caption.
+  indiv_->resize(qBound(indiv_->width(), indiv_->sizeHint().width(), twips(3600 - 1650) - 2), indiv_->height());
 
   auto guarded = [](auto operation) { return [operation] { runGuarded(operation); }; };
   connect(browse, &QPushButton::clicked, this, guarded([this] { model_.OpenBrowser_Click(); }));

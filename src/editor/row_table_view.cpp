@@ -105,6 +105,11 @@ ColorTableRowWidget* RowTableView::widgetOf(int index) const {
   return nullptr;
 }
 
+void RowTableView::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  layoutRows();
+}
+
 void RowTableView::wheelEvent(QWheelEvent* event) {
   if (!bar_->isVisible()) return;
   const int rows = -event->angleDelta().y() / 120 * 3;

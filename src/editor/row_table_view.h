@@ -26,6 +26,7 @@ class RowTableView : public QFrame {
 
  protected:
   void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void layoutRows();
