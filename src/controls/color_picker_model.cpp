@@ -13,7 +13,11 @@ void ColorPicker::setColor(int32_t color) {
 }
 
 void ColorPicker::UserControl_Click() {
-  if (!dialog_) dialog_ = use<ColourDialogFactory>().create();
+  if (!dialog_) {
+    // A program built without any colour dialog leaves the swatch as it is rather than failing.
+    if (!installed<ColourDialogFactory>()) return;
+    dialog_ = use<ColourDialogFactory>().create();
+  }
   dialog_->setCurrentColor(currentColor_);
   dialog_->setCP(this);
   dialog_->showModal();

@@ -1,6 +1,7 @@
 #include "controls/color_table_row_widget.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -22,6 +23,8 @@ ColorTableRowWidget::ColorTableRowWidget(QWidget* parent) : QWidget(parent) {
   cmbMethod_ = new QComboBox(this);
   cmbMethod_->setObjectName("cmbMethod");
   cmbMethod_->setGeometry(twipsRect(1095, 0, 1215, 315));
+  cmbMethod_->setFocusPolicy(Qt::StrongFocus);
+  cmbMethod_->installEventFilter(this);
   for (const char* name : kMethodNames) cmbMethod_->addItem(name);
   swatch_ = new ColorPickerWidget(static_cast<ColorPicker*>(nullptr), this);
   swatch_->setObjectName("ColorPicker1");
@@ -72,6 +75,11 @@ void ColorTableRowWidget::commitEdit() {
 }
 
 bool ColorTableRowWidget::eventFilter(QObject* watched, QEvent* event) {
+  // The wheel over a list that is not being used scrolls the rows instead of changing the method.
+  if (watched == cmbMethod_ && event->type() == QEvent::Wheel && !cmbMethod_->hasFocus()) {
+    if (parentWidget()) QCoreApplication::sendEvent(parentWidget(), event);
+    return true;
+  }
   if (watched == txtValue_ && event->type() == QEvent::FocusOut && row_) {
     runGuarded([this] { row_->txtValue_LostFocus(); });
     refresh();
