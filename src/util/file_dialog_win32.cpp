@@ -1,7 +1,8 @@
 #include "util/file_dialog_win32.h"
 
-#include <commdlg.h>
 #include <windows.h>
+// commdlg.h needs the types windows.h declares.
+#include <commdlg.h>
 
 namespace tintora {
 

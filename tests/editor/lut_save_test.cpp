@@ -7,6 +7,7 @@
 
 #include "support/fakes.h"
 #include "support/file_dialog_fakes.h"
+#include "util/misc_files.h"
 
 namespace tintora {
 
@@ -29,7 +30,7 @@ struct SaveTest : ::testing::Test {
   FakeServices services;
   FakeFileDialogs dialogs;
   ScopedService<FileDialogService> scope{dialogs};
-  std::string myLuts() const { return services.file("myLuts"); }
+  std::string myLuts() const { return joinPath(services.folder.folder, "myLuts"); }
 };
 
 }  // namespace
