@@ -168,7 +168,7 @@ TEST_F(EditorWindowFixture, RowsBeyondTheFrameScroll) {
 TEST(EditorRoad, OkWritesTheDesignedColours) {
   FakeServices services;
   ScopedColourDialogs colours;
-  services.automation.applications.push_back({"HUEPAINT.MBX", {}, false});
+  services.automation.applications.emplace_back("HUEPAINT.MBX");
   services.write("col.tmp", "0,1\r\n100,2\r\n200,1\r\n");
   services.write("lut.tmp", "0,1\r\n100,2\r\n200,3\r\n");
   MILut model;
