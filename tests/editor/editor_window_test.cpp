@@ -12,6 +12,7 @@
 #include "controls/color_table_row_widget.h"
 #include "controls/lut_control_model.h"
 #include "controls/lut_control_widget.h"
+#include "editor/browser_link.h"
 #include "editor/color_bar_view.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
@@ -161,6 +162,29 @@ TEST_F(EditorWindowFixture, RowsBeyondTheFrameScroll) {
   EXPECT_EQ(valueBox(299)->text(), "299");
   EXPECT_EQ(valueBox(0), nullptr);
   EXPECT_LE(window.findChildren<ColorTableRowWidget*>().size(), 20) << "only the rows in view get widgets";
+}
+
+TEST_F(EditorWindowFixture, BrowserCancelAndCloseBox) {
+  struct FakeBrowser : LutBrowserService {
+    void openBrowser(LutEditor& e) override { opened = &e; }
+    LutEditor* opened = nullptr;
+  } browser;
+  QTest::mouseClick(window.findChild<QPushButton*>("OpenBrowser"), Qt::LeftButton);  // no browser yet: nothing
+  {
+    ScopedService<LutBrowserService> scope(browser);
+    QTest::mouseClick(window.findChild<QPushButton*>("OpenBrowser"), Qt::LeftButton);
+  }
+  EXPECT_EQ(browser.opened, &editor);
+  QTest::mouseClick(window.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+  EXPECT_EQ(services.exit.ends, 0);
+
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));
+  QTest::mouseClick(window.findChild<QPushButton*>("Cancel"), Qt::LeftButton);
+  EXPECT_EQ(services.exit.ends, 1) << "Cancel ends the program";
+  EXPECT_EQ(editor.rowCount(), 2) << "after restoring the control's table";
+  window.close();
+  EXPECT_EQ(services.exit.ends, 2) << "the close box ends the program";
+  EXPECT_TRUE(services.automation.allReceived().empty());
 }
 
 // The whole road: the start-up window opens the editor on col.tmp; a stop added with "Individual
