@@ -43,7 +43,8 @@ CellTable distinctValues(int n) {
 LutTable rampOf(int stops) {
   LutTable table;
   for (int i = 0; i < stops; ++i)
-    table.push_back(LutEntry::stop(static_cast<float>(i), static_cast<uint8_t>(i % 6), (i * 2654435761u) & 0xFFFFFF, 0));
+    table.push_back(
+        LutEntry::stop(static_cast<float>(i), static_cast<uint8_t>(i % 6), (i * 2654435761u) & 0xFFFFFF, 0));
   return table;
 }
 

@@ -41,7 +41,8 @@ struct Editor {
     control.SetValues(range, -1, 2);
     LutTable table;
     for (int i = 0; i < stops; ++i)
-      table.push_back(LutEntry::stop(static_cast<float>(i), static_cast<uint8_t>(i % 6), (i * 2654435761u) & 0xFFFFFF, 0));
+      table.push_back(
+          LutEntry::stop(static_cast<float>(i), static_cast<uint8_t>(i % 6), (i * 2654435761u) & 0xFFFFFF, 0));
     control.editor().SetLutTable(table);
     window.show();
     QApplication::processEvents();

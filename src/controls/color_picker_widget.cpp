@@ -9,7 +9,9 @@
 
 namespace tintora {
 
-QColor qColorOf(int32_t color) { return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color)); }
+QColor qColorOf(int32_t color) {
+  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
+}
 
 ColorPickerWidget::ColorPickerWidget(QWidget* parent) : ColorPickerWidget(nullptr, parent) {
   own_ = std::make_unique<ColorPicker>();
@@ -24,7 +26,9 @@ ColorPickerWidget::ColorPickerWidget(ColorPicker* model, QWidget* parent) : QWid
 
 ColorPickerWidget::~ColorPickerWidget() = default;
 
-QRect ColorPickerWidget::buttonRect() { return twipsRect(30, 15, 285, 180); }
+QRect ColorPickerWidget::buttonRect() {
+  return twipsRect(30, 15, 285, 180);
+}
 
 void ColorPickerWidget::setModel(ColorPicker* model) {
   model_ = model;
@@ -45,7 +49,8 @@ void ColorPickerWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void ColorPickerWidget::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = pressed_ && event->button() == Qt::LeftButton && buttonRect().contains(event->position().toPoint());
+  const bool click =
+      pressed_ && event->button() == Qt::LeftButton && buttonRect().contains(event->position().toPoint());
   pressed_ = false;
   if (!click || !model_) return;
   runGuarded([this] { model_->UserControl_Click(); });

@@ -18,9 +18,9 @@ class ColorTableRow {
   ColorTableRow& operator=(const ColorTableRow&) = delete;
 
   // Events, raised synchronously (also from setColor and SetMode when the container calls them).
-  std::function<void(float&)> offsetChanged;   // the value box lost the focus holding a number
-  std::function<void(int32_t&)> colorChanged;  // the swatch reported a colour
-  std::function<void(uint8_t&)> methodChanged; // the method list's selection changed
+  std::function<void(float&)> offsetChanged;    // the value box lost the focus holding a number
+  std::function<void(int32_t&)> colorChanged;   // the swatch reported a colour
+  std::function<void(uint8_t&)> methodChanged;  // the method list's selection changed
 
   void setMin(float v) { lowLimit_ = v; }
   float getMin() const { return lowLimit_; }

@@ -27,6 +27,8 @@ class QColorDialogHandle : public ColourDialogHandle {
 };
 }  // namespace
 
-std::unique_ptr<ColourDialogHandle> QColorDialogFactory::create() { return std::make_unique<QColorDialogHandle>(); }
+std::unique_ptr<ColourDialogHandle> QColorDialogFactory::create() {
+  return std::make_unique<QColorDialogHandle>();
+}
 
 }  // namespace tintora

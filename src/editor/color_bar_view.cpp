@@ -58,7 +58,8 @@ void ColorBarView::paintEvent(QPaintEvent* event) {
   if (stale_ || ratio_ != devicePixelRatioF()) renderColumns();
   QPainter p(this);
   const QRect client = contentsRect();
-  QImage picture = columns_.scaled(columns_.width(), std::max(1, static_cast<int>(std::ceil(client.height() * ratio_))));
+  QImage picture =
+      columns_.scaled(columns_.width(), std::max(1, static_cast<int>(std::ceil(client.height() * ratio_))));
   picture.setDevicePixelRatio(ratio_);
   p.drawImage(client.topLeft(), picture);
   QFrame::paintEvent(event);

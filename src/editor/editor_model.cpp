@@ -625,7 +625,9 @@ void LutEditor::OpenBrowser_Click() {
 
 void LutEditor::cmdSave_Click() {}
 
-void LutEditor::closeRequested() { endProgram(); }
+void LutEditor::closeRequested() {
+  endProgram();
+}
 
 void LutEditor::showModal() {
   if (showModalHook) showModalHook();

@@ -23,13 +23,13 @@ class LutEditor {
  public:
   // What changed, for the views; raised once per operation (see viewChanged).
   enum Change : unsigned {
-    kRows = 1,        // row contents or count
-    kTabs = 2,        // tab places, colours, pointers, tooltips
-    kBar = 4,         // the colour bar's slices
-    kGraph = 8,       // the distribution drawing or the scale
-    kScroll = 16,     // the scroll bar's figures
-    kReadouts = 32,   // Xtxt and the graph's tooltip
-    kNoData = 64,     // the no-data swatch
+    kRows = 1,       // row contents or count
+    kTabs = 2,       // tab places, colours, pointers, tooltips
+    kBar = 4,        // the colour bar's slices
+    kGraph = 8,      // the distribution drawing or the scale
+    kScroll = 16,    // the scroll bar's figures
+    kReadouts = 32,  // Xtxt and the graph's tooltip
+    kNoData = 64,    // the no-data swatch
     kCaption = 128,
   };
 

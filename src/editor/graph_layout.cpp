@@ -11,8 +11,12 @@ GraphLayout::GraphLayout(const GraphScale& scale, double clientWidth, double cli
       clientHeight_(std::max(clientHeight, 1.0)),
       ratio_(devicePixelRatio > 0 ? devicePixelRatio : 1) {}
 
-double GraphLayout::valueAt(double px) const { return scale_.left + px * scale_.width / clientWidth_; }
-double GraphLayout::countAt(double py) const { return scale_.top + py * scale_.height / clientHeight_; }
+double GraphLayout::valueAt(double px) const {
+  return scale_.left + px * scale_.width / clientWidth_;
+}
+double GraphLayout::countAt(double py) const {
+  return scale_.top + py * scale_.height / clientHeight_;
+}
 
 // A zero scale is never set (the editor widens a zero range); it maps everything to the left edge.
 double GraphLayout::pixelX(double value) const {

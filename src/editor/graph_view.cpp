@@ -51,7 +51,9 @@ QRectF GraphView::tabRect(int index) const {
   return QRectF(r.left, r.top, r.width, r.height).translated(contentsRect().topLeft());
 }
 
-QPointF GraphView::clientPoint(const QPointF& p) const { return p - QPointF(contentsRect().topLeft()); }
+QPointF GraphView::clientPoint(const QPointF& p) const {
+  return p - QPointF(contentsRect().topLeft());
+}
 
 int GraphView::tabAt(const QPointF& p) const {
   const QPointF c = clientPoint(p);
@@ -154,8 +156,8 @@ void GraphView::mouseReleaseEvent(QMouseEvent* event) {
       runGuarded([&] { model_.GraphColorTab_Click(pressed); });
   } else if (onGraph) {
     runGuarded([&] {
-      model_.Graph_MouseUp(buttonOf(event->button()), shiftOf(event->modifiers()),
-                           static_cast<float>(l.valueAt(c.x())), static_cast<float>(l.countAt(c.y())));
+      model_.Graph_MouseUp(buttonOf(event->button()), shiftOf(event->modifiers()), static_cast<float>(l.valueAt(c.x())),
+                           static_cast<float>(l.countAt(c.y())));
     });
   }
   updatePointer(event->position());
@@ -163,7 +165,8 @@ void GraphView::mouseReleaseEvent(QMouseEvent* event) {
 
 void GraphView::keyPressEvent(QKeyEvent* event) {
   // A focused tab is a button: Space or Enter activates it.
-  const bool activate = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool activate =
+      event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (activate && focusedTab_ >= 0 && focusedTab_ < static_cast<int>(model_.tabs().size())) {
     runGuarded([this] { model_.GraphColorTab_Click(focusedTab_); });
     return;
@@ -173,8 +176,8 @@ void GraphView::keyPressEvent(QKeyEvent* event) {
 
 void GraphView::updatePointer(const QPointF& p) {
   const int tab = pressTab_ >= 0 ? pressTab_ : tabAt(p);
-  const bool sizing = tab >= 0 && tab < static_cast<int>(model_.tabs().size()) &&
-                      model_.tabs()[static_cast<std::size_t>(tab)].sizing;
+  const bool sizing =
+      tab >= 0 && tab < static_cast<int>(model_.tabs().size()) && model_.tabs()[static_cast<std::size_t>(tab)].sizing;
   const Qt::CursorShape shape = sizing ? Qt::SizeHorCursor : Qt::ArrowCursor;
   if (cursor().shape() != shape) setCursor(shape);
 }

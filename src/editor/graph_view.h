@@ -40,9 +40,9 @@ class GraphView : public QFrame {
   QPixmap distribution_;
   bool distributionStale_ = true;
   qreal distributionRatio_ = 0;
-  int pressTab_ = -1;       // the tab a held press started on; its release belongs to the tab
+  int pressTab_ = -1;  // the tab a held press started on; its release belongs to the tab
   bool pressOnGraph_ = false;
-  int focusedTab_ = -1;     // the tab pressed last, which the keyboard can activate
+  int focusedTab_ = -1;  // the tab pressed last, which the keyboard can activate
 };
 
 }  // namespace tintora

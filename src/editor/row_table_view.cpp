@@ -31,9 +31,8 @@ RowTableView::RowTableView(LutEditor& model, QWidget* parent) : QFrame(parent), 
   bar_->setPageStep(kLargeStep);
   bar_->hide();
   // Both the finished change and the thumb's tracking move the rows.
-  connect(bar_, &QScrollBar::valueChanged, this, [this](int value) {
-    runGuarded([&] { model_.VScroll1_Change(value); });
-  });
+  connect(bar_, &QScrollBar::valueChanged, this,
+          [this](int value) { runGuarded([&] { model_.VScroll1_Change(value); }); });
   modelChanged(~0u);
 }
 
@@ -52,8 +51,8 @@ void RowTableView::layoutRows() {
   const int clientTwips = (height() - 2 * kBorder) * 15;
   const int top = model_.containerTop();
   // The container is as tall as the rows; only its place and the pooled rows are real.
-  container_->setGeometry(QRect(kBorder + twips(-15), kBorder + top / 15, twips(3000),
-                                std::max(1, model_.containerHeight() / 15)));
+  container_->setGeometry(
+      QRect(kBorder + twips(-15), kBorder + top / 15, twips(3000), std::max(1, model_.containerHeight() / 15)));
   const int first = std::max(0, -top / LutEditor::kRowHeight);
   const int last = std::min(model_.rowCount() - 1, (clientTwips - top - 1) / LutEditor::kRowHeight);
   const int needed = std::max(0, last - first + 1);

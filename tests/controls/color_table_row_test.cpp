@@ -1,7 +1,6 @@
-#include "controls/color_table_row_model.h"
-
 #include <gtest/gtest.h>
 
+#include "controls/color_table_row_model.h"
 #include "support/colour_dialog_fakes.h"
 #include "support/fakes.h"
 
@@ -42,7 +41,9 @@ struct RowFixture : ::testing::Test {
   FakeServices services;
   ColorTableRow row;
   std::vector<float> offsets;
-  void SetUp() override { row.offsetChanged = [this](float& v) { offsets.push_back(v); }; }
+  void SetUp() override {
+    row.offsetChanged = [this](float& v) { offsets.push_back(v); };
+  }
   std::string type(const std::string& text) {
     row.setValueText(text);
     row.txtValue_LostFocus();
@@ -57,9 +58,9 @@ TEST_F(RowFixture, TypedValueIsKeptInsideItsLimits) {
     const char* shown;
     float value;
   } cases[] = {
-      {0, 100, "150", "99", 99}, {0, 100, "-5", "1", 1},  {0, 100, "50", "50", 50}, {0, 100, "100", "99", 99},
-      {0, 100, "0", "1", 1},     {0, 1, "5", "1", 1},     // first 0 then 1: the upper test runs first
-      {0, 0.5f, "5", "0.5", 0.5f},                        // unit steps would leave the limits: held at the upper one
+      {0, 100, "150", "99", 99},       {0, 100, "-5", "1", 1}, {0, 100, "50", "50", 50}, {0, 100, "100", "99", 99},
+      {0, 100, "0", "1", 1},           {0, 1, "5", "1", 1},  // first 0 then 1: the upper test runs first
+      {0, 0.5f, "5", "0.5", 0.5f},                           // unit steps would leave the limits: held at the upper one
       {10, 20, "12.5", "12.5", 12.5f},
   };
   for (const auto& c : cases) {

@@ -143,7 +143,7 @@ TEST_F(EditorFixture, LeftReleaseAddsAStopThatTakesTheNextStopsColourAndMethod) 
   EXPECT_EQ(editor.tabs()[1].center, 50);
 
   for (float outside : {0.0f, 200.0f, -3.0f, 250.0f}) release(outside);
-  release(120, R);  // the right button adds nothing
+  release(120, R);                        // the right button adds nothing
   release(50, LutEditor::kMiddleButton);  // a second stop at an existing value
   EXPECT_EQ(valuesOf(editor), (std::vector<float>{0, 50, 50, 200}));
   EXPECT_EQ(received, 0);  // the table goes to the control only on OK

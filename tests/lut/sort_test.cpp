@@ -23,9 +23,13 @@ TEST(Sort, EveryShapeComesOutAscending) {
   const struct {
     const char* name;
     std::vector<double> values;
-  } cases[] = {{"random with repeats", shuffled}, {"ascending", ascending},   {"descending", descending},
-               {"all equal", std::vector<double>(300, 7.5)}, {"organ-pipe", organPipe(5001)},
-               {"13 entries", {5, 3, 9, 1, 1, 0, -2, 8, 7, 6, 4, 2, 3}}, {"14 entries", {5, 3, 9, 1, 1, 0, -2, 8, 7, 6, 4, 2, 3, 11}}};
+  } cases[] = {{"random with repeats", shuffled},
+               {"ascending", ascending},
+               {"descending", descending},
+               {"all equal", std::vector<double>(300, 7.5)},
+               {"organ-pipe", organPipe(5001)},
+               {"13 entries", {5, 3, 9, 1, 1, 0, -2, 8, 7, 6, 4, 2, 3}},
+               {"14 entries", {5, 3, 9, 1, 1, 0, -2, 8, 7, 6, 4, 2, 3, 11}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<double> values = c.values;
