@@ -1,6 +1,10 @@
 #include <QApplication>
 
+#ifdef _WIN32
+#include "host/automation_com.h"
+#else
 #include "host/automation_dbus.h"
+#endif
 #include "host/startup_window.h"
 #include "util/services_qt.h"
 
@@ -8,7 +12,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tintora");
   tintora::installQtServices();
+#ifdef _WIN32
+  static tintora::ComHostAutomation automation;
+#else
   static tintora::DBusHostAutomation automation;
+#endif
   tintora::install<tintora::HostAutomation>(&automation);
 
   tintora::MILut model;

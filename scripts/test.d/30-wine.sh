@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs the Windows test programs of the mingw-w64 build under Wine, in a private prefix inside
+# build-mingw: the model tests and the COM automation tests without a display, the Win32 window
+# tests under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+scripts/ensure-packages wine wine64 xvfb xauth
+[ -x build-mingw/bin/tintora_model_tests.exe ] || bash scripts/test.d/20-mingw.sh
+
+export WINEPREFIX="$PWD/build-mingw/wineprefix" WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and their installers would ask on a display.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+bin=build-mingw/bin
+# The stand-in host object of the COM tests registers itself under this class.
+standin_class='{6A1D2C3E-4B5F-4E60-9A7B-8C9DA0B1C2D3}'
+
+stop_wine() { timeout 30 wineserver -k 2>/dev/null || true; }
+trap stop_wine EXIT
+
+run() {  # run SECONDS PROGRAM.exe [wrapper...]: one test program, bounded in time
+  local seconds=$1 program=$2
+  shift 2
+  echo "-- $program under Wine"
+  timeout --kill-after=10 "$seconds" "$@" wine "$bin/$program" --gtest_brief=1
+}
+
+(
+  unset DISPLAY WAYLAND_DISPLAY
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    timeout 300 wineboot -i >/dev/null 2>&1
+    # The new prefix is still being set up (its service database locked) until the server ends.
+    timeout 120 wineserver -w
+  fi
+  # The running object table lives in the RPC service.
+  for attempt in 1 2 3 4 5; do
+    status=$(timeout 60 wine net start rpcss 2>&1 || true)
+    if grep -qiE "already running|started" <<<"$status"; then break; fi
+    [ "$attempt" -lt 5 ] || { echo "The RPC service of Wine did not start." >&2; exit 1; }
+    sleep 2
+  done
+  timeout 60 wine reg add 'HKCR\MapInfo.Application\CLSID' /ve /d "$standin_class" /f >/dev/null
+  run 300 tintora_model_tests.exe
+  [ ! -e "$bin/tintora_com_tests.exe" ] || run 120 tintora_com_tests.exe
+)
+if [ -e "$bin/tintora_win32_tests.exe" ]; then
+  run 180 tintora_win32_tests.exe xvfb-run -a -s "-screen 0 1280x1024x24"
+fi
+echo "Wine tests passed."
