@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/ensure-packages wine wine64 xvfb xauth
-[ -x build-mingw/bin/tintora_model_tests.exe ] || bash scripts/test.d/20-mingw.sh
+# Normally the cross-build step has just run; on its own, this step brings that build up to date.
+if [ -f build-mingw/build.ninja ]; then cmake --build build-mingw -j "$(nproc)" >/dev/null; else bash scripts/test.d/20-mingw.sh; fi
 
 export WINEPREFIX="$PWD/build-mingw/wineprefix" WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and their installers would ask on a display.
@@ -17,11 +18,9 @@ standin_class='{6A1D2C3E-4B5F-4E60-9A7B-8C9DA0B1C2D3}'
 stop_wine() { timeout 30 wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
 
-run() {  # run SECONDS PROGRAM.exe [wrapper...]: one test program, bounded in time
-  local seconds=$1 program=$2
-  shift 2
-  echo "-- $program under Wine"
-  timeout --kill-after=10 "$seconds" "$@" wine "$bin/$program" --gtest_brief=1
+run() {  # run SECONDS PROGRAM.exe: one test program, bounded in time
+  echo "-- $2 under Wine"
+  timeout --kill-after=10 "$1" wine "$bin/$2" --gtest_brief=1
 }
 
 (
@@ -43,6 +42,13 @@ run() {  # run SECONDS PROGRAM.exe [wrapper...]: one test program, bounded in ti
   [ ! -e "$bin/tintora_com_tests.exe" ] || run 120 tintora_com_tests.exe
 )
 if [ -e "$bin/tintora_win32_tests.exe" ]; then
-  run 180 tintora_win32_tests.exe xvfb-run -a -s "-screen 0 1280x1024x24"
+  # Wine's desktop keeps the display it was started with: start a new session on the X server.
+  stop_wine
+  timeout 60 wineserver -w || true
+  echo "-- tintora_win32_tests.exe under Wine and Xvfb"
+  # The Wine session ends before its X server does.
+  timeout --kill-after=10 180 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash -c 'wine "$0" --gtest_brief=1; status=$?; wineserver -k; wineserver -w; exit $status' \
+    "$bin/tintora_win32_tests.exe"
 fi
 echo "Wine tests passed."
