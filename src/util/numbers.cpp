@@ -1,5 +1,6 @@
 #include "util/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cfenv>
 #include <cfloat>
@@ -247,8 +248,9 @@ double textToNumber(const std::string& text, char decimalSeparator) {
 
 bool parseInvariantNumber(const std::string& text, double& out) {
   // Plain decimal fields (the common case) go straight to from_chars; anything else through the scan.
+  auto plain = [](char c) { return isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; };
   if (!text.empty() && (isDigit(text[0]) || text[0] == '.' || text[0] == '-') &&
-      text.find_first_not_of("0123456789.eE+-") == std::string::npos) {
+      std::all_of(text.begin(), text.end(), plain)) {
     double v = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, v);
