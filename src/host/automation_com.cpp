@@ -1,6 +1,7 @@
 #include "host/automation_com.h"
 
 #include <windows.h>
+// windows.h first: oleauto.h needs its types.
 #include <oleauto.h>
 
 #include <cstdio>
@@ -126,8 +127,7 @@ class DispatchObject : public AutomationObject {
     return narrow(result.value.bstrVal);
   }
 
-  void forEachInCollection(const std::string& property,
-                           const std::function<bool(AutomationObject&)>& visit) override {
+  void forEachInCollection(const std::string& property, const std::function<bool(AutomationObject&)>& visit) override {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     Variant collection;
     invoke(dispatch_.get(), memberId(dispatch_.get(), property), DISPATCH_PROPERTYGET, none, collection, property);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// windows.h first: oleauto.h needs its types.
 #include <oleauto.h>
 
 #include <string>
@@ -35,7 +36,9 @@ struct StandInState {
   int fetched = 0;  // elements handed out by the enumerators
 };
 
-BSTR bstr(const std::wstring& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
+BSTR bstr(const std::wstring& text) {
+  return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
 
 // IDispatch with members looked up by name (without case, as Automation does); DISPIDs count from 1.
 class StandInDispatch : public IDispatch {
@@ -242,7 +245,10 @@ class ComAutomation : public ::testing::Test {
 };
 
 TEST_F(ComAutomation, DeliversTheStatusToTheFirstCompanionByWholeUpperCasedName) {
-  const struct { int32_t status; const wchar_t* command; } cases[] = {{0, L"G0"}, {-1, L"G-1"}};
+  const struct {
+    int32_t status;
+    const wchar_t* command;
+  } cases[] = {{0, L"G0"}, {-1, L"G-1"}};
   startHost({L"XHUEPAINT.MBX", L"HUEPAINT.MBX.BAK", L"C:\\HUEPAINT.MBX", L"huepaint.mbx", L"HUEPAINT.MBX"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
