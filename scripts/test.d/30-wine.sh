@@ -38,6 +38,10 @@ run() {  # run SECONDS PROGRAM.exe: one test program, bounded in time
     sleep 2
   done
   timeout 60 wine reg add 'HKCR\MapInfo.Application\CLSID' /ve /d "$standin_class" /f >/dev/null
+  # Windows open in a virtual desktop of a fixed size: no window manager to wait for, the same screen
+  # everywhere.
+  timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+  timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null
   run 300 tintora_model_tests.exe
   [ ! -e "$bin/tintora_com_tests.exe" ] || run 120 tintora_com_tests.exe
 )
