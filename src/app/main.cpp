@@ -7,6 +7,11 @@
 #endif
 #include "host/startup_window.h"
 #include "util/services_qt.h"
+#ifdef _WIN32
+#include "util/file_dialog_win32.h"
+#else
+#include "util/file_dialog_qt.h"
+#endif
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -18,6 +23,12 @@ int main(int argc, char** argv) {
   static tintora::DBusHostAutomation automation;
 #endif
   tintora::install<tintora::HostAutomation>(&automation);
+#ifdef _WIN32
+  static tintora::Win32FileDialogService fileDialogs;
+#else
+  static tintora::QtFileDialogService fileDialogs;
+#endif
+  tintora::install<tintora::FileDialogService>(&fileDialogs);
 
   tintora::MILut model;
   tintora::StartupWindow window(model);
