@@ -37,8 +37,8 @@ class TestWindow {
       return RegisterClassA(&record);
     }();
     (void)windowClass;
-    handle = CreateWindowExA(0, "TintoraTestWindow", "Tintora test window", WS_POPUP, left, top, width, height,
-                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    handle = CreateWindowExA(0, "TintoraTestWindow", "Tintora test window", WS_POPUP, left, top, width, height, nullptr,
+                             nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!handle) return;
     SetClassLongPtrA(handle, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush_));
     ShowWindow(handle, SW_SHOWNORMAL);
