@@ -4,9 +4,13 @@
 # tests under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/ensure-packages wine wine64 xvfb xauth
-# Normally the cross-build step has just run; on its own, this step brings that build up to date.
-if [ -f build-mingw/build.ninja ]; then cmake --build build-mingw -j "$(nproc)" >/dev/null; else bash scripts/test.d/20-mingw.sh; fi
+if [ -z "${TINTORA_WINE_BOUNDED:-}" ]; then
+  scripts/ensure-packages wine wine64 xvfb xauth
+  # Normally the cross-build step has just run; on its own, this step brings that build up to date.
+  if [ -f build-mingw/build.ninja ]; then cmake --build build-mingw -j "$(nproc)" >/dev/null; else bash scripts/test.d/20-mingw.sh; fi
+  # From here on the step is bounded in time, whatever hangs inside Wine.
+  TINTORA_WINE_BOUNDED=1 exec timeout --kill-after=15 540 bash "$0" "$@"
+fi
 
 export WINEPREFIX="$PWD/build-mingw/wineprefix" WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and their installers would ask on a display.
@@ -26,7 +30,7 @@ run() {  # run SECONDS PROGRAM.exe: one test program, bounded in time
 (
   unset DISPLAY WAYLAND_DISPLAY
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    timeout 300 wineboot -i >/dev/null 2>&1
+    timeout 240 wineboot -i >/dev/null 2>&1
     # The new prefix is still being set up (its service database locked) until the server ends.
     timeout 120 wineserver -w
   fi
@@ -42,8 +46,8 @@ run() {  # run SECONDS PROGRAM.exe: one test program, bounded in time
   # everywhere.
   timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
   timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null
-  run 300 tintora_model_tests.exe
-  [ ! -e "$bin/tintora_com_tests.exe" ] || run 120 tintora_com_tests.exe
+  run 180 tintora_model_tests.exe
+  [ ! -e "$bin/tintora_com_tests.exe" ] || run 60 tintora_com_tests.exe
 )
 if [ -e "$bin/tintora_win32_tests.exe" ]; then
   # Wine's desktop keeps the display it was started with: start a new session on the X server.
@@ -51,7 +55,7 @@ if [ -e "$bin/tintora_win32_tests.exe" ]; then
   timeout 60 wineserver -w || true
   echo "-- tintora_win32_tests.exe under Wine and Xvfb"
   # The Wine session ends before its X server does.
-  timeout --kill-after=10 180 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
     bash -c 'wine "$0" --gtest_brief=1; status=$?; wineserver -k; wineserver -w; exit $status' \
     "$bin/tintora_win32_tests.exe"
 fi
