@@ -9,7 +9,7 @@ if [ -z "${TINTORA_WINE_BOUNDED:-}" ]; then
   # Normally the cross-build step has just run; on its own, this step brings that build up to date.
   if [ -f build-mingw/build.ninja ]; then cmake --build build-mingw -j "$(nproc)" >/dev/null; else bash scripts/test.d/20-mingw.sh; fi
   # From here on the step is bounded in time, whatever hangs inside Wine.
-  TINTORA_WINE_BOUNDED=1 exec timeout --kill-after=15 540 bash "$0" "$@"
+  TINTORA_WINE_BOUNDED=1 exec timeout --kill-after=15 540 bash "$PWD/scripts/test.d/30-wine.sh" "$@"
 fi
 
 export WINEPREFIX="$PWD/build-mingw/wineprefix" WINEARCH=win64 WINEDEBUG=-all
