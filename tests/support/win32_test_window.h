@@ -30,7 +30,7 @@ class TestWindow {
       : brush_(CreateSolidBrush(fill)) {
     static const ATOM windowClass = [] {
       WNDCLASSA record{};
-      record.lpfnWndProc = DefWindowProcA;
+      record.lpfnWndProc = &TestWindow::procedure;
       record.hInstance = GetModuleHandleA(nullptr);
       record.lpszClassName = "TintoraTestWindow";
       record.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -40,7 +40,7 @@ class TestWindow {
     handle = CreateWindowExA(0, "TintoraTestWindow", "Tintora test window", WS_POPUP, left, top, width, height, nullptr,
                              nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!handle) return;
-    SetClassLongPtrA(handle, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush_));
+    SetWindowLongPtrA(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(brush_));
     ShowWindow(handle, SW_SHOWNORMAL);
     UpdateWindow(handle);
     pumpMessages(100);
@@ -61,6 +61,17 @@ class TestWindow {
   HWND handle = nullptr;
 
  private:
+  // Each window erases its background with its own brush (a class brush would be shared by all).
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ERASEBKGND) {
+      auto brush = reinterpret_cast<HBRUSH>(GetWindowLongPtrA(window, GWLP_USERDATA));
+      RECT area;
+      GetClientRect(window, &area);
+      FillRect(reinterpret_cast<HDC>(wParam), &area, brush ? brush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      return 1;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
   HBRUSH brush_;
 };
 
