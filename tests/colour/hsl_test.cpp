@@ -36,7 +36,7 @@ TEST(Hsl, RgbToHslFigures) {
       {{10, 200, 100}, {99, 217, 99}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.in.r << "," << c.in.g << "," << c.in.b);
+    SCOPED_TRACE(::testing::Message() << c.in.r << "," << c.in.g << "," << c.in.b);
     const HslColor hsl = RgbToHsl(colour(c.in));
     EXPECT_EQ(hsl.hue, c.out.h);
     EXPECT_EQ(hsl.saturation, c.out.s);
@@ -54,7 +54,7 @@ TEST(Hsl, HslToRgbFigures) {
       {{160, 0, 121}, {129, 129, 129}}, {{160, 0, 181}, {192, 192, 192}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.in.h << "," << c.in.s << "," << c.in.l);
+    SCOPED_TRACE(::testing::Message() << c.in.h << "," << c.in.s << "," << c.in.l);
     const int32_t rgb = HslToRgb({int16_t(c.in.h), int16_t(c.in.s), int16_t(c.in.l)});
     EXPECT_EQ(rgb, colour(c.out));
   }
