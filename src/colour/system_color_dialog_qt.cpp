@@ -1,6 +1,7 @@
 #include "colour/system_color_dialog_qt.h"
 
 #include <QColorDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -24,6 +25,23 @@ QPoint centred(const QRect& around, const QSize& dialog) {
                 int(roundHalfEven(around.top() + around.height() / 2.0 - dialog.height() / 2.0)));
 }
 
+// Moves the dialog when it is first shown, once its final size is known, and then steps aside.
+class CentreOnShow : public QObject {
+ public:
+  CentreOnShow(QWidget* dialog, QRect around) : QObject(dialog), dialog_(dialog), around_(around) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == dialog_ && event->type() == QEvent::Show) {
+      dialog_->removeEventFilter(this);
+      dialog_->move(centred(around_, dialog_->frameGeometry().size()));
+    }
+    return false;
+  }
+
+ private:
+  QWidget* dialog_;
+  QRect around_;
+};
+
 }  // namespace
 
 bool QtSystemColorDialog::choose(WindowRef owner, bool centreOnOwner, int32_t& color, CustomColors& customColors) {
@@ -34,7 +52,6 @@ bool QtSystemColorDialog::choose(WindowRef owner, bool centreOnOwner, int32_t& c
   QColorDialog dialog(toQColor(color), ownerWidget ? ownerWidget->window() : nullptr);
   dialog.setObjectName("systemColorDialog");
   dialog.setOption(QColorDialog::DontUseNativeDialog);
-  dialog.adjustSize();
   QRect around;
   if (centreOnOwner && ownerWidget) {
     around = ownerWidget->window()->frameGeometry();
@@ -42,7 +59,7 @@ bool QtSystemColorDialog::choose(WindowRef owner, bool centreOnOwner, int32_t& c
     around = screen->geometry();
   }
   // The owner may lie near a screen edge; the dialog is centred on it all the same.
-  if (!around.isNull()) dialog.move(centred(around, dialog.size()));
+  if (!around.isNull()) dialog.installEventFilter(new CentreOnShow(&dialog, around));
 
   const bool confirmed = dialog.exec() == QDialog::Accepted;
   for (int i = 0; i < int(customColors.size()); ++i) {
