@@ -233,10 +233,12 @@ TEST_F(ColourWindowTest, PickModeFollowsThePointerUntilAClick) {
 
   screen.set(5, 6, composeColor(250, 100, 0));
   screen.pointer = {5, 6};
-  QTRY_COMPARE(box("txtR")->text(), QString("250"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box("txtR")->text() == QString("250"); }, 2000))
+      << "the sample must reach the dialog";
   screen.set(7, 7, composeColor(0, 0, 99));
   screen.pointer = {7, 7};
-  QTRY_COMPARE(box("txtB")->text(), QString("99"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box("txtB")->text() == QString("99"); }, 2000))
+      << "the sample must reach the dialog";
 
   QTest::mousePress(find<QWidget>("picColor"), Qt::LeftButton);
   EXPECT_FALSE(timer->isActive());
@@ -251,7 +253,8 @@ TEST_F(ColourWindowTest, FiveByFiveShowsTheCellsAndAverages) {
   EXPECT_TRUE(find<QWidget>("pic5x5")->isVisible());
   EXPECT_EQ(window.findChild<QTimer*>("tmr5by5")->interval(), 100);
   screen.pointer = {12, 12};
-  QTRY_COMPARE(colorOf(find<QWidget>("picPoint0")), composeColor(255, 255, 255));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return colorOf(find<QWidget>("picPoint0")) == composeColor(255, 255, 255); }, 2000))
+      << "the sample must reach the dialog";
   EXPECT_EQ(colorOf(find<QWidget>("picPoint12")), composeColor(10, 20, 30));
   // (255 x 5 + 10 x 20) / 25 = 59, (255 x 5 + 20 x 20) / 25 = 67, (255 x 5 + 30 x 20) / 25 = 75
   EXPECT_EQ(window.model().currentColor(), composeColor(59, 67, 75));
