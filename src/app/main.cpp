@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "colour/colour_dialog_factory_qt.h"
 #include "host/automation_dbus.h"
 #include "host/startup_window.h"
 #include "util/services_qt.h"
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tintora");
   tintora::installQtServices();
+  tintora::installColourDialogServices();
   static tintora::DBusHostAutomation automation;
   tintora::install<tintora::HostAutomation>(&automation);
 
