@@ -143,6 +143,16 @@ TEST_F(ColourWindowTest, BoxesNormaliseWhatIsTyped) {
   EXPECT_EQ(ColorRed(window.model().currentColor()), 255);
 }
 
+TEST_F(ColourWindowTest, ABoxSelectsItsTextWhenItGainsTheFocus) {
+  open(composeColor(128, 64, 32));
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  box("txtG")->deselect();
+  box("txtG")->setFocus(Qt::MouseFocusReason);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box("txtG")->selectedText() == "64"; }, 2000))
+      << "the whole text must be selected on focus, so typing replaces it";
+}
+
 TEST_F(ColourWindowTest, TypingAHueKeepsItsTextAndConvertsTheOthers) {
   open(composeColor(128, 64, 32));  // 13 144 76
   type("txtH", "8");
