@@ -4,6 +4,11 @@
 #include "host/automation_dbus.h"
 #include "host/startup_window.h"
 #include "util/services_qt.h"
+#ifdef _WIN32
+#include "util/file_dialog_win32.h"
+#else
+#include "util/file_dialog_qt.h"
+#endif
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -12,6 +17,12 @@ int main(int argc, char** argv) {
   tintora::installColourDialogServices();
   static tintora::DBusHostAutomation automation;
   tintora::install<tintora::HostAutomation>(&automation);
+#ifdef _WIN32
+  static tintora::Win32FileDialogService fileDialogs;
+#else
+  static tintora::QtFileDialogService fileDialogs;
+#endif
+  tintora::install<tintora::FileDialogService>(&fileDialogs);
 
   tintora::MILut model;
   tintora::StartupWindow window(model);
