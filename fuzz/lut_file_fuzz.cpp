@@ -38,10 +38,9 @@ void evaluate(const tintora::LutTable& table, int32_t noData) {
     probes[4] = asFloat(table.front().value);
     probes[5] = asFloat(table.back().value + 0.25);
   }
-  for (float value : probes) {
-    evaluator.colorAt(value);
-    tintora::interpolateByWalk(table, spans, noData, value);
-  }
+  // The evaluator's search must give the walk's colour for every value.
+  for (float value : probes)
+    if (evaluator.colorAt(value) != tintora::interpolateByWalk(table, spans, noData, value)) std::abort();
 }
 
 }  // namespace
