@@ -1,28 +1,48 @@
 #include <QApplication>
 
-#include "controls/qcolor_dialog_qt.h"
-#include "host/automation_dbus.h"
-#include "host/startup_window.h"
-#include "util/services_qt.h"
+#include "colour/colour_dialog_factory_qt.h"
 #ifdef _WIN32
+#include <QWidget>
+
+#include "host/automation_com.h"
 #include "util/file_dialog_win32.h"
 #else
+#include "host/automation_dbus.h"
 #include "util/file_dialog_qt.h"
+#endif
+#include "host/startup_window.h"
+#include "util/services_qt.h"
+
+#ifdef _WIN32
+namespace {
+// The Win32 file dialog wants its owner's native window, not the QWidget the views pass.
+class NativeOwnerFileDialogs : public tintora::FileDialogService {
+ public:
+  bool show(tintora::FileDialogRequest& request) override {
+    if (auto* widget = static_cast<QWidget*>(request.owner))
+      request.owner = reinterpret_cast<tintora::WindowRef>(widget->window()->winId());
+    return dialogs_.show(request);
+  }
+
+ private:
+  tintora::Win32FileDialogService dialogs_;
+};
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tintora");
   tintora::installQtServices();
-  static tintora::DBusHostAutomation automation;
-  tintora::install<tintora::HostAutomation>(&automation);
-  static tintora::QColorDialogFactory colourDialogs;
-  tintora::install<tintora::ColourDialogFactory>(&colourDialogs);
+  tintora::installColourDialogServices();
 #ifdef _WIN32
-  static tintora::Win32FileDialogService fileDialogs;
+  static tintora::ComHostAutomation automation;
+  static NativeOwnerFileDialogs fileDialogs;
 #else
+  static tintora::DBusHostAutomation automation;
   static tintora::QtFileDialogService fileDialogs;
 #endif
+  tintora::install<tintora::HostAutomation>(&automation);
   tintora::install<tintora::FileDialogService>(&fileDialogs);
 
   tintora::MILut model;

@@ -12,6 +12,13 @@
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace tintora {
@@ -56,9 +63,16 @@ bool wildcardMatch(const char* pattern, const char* name) {
   return *pattern == 0;
 }
 
+// Hidden and system files are not ordinary: on Windows they carry those attributes, elsewhere a
+// hidden file's name starts with a dot.
 bool isHidden(const fs::path& p) {
+#ifdef _WIN32
+  const DWORD attributes = GetFileAttributesW(p.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+#else
   const std::string name = p.filename().string();
   return !name.empty() && name[0] == '.';
+#endif
 }
 
 // Ordinary files in the folder of `path` whose names match its last part.

@@ -5,6 +5,7 @@
 #include "host/automation.h"
 #include "host/startup_model.h"
 #include "support/fakes.h"
+#include "util/misc_files.h"
 
 namespace tintora {
 
@@ -142,8 +143,8 @@ TEST(HostRoad, BadInput) {
     MILut model;
     runRoad(model, env);
     std::string expectedMessages = c.messages;
-    for (auto at = expectedMessages.find('@'); at != std::string::npos; at = expectedMessages.find('@'))
-      expectedMessages.replace(at, 1, env.folder.folder);
+    for (auto at = expectedMessages.find("@/"); at != std::string::npos; at = expectedMessages.find("@/"))
+      expectedMessages.replace(at, 2, joinPath(env.folder.folder, ""));
     EXPECT_EQ(messagesOf(env), expectedMessages);
     if (c.exported != "-") {
       EXPECT_EQ(env.read("lut.tmp"), c.written ? std::string(c.written) : c.exported);
@@ -157,7 +158,12 @@ TEST(HostRoad, BadInput) {
 
 TEST(HostRoad, ReadOnlyExportOrFolderKeepsTheOldTable) {
   namespace fs = std::filesystem;
+#ifdef _WIN32
+  // Windows ignores the read-only mark of a folder: files in it can still be created.
+  for (bool folderReadOnly : {false}) {
+#else
   for (bool folderReadOnly : {false, true}) {
+#endif
     SCOPED_TRACE(folderReadOnly ? "read-only folder" : "read-only lut.tmp");
     FakeServices env;
     env.write("col.tmp", kValues);

@@ -7,6 +7,10 @@
 #include "support/fakes.h"
 #include "util/runtime_error.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace tintora {
 
 using testing::FakeServices;
@@ -26,8 +30,16 @@ TEST(MiscFiles, FilesAndFolders) {
   EXPECT_TRUE(FileExists(env.file("?.t*")));
   EXPECT_TRUE(env.messages.shown.empty());
 
+#ifdef _WIN32
+  // On Windows a file is hidden by its attribute, whatever its name.
+  env.write("secret.dat", "x");
+  SetFileAttributesA(env.file("secret.dat").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_FALSE(FileExists(env.file("secret.dat")));
+  EXPECT_FALSE(FileExists(env.file("secret.*")));
+#else
   env.write(".hidden", "x");
   EXPECT_FALSE(FileExists(env.file(".hidden")));
+#endif
 
   env.write("b.txt", "x");
   EXPECT_TRUE(KillFile(env.file("*.txt")));

@@ -1,0 +1,113 @@
+#include "util/file_dialog_win32.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fakes.h"
+#include "support/win32_test_window.h"
+#include "util/misc_files.h"
+
+namespace tintora {
+
+namespace {
+
+using testing::TestWindow;
+using testing::ThreadTimer;
+
+// Controls of the system's file dialog: the file type list and the file name box (an edit box in
+// some versions of the dialog, a combo box with an edit box in others).
+constexpr int kFileTypes = 0x470;
+constexpr int kFileNameEdit = 0x480;
+constexpr int kFileNameCombo = 0x47c;
+
+struct SeenDialog {
+  bool seen = false;
+  std::string title;
+  std::vector<std::string> fileTypes;
+  int selectedType = -1;
+};
+
+// Once the dialog is up: notes its title and file types, types `name` (unless empty) and presses
+// `button`.
+std::function<bool()> answerDialog(HWND owner, SeenDialog& seen, const std::string& name, int button) {
+  return [owner, &seen, name, button] {
+    HWND dialog = GetActiveWindow();
+    if (!dialog || dialog == owner) return false;
+    seen.seen = true;
+    char text[256] = {};
+    GetWindowTextA(dialog, text, sizeof text);
+    seen.title = text;
+    HWND types = GetDlgItem(dialog, kFileTypes);
+    const LRESULT count = SendMessageA(types, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      char item[256] = {};
+      SendMessageA(types, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+      seen.fileTypes.push_back(item);
+    }
+    seen.selectedType = static_cast<int>(SendMessageA(types, CB_GETCURSEL, 0, 0));
+    if (!name.empty()) {
+      const int box = GetDlgItem(dialog, kFileNameEdit) ? kFileNameEdit : kFileNameCombo;
+      SetDlgItemTextA(dialog, box, name.c_str());
+    }
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+    return true;
+  };
+}
+
+class FileDialogUnderWindows : public ::testing::Test {
+ protected:
+  FileDialogUnderWindows() {
+    // The settings of the editor's save button.
+    dialog.InitialDir = env.folder.folder;
+    dialog.DefaultExt = "lut";
+    dialog.DialogTitle = "Save your LUT";
+    dialog.Filter = "Lut files (*.lut)|*.lut|All Files (*.*)|*.*";
+    dialog.FilterIndex = 0;
+    dialog.Flags = 0x3004;
+    dialog.MaxFileSize = 255;
+    dialog.hWndParent = owner.handle;
+  }
+  testing::FakeServices env;
+  Win32FileDialogService service;
+  ScopedService<FileDialogService> real{service};
+  TestWindow owner{200, 150, 600, 400};
+  CFileDialog dialog;
+};
+
+}  // namespace
+
+TEST_F(FileDialogUnderWindows, SaveDialogTakesTheFilterAndGivesTheChosenPath) {
+  ASSERT_TRUE(owner.handle) << "no window could be created (is a display there?)";
+  // An existing file, so that the dialog asks nothing more before it closes.
+  env.write("mylut.lut", "");
+  SeenDialog seen;
+  ThreadTimer answer(50, answerDialog(owner.handle, seen, "mylut", IDOK));
+  ASSERT_TRUE(dialog.Show(false));
+  ASSERT_TRUE(seen.seen);
+  EXPECT_EQ(seen.title, "Save your LUT");
+  EXPECT_EQ(seen.fileTypes, (std::vector<std::string>{"Lut files (*.lut)", "All Files (*.*)"}));
+  EXPECT_EQ(seen.selectedType, 0);
+  EXPECT_EQ(dialog.FileName, joinPath(env.folder.folder, "mylut.lut")) << "the default extension is added";
+  EXPECT_EQ(dialog.FileTitle, "mylut.lut");
+  EXPECT_TRUE(env.messages.shown.empty());
+}
+
+TEST_F(FileDialogUnderWindows, CancelledOpenDialogLeavesTheName) {
+  ASSERT_TRUE(owner.handle);
+  dialog.DialogTitle = "";
+  dialog.FilterIndex = 2;
+  dialog.FileName = "proposed.lut";
+  SeenDialog seen;
+  ThreadTimer answer(50, answerDialog(owner.handle, seen, "", IDCANCEL));
+  EXPECT_FALSE(dialog.Show(true));
+  ASSERT_TRUE(seen.seen);
+  EXPECT_FALSE(seen.title.empty()) << "an empty title gives the system's own";
+  EXPECT_EQ(seen.selectedType, 1) << "FilterIndex 2 selects the second pair";
+  EXPECT_EQ(dialog.FileName, "proposed.lut");
+  EXPECT_TRUE(env.messages.shown.empty());
+}
+
+}  // namespace tintora
