@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -80,7 +81,10 @@ bool ColorTableRowWidget::eventFilter(QObject* watched, QEvent* event) {
     if (parentWidget()) QCoreApplication::sendEvent(parentWidget(), event);
     return true;
   }
-  if (watched == txtValue_ && event->type() == QEvent::FocusOut && row_) {
+  // Leaving the window or opening the box's own menu is no loss of the focus within the editor.
+  if (watched == txtValue_ && event->type() == QEvent::FocusOut && row_ &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
     runGuarded([this] { row_->txtValue_LostFocus(); });
     refresh();
     emit edited();

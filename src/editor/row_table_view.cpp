@@ -29,6 +29,7 @@ RowTableView::RowTableView(LutEditor& model, QWidget* parent) : QFrame(parent), 
   bar_->setGeometry(twipsRect(2880, 30, 195, 4215).translated(kBorder, kBorder));
   bar_->setSingleStep(kSmallStep);
   bar_->setPageStep(kLargeStep);
+  bar_->setFocusPolicy(Qt::StrongFocus);  // a click on the bar ends an edit in a row first
   bar_->hide();
   // Both the finished change and the thumb's tracking move the rows.
   connect(bar_, &QScrollBar::valueChanged, this,
@@ -48,6 +49,19 @@ void RowTableView::modelChanged(unsigned what) {
 }
 
 void RowTableView::layoutRows() {
+  if (laying_) {
+    again_ = true;
+    return;
+  }
+  laying_ = true;
+  do {
+    again_ = false;
+    layoutOnce();
+  } while (again_);
+  laying_ = false;
+}
+
+void RowTableView::layoutOnce() {
   const int clientTwips = (height() - 2 * kBorder) * 15;
   const int top = model_.containerTop();
   // The container is as tall as the rows; only its place and the pooled rows are real.

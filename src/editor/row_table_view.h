@@ -30,11 +30,14 @@ class RowTableView : public QFrame {
 
  private:
   void layoutRows();
+  void layoutOnce();
 
   LutEditor& model_;
   QWidget* container_;
   QScrollBar* bar_;
   std::vector<ColorTableRowWidget*> pool_;
+  bool laying_ = false;  // an edit committed while the rows are laid out changes them again
+  bool again_ = false;
 };
 
 }  // namespace tintora
