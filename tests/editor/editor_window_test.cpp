@@ -157,7 +157,13 @@ TEST_F(EditorWindowFixture, RowsBeyondTheFrameScroll) {
   auto* bar = window.findChild<QScrollBar*>("VScroll1");
   ASSERT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->maximum(), 690 + 300 * 298 - 4320);
+  QLineEdit* box = valueBox(2);
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, "2.5");
   bar->setValue(bar->maximum());
+  EXPECT_EQ(editor.row(2).GetValue(), 2.5f) << "an edit in a row that scrolls away is committed to that row";
   ASSERT_NE(valueBox(299), nullptr) << "the last row must be reachable";
   EXPECT_EQ(valueBox(299)->text(), "299");
   EXPECT_EQ(valueBox(0), nullptr);
