@@ -44,9 +44,11 @@ void ColorTableRow::txtValue_LostFocus() {
   if (toSingle(textToNumber(text, separator)) <= lowLimit_) text = singleToText(lowLimit_ + 1, separator);
   // Limits less than two units apart can push the unit steps past the other limit; keeping the value
   // between its neighbours keeps the stops ascending.
-  const float x = toSingle(textToNumber(text, separator));
-  if (x > highLimit_ && highLimit_ >= lowLimit_) text = singleToText(highLimit_, separator);
   stopValue_ = toSingle(textToNumber(text, separator));
+  if (stopValue_ > highLimit_ && highLimit_ >= lowLimit_) {
+    stopValue_ = highLimit_;  // the limit itself, not its seven-digit text
+    text = singleToText(highLimit_, separator);
+  }
   typedText_ = text;
   typed_ = true;
   float reported = stopValue_;
