@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "controls/color_table_row_widget.h"
 #include "controls/lut_control_model.h"
@@ -103,6 +105,20 @@ TEST_F(EditorWindowFixture, ShiftRightPressAndMovesDragAStop) {
   EXPECT_EQ(editor.dragIndex(), -1);
   QTest::mouseMove(graph, pointAt(100));
   EXPECT_EQ(editor.row(1).GetValue(), valueAtPoint(to));
+}
+
+TEST_F(EditorWindowFixture, TooltipsNameTheTabsValueOrThePosition) {
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));
+  const QPoint onTab = tabCenter(1);
+  QHelpEvent overTab(QEvent::ToolTip, onTab, graph->mapToGlobal(onTab));
+  QApplication::sendEvent(graph, &overTab);
+  EXPECT_EQ(QToolTip::text().toStdString(), editor.tabToolTip(1));
+  EXPECT_EQ(editor.tabToolTip(1), editor.row(1).valueText());
+  const QPoint free = pointAt(150, 20);
+  QTest::mouseMove(graph, free);
+  QHelpEvent overGraph(QEvent::ToolTip, free, graph->mapToGlobal(free));
+  QApplication::sendEvent(graph, &overGraph);
+  EXPECT_TRUE(QToolTip::text().startsWith("Val: ")) << QToolTip::text().toStdString();
 }
 
 TEST_F(EditorWindowFixture, CtrlRightPressDeletesAStop) {
