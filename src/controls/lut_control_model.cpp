@@ -35,9 +35,7 @@ CellTable LUTCtl::ColorArray() {
   return out;
 }
 
-void LUTCtl::showCLut() {
-  editor().showModal();
-}
+void LUTCtl::showCLut() { editor().showModal(); }
 
 void LUTCtl::SetValues(CellTable& values, int32_t noDataValue, uint8_t mode) {
   switch (mode) {
@@ -57,9 +55,7 @@ void LUTCtl::SetValues(CellTable& values, int32_t noDataValue, uint8_t mode) {
   isLoaded_ = true;
 }
 
-int32_t LUTCtl::NoDataColor() {
-  return editor().noDataColor();
-}
+int32_t LUTCtl::NoDataColor() { return editor().noDataColor(); }
 
 void LUTCtl::OK_Clicked(bool&) {
   int32_t color = noDataColor_;
@@ -82,8 +78,6 @@ void LUTCtl::ReceiveLutTable(const LutTable& table) {
   if (LUTChanged) LUTChanged(color, copy);
 }
 
-void LUTCtl::ReturnLutTable() {
-  editor().SetLutTable(storedLut_);
-}
+void LUTCtl::ReturnLutTable() { editor().SetLutTable(storedLut_); }
 
 }  // namespace tintora
