@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <unordered_map>
 
 #include "editor/browser_link.h"
 #include "lut/color_eval.h"
-#include "lut/sort.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -19,13 +17,6 @@ namespace {
 constexpr int32_t kBlack = 0x00000000;
 constexpr int32_t kWhite = 0x00FFFFFF;
 constexpr float kNoCount = -9999999.0f;
-// The value lists of the initialisers grow in blocks rather than one entry at a time.
-constexpr std::size_t kGrowBlock = 1000;
-
-void reserveBlock(std::vector<float>& list) {
-  if (list.size() == list.capacity()) list.reserve(list.size() + kGrowBlock);
-}
-
 // The shaped fraction of the bar's slices: t is held in double, not first rounded to a float.
 float barShape(uint8_t code, int j, double frac) {
   if (j == 0) return 0;  // every shape starts at 0
@@ -121,83 +112,29 @@ void LutEditor::InitFromOrderedArray(const CellTable& pairs, int32_t) {
 void LutEditor::InitFromStraightArray(std::vector<double>& values, int32_t noDataValue) {
   Batch batch(*this);
   dragIndex_ = -1;
-  if (!values.empty()) SortRange(values, 0, static_cast<int32_t>(values.size()) - 1);
-  std::vector<float> groups;
-  std::vector<float> counts;
-  int32_t current = 0;
-  for (double v : values) {
-    const int32_t rounded = toLong(v);
-    if (rounded == noDataValue) continue;
-    if (!groups.empty() && rounded == current) {
-      counts.back() += 1;
-      continue;
-    }
-    reserveBlock(groups);
-    reserveBlock(counts);
-    current = rounded;
-    groups.push_back(static_cast<float>(rounded));
-    counts.push_back(1);
-  }
-  groups.shrink_to_fit();
-  counts.shrink_to_fit();
-  std::vector<Point> points;
-  points.reserve(groups.size());
-  float maxCount = kNoCount;
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    points.push_back({groups[i], counts[i]});
-    maxCount = std::max(maxCount, counts[i]);
-  }
-  dataValues_ = std::move(groups);
-  if (!points.empty()) {
-    maxCount_ = maxCount;
-    takeRange(dataValues_.front(), dataValues_.back());
-  }
-  drawDistribution(std::move(points));
-  sendLutTable();
+  takeGroups(groupStraightValues(values, noDataValue, kNoCount));
 }
 
 void LutEditor::InitFromStdArray(const CellTable& grid, int32_t noDataValue) {
   Batch batch(*this);
   dragIndex_ = -1;
-  const char separator = decimalSeparator();
-  float maxCount = 1;
-  std::vector<float> distinct;
-  std::vector<float> counts;
-  std::unordered_map<std::string, std::size_t> byKey;  // values that print alike count as one
-  if (grid.isSized()) {
-    for (int c = grid.columnLower(); c <= grid.columnUpper(); ++c) {
-      for (int r = grid.rowLower(); r <= grid.rowUpper(); ++r) {
-        float v;
-        try {
-          v = toSingle(grid.at(r, c).toNumber(separator));
-        } catch (const RuntimeError&) {
-          continue;  // a cell that does not convert is passed over
-        }
-        const auto [found, added] = byKey.try_emplace(numberToText(v, '.', 7), distinct.size());
-        if (added) {
-          reserveBlock(distinct);
-          reserveBlock(counts);
-          distinct.push_back(v);
-          counts.push_back(1);
-        } else {
-          maxCount = std::max(maxCount, counts[found->second] += 1);
-        }
-      }
-    }
-  }
-  std::vector<double> sorted(distinct.begin(), distinct.end());
-  if (!sorted.empty()) SortRange(sorted, 0, static_cast<int32_t>(sorted.size()) - 1);
-  std::vector<float> values(sorted.begin(), sorted.end());
-  const std::size_t k = values.size();
-  // No-data cells at either end give way to their neighbour; a lone no-data value leaves nothing.
-  if (k >= 2 && values.front() == static_cast<float>(noDataValue)) values.front() = values[1];
-  if (k >= 2 && values.back() == static_cast<float>(noDataValue)) values.back() = values[k - 2];
-  if (k == 1 && values.front() == static_cast<float>(noDataValue)) values.clear();
+  takeGroups(groupGridValues(grid, noDataValue, decimalSeparator()));
+}
+
+void LutEditor::takeGroups(const ValueGroups& grouped) {
   std::vector<Point> points;
-  for (float v : values) points.push_back({v, counts[byKey.at(numberToText(v, '.', 7))]});
-  dataValues_ = std::move(values);
-  maxCount_ = maxCount;
-  if (!dataValues_.empty()) takeRange(dataValues_.front(), dataValues_.back());
+  points.reserve(grouped.groups.size());
+  dataValues_.clear();
+  dataValues_.reserve(grouped.groups.size());
+  for (const ValueCount& g : grouped.groups) {
+    points.push_back({g.value, g.count});
+    dataValues_.push_back(g.value);
+  }
+  // With no value left the range stays as it was, and so does the vertical scale.
+  if (!points.empty()) {
+    maxCount_ = grouped.maxCount;
+    takeRange(dataValues_.front(), dataValues_.back());
+  }
   drawDistribution(std::move(points));
   sendLutTable();
 }

@@ -10,6 +10,7 @@
 #include "controls/color_table_row_model.h"
 #include "editor/editor_owner.h"
 #include "editor/graph_layout.h"
+#include "editor/value_grouping.h"
 #include "lut/lut_table.h"
 #include "util/cell_table.h"
 
@@ -170,6 +171,7 @@ class LutEditor {
   void deleteStop(int index);
   void drawDistribution(std::vector<Point> points);
   void takeRange(float first, float last);
+  void takeGroups(const ValueGroups& grouped);
   std::string readout(double position) const;
 
   EditorOwner* owner_ = nullptr;
