@@ -124,6 +124,19 @@ TEST_F(EditorFixture, ScrollRangeReachesEveryRowOfTheLargestTable) {
   EXPECT_THROW(release(0.5f), RuntimeError);  // no room for a 32768th stop: overflow, nothing changed
   EXPECT_EQ(editor.rowCount(), 32767);
   EXPECT_EQ(editor.tabs().size(), 32767u);
+
+  table.pop_back();
+  editor.SetLutTable(table);
+  try {
+    editor.Indiv_Click();  // 100 fits, the second round does not
+    editor.Indiv_Click();
+    FAIL() << "a 32768th stop must be refused";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), 6);
+  }
+  EXPECT_EQ(editor.rowCount(), 32767);
+  EXPECT_EQ(editor.tabs()[101].center, 100);
+  EXPECT_EQ(editor.lutTable().size(), 32767u);
 }
 
 TEST_F(EditorFixture, LeftReleaseAddsAStopThatTakesTheNextStopsColourAndMethod) {
