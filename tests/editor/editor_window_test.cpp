@@ -141,6 +141,9 @@ TEST_F(EditorWindowFixture, TabClickRecoloursItsStop) {
   QTest::mouseClick(graph, Qt::LeftButton, {}, tabCenter(1));
   EXPECT_EQ(editor.row(1).GetColor(), 0x0000FF);
   EXPECT_EQ(editor.rowCount(), 3) << "a click on a tab adds no stop";
+  colours.dialogs.choice = 0x00FF00;
+  QTest::keyClick(graph, Qt::Key_Space);  // the tab pressed last is a focused button
+  EXPECT_EQ(editor.row(1).GetColor(), 0x00FF00);
 }
 
 TEST_F(EditorWindowFixture, TypedValueIsClamped) {
