@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "lut/lut_table.h"
+
+namespace tintora {
+
+// The .lut file: a header line "<no-data colour>,<stop count>" and one line per stop
+// "<value>,<method>,<colour>,<upper>", every number in the invariant signed form (point as separator,
+// a space as the sign of zero and positive numbers), lines ending in CR LF.
+
+// The text of a .lut file for the table. Each stop field is first rounded to two decimals through the
+// "Fixed" format in the user's locale, read back the same way and then written in the signed form, so a
+// saved value keeps at most two decimals. Throws RuntimeError when a field does not convert.
+std::string lutFileText(int32_t noDataColor, const LutTable& table);
+
+// Writes the LUT to path as a whole: the old file is replaced only once the new one is complete, so a
+// failure leaves it as it was. A failure shows the common error report titled "AppendToTextFile", then
+// "Can't access: " and the path, and returns false.
+bool writeLutFile(const std::string& path, int32_t noDataColor, const LutTable& table);
+
+// Replaces table and noDataColor with the file's content. An empty path changes nothing and shows
+// nothing. Any failure shows the common error report titled "LoadLut" and ends the load there: the
+// table is replaced once the header is read, rows read before the failure stay, rows after it stay
+// empty (not `filled`); the no-data colour keeps the header's value when the header was read.
+// A field that is quoted or not a number where a number belongs is a type mismatch (13); an empty
+// field reads as 0; a stop count above 32767, or a stop past row 32767, is an overflow (6); a count
+// below 1 gives an empty table; more stops than the count is "Subscript out of range" (9); a stop
+// cut short by the end of the file is "Input past end of file" (62). The file is closed on every path.
+void LoadLut(const std::string& path, LutTable& table, int32_t& noDataColor);
+
+}  // namespace tintora
