@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "browser/browser_service_qt.h"
 #include "host/automation_dbus.h"
 #include "host/startup_window.h"
 #include "util/services_qt.h"
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
   tintora::installQtServices();
   static tintora::DBusHostAutomation automation;
   tintora::install<tintora::HostAutomation>(&automation);
+  static tintora::QtLutBrowserService browser;
+  tintora::install<tintora::LutBrowserService>(&browser);
 
   tintora::MILut model;
   tintora::StartupWindow window(model);
