@@ -35,6 +35,10 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner)
   setWindowTitle("LUT Browser");
   resize(twipsSize(LutBrowser::kInnerWidth, LutBrowser::kInnerHeight));
   setSizeGripEnabled(false);
+  // The design's geometry was made for an 8-point font.
+  QFont designFont = font();
+  designFont.setPointSize(8);
+  setFont(designFont);
 
   driveList_ = new QComboBox(this);
   driveList_->setObjectName("DriveList");
@@ -61,6 +65,9 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner)
   hScroll_->setObjectName("HScroll1");
   vScroll_ = new QScrollBar(Qt::Vertical, frame_);
   vScroll_->setObjectName("VScroll1");
+  // The scroll bars keep the window's own colours, not the panel's dark ground.
+  hScroll_->setPalette(palette());
+  vScroll_->setPalette(palette());
 
   optionFrame_ = new QGroupBox("Display / Apply Options", this);
   optionFrame_->setObjectName("OptionFrame");
@@ -79,6 +86,19 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner)
     options_[i]->setObjectName(options[i].name);
     options_[i]->setToolTip(options[i].tip);
     options_[i]->setGeometry(pixels(options[i].rect));
+  }
+  // The captions are wider in this toolkit's fonts than in the design's: each option keeps its
+  // design place unless the caption before it needs the room.
+  int nextLeft = 0;
+  for (QRadioButton* option : options_) {
+    QRect place = option->geometry();
+    place.setWidth(std::max(place.width(), option->sizeHint().width()));
+    place.setHeight(std::max(place.height(), option->sizeHint().height()));
+    place.moveLeft(std::max(place.left(), nextLeft));
+    option->setGeometry(place);
+    nextLeft = place.right() + 7;
+  }
+  for (int i = 0; i < 3; ++i) {
     connect(options_[i], &QRadioButton::clicked, this,
             [this, i] { runGuarded([this, i] { model_.Option_Click(static_cast<int16_t>(i)); }); });
   }
@@ -138,7 +158,9 @@ void LutBrowserWindow::applyLayout() {
   fileList_->setGeometry(pixels(model_.fileList));
   frame_->setGeometry(pixels(model_.frame));
   content_->setGeometry(pixels(model_.content));
-  optionFrame_->setGeometry(pixels(model_.optionFrame));
+  QRect options = pixels(model_.optionFrame);
+  options.setWidth(std::max(options.width(), options_[2]->geometry().right() + 8));  // room for the captions
+  optionFrame_->setGeometry(options);
   cancel_->setGeometry(pixels(model_.cancel));
   for (std::size_t i = 0; i < rowWidgets_.size() && i < model_.rowCount(); ++i) {
     const LutBrowser::Row& row = model_.row(i);
