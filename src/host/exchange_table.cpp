@@ -1,5 +1,7 @@
 #include "host/exchange_table.h"
 
+#include <algorithm>
+
 #include "util/field_reader.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -10,18 +12,10 @@ void readExchangeTable(std::string_view bytes, CellTable& table, bool numbersOnl
   rowsRead = 0;
   const int columns = table.columnUpper() - table.columnLower() + 1;
   int row = table.rowLower();
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
+  for (std::size_t start = 0, end = 0; start < bytes.size(); start = skipLineEnd(bytes, end)) {
+    end = findLineEnd(bytes, start);
     const std::string_view line = bytes.substr(start, end - start);
-    start = end;
-    if (start < bytes.size()) {
-      const bool carriageReturn = bytes[start] == '\r';
-      ++start;
-      if (carriageReturn && start < bytes.size() && bytes[start] == '\n') ++start;
-    }
-    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; })) continue;
 
     if (row > table.rowUpper()) throw RuntimeError(err::SubscriptOutOfRange);
     FieldReader fields(line);

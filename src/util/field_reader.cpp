@@ -54,4 +54,18 @@ Cell FieldReader::readField() {
   return Cell(std::move(text));
 }
 
+std::size_t findLineEnd(std::string_view bytes, std::size_t from) {
+  // A plain loop: find_first_of with a two-character set searches the set once per byte.
+  const char* data = bytes.data();
+  const std::size_t size = bytes.size();
+  while (from < size && data[from] != '\r' && data[from] != '\n') ++from;
+  return from;
+}
+
+std::size_t skipLineEnd(std::string_view bytes, std::size_t at) {
+  if (at >= bytes.size()) return at;
+  if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') return at + 2;
+  return at + 1;
+}
+
 }  // namespace tintora

@@ -29,4 +29,9 @@ class FieldReader {
   std::size_t pos_ = 0;
 };
 
+// The position of the next CR or LF at or after `from`, or the size of the bytes when there is none.
+std::size_t findLineEnd(std::string_view bytes, std::size_t from);
+// The position just past the line end at `at`: CR LF counts as one line end, CR or LF alone too.
+std::size_t skipLineEnd(std::string_view bytes, std::size_t at);
+
 }  // namespace tintora

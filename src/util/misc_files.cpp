@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "util/field_reader.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 
@@ -155,14 +156,7 @@ int16_t getFileLineNumber(const std::string& path) {
   try {
     const std::string bytes = readWholeFile(path);
     int lines = 0;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-      const std::size_t end = bytes.find_first_of("\r\n", i);
-      lines = increment16(lines);
-      if (end == std::string::npos) break;
-      i = end + 1;
-      if (bytes[end] == '\r' && i < bytes.size() && bytes[i] == '\n') ++i;
-    }
+    for (std::size_t i = 0; i < bytes.size(); i = skipLineEnd(bytes, findLineEnd(bytes, i))) lines = increment16(lines);
     return static_cast<int16_t>(lines);
   } catch (const std::exception& e) {
     reportError("getFileLineNumber", e);

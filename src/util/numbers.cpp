@@ -1,5 +1,6 @@
 #include "util/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cfenv>
 #include <cfloat>
@@ -209,6 +210,13 @@ int16_t increment16(int value) {
 
 std::string formatFixed(double value, char decimalSeparator) {
   if (std::isnan(value) || std::isinf(value)) return generalForm(value, decimalSeparator, 15, true);
+  // Whole numbers (keys and colours, the common case) need no decimal rounding.
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    std::string out = std::to_string(static_cast<long long>(value));
+    out.push_back(decimalSeparator);
+    out += "00";
+    return out;
+  }
   const Decimal d = roundDecimal(toDecimal(value, 15), 2);
   if (d.digits.empty()) return std::string("0") + decimalSeparator + "00";
   return (d.negative ? "-" : "") + positional(d, 2, decimalSeparator, true);
@@ -239,6 +247,18 @@ double textToNumber(const std::string& text, char decimalSeparator) {
 }
 
 bool parseInvariantNumber(const std::string& text, double& out) {
+  // Plain decimal fields (the common case) go straight to from_chars; anything else through the scan.
+  auto plain = [](char c) { return isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; };
+  if (!text.empty() && (isDigit(text[0]) || text[0] == '.' || text[0] == '-') &&
+      std::all_of(text.begin(), text.end(), plain)) {
+    double v = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, v);
+    if (result.ec == std::errc() && result.ptr == end) {
+      out = v;
+      return std::isfinite(v);
+    }
+  }
   std::string normal;
   if (!scanNumber(text, '.', 0, normal)) return false;
   out = parseNormal(normal);

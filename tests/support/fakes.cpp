@@ -73,7 +73,7 @@ FakeServices::FakeServices() {
   std::filesystem::remove_all(base);
   std::filesystem::create_directories(base);
   folder.folder = base.string();
-  automation.applications.push_back({"HUEPAINT.MBX", {}, false});
+  automation.applications.emplace_back("HUEPAINT.MBX");
 }
 
 FakeServices::~FakeServices() {

@@ -55,6 +55,8 @@ class FakeTopmost : public TopmostPlacement {
 class FakeAutomation : public HostAutomation {
  public:
   struct Application {
+    Application(std::string applicationName = "", bool failingDo = false)
+        : name(std::move(applicationName)), failDo(failingDo) {}
     std::string name;
     std::vector<std::string> received;
     bool failDo = false;

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/automation.h"
+#include "host/startup_model.h"
+#include "support/fakes.h"
+
+namespace tintora {
+
+namespace {
+
+using testing::FakeServices;
+
+const char* kValues = "0,1\r\n50,2\r\n100,3\r\n";
+const char* kExport = "50,5\r\n0,17\r\n100,3\r\n7,9\r\n";
+
+// Runs the road as a user would: start-up, then OK in the editor.
+void runRoad(MILut& model, const FakeServices& env) {
+  model.Form_Load();
+  if (env.exit.ends == 0) model.LUTCtl1().editor().OK_Click();
+}
+
+std::string messagesOf(const FakeServices& env) {
+  std::string out;
+  for (const auto& m : env.messages.shown) out += "[" + m.title + "] " + m.text + "\n";
+  return out;
+}
+
+}  // namespace
+
+TEST(HostRoad, OkWritesOneColourPerObjectAndNotifiesTheHost) {
+  for (char separator : {'.', ','}) {
+    FakeServices env;
+    env.separator.decimal = separator;
+    env.write("col.tmp", kValues);
+    env.write("lut.tmp", kExport);
+    MILut model;
+    runRoad(model, env);
+    const std::string expected = separator == '.'
+                                     ? "5.00,8421504.00\r\n17.00,0.00\r\n3.00,16777215.00\r\n9.00,0.00\r\n"
+                                     : "5,00,8421504,00\r\n17,00,0,00\r\n3,00,16777215,00\r\n9,00,0,00\r\n";
+    EXPECT_EQ(env.read("lut.tmp"), expected);
+    EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G0"});
+    EXPECT_GE(env.exit.ends, 1);
+    EXPECT_EQ(messagesOf(env), "");
+  }
+}
+
+TEST(HostRoad, ValuesFileReadOnAnySetting) {
+  for (char separator : {'.', ','}) {
+    FakeServices env;
+    env.separator.decimal = separator;
+    env.write("col.tmp", "1.5,3\r\n2,7\r\n");
+    MILut model;
+    model.Form_Load();
+    EXPECT_EQ(model.InputArray.rowUpper(), 2);
+    EXPECT_EQ(model.InputArray.at(1, 1), Cell(1.5));
+    EXPECT_EQ(model.InputArray.at(1, 2), Cell(3.0));
+    EXPECT_EQ(model.InputArray.at(2, 1), Cell(2.0));
+    EXPECT_EQ(model.InputArray.at(2, 2), Cell(7.0));
+    EXPECT_EQ(env.exit.ends, 0);
+  }
+}
+
+TEST(HostRoad, ColoursFollowTheLutAndItsNoDataColour) {
+  FakeServices env;
+  env.write("col.tmp", kValues);
+  env.write("lut.tmp", "0,1\r\n50,2\r\n100,3\r\n");
+  MILut model;
+  model.Form_Load();
+  // Pure green from 10 to 60, "None": 0 and 100 fall outside and take the no-data colour (red).
+  model.LUTCtl1().editor().setNoDataColor(0x0000FF);
+  model.LUTCtl1().editor().SetLutTable({LutEntry::stop(10, kNone, 0x00FF00, 60), LutEntry::stop(60, kLin, 0, 60)});
+  model.LUTCtl1().editor().OK_Click();
+  EXPECT_EQ(env.read("lut.tmp"), "1.00,16711680.00\r\n2.00,65280.00\r\n3.00,16711680.00\r\n");
+}
+
+TEST(HostRoad, LastMatchingValueWinsAndMissingValuesGiveZero) {
+  FakeServices env;
+  MILut model;
+  model.InputArray = CellTable(1, 3, 1, 2);
+  const double rows[3][2] = {{1, 10}, {2, 20}, {1, 30}};
+  for (int i = 0; i < 3; ++i) {
+    model.InputArray.at(i + 1, 1) = Cell(rows[i][0]);
+    model.InputArray.at(i + 1, 2) = Cell(rows[i][1]);
+  }
+  EXPECT_EQ(model.FindColorInInputArrayFromValue(Cell(1.0)), 30);
+  EXPECT_EQ(model.FindColorInInputArrayFromValue(Cell(2.0)), 20);
+  EXPECT_EQ(model.FindColorInInputArrayFromValue(Cell(3.0)), 0);
+  EXPECT_EQ(model.FindColorInInputArrayFromValue(Cell("1")), 0);
+}
+
+TEST(HostRoad, ScalePercent) {
+  FakeServices env;
+  EXPECT_EQ(MILut::ScalePercent(1, 3), 33);
+  EXPECT_EQ(MILut::ScalePercent(-1, 3), -34);
+  EXPECT_EQ(MILut::ScalePercent(1, 0), 0);
+  EXPECT_EQ(MILut::ScalePercent(1e9, 1), 0);
+  EXPECT_EQ(messagesOf(env), "[ScalePercent] Error: 11. Division by zero\n[ScalePercent] Error: 6. Overflow\n");
+}
+
+// Bad input: each case gives its outcome and never loses lut.tmp.
+TEST(HostRoad, BadInput) {
+  std::string tooLong;
+  for (int i = 0; i < 32768; ++i) tooLong += "1,1\r\n";
+  const struct Case {
+    const char* name;
+    const char* values;  // nullptr: no col.tmp
+    std::string exported;  // "-": no lut.tmp
+    const char* written;   // the expected lut.tmp afterwards; nullptr: unchanged
+    const char* host;      // the command the host receives, "" none
+    const char* messages;
+  } cases[] = {
+      {"no values file", nullptr, kExport, nullptr, "", ""},
+      {"empty values file", "", kExport, nullptr, "", "[] The values file @/col.tmp holds no values.\n"},
+      {"text field", "0,1\r\n100,3\r\n50,x\r\n", "0,1\r\n100,2\r\n", "1.00,0.00\r\n2.00,16777215.00\r\n", "G0",
+       "[GetOrderedFile] Error: 13. Type mismatch\n"},
+      {"text on the first line", "a,1\r\n", kExport, nullptr, "",
+       "[GetOrderedFile] Error: 13. Type mismatch\n[] The values file @/col.tmp holds no values.\n"},
+      {"missing field", "0,1\r\n100,1\r\n50\r\n", "0,1\r\n", "1.00,0.00\r\n", "G0", "[GetOrderedFile] Error: 13. Type mismatch\n"},
+      {"three fields", "0,1\r\n100,1\r\n50,2,3\r\n", "0,1\r\n", "1.00,0.00\r\n", "G0",
+       "[GetOrderedFile] Error: 13. Type mismatch\n"},
+      {"quoted field", "0,1\r\n100,1\r\n\"50\",2\r\n", "0,1\r\n", "1.00,0.00\r\n", "G0",
+       "[GetOrderedFile] Error: 13. Type mismatch\n"},
+      {"blank lines", "0,1\r\n\r\n100,2\r\n\r\n", "100,4\r\n", "4.00,16777215.00\r\n", "G0", ""},
+      {"LF only", "0,1\n100,2\n", "100,4\n0,5\n", "4.00,16777215.00\r\n5.00,0.00\r\n", "G0", ""},
+      {"CR only", "0,1\r100,2\r", "100,4\r0,5", "4.00,16777215.00\r\n5.00,0.00\r\n", "G0", ""},
+      {"too many values", tooLong.c_str(), kExport, nullptr, "", "[getFileLineNumber] Error: 6. Overflow\n"},
+      {"no export file", kValues, "-", nullptr, "", ""},
+      {"empty export file", kValues, "", nullptr, "G-1", "[] Error: 9. Subscript out of range\n"},
+      {"export line of three fields", kValues, "0,1\r\n0,1,2\r\n", nullptr, "G-1",
+       "[OutPutFile] Error: 13. Type mismatch\n[] Can't find export values table\n"},
+      {"too many export lines", kValues, tooLong, nullptr, "G-1", "[getFileLineNumber] Error: 6. Overflow\n"},
+      {"text key and value", kValues, "\"x\",\"k\"\r\n100,\r\n", "k,0.00\r\n,16777215.00\r\n", "G0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServices env;
+    if (c.values) env.write("col.tmp", c.values);
+    if (c.exported != "-") env.write("lut.tmp", c.exported);
+    MILut model;
+    runRoad(model, env);
+    std::string expectedMessages = c.messages;
+    for (auto at = expectedMessages.find('@'); at != std::string::npos; at = expectedMessages.find('@'))
+      expectedMessages.replace(at, 1, env.folder.folder);
+    EXPECT_EQ(messagesOf(env), expectedMessages);
+    if (c.exported != "-") {
+      EXPECT_EQ(env.read("lut.tmp"), c.written ? std::string(c.written) : c.exported);
+    }
+    const auto received = env.automation.allReceived();
+    EXPECT_EQ(received.empty() ? "" : received.front().substr(received.front().find(' ') + 1), c.host);
+    EXPECT_LE(received.size(), 1u);
+    EXPECT_GE(env.exit.ends, 1);
+  }
+}
+
+TEST(HostRoad, ReadOnlyExportOrFolderKeepsTheOldTable) {
+  namespace fs = std::filesystem;
+  for (bool folderReadOnly : {false, true}) {
+    SCOPED_TRACE(folderReadOnly ? "read-only folder" : "read-only lut.tmp");
+    FakeServices env;
+    env.write("col.tmp", kValues);
+    env.write("lut.tmp", kExport);
+    fs::permissions(folderReadOnly ? fs::path(env.folder.folder) : fs::path(env.file("lut.tmp")),
+                    fs::perms::owner_read | fs::perms::owner_exec);
+    MILut model;
+    runRoad(model, env);
+    EXPECT_EQ(env.read("lut.tmp"), kExport);
+    EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G-1"});
+    ASSERT_EQ(env.messages.shown.size(), 1u);
+    EXPECT_EQ(env.messages.shown[0].title, "AppendToTextFile");
+  }
+}
+
+TEST(HostRoad, NotifyHostFindsTheCompanionByItsWholeUpperCasedName) {
+  using App = testing::FakeAutomation::Application;
+  const struct Case {
+    const char* name;
+    std::vector<App> apps;
+    bool running;
+    std::vector<std::string> received;
+    bool unable;
+  } cases[] = {
+      {"exact", {{"HUEPAINT.MBX"}}, true, {"HUEPAINT.MBX G-1"}, false},
+      {"lower case", {{"other.mbx"}, {"huepaint.mbx"}}, true, {"huepaint.mbx G-1"}, false},
+      {"text around", {{"xHUEPAINT.MBX"}, {"HUEPAINT.MBX "}, {"C:\\HUEPAINT.MBX"}}, true, {}, true},
+      {"first match only", {{"HuePaint.mbx"}, {"HUEPAINT.MBX"}}, true, {"HuePaint.mbx G-1"}, false},
+      {"not running", {{"HUEPAINT.MBX"}}, false, {}, true},
+      {"Do fails", {App("HUEPAINT.MBX", true)}, true, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServices env;
+    env.automation.applications = c.apps;
+    env.automation.running = c.running;
+    NotifyHost(-1);
+    EXPECT_EQ(env.automation.allReceived(), c.received);
+    EXPECT_EQ(env.automation.attachedProgId, "MapInfo.Application");
+    if (c.unable) {
+      ASSERT_EQ(env.messages.shown.size(), 1u);
+      EXPECT_EQ(env.messages.shown[0].text, "Unable to find MapInfo application running");
+      EXPECT_EQ(env.messages.shown[0].title, "Problem");
+      EXPECT_EQ(env.messages.shown[0].icon, MessageIcon::Critical);
+      EXPECT_EQ(env.exit.ends, 0);  // the caller ends the program
+    } else {
+      EXPECT_TRUE(env.messages.shown.empty());
+      EXPECT_EQ(env.exit.ends, 1);
+    }
+  }
+  FakeServices env;
+  env.automation.applications = {{"HUEPAINT.MBX"}, {"OTHER.MBX"}};
+  NotifyHost(0);
+  EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G0"});
+  EXPECT_EQ(env.automation.namesRead, 1);  // later elements are not looked at
+}
+
+}  // namespace tintora
