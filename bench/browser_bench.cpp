@@ -54,9 +54,11 @@ struct Fixture {
     LutTable table;
     for (int k = 0; k < 12; ++k)
       table.push_back(LutEntry::stop(static_cast<float>(k * 10), static_cast<uint8_t>(k % 6),
-                                     static_cast<int32_t>((k * 2654435761u) & 0xFFFFFF), static_cast<float>(k * 10 + 10)));
+                                     static_cast<int32_t>((k * 2654435761u) & 0xFFFFFF),
+                                     static_cast<float>(k * 10 + 10)));
     const std::string text = lutFileText(0xFFFFFF, table);
-    for (int i = 0; i < files; ++i) std::ofstream(dir / "myLuts" / ("lut" + std::to_string(i) + ".lut"), std::ios::binary) << text;
+    for (int i = 0; i < files; ++i)
+      std::ofstream(dir / "myLuts" / ("lut" + std::to_string(i) + ".lut"), std::ios::binary) << text;
   }
   ~Fixture() {
     std::error_code ec;

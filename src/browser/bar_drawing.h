@@ -42,6 +42,8 @@ std::string valueReadout(double value);
 
 // The data value at a horizontal position on a bar drawn from min to max (fraction 0 at its left edge,
 // 1 at its right).
-inline double barValueAt(double min, double max, double fraction) { return min + fraction * (max - min); }
+inline double barValueAt(double min, double max, double fraction) {
+  return min + fraction * (max - min);
+}
 
 }  // namespace tintora

@@ -34,7 +34,9 @@ std::string readText(const PropertyBag& bag, const std::string& key, const std::
 }  // namespace
 
 ColorBarRow::ColorBarRow(std::string ambientFont, Loader loader)
-    : loader_(loader ? std::move(loader) : Loader(LoadLut)), ambientFont_(std::move(ambientFont)), font_(ambientFont_) {}
+    : loader_(loader ? std::move(loader) : Loader(LoadLut)),
+      ambientFont_(std::move(ambientFont)),
+      font_(ambientFont_) {}
 
 void ColorBarRow::markChanged(const char* key) {
   if (PropertyChanged) PropertyChanged(key);
@@ -71,8 +73,7 @@ void ColorBarRow::load() {
   table_.clear();
   loader_(pathText_, table_, noDataColor_);
   // Rows that the file announced but did not hold carry nothing to fit or draw.
-  table_.erase(std::remove_if(table_.begin(), table_.end(), [](const LutEntry& e) { return !e.filled; }),
-               table_.end());
+  table_.erase(std::remove_if(table_.begin(), table_.end(), [](const LutEntry& e) { return !e.filled; }), table_.end());
 }
 
 void ColorBarRow::LUT_Update() {

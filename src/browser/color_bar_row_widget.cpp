@@ -1,13 +1,12 @@
 #include "browser/color_bar_row_widget.h"
 
-#include "browser/row_bar_view.h"
-
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <cmath>
 
+#include "browser/row_bar_view.h"
 #include "lut/color_eval.h"
 #include "util/geometry_qt.h"
 #include "util/runtime_error.h"
@@ -16,8 +15,12 @@ namespace tintora {
 
 namespace {
 
-QColor qColor(int32_t color) { return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color)); }
-QString qText(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
+QColor qColor(int32_t color) {
+  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
+}
+QString qText(const std::string& text) {
+  return QString::fromLocal8Bit(text.c_str());
+}
 
 }  // namespace
 
@@ -46,8 +49,8 @@ ColorBarRowWidget::ColorBarRowWidget(ColorBarRow& model, QWidget* parent) : QWid
 
   bar_ = new RowBarView(model_, this);
   bar_->setObjectName("ColorBar");
-  bar_->setGeometry(twipsRect(ColorBarRow::kBarLeft, ColorBarRow::kBarTop, ColorBarRow::kBarWidth,
-                              ColorBarRow::kBarHeight));
+  bar_->setGeometry(
+      twipsRect(ColorBarRow::kBarLeft, ColorBarRow::kBarTop, ColorBarRow::kBarWidth, ColorBarRow::kBarHeight));
 
   selectButton_ = new QPushButton(this);
   selectButton_->setObjectName("SelectBtn");
@@ -71,7 +74,9 @@ ColorBarRowWidget::ColorBarRowWidget(ColorBarRow& model, QWidget* parent) : QWid
   refresh();
 }
 
-ColorBarRowWidget::~ColorBarRowWidget() { model_.changed = nullptr; }
+ColorBarRowWidget::~ColorBarRowWidget() {
+  model_.changed = nullptr;
+}
 
 bool ColorBarRowWidget::eventFilter(QObject* watched, QEvent* event) {
   if (watched == pathText_ && event->type() == QEvent::MouseButtonPress) {

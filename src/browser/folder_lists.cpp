@@ -36,7 +36,8 @@ std::string unescapeMountPoint(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && i + 3 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])) &&
-        std::isdigit(static_cast<unsigned char>(text[i + 2])) && std::isdigit(static_cast<unsigned char>(text[i + 3]))) {
+        std::isdigit(static_cast<unsigned char>(text[i + 2])) &&
+        std::isdigit(static_cast<unsigned char>(text[i + 3]))) {
       out += static_cast<char>(std::stoi(text.substr(i + 1, 3), nullptr, 8));
       i += 3;
     } else {
@@ -100,12 +101,13 @@ std::string driveOfPath(const std::string& path, const std::vector<std::string>&
   std::string best;
   for (const std::string& drive : drives) {
     if (isDriveLetterPath(drive)) {
-      if (isDriveLetterPath(path) && std::tolower(static_cast<unsigned char>(path[0])) ==
-                                         std::tolower(static_cast<unsigned char>(drive[0])))
+      if (isDriveLetterPath(path) &&
+          std::tolower(static_cast<unsigned char>(path[0])) == std::tolower(static_cast<unsigned char>(drive[0])))
         return drive;
       continue;
     }
-    const bool inside = path == drive || (path.rfind(drive, 0) == 0 && (drive.back() == '/' || path[drive.size()] == '/'));
+    const bool inside =
+        path == drive || (path.rfind(drive, 0) == 0 && (drive.back() == '/' || path[drive.size()] == '/'));
     if (inside && drive.size() > best.size()) best = drive;
   }
   return best;

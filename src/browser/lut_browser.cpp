@@ -15,7 +15,9 @@ namespace {
 // The window's outer width exceeds its inner width by its borders.
 constexpr int kBorderWidth = 60;
 
-bool isDriveLetter(const std::string& drive) { return drive.size() == 2 && drive[1] == ':'; }
+bool isDriveLetter(const std::string& drive) {
+  return drive.size() == 2 && drive[1] == ':';
+}
 
 }  // namespace
 
@@ -190,7 +192,8 @@ void LutBrowser::Form_Resize(int innerWidth, int innerHeight, bool minimised) {
   cancel.top = optionFrame.top;
   cancel.left = innerWidth - 60 - cancel.width;
 
-  const int h = std::max(100, static_cast<int>(roundHalfEven((innerHeight - driveList.top - driveList.height - 120) / 2.0)));
+  const int h =
+      std::max(100, static_cast<int>(roundHalfEven((innerHeight - driveList.top - driveList.height - 120) / 2.0)));
   dirList = {60, driveList.top + driveList.height + 60, w, h};
   fileList = {60, dirList.top + dirList.height + 60, w, h};
 

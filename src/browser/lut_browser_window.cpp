@@ -20,17 +20,22 @@ namespace tintora {
 
 namespace {
 
-QRect pixels(const LutBrowser::Rect& r) { return twipsRect(r.left, r.top, r.width, r.height); }
-QString qText(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
-int toTwips(int pixels) { return pixels * 15; }
+QRect pixels(const LutBrowser::Rect& r) {
+  return twipsRect(r.left, r.top, r.width, r.height);
+}
+QString qText(const std::string& text) {
+  return QString::fromLocal8Bit(text.c_str());
+}
+int toTwips(int pixels) {
+  return pixels * 15;
+}
 
 // One notch of the wheel over the panel moves it by a row.
 constexpr int kWheelStepTwips = ColorBarRow::kHeight;
 
 }  // namespace
 
-LutBrowserWindow::LutBrowserWindow(QWidget* owner)
-    : QDialog(owner), model_(QWidget::font().toString().toStdString()) {
+LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(QWidget::font().toString().toStdString()) {
   setObjectName("LUTBrowser");
   setWindowTitle("LUT Browser");
   resize(twipsSize(LutBrowser::kInnerWidth, LutBrowser::kInnerHeight));
@@ -77,8 +82,14 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner)
     const char* tip;
     LutBrowser::Rect rect;
   } options[] = {
-      {"Option1", "Clip data to colors", "Data outside the LUT range, will be colorized as nodata", {240, 240, 1695, 195}},
-      {"Option2", "Clip color to data ", "Upper and lower colors will be extended to out range data", {1920, 240, 1815, 195}},
+      {"Option1",
+       "Clip data to colors",
+       "Data outside the LUT range, will be colorized as nodata",
+       {240, 240, 1695, 195}},
+      {"Option2",
+       "Clip color to data ",
+       "Upper and lower colors will be extended to out range data",
+       {1920, 240, 1815, 195}},
       {"Option3", "Warp to Fit current data", "Colors applied as percentiles of the data", {3600, 240, 2175, 195}},
   };
   for (int i = 0; i < 3; ++i) {
@@ -117,8 +128,10 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner)
   connect(fileList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     runGuarded([&] { model_.FileList_Click(static_cast<std::size_t>(fileList_->row(item))); });
   });
-  connect(hScroll_, &QScrollBar::valueChanged, this, [this](int value) { runGuarded([&] { model_.HScroll_Change(value); }); });
-  connect(vScroll_, &QScrollBar::valueChanged, this, [this](int value) { runGuarded([&] { model_.VScroll_Change(value); }); });
+  connect(hScroll_, &QScrollBar::valueChanged, this,
+          [this](int value) { runGuarded([&] { model_.HScroll_Change(value); }); });
+  connect(vScroll_, &QScrollBar::valueChanged, this,
+          [this](int value) { runGuarded([&] { model_.VScroll_Change(value); }); });
 
   model_.rowAdded = [this](std::size_t index) { addRowWidget(index); };
   model_.layoutChanged = [this] { applyLayout(); };
@@ -142,7 +155,9 @@ LutBrowserWindow::~LutBrowserWindow() {
   model_.chosen = nullptr;
 }
 
-void LutBrowserWindow::showModal() { exec(); }
+void LutBrowserWindow::showModal() {
+  exec();
+}
 
 void LutBrowserWindow::addRowWidget(std::size_t index) {
   auto* row = new ColorBarRowWidget(model_.rowModel(index), content_);
@@ -225,7 +240,9 @@ void LutBrowserWindow::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-void LutBrowserWindow::reject() { cancel_->click(); }
+void LutBrowserWindow::reject() {
+  cancel_->click();
+}
 
 bool LutBrowserWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == frame_ && event->type() == QEvent::Wheel && vScroll_->isVisible()) {

@@ -12,8 +12,12 @@ namespace tintora {
 namespace {
 
 // Stops are numbered from 1 here, as the fitting rules count them.
-double& v(LutTable& t, std::size_t k) { return t[k - 1].value; }
-double v(const LutTable& t, std::size_t k) { return t[k - 1].value; }
+double& v(LutTable& t, std::size_t k) {
+  return t[k - 1].value;
+}
+double v(const LutTable& t, std::size_t k) {
+  return t[k - 1].value;
+}
 
 void clipColorToData(LutTable& t, double dmin, double dmax) {
   // Lower end: move the first stop down to the data, or drop the stops wholly below it.
@@ -65,7 +69,8 @@ void warpToData(LutTable& t, float dmin, float dmax) {
 
 // The method code when it is one of the six; -1 for anything else a file may hold.
 int methodCode(double method) {
-  if (method >= 0 && method <= static_cast<double>(kNone) && method == std::floor(method)) return static_cast<int>(method);
+  if (method >= 0 && method <= static_cast<double>(kNone) && method == std::floor(method))
+    return static_cast<int>(method);
   return -1;
 }
 

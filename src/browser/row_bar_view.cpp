@@ -13,7 +13,9 @@ namespace tintora {
 
 namespace {
 
-QColor qColor(int32_t color) { return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color)); }
+QColor qColor(int32_t color) {
+  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
+}
 
 }  // namespace
 

@@ -15,7 +15,9 @@ namespace {
 
 using testing::FakeServices;
 
-std::string sample(const std::string& name) { return std::string(TINTORA_TEST_DATA) + "/luts/" + name; }
+std::string sample(const std::string& name) {
+  return std::string(TINTORA_TEST_DATA) + "/luts/" + name;
+}
 
 struct ColorBarRowTest : ::testing::Test {
   FakeServices services;
@@ -81,7 +83,8 @@ TEST_F(ColorBarRowTest, RefusedClipShowsTheMessageAndFallsBack) {
   const struct {
     float dmin, dmax;
     const char* tail;
-  } cases[] = {{50, 60, " minimum data is above LUT max bound ..."}, {-20, -10, " maximum data is under LUT min bound ..."}};
+  } cases[] = {{50, 60, " minimum data is above LUT max bound ..."},
+               {-20, -10, " maximum data is under LUT min bound ..."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
     services.messages.shown.clear();
@@ -157,8 +160,8 @@ TEST_F(ColorBarRowTest, PathClickSwapsColoursAndBarReadsOutValues) {
 TEST_F(ColorBarRowTest, SavesItsPropertiesInOrderWithTheirDefaults) {
   MemoryPropertyBag fresh;
   row.WriteProperties(fresh);
-  const std::vector<std::string> keys = {"BackColor", "ForeColor", "Enabled", "Font",    "BackStyle", "BorderStyle",
-                                         "ActiveControl", "FilePath", "LutName", "Min", "Max",       "ToolTipText"};
+  const std::vector<std::string> keys = {"BackColor",     "ForeColor", "Enabled", "Font", "BackStyle", "BorderStyle",
+                                         "ActiveControl", "FilePath",  "LutName", "Min",  "Max",       "ToolTipText"};
   EXPECT_EQ(fresh.writtenKeys(), keys);
   const auto& d = fresh.writtenDefaults();
   EXPECT_EQ(d.at("BackColor"), PropertyValue{int32_t{0}});
@@ -174,12 +177,17 @@ TEST_F(ColorBarRowTest, SavesItsPropertiesInOrderWithTheirDefaults) {
     const char* key;
     std::function<void()> set;
   } setters[] = {
-      {"BackColor", [&] { row.setBackColor(7); }},     {"ForeColor", [&] { row.setForeColor(8); }},
-      {"Enabled", [&] { row.setEnabled(true); }},      {"Font", [&] { row.setFont("Courier,10"); }},
-      {"BackStyle", [&] { row.setBackStyle(1); }},     {"BorderStyle", [&] { row.setBorderStyle(1); }},
+      {"BackColor", [&] { row.setBackColor(7); }},
+      {"ForeColor", [&] { row.setForeColor(8); }},
+      {"Enabled", [&] { row.setEnabled(true); }},
+      {"Font", [&] { row.setFont("Courier,10"); }},
+      {"BackStyle", [&] { row.setBackStyle(1); }},
+      {"BorderStyle", [&] { row.setBorderStyle(1); }},
       {"ActiveControl", [&] { row.setActiveControl("SelectBtn"); }},
-      {"LutName", [&] { row.setLutName("Terrain"); }}, {"Min", [&] { row.setMin("1"); }},
-      {"Max", [&] { row.setMax("2"); }},               {"ToolTipText", [&] { row.setToolTipText("tip"); }},
+      {"LutName", [&] { row.setLutName("Terrain"); }},
+      {"Min", [&] { row.setMin("1"); }},
+      {"Max", [&] { row.setMax("2"); }},
+      {"ToolTipText", [&] { row.setToolTipText("tip"); }},
   };
   for (const auto& s : setters) {
     events.clear();

@@ -13,7 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FakeServices;
 
-std::string sample(const std::string& name) { return std::string(TINTORA_TEST_DATA) + "/luts/" + name; }
+std::string sample(const std::string& name) {
+  return std::string(TINTORA_TEST_DATA) + "/luts/" + name;
+}
 
 struct LutBrowserTest : ::testing::Test {
   FakeServices services;
@@ -55,7 +57,8 @@ TEST_F(LutBrowserTest, ListsFilesAndFolders) {
   EXPECT_EQ(folders[folders.size() - 2].label, "a");
   EXPECT_EQ(folders.back().label, "Sub b");
   EXPECT_FALSE(folders.back().open);
-  const auto current = std::find_if(folders.begin(), folders.end(), [](const FolderEntry& e) { return e.label == "myLuts"; });
+  const auto current =
+      std::find_if(folders.begin(), folders.end(), [](const FolderEntry& e) { return e.label == "myLuts"; });
   ASSERT_NE(current, folders.end());
   EXPECT_TRUE(current->open);
 
@@ -92,7 +95,8 @@ TEST_F(LutBrowserTest, RowsStackBelowEachOtherAndScroll) {
   EXPECT_EQ(browser.vScroll.maximum, 630 + 199 * 615 - visible) << "the range must reach the last row, past 16 bits";
   EXPECT_GT(browser.vScroll.maximum, 32767);
   browser.VScroll_Change(browser.vScroll.maximum);
-  EXPECT_EQ(browser.content.top + browser.row(199).rect.top + 615, visible - 15) << "the last row ends inside the panel";
+  EXPECT_EQ(browser.content.top + browser.row(199).rect.top + 615, visible - 15)
+      << "the last row ends inside the panel";
 }
 
 TEST_F(LutBrowserTest, AnOptionRefitsEveryRow) {

@@ -101,7 +101,8 @@ TEST_F(LutBrowserWindowTest, RowShowsMarkerReadOutAndSwapsPathColours) {
   auto* marker = row->findChild<QWidget*>("Line1");
   ASSERT_TRUE(marker->isVisibleTo(row));
   auto* bar = row->findChild<QWidget*>("ColorBar");
-  EXPECT_EQ(marker->geometry().left(), bar->geometry().left()) << "data starting left of the bar start the marker there";
+  EXPECT_EQ(marker->geometry().left(), bar->geometry().left())
+      << "data starting left of the bar start the marker there";
   EXPECT_NEAR(marker->geometry().right(), bar->geometry().center().x(), 2);
   EXPECT_EQ(marker->palette().color(QPalette::Window), QColor(255, 0, 0));
 

@@ -27,11 +27,14 @@ LutTable table(const std::vector<Stop>& stops) {
   return t;
 }
 
-int32_t red(int r) { return composeColor(r, 0, 0); }
+int32_t red(int r) {
+  return composeColor(r, 0, 0);
+}
 
 // Stops every 10 from 0 to 40, red rising by 50 per stop.
 LutTable fiveStops() {
-  return table({{0, kLin, red(0)}, {10, kLin, red(50)}, {20, kLin, red(100)}, {30, kLin, red(150)}, {40, kLin, red(200)}});
+  return table(
+      {{0, kLin, red(0)}, {10, kLin, red(50)}, {20, kLin, red(100)}, {30, kLin, red(150)}, {40, kLin, red(200)}});
 }
 
 std::vector<double> values(const LutTable& t) {
@@ -74,14 +77,35 @@ TEST(Reshape, ClipColorToData) {
       // stop beyond the data, in that stop's colour.
       {"inside", fiveStops(), 12, 25, {10, 20, 30, 40}, {red(50), red(100), red(150), red(150)}, {20, 30, 40, 40}},
       {"inside wide LUT",
-       table({{0, kLin, red(0)}, {25, kLin, red(50)}, {50, kLin, red(100)}, {75, kLin, red(150)}, {100, kLin, red(200)}}),
-       10, 20, {0, 25, 50}, {red(0), red(50), red(50)}, {25, 50, 50}},
+       table(
+           {{0, kLin, red(0)}, {25, kLin, red(50)}, {50, kLin, red(100)}, {75, kLin, red(150)}, {100, kLin, red(200)}}),
+       10,
+       20,
+       {0, 25, 50},
+       {red(0), red(50), red(50)},
+       {25, 50, 50}},
       // Data around the LUT: the end stops move out to the data bounds, end values untouched.
-      {"around", fiveStops(), -5, 45, {-5, 10, 20, 30, 45}, {red(0), red(50), red(100), red(150), red(200)},
+      {"around",
+       fiveStops(),
+       -5,
+       45,
+       {-5, 10, 20, 30, 45},
+       {red(0), red(50), red(100), red(150), red(200)},
        {10, 20, 30, 40, 40}},
-      {"only the last stop above dmin", fiveStops(), 35, 50, {0, 10, 20, 30, 50},
-       {red(0), red(50), red(100), red(150), red(200)}, {10, 20, 30, 40, 40}},
-      {"dmin on a stop", fiveStops(), 10, 20, {10, 20, 30, 40}, {red(50), red(100), red(150), red(150)}, {20, 30, 40, 40}},
+      {"only the last stop above dmin",
+       fiveStops(),
+       35,
+       50,
+       {0, 10, 20, 30, 50},
+       {red(0), red(50), red(100), red(150), red(200)},
+       {10, 20, 30, 40, 40}},
+      {"dmin on a stop",
+       fiveStops(),
+       10,
+       20,
+       {10, 20, 30, 40},
+       {red(50), red(100), red(150), red(150)},
+       {20, 30, 40, 40}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,9 +200,9 @@ TEST(HandOver, ShapedColoursAtTheBounds) {
     int method;
     int32_t atBound;
   } cases[] = {
-      {kLin, red(50)}, {kLog, red(25)}, {kExp, red(71)}, {kLogPlus, red(6)}, {kExpPlus, red(81)},
-      {kNone, red(0)},  // no blend: the lower stop's colour
-      {9, red(77)},     // a code outside the six leaves the copied colour
+      {kLin, red(50)},    {kLog, red(25)},     {kExp, red(71)},
+      {kLogPlus, red(6)}, {kExpPlus, red(81)}, {kNone, red(0)},  // no blend: the lower stop's colour
+      {9, red(77)},                                              // a code outside the six leaves the copied colour
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
