@@ -152,5 +152,30 @@ TEST_F(LutBrowserWindowTest, SelectHandsTheFittedLutToTheEditorAndHides) {
   service.unload();
 }
 
+TEST_F(LutBrowserWindowTest, TheCloseBoxUnloadsTheBrowser) {
+  LutEditor editor;
+  QtLutBrowserService service;
+  QTimer::singleShot(0, [&] {
+    service.window()->model().FileList_Click(0);
+    service.window()->findChild<QRadioButton*>("Option2")->click();
+    service.window()->close();
+  });
+  service.openBrowser(editor);
+  EXPECT_FALSE(service.window()) << "the close box unloads the window";
+
+  int rows = -1;
+  bool firstOption = false;
+  QTimer::singleShot(0, [&] {
+    rows = static_cast<int>(visibleRows(*service.window()).size());
+    firstOption = service.window()->findChild<QRadioButton*>("Option1")->isChecked();
+    service.window()->findChild<QPushButton*>("Cancel")->click();
+  });
+  service.openBrowser(editor);
+  EXPECT_EQ(rows, 0) << "the next opening starts with no rows";
+  EXPECT_TRUE(firstOption);
+  EXPECT_EQ(service.window()->model().option(), 0);
+  service.unload();
+}
+
 }  // namespace
 }  // namespace tintora
