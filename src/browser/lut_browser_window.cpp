@@ -148,6 +148,9 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(QWid
 }
 
 LutBrowserWindow::~LutBrowserWindow() {
+  // The rows show models that die with model_, before the base class deletes its children.
+  qDeleteAll(rowWidgets_);
+  rowWidgets_.clear();
   model_.rowAdded = nullptr;
   model_.layoutChanged = nullptr;
   model_.listsChanged = nullptr;
