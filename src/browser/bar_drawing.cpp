@@ -11,9 +11,13 @@ namespace tintora {
 
 namespace {
 
+// A segment never needs more boxes than the bar has steps, plus the one that reaches past it.
+constexpr int kMaxBoxesPerSegment = 258;
+
 std::optional<int32_t> colorOf(const LutEntry& e) {
-  if (!e.filled || !(e.color >= INT32_MIN && e.color <= INT32_MAX)) return std::nullopt;
-  return static_cast<int32_t>(roundHalfEven(e.color));
+  const double color = roundHalfEven(e.color);
+  if (!e.filled || !(color >= INT32_MIN && color <= INT32_MAX)) return std::nullopt;
+  return static_cast<int32_t>(color);
 }
 
 std::optional<int> methodOf(const LutEntry& e) {
@@ -51,7 +55,10 @@ std::vector<BarBox> drawBarBoxes(const LutTable& table, double min, double max) 
     // whose stops are out of order) costs no more than the bar itself.
     const double first = std::max(0.0, std::floor((low - a.value) / u) - 1);
     const double last = std::min(n, std::ceil((high - a.value) / u) + 1);
-    for (double j = first; j <= last; ++j) {
+    // Far from zero a step count loses its units; the count of boxes stays bounded all the same.
+    const double count = std::min(last - first, static_cast<double>(kMaxBoxesPerSegment));
+    for (double painted = 0; painted <= count; ++painted) {
+      const double j = first + painted;
       const float t = static_cast<float>(j) * step;
       const int32_t color = BlendColor(*c1, *c2, ShapeFraction(static_cast<uint8_t>(*m), t));
       boxes.push_back({a.value + j * u, a.value + (j + 1) * u, color});

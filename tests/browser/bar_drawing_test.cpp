@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "browser/lut_fitting.h"
 #include "lut/color_eval.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 namespace {
@@ -87,6 +91,37 @@ TEST(BarDrawing, ValueReadout) {
   EXPECT_EQ(valueReadout(-0.25), "-.25");
   EXPECT_EQ(valueReadout(12.345678), " 12.35");
   EXPECT_EQ(valueReadout(-0.001), " 0");
+}
+
+// Whatever a file holds (stops out of order, shared values, huge numbers, unknown codes), fitting,
+// drawing and handing over must neither crash nor paint without bound.
+TEST(BarDrawing, AnyTableFitsAndDrawsWithinBounds) {
+  std::mt19937 random(20261218);
+  const double values[] = {0, 0, 1, -1, 10, 100, 0.5, 1e6, -1e6, 1e30, -1e30, 1e300};
+  const double methods[] = {0, 1, 2, 3, 4, 5, 6, -1, 2.5, 1e10};
+  const double colors[] = {0, 255, 65280, 16777215, -1, 2147483647.6, 1e20};
+  auto pick = [&](const auto& items) { return items[random() % std::size(items)]; };
+  for (int round = 0; round < 3000; ++round) {
+    LutTable table;
+    const int stops = static_cast<int>(random() % 7);
+    for (int k = 0; k < stops; ++k)
+      table.push_back(LutEntry{pick(values), pick(methods), pick(colors), pick(values), true});
+    const float dmin = static_cast<float>(pick(values) / 1e250 > 1 ? 1e30 : pick(values) / 1e3);
+    const float dmax = dmin + static_cast<float>(std::fabs(pick(values) / 1e3));
+    const int option = static_cast<int>(random() % 4);
+    SCOPED_TRACE(round);
+    reshapeToData(table, option, dmin, dmax);
+    if (!table.empty()) {
+      const auto boxes = drawBarBoxes(table, table.front().value, table.back().value);
+      EXPECT_LT(boxes.size(), 7 * 300u);
+      placeRangeMarker(table.front().value, table.back().value, 1222, 4410, dmin, dmax);
+    }
+    try {
+      buildHandOverTable(table, option, dmin, dmax, 0);
+    } catch (const RuntimeError&) {
+      // a refusal is a message for the user, not a crash
+    }
+  }
 }
 
 }  // namespace

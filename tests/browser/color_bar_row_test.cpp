@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,26 @@ TEST_F(ColorBarRowTest, SavesItsPropertiesInOrderWithTheirDefaults) {
   EXPECT_EQ(restored.FilePath(), sample("five_stops.lut"));
   EXPECT_EQ(loads, 0) << "restoring the path must not read the file";
   EXPECT_EQ(restored.min(), "MinVal");
+}
+
+TEST_F(ColorBarRowTest, AnyTableShowsWithoutStoppingTheRow) {
+  std::mt19937 random(5);
+  const double values[] = {0, 0, 1, -1, 0.125, 1e6, -1e6, 1e30, 1e300, -1e300};
+  const double items[] = {0, 1, 4, 5, 9, -1, 1e20};
+  auto pick = [&](const auto& from) { return from[random() % std::size(from)]; };
+  for (int round = 0; round < 500; ++round) {
+    SCOPED_TRACE(round);
+    LutTable table;
+    for (int k = static_cast<int>(random() % 6); k > 0; --k)
+      table.push_back(LutEntry{pick(values), pick(items), pick(items), pick(values), true});
+    row.setDataMin(static_cast<float>(pick(values) / 1e270));
+    row.setDataMax(row.DataMin() + 10);
+    row.setApplyOptions(static_cast<int16_t>(random() % 3));
+    row.setLut(table);
+    row.ColorBar_MouseMove(0.5);
+    row.SelectBtn_Click();
+    EXPECT_LE(row.barBoxes().size(), 6 * 300u);
+  }
 }
 
 }  // namespace
