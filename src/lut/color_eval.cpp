@@ -105,8 +105,8 @@ LutEvaluator::LutEvaluator(const LutTable& table, std::vector<float> spans, int3
     }
     try {
       s.method = methodOf(table[k]);
+      s.methodOk = true;
     } catch (...) {
-      s.method = -1;
     }
     try {
       s.color = colorOf(table[k]);
@@ -122,10 +122,10 @@ LutEvaluator::LutEvaluator(const LutTable& table, std::vector<float> spans, int3
 int32_t LutEvaluator::colorOfInterval(std::size_t i, float value) const {
   const Stop& lower = stops_[i];
   // A method that does not convert is a failure of the evaluation, as is a colour that is read.
-  if (lower.method < 0) return noDataColor_;
+  if (!lower.methodOk) return noDataColor_;
   const float t = (value - lower.value) / spans_[i + 1];
   if (lower.method == kNone) return lower.colorOk ? lower.color : noDataColor_;
-  if (lower.method > 4) return 0;
+  if (lower.method < 0 || lower.method > 4) return 0;
   if (!lower.colorOk || !stops_[i + 1].colorOk) return noDataColor_;
   return blendInterval(lower.method, lower.color, stops_[i + 1].color, t);
 }

@@ -44,8 +44,9 @@ class LutEvaluator {
  private:
   struct Stop {
     float value = 0;
-    int method = 0;     // -1 when item 2 does not convert
+    int method = 0;
     int32_t color = 0;
+    bool methodOk = false;
     bool valueOk = false;
     bool colorOk = false;
   };

@@ -54,29 +54,32 @@ bool writeLutFile(const std::string& path, int32_t noDataColor, const LutTable& 
   }
 }
 
+void parseLut(std::string_view bytes, LutTable& table, int32_t& noDataColor) {
+  FieldReader reader(bytes);
+  noDataColor = toLong(numberField(reader.readField()));
+  const int count = toInteger(numberField(reader.readField()));
+
+  // The count is at most 32767 here, so the table never grows past what the format allows.
+  table.assign(count > 0 ? static_cast<std::size_t>(count) : 0, LutEntry{0, 0, 0, 0, false});
+  int row = 1;
+  while (!reader.atEnd()) {
+    LutEntry entry;
+    entry.value = numberField(reader.readField());
+    entry.method = numberField(reader.readField());
+    entry.color = numberField(reader.readField());
+    entry.upper = numberField(reader.readField());
+    if (row > static_cast<int>(table.size())) throw RuntimeError(err::SubscriptOutOfRange);
+    table[row - 1] = entry;
+    // Counting on only when another stop follows lets a full table of 32767 stops load.
+    if (!reader.atEnd()) row = increment16(row);
+  }
+}
+
 void LoadLut(const std::string& path, LutTable& table, int32_t& noDataColor) {
   if (path.empty()) return;
   try {
-    // The whole file is read at once, so no handle stays open whatever happens below.
-    const std::string bytes = readWholeFile(path);
-    FieldReader reader(bytes);
-    noDataColor = toLong(numberField(reader.readField()));
-    const int count = toInteger(numberField(reader.readField()));
-
-    // The count is at most 32767 here, so the table never grows past what the format allows.
-    table.assign(count > 0 ? static_cast<std::size_t>(count) : 0, LutEntry{0, 0, 0, 0, false});
-    int row = 1;
-    while (!reader.atEnd()) {
-      LutEntry entry;
-      entry.value = numberField(reader.readField());
-      entry.method = numberField(reader.readField());
-      entry.color = numberField(reader.readField());
-      entry.upper = numberField(reader.readField());
-      if (row > static_cast<int>(table.size())) throw RuntimeError(err::SubscriptOutOfRange);
-      table[row - 1] = entry;
-      // Counting on only when another stop follows lets a full table of 32767 stops load.
-      if (!reader.atEnd()) row = increment16(row);
-    }
+    // The whole file is read at once, so no handle stays open whatever happens while reading it.
+    parseLut(readWholeFile(path), table, noDataColor);
   } catch (const std::exception& e) {
     reportError("LoadLut", e);
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "lut/lut_table.h"
 
@@ -30,5 +31,9 @@ bool writeLutFile(const std::string& path, int32_t noDataColor, const LutTable& 
 // below 1 gives an empty table; more stops than the count is "Subscript out of range" (9); a stop
 // cut short by the end of the file is "Input past end of file" (62). The file is closed on every path.
 void LoadLut(const std::string& path, LutTable& table, int32_t& noDataColor);
+
+// The reading part of LoadLut over a file's bytes: the same results, but the first failure is thrown
+// as a RuntimeError instead of reported, with table and noDataColor as far as they were read.
+void parseLut(std::string_view bytes, LutTable& table, int32_t& noDataColor);
 
 }  // namespace tintora

@@ -81,6 +81,8 @@ TEST(ColorEval, OneEntryAndBrokenTables) {
   LutTable badCode = {LutEntry::stop(0, kLin, kRed, 0), LutEntry::stop(10, kLin, kBlue, 10)};
   badCode[0].method = 9;
   EXPECT_EQ(evaluatorOf(badCode).colorAt(5), 0);  // an unknown code gives black
+  badCode[0].method = -1;
+  EXPECT_EQ(evaluatorOf(badCode).colorAt(5), 0);
   badCode[0].method = 1e9;
   EXPECT_EQ(evaluatorOf(badCode).colorAt(5), kNoData);  // one that does not convert fails
   badCode[0].method = kLin;

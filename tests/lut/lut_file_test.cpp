@@ -15,7 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FakeServices;
 
-LutEntry row(double value, double method, double color, double upper) { return {value, method, color, upper, true}; }
+LutEntry row(double value, double method, double color, double upper) {
+  return {value, method, color, upper, true};
+}
 const LutEntry kEmpty{0, 0, 0, 0, false};
 
 // Messages shown, as "title|text".
@@ -58,7 +60,8 @@ TEST(LutFile, ReadsBackWhatWasWrittenRoundedToTwoDecimals) {
     SCOPED_TRACE(std::string("decimal separator ") + separator);
     FakeServices services;
     services.separator.decimal = separator;
-    const LutTable table = {row(0.004, 0, 0, 0.5), row(0.5, 3, 65280, 1234.5678), row(1234.5678, 5, 16777215, 1234.5678)};
+    const LutTable table = {row(0.004, 0, 0, 0.5), row(0.5, 3, 65280, 1234.5678),
+                            row(1234.5678, 5, 16777215, 1234.5678)};
     ASSERT_TRUE(writeLutFile(services.file("r.lut"), 8421504, table));
     LutTable loaded = {row(9, 9, 9, 9)};
     int32_t noData = 0;
@@ -87,8 +90,7 @@ TEST(LutFile, AFailedWriteShowsBothMessagesAndKeepsTheOldFile) {
   const std::string missing = services.file("nowhere/x.lut");
   struct Case {
     std::string path, report;
-  } cases[] = {{services.file("ro.lut"), "Error: 75. Path/File access error"},
-               {missing, "Error: 76. Path not found"}};
+  } cases[] = {{services.file("ro.lut"), "Error: 75. Path/File access error"}, {missing, "Error: 76. Path not found"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     services.messages.shown.clear();
@@ -133,28 +135,41 @@ const LutTable kOld = {row(7, 7, 7, 7)};
 INSTANTIATE_TEST_SUITE_P(
     Cases, LutFileLoad,
     ::testing::Values(
-        LoadCase{"Written", " 255,2\r\n 1, 0, 10, 2\r\n 2, 1, 20, 2\r\n", {row(1, 0, 10, 2), row(2, 1, 20, 2)}, 255, ""},
+        LoadCase{
+            "Written", " 255,2\r\n 1, 0, 10, 2\r\n 2, 1, 20, 2\r\n", {row(1, 0, 10, 2), row(2, 1, 20, 2)}, 255, ""},
         LoadCase{"LfAndCrEnds", "-1,2\n1,0,10,2\r2,1,20,2", {row(1, 0, 10, 2), row(2, 1, 20, 2)}, -1, ""},
-        LoadCase{"FieldsNotLinesMakeRows", "0,2\r\n1,0\r\n10,2,2\r\n1,20,2\r\n", {row(1, 0, 10, 2), row(2, 1, 20, 2)}, 0,
+        LoadCase{"FieldsNotLinesMakeRows",
+                 "0,2\r\n1,0\r\n10,2,2\r\n1,20,2\r\n",
+                 {row(1, 0, 10, 2), row(2, 1, 20, 2)},
+                 0,
                  ""},
         LoadCase{"FewerStopsThanCount", "5,3\r\n1,0,10,2\r\n", {row(1, 0, 10, 2), kEmpty, kEmpty}, 5, ""},
         LoadCase{"HeaderOnly", "5,2\r\n", {kEmpty, kEmpty}, 5, ""},
-        LoadCase{"MoreStopsThanCount", "5,1\r\n1,0,10,2\r\n2,1,20,2\r\n", {row(1, 0, 10, 2)}, 5,
+        LoadCase{"MoreStopsThanCount",
+                 "5,1\r\n1,0,10,2\r\n2,1,20,2\r\n",
+                 {row(1, 0, 10, 2)},
+                 5,
                  "Error: 9. Subscript out of range"},
-        LoadCase{"StopCutShort", "5,2\r\n1,0,10,2\r\n2,1\r\n", {row(1, 0, 10, 2), kEmpty}, 5,
+        LoadCase{"StopCutShort",
+                 "5,2\r\n1,0,10,2\r\n2,1\r\n",
+                 {row(1, 0, 10, 2), kEmpty},
+                 5,
                  "Error: 62. Input past end of file"},
-        LoadCase{"QuotedField", "5,3\r\n1,0,10,2\r\n2,\"1\",20,2\r\n3,0,0,3\r\n", {row(1, 0, 10, 2), kEmpty, kEmpty}, 5,
+        LoadCase{"QuotedField",
+                 "5,3\r\n1,0,10,2\r\n2,\"1\",20,2\r\n3,0,0,3\r\n",
+                 {row(1, 0, 10, 2), kEmpty, kEmpty},
+                 5,
                  "Error: 13. Type mismatch"},
         LoadCase{"TextField", "5,2\r\n1,0,red,2\r\n", {kEmpty, kEmpty}, 5, "Error: 13. Type mismatch"},
         LoadCase{"EmptyFieldsAreZero", "5,1\r\n,,,\r\n", {row(0, 0, 0, 0)}, 5, ""},
-        LoadCase{"ZeroCount", "5,0\r\n", {}, 5, ""},
-        LoadCase{"NegativeCount", "5,-3\r\n", {}, 5, ""},
+        LoadCase{"ZeroCount", "5,0\r\n", {}, 5, ""}, LoadCase{"NegativeCount", "5,-3\r\n", {}, 5, ""},
         LoadCase{"StopsAfterAZeroCount", "5,0\r\n1,0,10,2\r\n", {}, 5, "Error: 9. Subscript out of range"},
         LoadCase{"CountOverflows", "5,32768\r\n1,0,10,2\r\n", kOld, 5, "Error: 6. Overflow"},
         LoadCase{"HugeCount", "5,1E+300\r\n", kOld, 5, "Error: 6. Overflow"},
         LoadCase{"NoDataColourOverflows", "2147483648,1\r\n1,0,10,2\r\n", kOld, 42, "Error: 6. Overflow"},
         LoadCase{"NoDataColourIsText", "white,1\r\n", kOld, 42, "Error: 13. Type mismatch"},
-        LoadCase{"HugeAndTinyStopNumbers", "0,1\r\n1E+300,-1E-300,1E+308,-0\r\n", {row(1e300, -1e-300, 1e308, 0)}, 0, ""},
+        LoadCase{
+            "HugeAndTinyStopNumbers", "0,1\r\n1E+300,-1E-300,1E+308,-0\r\n", {row(1e300, -1e-300, 1e308, 0)}, 0, ""},
         LoadCase{"OutOfRangeNumberIsText", "0,1\r\n1E+999,0,0,0\r\n", {kEmpty}, 0, "Error: 13. Type mismatch"},
         LoadCase{"EmptyFile", "", kOld, 42, "Error: 62. Input past end of file"},
         LoadCase{"Binary", std::string("\0\x01\xff,\x80", 5), kOld, 42, "Error: 13. Type mismatch"}),
