@@ -60,8 +60,9 @@ void LutBrowser::Form_Load() {
     if (ec) reportError("MkDir", RuntimeError(err::PathFileAccessError));
   }
   drives_ = listDrives();
-  drive_ = DriveFromPath(programPath);
-  if (drive_.empty()) drive_ = driveOfPath(programPath, drives_);
+  // The listed spelling of the program's drive ("c:" for "C:\\..."), or its own when it is not listed.
+  drive_ = driveOfPath(programPath, drives_);
+  if (drive_.empty()) drive_ = DriveFromPath(programPath);
   if (!drive_.empty() && std::find(drives_.begin(), drives_.end(), drive_) == drives_.end()) drives_.push_back(drive_);
   option_ = 0;
   setFolder(myLuts);
