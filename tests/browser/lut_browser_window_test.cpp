@@ -177,5 +177,23 @@ TEST_F(LutBrowserWindowTest, TheCloseBoxUnloadsTheBrowser) {
   service.unload();
 }
 
+TEST_F(LutBrowserWindowTest, TheBarPaintsTheRampAcrossItsWidth) {
+  ColorBarRow model;
+  ColorBarRowWidget row(model);
+  row.show();
+  // Red at 0 to blue at 100, linear.
+  model.setLut({LutEntry{0, 0, 255, 100, true}, LutEntry{100, 0, 255 * 65536, 100, true}});
+  auto* bar = row.findChild<QWidget*>("ColorBar");
+  const QImage picture = bar->grab().toImage();
+  const int y = picture.height() / 2;
+  EXPECT_EQ(picture.pixelColor(0, y), QColor(255, 0, 0)) << "the bar starts in the first stop's colour";
+  EXPECT_EQ(picture.pixelColor(picture.width() - 1, y), QColor(1, 0, 254)) << "and ends one step short of the last";
+  const QColor middle = picture.pixelColor(picture.width() / 2, y);
+  EXPECT_NEAR(middle.red(), 128, 2);
+  EXPECT_NEAR(middle.blue(), 128, 2);
+  EXPECT_EQ(row.findChild<QLineEdit*>("minVal")->text(), "0");
+  EXPECT_EQ(row.findChild<QLineEdit*>("MaxVal")->text(), "100");
+}
+
 }  // namespace
 }  // namespace tintora
