@@ -167,7 +167,10 @@ void LutBrowser::arrangeScrollBars() {
     vScroll.value = 0;
     content.top = 0;
   } else {
+    // Rows that fit again must not stay scrolled out of sight behind a hidden bar.
     vScroll.visible = false;
+    vScroll.value = 0;
+    if (content.top < 0) content.top = 0;
   }
   if (content.width > frame.width) {
     hScroll.maximum = content.width - frame.width;
@@ -178,6 +181,8 @@ void LutBrowser::arrangeScrollBars() {
     content.left = 0;
   } else {
     hScroll.visible = false;
+    hScroll.value = 0;
+    if (content.left < 0) content.left = 0;
   }
   if (layoutChanged) layoutChanged();
 }

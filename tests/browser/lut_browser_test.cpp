@@ -159,6 +159,9 @@ TEST_F(LutBrowserTest, LayoutFollowsTheWindowSize) {
   EXPECT_TRUE(browser.hScroll.visible) << "a panel narrower than its rows scrolls sideways";
   browser.HScroll_Change(100);
   EXPECT_EQ(browser.content.left, -100);
+  browser.Form_Resize(LutBrowser::kInnerWidth, LutBrowser::kInnerHeight);
+  EXPECT_FALSE(browser.hScroll.visible);
+  EXPECT_EQ(browser.content.left, 0) << "rows that fit again are not left scrolled behind a hidden bar";
 }
 
 TEST(FolderLists, DrivesWithoutDriveLetters) {
