@@ -66,10 +66,11 @@ TEST_F(LutBrowserTest, ListsFilesAndFolders) {
   EXPECT_EQ(browser.folder(), services.file("myLuts/Sub b"));
   EXPECT_TRUE(browser.files().empty());
   browser.DirList_Open(0);
-  EXPECT_EQ(browser.folder(), "/");
+  const std::string root = fs::path(services.folder.folder).root_path().string();
+  EXPECT_EQ(browser.folder(), root);
 
   browser.setFolder(services.file("no such folder"));
-  EXPECT_EQ(browser.folder(), "/") << "a folder that cannot be listed leaves the lists as they were";
+  EXPECT_EQ(browser.folder(), root) << "a folder that cannot be listed leaves the lists as they were";
   ASSERT_EQ(services.messages.shown.size(), 1u);
   EXPECT_EQ(services.messages.shown[0].title, "DirList");
 }
