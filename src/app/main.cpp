@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "browser/browser_service_qt.h"
 #include "colour/colour_dialog_factory_qt.h"
 #ifdef _WIN32
 #include <QWidget>
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
 #endif
   tintora::install<tintora::HostAutomation>(&automation);
   tintora::install<tintora::FileDialogService>(&fileDialogs);
+  static tintora::QtLutBrowserService browser;
+  tintora::install<tintora::LutBrowserService>(&browser);
 
   tintora::MILut model;
   tintora::StartupWindow window(model);

@@ -40,19 +40,20 @@ BSTR bstr(const std::wstring& text) {
   return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
-// IDispatch with members looked up by name (without case, as Automation does); DISPIDs count from 1.
-class StandInDispatch : public IDispatch {
+// IUnknown for a stand-in object with one interface besides IUnknown; it starts with one reference.
+template <class Interface>
+class RefCounted : public Interface {
  public:
-  explicit StandInDispatch(std::vector<std::wstring> members) : members_(std::move(members)) {}
-  virtual ~StandInDispatch() = default;
+  explicit RefCounted(const IID& iid) : iid_(iid) {}
+  virtual ~RefCounted() = default;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (iid != IID_IUnknown && iid != IID_IDispatch) {
+    if (iid != IID_IUnknown && iid != iid_) {
       *out = nullptr;
       return E_NOINTERFACE;
     }
-    *out = static_cast<IDispatch*>(this);
-    AddRef();
+    *out = static_cast<Interface*>(this);
+    this->AddRef();
     return S_OK;
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
@@ -61,6 +62,18 @@ class StandInDispatch : public IDispatch {
     if (left == 0) delete this;
     return static_cast<ULONG>(left);
   }
+
+ private:
+  IID iid_;
+  LONG refs_ = 1;
+};
+
+// IDispatch with members looked up by name (without case, as Automation does); DISPIDs count from 1.
+class StandInDispatch : public RefCounted<IDispatch> {
+ public:
+  explicit StandInDispatch(std::vector<std::wstring> members)
+      : RefCounted(IID_IDispatch), members_(std::move(members)) {}
+
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     *count = 0;
     return S_OK;
@@ -88,7 +101,6 @@ class StandInDispatch : public IDispatch {
   virtual HRESULT call(DISPID id, WORD flags, const DISPPARAMS& arguments, VARIANT* result) = 0;
 
  private:
-  LONG refs_ = 1;
   std::vector<std::wstring> members_;
 };
 
@@ -119,26 +131,10 @@ class StandInApplication : public StandInDispatch {
   StandInState::Application& state_;
 };
 
-class StandInEnumerator : public IEnumVARIANT {
+class StandInEnumerator : public RefCounted<IEnumVARIANT> {
  public:
-  explicit StandInEnumerator(StandInState& state) : state_(state) {}
-  virtual ~StandInEnumerator() = default;
+  explicit StandInEnumerator(StandInState& state) : RefCounted(IID_IEnumVARIANT), state_(state) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (iid != IID_IUnknown && iid != IID_IEnumVARIANT) {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    *out = static_cast<IEnumVARIANT*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
   HRESULT STDMETHODCALLTYPE Next(ULONG wanted, VARIANT* items, ULONG* fetched) override {
     if (state_.failNext) return E_FAIL;
     ULONG given = 0;
@@ -165,7 +161,6 @@ class StandInEnumerator : public IEnumVARIANT {
   }
 
  private:
-  LONG refs_ = 1;
   StandInState& state_;
   size_t position_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "support/fakes.h"
 
+#include "util/misc_files.h"
+
 #include <atomic>
 #include <random>
 #include <fstream>
@@ -85,7 +87,14 @@ FakeServices::~FakeServices() {
   std::filesystem::remove_all(folder.folder, ec);
 }
 
-std::string FakeServices::file(const std::string& name) const { return folder.folder + "/" + name; }
+std::string FakeServices::file(const std::string& name) const {
+  // Names may hold '/' between folders; paths come back with the platform's separator.
+  std::string path = folder.folder;
+  std::size_t start = 0;
+  for (std::size_t slash; (slash = name.find('/', start)) != std::string::npos; start = slash + 1)
+    path = joinPath(path, name.substr(start, slash - start));
+  return joinPath(path, name.substr(start));
+}
 
 void FakeServices::write(const std::string& name, const std::string& bytes) const {
   std::ofstream out(file(name), std::ios::binary);

@@ -1,0 +1,120 @@
+#include "browser/color_bar_row_widget.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <cmath>
+
+#include "browser/row_bar_view.h"
+#include "lut/color_eval.h"
+#include "util/geometry_qt.h"
+#include "util/runtime_error.h"
+
+namespace tintora {
+
+namespace {
+
+QColor qColor(int32_t color) {
+  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
+}
+QString qText(const std::string& text) {
+  return QString::fromLocal8Bit(text.c_str());
+}
+
+}  // namespace
+
+ColorBarRowWidget::ColorBarRowWidget(ColorBarRow& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setObjectName("ColorBarRow");
+  resize(twipsSize(ColorBarRow::kWidth, ColorBarRow::kHeight));
+
+  // The path box lies under the bar: created first, so the bar covers its lower part.
+  pathText_ = new QLineEdit(this);
+  pathText_->setObjectName("Pathtxt");
+  pathText_->setGeometry(twipsRect(1200, 90, 4455, 465));
+  pathText_->setReadOnly(true);
+  pathText_->setFrame(false);
+  pathText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  pathText_->setTextMargins(2, 0, 2, 0);
+  pathText_->installEventFilter(this);
+
+  minVal_ = new QLineEdit(this);
+  minVal_->setObjectName("minVal");
+  minVal_->setGeometry(twipsRect(0, 240, 1215, 330));
+  minVal_->setReadOnly(true);
+  maxVal_ = new QLineEdit(this);
+  maxVal_->setObjectName("MaxVal");
+  maxVal_->setGeometry(twipsRect(5625, 240, 1215, 330));
+  maxVal_->setReadOnly(true);
+
+  bar_ = new RowBarView(model_, this);
+  bar_->setObjectName("ColorBar");
+  bar_->setGeometry(
+      twipsRect(ColorBarRow::kBarLeft, ColorBarRow::kBarTop, ColorBarRow::kBarWidth, ColorBarRow::kBarHeight));
+
+  selectButton_ = new QPushButton(this);
+  selectButton_->setObjectName("SelectBtn");
+  selectButton_->setGeometry(twipsRect(6960, 240, 495, 330));
+  selectButton_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+  selectButton_->setIconSize(QSize(16, 16));
+  selectButton_->setAutoDefault(false);
+
+  marker_ = new QWidget(this);
+  marker_->setObjectName("Line1");
+  marker_->setAutoFillBackground(true);
+  marker_->hide();
+
+  setTabOrder(minVal_, maxVal_);
+  setTabOrder(maxVal_, bar_);
+  setTabOrder(bar_, selectButton_);
+  setTabOrder(selectButton_, pathText_);
+
+  connect(selectButton_, &QPushButton::clicked, this, [this] { runGuarded([this] { model_.SelectBtn_Click(); }); });
+  model_.changed = [this] { refresh(); };
+  refresh();
+}
+
+ColorBarRowWidget::~ColorBarRowWidget() {
+  model_.changed = nullptr;
+}
+
+bool ColorBarRowWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pathText_ && event->type() == QEvent::MouseButtonPress) {
+    runGuarded([this] { model_.Pathtxt_Click(); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ColorBarRowWidget::refresh() {
+  const QString path = qText(model_.FilePath());
+  if (pathText_->text() != path) pathText_->setText(path);
+  pathText_->setToolTip(path);
+  pathText_->setCursorPosition(0);
+  // Light text on a dark ground; a click swaps the two.
+  QColor ground = palette().color(QPalette::WindowText), ink = palette().color(QPalette::Base);
+  if (model_.pathColorsSwapped()) std::swap(ground, ink);
+  QPalette pathPalette = pathText_->palette();
+  pathPalette.setColor(QPalette::Base, ground);
+  pathPalette.setColor(QPalette::Text, ink);
+  pathText_->setPalette(pathPalette);
+
+  minVal_->setText(qText(model_.min()));
+  minVal_->setToolTip(qText(model_.LutName()));
+  maxVal_->setText(qText(model_.max()));
+  bar_->redraw();
+
+  const RangeMarker& marker = model_.marker();
+  if (marker.visible) {
+    const int left = twips(static_cast<int>(std::lround(marker.left)));
+    const int right = twips(static_cast<int>(std::lround(marker.right)));
+    marker_->setGeometry(left, twips(ColorBarRow::kMarkerTop), std::max(1, right - left), 2);
+    QPalette markerPalette = marker_->palette();
+    markerPalette.setColor(QPalette::Window, qColor(marker.color));
+    marker_->setPalette(markerPalette);
+    marker_->show();
+  } else {
+    marker_->hide();
+  }
+}
+
+}  // namespace tintora

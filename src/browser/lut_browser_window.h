@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "browser/lut_browser.h"
+
+class QComboBox;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace tintora {
+
+class ColorBarRowWidget;
+
+// The LUT browser window (LUTBrowser): drive, folder and file lists on the left, the rows of colour
+// bars in a scrolling panel on the right, the three fitting options and Cancel. Created once; hidden,
+// not closed, after a choice or Cancel, so its rows, folder and option stay.
+class LutBrowserWindow : public QDialog {
+  Q_OBJECT
+ public:
+  explicit LutBrowserWindow(QWidget* owner = nullptr);
+  ~LutBrowserWindow() override;
+
+  LutBrowser& model() { return model_; }
+  // Shows the window modally over its owner; returns when it is hidden.
+  void showModal();
+  // True once the close box was used: the next opening starts afresh.
+  bool unloadRequested() const { return unloadRequested_; }
+  ColorBarRowWidget* rowWidget(std::size_t index) const { return rowWidgets_.at(index); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;  // Escape presses Cancel
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void addRowWidget(std::size_t index);
+  void applyLayout();
+  void fillLists();
+
+  LutBrowser model_;
+  QComboBox* driveList_;
+  QListWidget* dirList_;
+  QListWidget* fileList_;
+  QWidget* frame_;
+  QWidget* content_;
+  QScrollBar* hScroll_;
+  QScrollBar* vScroll_;
+  QGroupBox* optionFrame_;
+  QRadioButton* options_[3];
+  QPushButton* cancel_;
+  std::vector<ColorBarRowWidget*> rowWidgets_;
+  bool unloadRequested_ = false;
+};
+
+}  // namespace tintora

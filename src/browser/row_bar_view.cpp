@@ -1,0 +1,74 @@
+#include "browser/row_bar_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+#include "lut/color_eval.h"
+#include "util/runtime_error.h"
+
+namespace tintora {
+
+namespace {
+
+QColor qColor(int32_t color) {
+  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
+}
+
+}  // namespace
+
+RowBarView::RowBarView(ColorBarRow& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void RowBarView::redraw() {
+  if (!picture_.isNull() && model_.barBoxes() == drawnBoxes_ && model_.barMin() == drawnMin_ &&
+      model_.barMax() == drawnMax_)
+    return;
+  drawnBoxes_ = model_.barBoxes();
+  drawnMin_ = model_.barMin();
+  drawnMax_ = model_.barMax();
+  picture_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  picture_.fill(palette().color(QPalette::Base));
+  QPainter p(&picture_);
+  const double range = drawnMax_ - drawnMin_;
+  const double w = width();
+  for (const BarBox& box : drawnBoxes_) {
+    // Every box spans the bar's height; x maps the bar's range onto its width.
+    const double left = range != 0 ? (box.left - drawnMin_) / range * w : 0;
+    const double right = range != 0 ? (box.right - drawnMin_) / range * w : w;
+    const int x0 = static_cast<int>(std::floor(std::clamp(std::min(left, right), -1.0, w + 1)));
+    const int x1 = static_cast<int>(std::ceil(std::clamp(std::max(left, right), -1.0, w + 1)));
+    p.fillRect(QRect(x0, 0, std::max(1, x1 - x0), height()), qColor(box.color));
+  }
+  update();
+}
+
+void RowBarView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (picture_.isNull()) {
+    p.fillRect(rect(), palette().color(QPalette::Base));
+    return;
+  }
+  p.drawImage(0, 0, picture_);
+}
+
+void RowBarView::resizeEvent(QResizeEvent*) {
+  picture_ = QImage();
+  redraw();
+}
+
+void RowBarView::mouseMoveEvent(QMouseEvent* event) {
+  runGuarded([&] {
+    const double fraction = width() > 0 ? event->position().x() / width() : 0;
+    model_.ColorBar_MouseMove(fraction);
+    const QString tip = QString::fromLocal8Bit(model_.barToolTip().c_str());
+    setToolTip(tip);
+    if (QToolTip::isVisible()) QToolTip::showText(event->globalPosition().toPoint(), tip, this);
+  });
+}
+
+}  // namespace tintora

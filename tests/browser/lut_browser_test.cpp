@@ -1,0 +1,189 @@
+#include "browser/lut_browser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/fakes.h"
+
+namespace tintora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeServices;
+
+std::string sample(const std::string& name) {
+  return std::string(TINTORA_TEST_DATA) + "/luts/" + name;
+}
+
+struct LutBrowserTest : ::testing::Test {
+  FakeServices services;
+  LutBrowser browser;
+
+  LutBrowserTest() {
+    for (const char* name : {"five_stops.lut", "two_stops.lut"}) {
+      fs::create_directories(services.file("myLuts"));
+      fs::copy_file(sample(name), services.file("myLuts/") + name);
+    }
+    fs::create_directories(services.file("myLuts/Sub b"));
+    fs::create_directories(services.file("myLuts/a"));
+    std::ofstream(services.file("myLuts/notes.txt")) << "x";
+    std::ofstream(services.file("myLuts/UPPER.LUT")) << " 0,2\r\n 0, 0, 0, 1\r\n 1, 0, 255, 1\r\n";
+    browser.setDataMin(12);
+    browser.setDataMax(25);
+  }
+  std::size_t fileIndex(const std::string& name) {
+    const auto& files = browser.files();
+    return static_cast<std::size_t>(std::find(files.begin(), files.end(), name) - files.begin());
+  }
+};
+
+TEST_F(LutBrowserTest, LoadOpensMyLutsWithItsLutFiles) {
+  fs::remove_all(services.file("myLuts"));
+  browser.Form_Load();
+  EXPECT_TRUE(fs::is_directory(services.file("myLuts"))) << "a missing myLuts folder is created";
+  EXPECT_EQ(browser.folder(), services.file("myLuts"));
+  EXPECT_TRUE(browser.files().empty());
+  EXPECT_FALSE(browser.drive().empty());
+  EXPECT_EQ(browser.option(), 0);
+}
+
+TEST_F(LutBrowserTest, ListsFilesAndFolders) {
+  browser.Form_Load();
+  EXPECT_EQ(browser.files(), (std::vector<std::string>{"five_stops.lut", "two_stops.lut", "UPPER.LUT"}));
+  const auto& folders = browser.folders();
+  ASSERT_GE(folders.size(), 3u);
+  EXPECT_EQ(folders[folders.size() - 2].label, "a");
+  EXPECT_EQ(folders.back().label, "Sub b");
+  EXPECT_FALSE(folders.back().open);
+  const auto current =
+      std::find_if(folders.begin(), folders.end(), [](const FolderEntry& e) { return e.label == "myLuts"; });
+  ASSERT_NE(current, folders.end());
+  EXPECT_TRUE(current->open);
+
+  browser.DirList_Open(folders.size() - 1);
+  EXPECT_EQ(browser.folder(), services.file("myLuts/Sub b"));
+  EXPECT_TRUE(browser.files().empty());
+  browser.DirList_Open(0);
+  const std::string root = fs::path(services.folder.folder).root_path().string();
+  EXPECT_EQ(browser.folder(), root);
+
+  browser.setFolder(services.file("no such folder"));
+  EXPECT_EQ(browser.folder(), root) << "a folder that cannot be listed leaves the lists as they were";
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].title, "DirList");
+}
+
+TEST_F(LutBrowserTest, RowsStackBelowEachOtherAndScroll) {
+  browser.Form_Load();
+  browser.FileList_Click(fileIndex("five_stops.lut"));
+  ASSERT_EQ(browser.rowCount(), 1u) << "the first file uses the hidden row 0";
+  EXPECT_TRUE(browser.row(0).visible);
+  EXPECT_EQ(browser.row(0).model->FilePath(), services.file("myLuts/five_stops.lut"));
+  EXPECT_EQ(browser.row(0).model->DataMin(), 12);
+
+  browser.FileList_Click(fileIndex("five_stops.lut"));
+  ASSERT_EQ(browser.rowCount(), 2u) << "the same file twice shows two rows";
+  EXPECT_EQ(browser.row(1).rect, (LutBrowser::Rect{0, 615, 7575, 615}));
+  EXPECT_EQ(browser.content.height, 630 + 615);
+  EXPECT_FALSE(browser.vScroll.visible);
+
+  for (int i = 0; i < 198; ++i) browser.FileList_Click(fileIndex("two_stops.lut"));
+  ASSERT_EQ(browser.rowCount(), 200u);
+  const int visible = browser.frame.height - browser.hScroll.rect.height;
+  EXPECT_TRUE(browser.vScroll.visible);
+  EXPECT_EQ(browser.vScroll.maximum, 630 + 199 * 615 - visible) << "the range must reach the last row, past 16 bits";
+  EXPECT_GT(browser.vScroll.maximum, 32767);
+  browser.VScroll_Change(browser.vScroll.maximum);
+  EXPECT_EQ(browser.content.top + browser.row(199).rect.top + 615, visible - 15)
+      << "the last row ends inside the panel";
+}
+
+TEST_F(LutBrowserTest, AnOptionRefitsEveryRow) {
+  browser.Form_Load();
+  browser.FileList_Click(fileIndex("five_stops.lut"));
+  browser.FileList_Click(fileIndex("two_stops.lut"));
+  browser.Option_Click(2);
+  EXPECT_EQ(browser.option(), 2);
+  for (std::size_t i = 0; i < browser.rowCount(); ++i) {
+    EXPECT_EQ(browser.row(i).model->min(), "12");
+    EXPECT_EQ(browser.row(i).model->max(), "25");
+  }
+  browser.FileList_Click(fileIndex("five_stops.lut"));
+  EXPECT_EQ(browser.row(2).model->ApplyOptions(), 2) << "a new row takes the current option";
+  EXPECT_EQ(browser.row(2).model->max(), "25");
+
+  browser.Option_Click(1);  // two_stops (0..10) lies wholly below data 12..25: message A, option 0
+  EXPECT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(browser.row(1).model->ApplyOptions(), 0);
+  EXPECT_EQ(browser.row(0).model->ApplyOptions(), 1);
+  EXPECT_EQ(browser.option(), 1);
+}
+
+TEST_F(LutBrowserTest, ChoosingARowHandsItsLutOverAndHides) {
+  std::vector<std::string> calls;
+  browser.chosen = [&](const LutTable& lut, int32_t noData) {
+    calls.push_back("chosen " + std::to_string(lut.size()) + " " + std::to_string(noData));
+  };
+  browser.hideHook = [&] { calls.push_back("hide"); };
+  browser.Form_Load();
+  browser.FileList_Click(fileIndex("two_stops.lut"));
+  browser.FileList_Click(fileIndex("five_stops.lut"));
+  browser.rowModel(1).SelectBtn_Click();
+  EXPECT_EQ(calls, (std::vector<std::string>{"chosen 3 16777215", "hide"}));
+  browser.Cancel_Click();
+  EXPECT_EQ(calls.back(), "hide");
+}
+
+TEST_F(LutBrowserTest, LayoutFollowsTheWindowSize) {
+  browser.Form_Resize(LutBrowser::kInnerWidth, LutBrowser::kInnerHeight);
+  EXPECT_EQ(browser.driveList, (LutBrowser::Rect{60, 60, 2175, 315}));
+  EXPECT_EQ(browser.dirList, (LutBrowser::Rect{60, 435, 2175, 2542}));
+  EXPECT_EQ(browser.fileList, (LutBrowser::Rect{60, 3037, 2175, 2542}));
+  EXPECT_EQ(browser.optionFrame.top, 5580 - 60 - 495);
+  EXPECT_EQ(browser.cancel.top, browser.optionFrame.top);
+  EXPECT_EQ(browser.cancel.left, 10170 - 60 - 735);
+  EXPECT_EQ(browser.frame, (LutBrowser::Rect{2295, 60, 7815, 5580 - 180 - 495}));
+  EXPECT_EQ(browser.vScroll.rect.left, 7815 - 195);
+  EXPECT_EQ(browser.hScroll.rect.width, 7815 - 195);
+
+  const LutBrowser::Rect before = browser.frame;
+  browser.Form_Resize(10000, 10000, true);
+  EXPECT_EQ(browser.frame, before) << "nothing is laid out while minimised";
+
+  browser.Form_Resize(30, 30);
+  EXPECT_EQ(browser.dirList.height, 100);
+  EXPECT_EQ(browser.fileList.height, 100);
+  EXPECT_EQ(browser.frame, before) << "a panel that would get a negative size keeps its last one";
+  browser.Form_Resize(4000, 5580);
+  EXPECT_TRUE(browser.hScroll.visible) << "a panel narrower than its rows scrolls sideways";
+  browser.HScroll_Change(100);
+  EXPECT_EQ(browser.content.left, -100);
+  browser.Form_Resize(LutBrowser::kInnerWidth, LutBrowser::kInnerHeight);
+  EXPECT_FALSE(browser.hScroll.visible);
+  EXPECT_EQ(browser.content.left, 0) << "rows that fit again are not left scrolled behind a hidden bar";
+}
+
+TEST(FolderLists, DrivesWithoutDriveLetters) {
+  const std::string mounts =
+      "sysfs /sys sysfs rw 0 0\n/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /media/ann/USB\\040STICK vfat rw 0 0\n"
+      "/dev/sdc1 /mnt/data ext4 rw 0 0\ntmpfs /run/user/1000 tmpfs rw 0 0\n";
+  const auto drives = drivesFromMounts(mounts, "/home/ann");
+  EXPECT_EQ(drives, (std::vector<std::string>{"/", "/home/ann", "/media/ann/USB STICK", "/mnt/data"}));
+  EXPECT_EQ(driveOfPath("/home/ann/tintora", drives), "/home/ann");
+  EXPECT_EQ(driveOfPath("/mnt/data/luts", drives), "/mnt/data");
+  EXPECT_EQ(driveOfPath("/mnt/database", drives), "/");
+  EXPECT_EQ(driveOfPath("D:\\luts", {"c:", "d:"}), "d:");
+}
+
+TEST(FolderLists, Patterns) {
+  EXPECT_TRUE(matchesPattern("terrain.lut", "*.lut"));
+  EXPECT_TRUE(matchesPattern("TERRAIN.LUT", "*.lut"));
+  EXPECT_FALSE(matchesPattern("terrain.lut.bak", "*.lut"));
+  EXPECT_FALSE(matchesPattern("terrain.lu", "*.lut"));
+  EXPECT_TRUE(matchesPattern("a.lut", "?.lut"));
+}
+
+}  // namespace
+}  // namespace tintora
