@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/browser_link.h"
+#include "editor/lut_save.h"
 #include "lut/color_eval.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
@@ -560,7 +561,15 @@ void LutEditor::OpenBrowser_Click() {
   if (installed<LutBrowserService>()) use<LutBrowserService>().openBrowser(*this);
 }
 
-void LutEditor::cmdSave_Click() {}
+void LutEditor::cmdSave_Click() {
+  BuildLutTable();
+  cmdSaveFlow(lutTable_, NoDataColor.color(), window);
+}
+
+void LutEditor::LutSaveAs(const std::string& path) {
+  BuildLutTable();
+  tintora::LutSaveAs(path, lutTable_, NoDataColor.color());
+}
 
 void LutEditor::closeRequested() {
   endProgram();

@@ -12,6 +12,7 @@
 #include "editor/graph_layout.h"
 #include "editor/value_grouping.h"
 #include "lut/lut_table.h"
+#include "util/services.h"
 #include "util/cell_table.h"
 
 namespace tintora {
@@ -60,6 +61,8 @@ class LutEditor {
   // Window hooks, set by the view: a modal show that returns when the editor is hidden, and the hide.
   std::function<void()> showModalHook;
   std::function<void()> hideHook;
+  // The editor's window, the owner of the dialogs it opens (null without a view).
+  WindowRef window = nullptr;
   // Raised with the Change bits at the end of each operation, after everything it changed. A view
   // repaints from the model; it never needs more than these bits.
   std::function<void(unsigned)> viewChanged;
@@ -136,7 +139,10 @@ class LutEditor {
   void Cancel_Click();
   void OK_Click();
   void OpenBrowser_Click();
+  // Asks for a name in the save dialog, in myLuts, and saves the LUT there.
   void cmdSave_Click();
+  // Writes the current LUT to path, asking first when a file is there.
+  void LutSaveAs(const std::string& path);
   // The close box: ends the program, writing nothing.
   void closeRequested();
 

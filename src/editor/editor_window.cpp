@@ -120,6 +120,7 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   connect(indiv_, &QCheckBox::clicked, this, guarded([this] { model_.Indiv_Click(); }));
 
   model_.viewChanged = [this](unsigned what) { modelChanged(what); };
+  model_.window = this;
   model_.showModalHook = [this] {
     FormOnTop(this, true);
     exec();
@@ -130,6 +131,7 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
 
 EditorWindow::~EditorWindow() {
   model_.viewChanged = nullptr;
+  model_.window = nullptr;
   model_.showModalHook = nullptr;
   model_.hideHook = nullptr;
 }

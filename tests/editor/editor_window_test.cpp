@@ -21,6 +21,7 @@
 #include "host/startup_window.h"
 #include "support/colour_dialog_fakes.h"
 #include "support/fakes.h"
+#include "support/file_dialog_fakes.h"
 
 namespace tintora {
 namespace {
@@ -200,7 +201,6 @@ TEST_F(EditorWindowFixture, BrowserCancelAndCloseBox) {
     QTest::mouseClick(window.findChild<QPushButton*>("OpenBrowser"), Qt::LeftButton);
   }
   EXPECT_EQ(browser.opened, &editor);
-  QTest::mouseClick(window.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
   EXPECT_EQ(services.exit.ends, 0);
 
   QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));
@@ -210,6 +210,26 @@ TEST_F(EditorWindowFixture, BrowserCancelAndCloseBox) {
   window.close();
   EXPECT_EQ(services.exit.ends, 2) << "the close box ends the program";
   EXPECT_TRUE(services.automation.allReceived().empty());
+}
+
+TEST_F(EditorWindowFixture, SaveButtonSavesTheShownLutIntoMyLuts) {
+  testing::FakeFileDialogs dialogs;
+  ScopedService<FileDialogService> scope(dialogs);
+  dialogs.file = services.file("myLuts/mine.lut") + std::string(2, '\0');
+  editor.setNoDataColor(0x00FF00);
+  QTest::mouseClick(window.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+  ASSERT_EQ(dialogs.requests.size(), 1u) << "the save button opens the save dialog";
+  EXPECT_EQ(dialogs.requests[0].initialDir, services.file("myLuts"));
+  EXPECT_EQ(dialogs.requests[0].owner, static_cast<WindowRef>(&window));
+  EXPECT_EQ(services.read("myLuts/mine.lut"), " 65280,2\r\n 0, 0, 0, 0\r\n 200, 0, 16777215, 200\r\n");
+
+  // Saving over it asks first; Cancel keeps the file.
+  services.messages.reply = MessageResult::Cancel;
+  editor.setNoDataColor(0);
+  QTest::mouseClick(window.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].title, "File exists ...");
+  EXPECT_EQ(services.read("myLuts/mine.lut"), " 65280,2\r\n 0, 0, 0, 0\r\n 200, 0, 16777215, 200\r\n");
 }
 
 // The whole road: the start-up window opens the editor on col.tmp; a stop added with "Individual
