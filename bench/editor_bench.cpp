@@ -8,6 +8,7 @@
 
 #include "controls/lut_control_model.h"
 #include "editor/editor_model.h"
+#include "support/fakes.h"
 #include "util/services.h"
 
 namespace tintora {
@@ -15,18 +16,9 @@ namespace {
 
 constexpr int kStops = LutEditor::kMaxRows;
 
-class NoExit : public ProgramExit {
- public:
-  void endProgram() override {}
-};
-class PointSeparator : public DecimalSeparator {
- public:
-  char separator() const override { return '.'; }
-};
-
 struct Services {
-  NoExit exit;
-  PointSeparator separator;
+  testing::FakeExit exit;  // the confirming buttons may end the program
+  testing::FakeSeparator separator;
   ScopedService<ProgramExit> exitScope{exit};
   ScopedService<DecimalSeparator> separatorScope{separator};
 };

@@ -9,24 +9,16 @@
 #include "editor/editor_window.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
+#include "support/fakes.h"
 #include "util/services.h"
 
 namespace tintora {
 namespace {
 
-class NoExit : public ProgramExit {
- public:
-  void endProgram() override {}
-};
-class PointSeparator : public DecimalSeparator {
- public:
-  char separator() const override { return '.'; }
-};
-
 // An editor window over a ramp of stops whose data range spans them.
 struct Editor {
-  NoExit exit;
-  PointSeparator separator;
+  testing::FakeExit exit;  // the confirming buttons may end the program
+  testing::FakeSeparator separator;
   ScopedService<ProgramExit> exitScope{exit};
   ScopedService<DecimalSeparator> separatorScope{separator};
   LUTCtl control;

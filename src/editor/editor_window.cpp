@@ -14,6 +14,7 @@
 #include "editor/row_table_view.h"
 #include "util/geometry_qt.h"
 #include "util/misc_files.h"
+#include "util/pixmap_qt.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
@@ -29,42 +30,34 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 }  // namespace
 
 QPixmap EditorWindow::browserPicture(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  const qreal s = size;
-  // An open folder with three colour bars: the saved LUTs.
-  p.setPen(QPen(QColor(90, 70, 20), s / 16));
-  p.setBrush(QColor(240, 200, 90));
-  p.drawRect(QRectF(s * 0.08, s * 0.2, s * 0.84, s * 0.68));
-  const QColor bars[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(40, 80, 200)};
-  for (int i = 0; i < 3; ++i) {
-    QLinearGradient ramp(s * 0.2, 0, s * 0.8, 0);
-    ramp.setColorAt(0, Qt::black);
-    ramp.setColorAt(1, bars[i]);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ramp);
-    p.drawRect(QRectF(s * 0.2, s * (0.32 + 0.17 * i), s * 0.6, s * 0.11));
-  }
-  return pixmap;
+  return paintedPixmap(size, [](QPainter& p, qreal s) {
+    // An open folder with three colour bars: the saved LUTs.
+    p.setPen(QPen(QColor(90, 70, 20), s / 16));
+    p.setBrush(QColor(240, 200, 90));
+    p.drawRect(QRectF(s * 0.08, s * 0.2, s * 0.84, s * 0.68));
+    const QColor bars[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(40, 80, 200)};
+    for (int i = 0; i < 3; ++i) {
+      QLinearGradient ramp(s * 0.2, 0, s * 0.8, 0);
+      ramp.setColorAt(0, Qt::black);
+      ramp.setColorAt(1, bars[i]);
+      p.setPen(Qt::NoPen);
+      p.setBrush(ramp);
+      p.drawRect(QRectF(s * 0.2, s * (0.32 + 0.17 * i), s * 0.6, s * 0.11));
+    }
+  });
 }
 
 QPixmap EditorWindow::savePicture(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  const qreal s = size;
-  // A diskette.
-  p.setPen(QPen(QColor(20, 30, 60), s / 16));
-  p.setBrush(QColor(60, 90, 170));
-  p.drawRect(QRectF(s * 0.12, s * 0.12, s * 0.76, s * 0.76));
-  p.setBrush(QColor(235, 235, 235));
-  p.drawRect(QRectF(s * 0.28, s * 0.12, s * 0.44, s * 0.28));
-  p.setBrush(Qt::white);
-  p.drawRect(QRectF(s * 0.24, s * 0.56, s * 0.52, s * 0.32));
-  return pixmap;
+  return paintedPixmap(size, [](QPainter& p, qreal s) {
+    // A diskette.
+    p.setPen(QPen(QColor(20, 30, 60), s / 16));
+    p.setBrush(QColor(60, 90, 170));
+    p.drawRect(QRectF(s * 0.12, s * 0.12, s * 0.76, s * 0.76));
+    p.setBrush(QColor(235, 235, 235));
+    p.drawRect(QRectF(s * 0.28, s * 0.12, s * 0.44, s * 0.28));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(s * 0.24, s * 0.56, s * 0.52, s * 0.32));
+  });
 }
 
 EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent), model_(model) {

@@ -17,19 +17,13 @@ int32_t grey(int v) {
   return composeColor(v, v, v);
 }
 
-struct DialogFixture : ::testing::Test {
+struct DialogFixture : ::testing::Test, testing::ColourFakes {
   testing::FakeServices services;
-  testing::FakeScreen screen{40, 30, composeColor(10, 20, 30)};
-  testing::FakeCapture capture;
-  testing::FakeSystemDialog systemDialog;
-  ScopedService<ScreenService> screenScope{screen};
-  ScopedService<MouseCapture> captureScope{capture};
-  ScopedService<SystemColorDialog> dialogScope{systemDialog};
   ColorDialogModel model;
   std::vector<std::pair<ColorPicker*, int32_t>> written;
   int changes = 0;
 
-  DialogFixture() {
+  DialogFixture() : ColourFakes(40, 30, composeColor(10, 20, 30)) {
     model.writeSwatch = [this](ColorPicker* cp, int32_t c) { written.push_back({cp, c}); };
     model.changed = [this] { ++changes; };
   }

@@ -32,18 +32,12 @@ int32_t colorOf(QWidget* widget, QPalette::ColorRole role = QPalette::Window) {
   return composeColor(c.red(), c.green(), c.blue());
 }
 
-struct ColourWindowTest : ::testing::Test {
+struct ColourWindowTest : ::testing::Test, testing::ColourFakes {
   testing::FakeServices services;
-  testing::FakeScreen screen{64, 48, composeColor(10, 20, 30)};
-  testing::FakeCapture capture;
-  testing::FakeSystemDialog systemDialog;
-  ScopedService<ScreenService> screenScope{screen};
-  ScopedService<MouseCapture> captureScope{capture};
-  ScopedService<SystemColorDialog> dialogScope{systemDialog};
   ColorDialogWindow window;
   std::vector<int32_t> written;
 
-  ColourWindowTest() {
+  ColourWindowTest() : ColourFakes(64, 48, composeColor(10, 20, 30)) {
     window.model().writeSwatch = [this](ColorPicker*, int32_t c) { written.push_back(c); };
   }
   void open(int32_t color) {

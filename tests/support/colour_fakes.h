@@ -7,6 +7,7 @@
 #include "colour/mouse_capture.h"
 #include "colour/screen_service.h"
 #include "colour/system_color_dialog.h"
+#include "util/services.h"
 
 namespace tintora::testing {
 
@@ -75,6 +76,17 @@ class FakeSystemDialog : public SystemColorDialog {
   bool confirm = true;
   int32_t answer = 0;
   std::optional<int32_t> defineCustom;
+};
+
+// The colour dialog's three fakes, installed for the life of the object, over a screen of one colour.
+struct ColourFakes {
+  ColourFakes(int width, int height, int32_t fill) : screen(width, height, fill) {}
+  FakeScreen screen;
+  FakeCapture capture;
+  FakeSystemDialog systemDialog;
+  ScopedService<ScreenService> screenScope{screen};
+  ScopedService<MouseCapture> captureScope{capture};
+  ScopedService<SystemColorDialog> dialogScope{systemDialog};
 };
 
 }  // namespace tintora::testing
