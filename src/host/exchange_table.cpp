@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "util/field_reader.h"
-#include "util/numbers.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
@@ -30,7 +29,7 @@ void readExchangeTable(std::string_view bytes, CellTable& table, bool numbersOnl
     }
     if (!fields.atEnd()) throw RuntimeError(err::TypeMismatch);
     rowsRead = row - table.rowLower() + 1;
-    row = increment16(row);
+    ++row;  // the table's bounds, counted in 16 bits, limit the rows; a full table must not overflow here
   }
 }
 

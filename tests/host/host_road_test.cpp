@@ -103,8 +103,13 @@ TEST(HostRoad, ScalePercent) {
 
 // Bad input: each case gives its outcome and never loses lut.tmp.
 TEST(HostRoad, BadInput) {
-  std::string tooLong;
-  for (int i = 0; i < 32768; ++i) tooLong += "1,1\r\n";
+  std::string full, fullExport, fullWritten;  // 32767 lines: the most the tables hold
+  for (int i = 0; i < 32767; ++i) {
+    full += std::to_string(i) + ",1\r\n";
+    fullExport += "0," + std::to_string(i) + "\r\n";  // the first stop's value: black
+    fullWritten += std::to_string(i) + ".00,0.00\r\n";
+  }
+  const std::string tooLong = full + "1,1\r\n";
   const struct Case {
     const char* name;
     const char* values;  // nullptr: no col.tmp
@@ -127,6 +132,7 @@ TEST(HostRoad, BadInput) {
       {"blank lines", "0,1\r\n\r\n100,2\r\n\r\n", "100,4\r\n", "4.00,16777215.00\r\n", "G0", ""},
       {"LF only", "0,1\n100,2\n", "100,4\n0,5\n", "4.00,16777215.00\r\n5.00,0.00\r\n", "G0", ""},
       {"CR only", "0,1\r100,2\r", "100,4\r0,5", "4.00,16777215.00\r\n5.00,0.00\r\n", "G0", ""},
+      {"full tables", full.c_str(), fullExport, fullWritten.c_str(), "G0", ""},
       {"too many values", tooLong.c_str(), kExport, nullptr, "", "[getFileLineNumber] Error: 6. Overflow\n"},
       {"no export file", kValues, "-", nullptr, "", ""},
       {"empty export file", kValues, "", nullptr, "G-1", "[] Error: 9. Subscript out of range\n"},
