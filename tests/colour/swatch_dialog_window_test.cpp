@@ -1,6 +1,4 @@
-// The road from a swatch through the colour dialog and back, with the real swatch model once it is
-// part of the build.
-#if __has_include("controls/color_picker_model.h")
+// The road from a swatch through the colour dialog and back, with the real swatch model.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -75,4 +73,3 @@ TEST(SwatchDialog, OkWritesTheSwatchAndCancelLeavesIt) {
 }
 
 }  // namespace tintora
-#endif
