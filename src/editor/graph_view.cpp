@@ -1,5 +1,6 @@
 #include "editor/graph_view.h"
 
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,7 +38,7 @@ GraphView::GraphView(LutEditor& model, QWidget* parent) : QFrame(parent), model_
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(2);
   setMouseTracking(true);
-  setFocusPolicy(Qt::ClickFocus);
+  setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -109,6 +110,13 @@ void GraphView::paintEvent(QPaintEvent* event) {
     p.fillRect(QRectF(box.right() - 1, box.top(), 1, box.height()), dark);
     p.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1), dark);
   }
+  // The keyboard's tab wears the focus mark of a button.
+  if (hasFocus() && focusedTab_ >= 0 && focusedTab_ < static_cast<int>(tabs.size())) {
+    const GraphLayout::Rect r = l.tabRect(tabs[static_cast<std::size_t>(focusedTab_)].center);
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(r.left - 1.5, r.top + 0.5, r.width + 2, r.height - 1));
+  }
   p.resetTransform();
   p.setClipping(false);
   QFrame::paintEvent(event);  // the sunken border
@@ -172,6 +180,31 @@ void GraphView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QFrame::keyPressEvent(event);
+}
+
+void GraphView::focusInEvent(QFocusEvent* event) {
+  const int tabs = static_cast<int>(model_.tabs().size());
+  if (event->reason() == Qt::TabFocusReason) focusedTab_ = 0;
+  if (event->reason() == Qt::BacktabFocusReason) focusedTab_ = tabs - 1;
+  update();
+  QFrame::focusInEvent(event);
+}
+
+void GraphView::focusOutEvent(QFocusEvent* event) {
+  update();
+  QFrame::focusOutEvent(event);
+}
+
+bool GraphView::focusNextPrevChild(bool next) {
+  const int tabs = static_cast<int>(model_.tabs().size());
+  // Focused by a click beside the tabs: the keyboard starts from the first or the last tab.
+  const int target = focusedTab_ < 0 ? (next ? 0 : tabs - 1) : focusedTab_ + (next ? 1 : -1);
+  if (hasFocus() && target >= 0 && target < tabs) {
+    focusedTab_ = target;
+    update();
+    return true;
+  }
+  return QFrame::focusNextPrevChild(next);
 }
 
 void GraphView::updatePointer(const QPointF& p) {

@@ -27,6 +27,10 @@ class GraphView : public QFrame {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  // Tab and Shift+Tab walk the tabs like the buttons they stand for, then leave the graph.
+  bool focusNextPrevChild(bool next) override;
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -42,7 +46,7 @@ class GraphView : public QFrame {
   qreal distributionRatio_ = 0;
   int pressTab_ = -1;  // the tab a held press started on; its release belongs to the tab
   bool pressOnGraph_ = false;
-  int focusedTab_ = -1;  // the tab pressed last, which the keyboard can activate
+  int focusedTab_ = -1;  // the tab pressed or tabbed to last, which the keyboard can activate
 };
 
 }  // namespace tintora

@@ -232,6 +232,29 @@ TEST_F(EditorWindowFixture, SaveButtonSavesTheShownLutIntoMyLuts) {
   EXPECT_EQ(services.read("myLuts/mine.lut"), " 65280,2\r\n 0, 0, 0, 0\r\n 200, 0, 16777215, 200\r\n");
 }
 
+TEST_F(EditorWindowFixture, TabKeyWalksTheTabsLikeButtons) {
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));  // three tabs: 0, 50, 200
+  graph->clearFocus();
+  graph->setFocus(Qt::TabFocusReason);  // tabbed into: the first tab has the focus
+  ASSERT_TRUE(graph->hasFocus());
+  colours.dialogs.choice = 0x0000FF;
+  QTest::keyClick(graph, Qt::Key_Tab);
+  QTest::keyClick(graph, Qt::Key_Space);
+  EXPECT_EQ(editor.row(1).GetColor(), 0x0000FF) << "Tab moves from the first tab to the second";
+  QTest::keyClick(graph, Qt::Key_Tab);
+  colours.dialogs.choice = 0x00FF00;
+  QTest::keyClick(graph, Qt::Key_Return);
+  EXPECT_EQ(editor.row(2).GetColor(), 0x00FF00);
+  QTest::keyClick(graph, Qt::Key_Backtab);
+  colours.dialogs.choice = 0x00FFFF;
+  QTest::keyClick(graph, Qt::Key_Space);
+  EXPECT_EQ(editor.row(1).GetColor(), 0x00FFFF) << "Shift+Tab goes back";
+  QTest::keyClick(graph, Qt::Key_Tab);
+  QTest::keyClick(graph, Qt::Key_Tab);
+  EXPECT_FALSE(graph->hasFocus()) << "past the last tab the focus leaves the graph";
+  EXPECT_EQ(editor.rowCount(), 3);
+}
+
 // The whole road: the start-up window opens the editor on col.tmp; a stop added with "Individual
 // values" and recoloured, then OK writes lut.tmp in the host's colours and notifies the host.
 TEST(EditorRoad, OkWritesTheDesignedColours) {
