@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "browser/bar_drawing.h"
@@ -11,6 +10,7 @@
 #include "browser/lut_browser.h"
 #include "browser/lut_fitting.h"
 #include "lut/lut_file.h"
+#include "support/fakes.h"
 #include "util/services.h"
 
 namespace tintora {
@@ -18,39 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Quiet stand-ins for the services a row reaches (a refused fit shows a message).
-struct QuietMessages : MessageService {
-  MessageResult show(const std::string&, const std::string&, MessageButtons, MessageIcon) override {
-    return MessageResult::Ok;
-  }
-};
-struct PointSeparator : DecimalSeparator {
-  char separator() const override { return '.'; }
-};
-struct BenchFolder : ProgramFolder {
-  std::string folder;
-  std::string path() const override { return folder; }
-};
-struct BenchTopmost : TopmostPlacement {
-  void setTopmost(WindowRef, bool) override {}
-};
-
+// A program folder whose myLuts holds `files` LUTs of 12 stops each, with every service faked.
 struct Fixture {
-  QuietMessages messages;
-  PointSeparator separator;
-  BenchFolder programFolder;
-  BenchTopmost topmost;
-  ScopedService<MessageService> m{messages};
-  ScopedService<DecimalSeparator> s{separator};
-  ScopedService<ProgramFolder> f{programFolder};
-  ScopedService<TopmostPlacement> t{topmost};
-  fs::path dir;
+  testing::FakeServices services;
+  fs::path dir{services.folder.folder};
 
-  // A program folder whose myLuts holds `files` LUTs of 12 stops each.
   explicit Fixture(int files) {
-    dir = fs::temp_directory_path() / ("tintora-bench-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir / "myLuts");
-    programFolder.folder = dir.string();
     LutTable table;
     for (int k = 0; k < 12; ++k)
       table.push_back(LutEntry::stop(static_cast<float>(k * 10), static_cast<uint8_t>(k % 6),
@@ -59,10 +33,6 @@ struct Fixture {
     const std::string text = lutFileText(0xFFFFFF, table);
     for (int i = 0; i < files; ++i)
       std::ofstream(dir / "myLuts" / ("lut" + std::to_string(i) + ".lut"), std::ios::binary) << text;
-  }
-  ~Fixture() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   std::string lut(int i) const { return (dir / "myLuts" / ("lut" + std::to_string(i) + ".lut")).string(); }
 };
