@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "controls/lut_control_model.h"
+#include "host/lut_control_model.h"
 #include "lut/color_eval.h"
 
 namespace tintora {

@@ -6,7 +6,7 @@
 #include <malloc.h>
 #endif
 
-#include "controls/lut_control_model.h"
+#include "host/lut_control_model.h"
 #include "editor/editor_model.h"
 #include "support/fakes.h"
 #include "util/services.h"

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 
-#include "controls/lut_control_model.h"
+#include "host/lut_control_model.h"
 #include "editor/editor_window.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"

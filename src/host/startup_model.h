@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "controls/lut_control_model.h"
+#include "host/lut_control_model.h"
 #include "util/cell_table.h"
 
 namespace tintora {

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "controls/color_picker_widget.h"
-#include "controls/lut_control_widget.h"
+#include "host/lut_control_widget.h"
 #include "util/geometry_qt.h"
 #include "util/runtime_error.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controls/lut_control_model.h"
+#include "host/lut_control_model.h"
 #include "lut/color_eval.h"
 #include "support/colour_dialog_fakes.h"
 #include "support/fakes.h"

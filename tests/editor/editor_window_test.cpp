@@ -12,8 +12,8 @@
 #include <QToolTip>
 
 #include "controls/color_table_row_widget.h"
-#include "controls/lut_control_model.h"
-#include "controls/lut_control_widget.h"
+#include "host/lut_control_model.h"
+#include "host/lut_control_widget.h"
 #include "editor/browser_link.h"
 #include "editor/color_bar_view.h"
 #include "editor/graph_view.h"

@@ -1,4 +1,4 @@
-#include "controls/lut_control_widget.h"
+#include "host/lut_control_widget.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "controls/lut_control_model.h"
+#include "host/lut_control_model.h"
 
 class QLabel;
 

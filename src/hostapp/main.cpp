@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "host/host_standin_dbus.h"
+#include "hostapp/host_standin_dbus.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

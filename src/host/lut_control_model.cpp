@@ -1,4 +1,4 @@
-#include "controls/lut_control_model.h"
+#include "host/lut_control_model.h"
 
 #include "util/numbers.h"
 

@@ -1,4 +1,4 @@
-#include "host/host_standin_dbus.h"
+#include "hostapp/host_standin_dbus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
