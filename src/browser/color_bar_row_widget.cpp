@@ -58,7 +58,10 @@ ColorBarRowWidget::ColorBarRowWidget(ColorBarRow& model, QWidget* parent) : QWid
   setTabOrder(bar_, selectButton_);
   setTabOrder(selectButton_, pathText_);
 
-  connect(selectButton_, &QPushButton::clicked, this, [this] { runGuarded([this] { model_.SelectBtn_Click(); }); });
+  connect(selectButton_, &QPushButton::clicked, this, [this] {
+    runGuarded([this] { model_.SelectBtn_Click(); });
+    emit selectClicked();
+  });
   model_.changed = [this] { refresh(); };
   refresh();
 }

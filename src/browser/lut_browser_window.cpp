@@ -116,7 +116,10 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(stdT
   cancel_ = new QPushButton("Cancel", this);
   cancel_->setObjectName("Cancel");
   cancel_->setAutoDefault(false);
-  connect(cancel_, &QPushButton::clicked, this, [this] { runGuarded([this] { model_.Cancel_Click(); }); });
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    runGuarded([this] { model_.Cancel_Click(); });
+    hideWhenFinished();
+  });
 
   connect(driveList_, &QComboBox::activated, this,
           [this](int index) { runGuarded([&] { model_.DriveList_Change(static_cast<std::size_t>(index)); }); });
@@ -134,7 +137,6 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(stdT
   model_.rowAdded = [this](std::size_t index) { addRowWidget(index); };
   model_.layoutChanged = [this] { applyLayout(); };
   model_.listsChanged = [this] { fillLists(); };
-  model_.hideHook = [this] { done(QDialog::Accepted); };
 
   addRowWidget(0);
   applyLayout();
@@ -152,12 +154,17 @@ LutBrowserWindow::~LutBrowserWindow() {
   model_.rowAdded = nullptr;
   model_.layoutChanged = nullptr;
   model_.listsChanged = nullptr;
-  model_.hideHook = nullptr;
-  model_.chosen = nullptr;
 }
 
-void LutBrowserWindow::showModal() {
+std::optional<LutBrowser::Choice> LutBrowserWindow::choose() {
+  model_.beginShowing();
   exec();
+  return model_.choice();
+}
+
+void LutBrowserWindow::hideWhenFinished() {
+  // Hidden, not closed: the rows, folder and option stay for the next showing.
+  if (model_.finished()) done(QDialog::Accepted);
 }
 
 void LutBrowserWindow::addRowWidget(std::size_t index) {
@@ -165,6 +172,7 @@ void LutBrowserWindow::addRowWidget(std::size_t index) {
   // The rows form one control array: one name, told apart by their index.
   row->setObjectName("ColorTableRow1");
   row->setProperty("index", static_cast<qulonglong>(index));
+  connect(row, &ColorBarRowWidget::selectClicked, this, [this] { hideWhenFinished(); });
   rowWidgets_.push_back(row);
 }
 

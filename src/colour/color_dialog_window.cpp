@@ -321,8 +321,9 @@ void ColorDialogWindow::showModel() {
   runTimer(tmr5by5_, sampling.areaInterval());
 }
 
-void ColorDialogWindow::showModal() {
-  exec();
+std::optional<int32_t> ColorDialogWindow::choose(int32_t color) {
+  model_.setCurrentColor(color);
+  return exec() == QDialog::Accepted ? model_.choice() : std::nullopt;
 }
 
 void ColorDialogWindow::showEvent(QShowEvent* event) {

@@ -34,7 +34,7 @@ class NativeOwnerColorDialog : public SystemColorDialog {
 
 }  // namespace
 
-std::unique_ptr<ColourDialogHandle> QtColourDialogFactory::create() {
+std::unique_ptr<ColourDialog> QtColourDialogFactory::create() {
   return std::make_unique<ColorDialogWindow>();
 }
 

@@ -27,10 +27,10 @@ MessageResult QtMessageService::show(const std::string& text, const std::string&
   return box.exec() == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
 }
 
-void QtProgramExit::endProgram() {
+void QtProgramExit::endProgram(int exitStatus) {
   // The program ends at once: no window is closed and no further event runs.
   std::fflush(nullptr);
-  std::_Exit(0);
+  std::_Exit(exitStatus);
 }
 
 std::string QtProgramFolder::path() const {
