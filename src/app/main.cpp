@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "host/automation_com.h"
+#include "util/bridge_qt.h"
 #include "util/file_dialog_win32.h"
 #else
 #include "host/automation_dbus.h"
@@ -20,8 +21,7 @@ namespace {
 class NativeOwnerFileDialogs : public tintora::FileDialogService {
  public:
   bool show(tintora::FileDialogRequest& request) override {
-    if (auto* widget = static_cast<QWidget*>(request.owner))
-      request.owner = reinterpret_cast<tintora::WindowRef>(widget->window()->winId());
+    if (auto* widget = static_cast<QWidget*>(request.owner)) request.owner = tintora::nativeWindowOf(widget);
     return dialogs_.show(request);
   }
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/color_picker_widget.h"
 #include "editor/graph_layout.h"
+#include "util/bridge_qt.h"
 
 namespace tintora {
 

@@ -11,6 +11,7 @@
 #include "editor/editor_owner.h"
 #include "editor/graph_layout.h"
 #include "editor/value_grouping.h"
+#include "lut/bar_slices.h"
 #include "lut/lut_table.h"
 #include "util/services.h"
 #include "util/cell_table.h"
@@ -36,10 +37,7 @@ class LutEditor {
   };
 
   // One slice of the colour bar: filled across from left to right (graph units) and down the whole bar.
-  struct Slice {
-    double left, right;
-    int32_t color;
-  };
+  using Slice = BarSlice;
   struct Point {
     float value, count;
   };

@@ -12,6 +12,7 @@
 #include "editor/color_bar_view.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
+#include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
 #include "util/misc_files.h"
 #include "util/pixmap_qt.h"
@@ -62,7 +63,7 @@ QPixmap EditorWindow::savePicture(int size) {
 
 EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent), model_(model) {
   setObjectName("lut");
-  setWindowTitle(QString::fromLocal8Bit(model_.caption().c_str()));
+  setWindowTitle(qText(model_.caption()));
   setFixedSize(twipsSize(8220, 4710));
   // The designed captions were laid out for an 8-point face: keep them inside their boxes.
   QFont face = font();
@@ -133,9 +134,9 @@ void EditorWindow::modelChanged(unsigned what) {
   rows_->modelChanged(what);
   graph_->modelChanged(what);
   colorBar_->modelChanged(what);
-  if (what & LutEditor::kReadouts) xtxt_->setText(QString::fromUtf8(model_.xText().c_str()));
+  if (what & LutEditor::kReadouts) xtxt_->setText(qText(model_.xText()));
   if (what & LutEditor::kNoData) noData_->update();
-  if (what & LutEditor::kCaption) setWindowTitle(QString::fromLocal8Bit(model_.caption().c_str()));
+  if (what & LutEditor::kCaption) setWindowTitle(qText(model_.caption()));
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "controls/color_picker_widget.h"
+#include "util/bridge_qt.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
@@ -65,7 +65,7 @@ int GraphView::tabAt(const QPointF& p) const {
 void GraphView::modelChanged(unsigned what) {
   if (what & LutEditor::kGraph) distributionStale_ = true;
   if (what & (LutEditor::kGraph | LutEditor::kTabs)) update();
-  if (what & LutEditor::kReadouts) setToolTip(QString::fromUtf8(model_.graphToolTip().c_str()));
+  if (what & LutEditor::kReadouts) setToolTip(qText(model_.graphToolTip()));
 }
 
 void GraphView::resizeEvent(QResizeEvent* event) {
@@ -222,10 +222,10 @@ bool GraphView::event(QEvent* event) {
     QString text;
     QRect area;
     if (tab >= 0) {
-      text = QString::fromUtf8(model_.tabToolTip(tab).c_str());
+      text = qText(model_.tabToolTip(tab));
       area = tabRect(tab).toAlignedRect();
     } else {
-      text = QString::fromUtf8(model_.graphToolTip().c_str());
+      text = qText(model_.graphToolTip());
     }
     if (text.isEmpty()) {
       QToolTip::hideText();

@@ -8,6 +8,8 @@
 #include <QDBusVariant>
 #include <stdexcept>
 
+#include "util/bridge_qt.h"
+
 namespace tintora {
 
 namespace {
@@ -22,7 +24,7 @@ class DBusObject : public AutomationObject {
   std::string getTextProperty(const std::string& name) override {
     const QVariant value = property(name);
     if (value.metaType().id() != QMetaType::QString) throw std::runtime_error("property is not a text: " + name);
-    return value.toString().toLocal8Bit().toStdString();
+    return stdText(value.toString());
   }
 
   void forEachInCollection(const std::string& name, const std::function<bool(AutomationObject&)>& visit) override {
@@ -43,7 +45,7 @@ class DBusObject : public AutomationObject {
 
   void callWithText(const std::string& method, const std::string& argument) override {
     QDBusMessage call = QDBusMessage::createMethodCall(service_, path_, interface_, QString::fromStdString(method));
-    call << QString::fromLocal8Bit(argument.c_str());
+    call << qText(argument);
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
       throw std::runtime_error("call failed: " + reply.errorMessage().toStdString());
