@@ -12,12 +12,12 @@
 #include <QToolTip>
 
 #include "controls/color_table_row_widget.h"
-#include "host/lut_control_model.h"
-#include "host/lut_control_widget.h"
 #include "editor/browser_link.h"
 #include "editor/color_bar_view.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
+#include "host/lut_control_model.h"
+#include "host/lut_control_widget.h"
 #include "host/startup_window.h"
 #include "support/colour_dialog_fakes.h"
 #include "support/fakes.h"
@@ -113,8 +113,8 @@ TEST_F(EditorWindowFixture, TooltipsNameTheTabsValueOrThePosition) {
   const QPoint onTab = tabCenter(1);
   QHelpEvent overTab(QEvent::ToolTip, onTab, graph->mapToGlobal(onTab));
   QApplication::sendEvent(graph, &overTab);
-  EXPECT_EQ(QToolTip::text().toStdString(), editor.tabToolTip(1));
-  EXPECT_EQ(editor.tabToolTip(1), editor.row(1).valueText());
+  EXPECT_EQ(QToolTip::text().toStdString(), editor.stops().tabToolTip(1, '.'));
+  EXPECT_EQ(editor.stops().tabToolTip(1, '.'), editor.row(1).valueText());
   const QPoint free = pointAt(150, 20);
   QTest::mouseMove(graph, free);
   QHelpEvent overGraph(QEvent::ToolTip, free, graph->mapToGlobal(free));
@@ -157,7 +157,7 @@ TEST_F(EditorWindowFixture, TypedValueIsClamped) {
   graph->setFocus();  // the box loses the focus
   QTRY_COMPARE(box->text(), QString("199"));
   EXPECT_EQ(editor.row(1).GetValue(), 199);
-  EXPECT_EQ(editor.tabs()[1].center, 199);
+  EXPECT_EQ(editor.stops().tabs()[1].center, 199);
 }
 
 TEST_F(EditorWindowFixture, ResetRestoresTheOwnersTable) {
