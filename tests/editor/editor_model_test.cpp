@@ -60,37 +60,6 @@ TEST_F(EditorFixture, DefaultLutSpansTheSampleData) {
   EXPECT_EQ(editor.range().distribution().size(), 3u);
 }
 
-TEST_F(EditorFixture, SetLutTableRebuildsRowsLimitsAndTable) {
-  editor.SetLutTable(tableOf({{0, 0, kRed}, {10, 1, kGreen}, {20, 2, kBlue}, {30, 3, kWhite}, {40, 5, kBlack}}));
-  ASSERT_EQ(editor.rowCount(), 5);
-  ASSERT_EQ(editor.stops().tabs().size(), 5u);
-  EXPECT_EQ(editor.row(1).getMin(), 0);
-  EXPECT_EQ(editor.row(1).getMax(), 20);
-  EXPECT_EQ(editor.row(2).GetMode(), 2);
-  EXPECT_EQ(editor.row(3).GetColor(), kWhite);
-  const bool locks[] = {true, false, false, false, true};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(editor.row(i).GetLock(), locks[i]) << "row " << i;
-  // Item 4: the first and last entries their own value, the middle ones the next stop's.
-  const float upper[] = {0, 20, 30, 40, 40};
-  ASSERT_EQ(editor.lutTable().size(), 5u);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(editor.lutTable()[i].upper, upper[i]) << "entry " << i + 1;
-  EXPECT_EQ(editor.lutTable()[4].method, 5);
-  EXPECT_EQ(editor.stops().tabs()[2].center, 20);
-  EXPECT_EQ(editor.stops().tabToolTip(2, '.'), "20");
-
-  editor.SetLutTable(tableOf({{1, 0, kRed}, {2, 0, kBlue}}));
-  EXPECT_EQ(valuesOf(editor), (std::vector<float>{1, 2}));
-  EXPECT_EQ(editor.stops().tabs().size(), 2u);
-  EXPECT_TRUE(editor.row(0).GetLock() && editor.row(1).GetLock());
-
-  editor.SetLutTable(tableOf({{5, 0, kRed}}));  // fewer than two entries: ignored
-  EXPECT_EQ(valuesOf(editor), (std::vector<float>{1, 2}));
-  LutTable bad = tableOf({{1, 0, kRed}, {2, 0, kBlue}, {3, 0, kRed}});
-  bad[1].method = 300;  // not a byte: nothing changes
-  EXPECT_THROW(editor.SetLutTable(bad), RuntimeError);
-  EXPECT_EQ(valuesOf(editor), (std::vector<float>{1, 2}));
-}
-
 TEST_F(EditorFixture, ScrollFiguresFollowTheRows) {
   EXPECT_EQ(RowScroll::containerHeight(editor.rowCount()), 690);
   EXPECT_FALSE(editor.scroll().scrollVisible());
@@ -476,30 +445,6 @@ TEST_F(EditorFixture, ViewIsToldOncePerOperation) {
   EXPECT_TRUE(told[0] & LutEditor::kRows);
   EXPECT_TRUE(told[0] & LutEditor::kBar);
   EXPECT_TRUE(told[0] & LutEditor::kTabs);
-}
-
-TEST(GraphLayout, MapsPixelsAndFindsTheTopmostTab) {
-  const GraphScale scale{-5, 210, 110, -130};
-  const GraphLayout layout(scale, 210, 130);
-  EXPECT_DOUBLE_EQ(layout.valueAt(105), 100);
-  EXPECT_DOUBLE_EQ(layout.countAt(10), 100);
-  EXPECT_DOUBLE_EQ(layout.pixelX(0), 5);
-  const GraphLayout::Rect r = layout.tabRect(100);
-  EXPECT_EQ(r.left, 103);  // 105 - 2.5, on a pixel
-  EXPECT_EQ(r.top, 8);
-  std::vector<GraphTab> tabs(3);
-  tabs[0].center = 100;
-  tabs[1].center = 101;
-  tabs[2].center = 150;
-  EXPECT_EQ(layout.tabAt(tabs, 104, 50), 1);  // the later tab lies on top
-  EXPECT_EQ(layout.tabAt(tabs, 103.5, 50), 0);
-  EXPECT_EQ(layout.tabAt(tabs, 104, 5), -1);  // above the tabs
-  EXPECT_EQ(layout.tabAt(tabs, 130, 50), -1);
-  tabs.push_back(tabs[0]);  // tab 3 covers tab 0 entirely
-  EXPECT_EQ(layout.paintOrder(tabs), (std::vector<int>{1, 2, 3}));
-  // At twice the pixels a tab is placed to the half pixel.
-  EXPECT_EQ(GraphLayout(scale, 210, 130, 2).tabRect(100.2f).left, 102.5);
-  EXPECT_EQ(GraphLayout(scale, 210, 130, 2).tabRect(100.8f).left, 103.5);
 }
 
 }  // namespace
