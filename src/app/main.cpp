@@ -2,6 +2,7 @@
 
 #include "browser/browser_service_qt.h"
 #include "colour/colour_dialog_factory_qt.h"
+#include "editor/editor_window_service_qt.h"
 #ifdef _WIN32
 #include <QWidget>
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   tintora::install<tintora::FileDialogService>(&fileDialogs);
   static tintora::QtLutBrowserService browser;
   tintora::install<tintora::LutBrowserService>(&browser);
+  static tintora::QtEditorWindowService editorWindows;
+  tintora::install<tintora::EditorWindowService>(&editorWindows);
 
   tintora::MILut model;
   tintora::StartupWindow window(model);
