@@ -34,18 +34,16 @@ GraphLayout::Rect GraphLayout::tabRect(float value) const {
   return Rect{left, kTabTop, kTabWidth, kTabHeight};
 }
 
-namespace {
 // Pixels grow with values when the scale runs left to right, so tabs in ascending order stand in
 // ascending order of their left edges and can be searched instead of walked.
-bool searchable(const std::vector<GraphTab>& tabs, float width) {
-  return width > 0 && std::is_sorted(tabs.begin(), tabs.end(),
-                                     [](const GraphTab& a, const GraphTab& b) { return a.center < b.center; });
+bool GraphLayout::ascending(const std::vector<GraphTab>& tabs) const {
+  return scale_.width > 0 && std::is_sorted(tabs.begin(), tabs.end(),
+                                            [](const GraphTab& a, const GraphTab& b) { return a.center < b.center; });
 }
-}  // namespace
 
 int GraphLayout::tabAt(const std::vector<GraphTab>& tabs, double px, double py) const {
   if (py < kTabTop || py >= kTabTop + kTabHeight) return -1;
-  if (searchable(tabs, scale_.width)) {
+  if (ascending(tabs)) {
     // The last tab whose left edge is at or before px is the topmost candidate; the ones before it
     // end no later than it does.
     const auto after = std::partition_point(tabs.begin(), tabs.end(),
@@ -71,7 +69,7 @@ std::vector<int> GraphLayout::paintOrder(const std::vector<GraphTab>& tabs) cons
   };
   // Among ascending tabs, those that share a later tab's first column are wholly under it: jump past
   // them, so a frame costs the visible columns rather than every one of 32767 tabs.
-  const bool jump = searchable(tabs, scale_.width);
+  const bool jump = ascending(tabs);
   std::vector<int> order;
   for (int i = static_cast<int>(tabs.size()) - 1; i >= 0 && free > 0;) {
     const long first = firstColumn(i);
