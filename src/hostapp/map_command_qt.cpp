@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "hostapp/map_exchange.h"
 #include "hostapp/map_layer.h"
@@ -22,7 +23,6 @@ constexpr const char* kUsage =
     "usage: tintora-host map --layer FILE[:LAYER] --key FIELD\n"
     "                        [--values TABLE --join COLUMN --value COLUMN | --value FIELD]\n"
     "                        [--tintora PROGRAM] [--folder DIR] [--png OUT.png] [NAME...]\n";
-const QSize kPictureSize(960, 640);
 
 struct Options {
   QString layer, key, values, join, value, tintora, folder, png;
@@ -114,10 +114,14 @@ int runMapCommand(int argc, char** argv) {
   QString error;
   const std::optional<Options> options = parse(args, error);
   if (!options) return refuse(error);
-  // The picture needs no screen: headless runs draw on the offscreen platform.
-  if (!options->png.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  // The picture needs no screen: a headless run draws on the offscreen platform, chosen on our own
+  // command line so that Tintora, which inherits the environment, still opens on the user's display.
+  std::vector<char*> qtArgs{argv[0]};
+  char platform[] = "-platform", offscreen[] = "offscreen";
+  if (!options->png.isEmpty()) qtArgs.insert(qtArgs.end(), {platform, offscreen});
+  int qtArgc = int(qtArgs.size());
+  qtArgs.push_back(nullptr);
+  QApplication app(qtArgc, qtArgs.data());
 
   std::optional<MapLayer> layer = load(*options);
   if (!layer) return 1;
@@ -164,7 +168,7 @@ int runMapCommand(int argc, char** argv) {
       QCoreApplication::exit(1);
       return;
     }
-    if (!picture.render(kPictureSize).save(options->png, "PNG")) {
+    if (!picture.render(kMapPictureSize).save(options->png, "PNG")) {
       std::fprintf(stderr, "tintora-host map: cannot write %s\n", options->png.toLocal8Bit().constData());
       QCoreApplication::exit(1);
       return;

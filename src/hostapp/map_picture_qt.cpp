@@ -157,14 +157,17 @@ QString MapPicture::describe(int index) const {
   return text;
 }
 
+QTransform MapPicture::renderTransform(const QSize& size) const {
+  return fit(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(kMargin, kMargin, -kMargin, -legendHeight()));
+}
+
 QImage MapPicture::render(const QSize& size, qreal devicePixelRatio) const {
   QImage image(size * devicePixelRatio, QImage::Format_RGB32);
   image.setDevicePixelRatio(devicePixelRatio);
   image.fill(Qt::white);
   QPainter painter(&image);
   const QRectF whole(QPointF(0, 0), QSizeF(size));
-  const QRectF mapArea = whole.adjusted(kMargin, kMargin, -kMargin, -legendHeight());
-  paintMap(painter, fit(mapArea));
+  paintMap(painter, renderTransform(size));
   paintLegend(painter, QRectF(0, whole.bottom() - legendHeight(), whole.width(), legendHeight()));
   return image;
 }

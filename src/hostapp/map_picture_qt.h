@@ -46,6 +46,8 @@ class MapPicture {
 
   // The whole picture (map above, legend below) as an image of `size` logical pixels.
   QImage render(const QSize& size, qreal devicePixelRatio = 1) const;
+  // Where render puts the map in such an image.
+  QTransform renderTransform(const QSize& size) const;
 
  private:
   const MapLayer& layer_;
@@ -56,6 +58,9 @@ class MapPicture {
   QRectF bounds_;
   int withoutValue_ = 0;
 };
+
+// The size of the pictures that tintora-host map --png writes.
+inline constexpr QSize kMapPictureSize(960, 640);
 
 // A host colour (red * 65536 + green * 256 + blue) as a Qt colour.
 QColor hostColour(int32_t colour);
