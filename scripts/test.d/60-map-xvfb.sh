@@ -30,7 +30,7 @@ run() {
     --png "$work/$name/map.png" >"$work/$name.log" 2>&1 &
   local host=$!
   local window
-  window=$(timeout 30 xdotool search --sync --onlyvisible --class tintora | head -n 1) || true
+  window=$(timeout 30 xdotool search --sync --onlyvisible --class '^tintora$' | head -n 1) || true
   if [ -z "$window" ]; then
     kill "$host" 2>/dev/null || true
     echo "Tintora's editor did not show"
