@@ -142,7 +142,19 @@ void projectAroundTheCentre(MapLayer& layer) {
     layer.projection = "none (no shapes)";
     return;
   }
-  const double lon = (box.minX + box.maxX) / 2, lat = (box.minY + box.maxY) / 2;
+  double lon = (box.minX + box.maxX) / 2;
+  const double lat = (box.minY + box.maxY) / 2;
+  if (box.maxX - box.minX > 180) {
+    // A layer across the antimeridian (Fiji, the Bering Sea) is narrower seen from the other side.
+    Box shifted;
+    for (const MapObject& object : layer.objects)
+      for (const MapRing& ring : object.rings)
+        for (const MapPoint& p : ring) shifted.add({p.x < 0 ? p.x + 360 : p.x, p.y});
+    if (shifted.maxX - shifted.minX < box.maxX - box.minX) {
+      lon = (shifted.minX + shifted.maxX) / 2;
+      if (lon > 180) lon -= 360;
+    }
+  }
   std::ostringstream proj;
   proj.imbue(std::locale::classic());
   proj << "+proj=laea +lat_0=" << lat << " +lon_0=" << lon << " +datum=WGS84 +units=m +no_defs";

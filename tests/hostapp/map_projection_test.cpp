@@ -62,6 +62,15 @@ TEST(MapProjection, AGeographicLayerKeepsAreas) {
   EXPECT_FALSE(layer.objects[2].hasShape());
 }
 
+TEST(MapProjection, ALayerAcrossTheAntimeridianIsCentredOnIt) {
+  MapLayer layer;
+  layer.geographic = true;
+  layer.objects = {square(178, -18), square(-179.5, -17)};
+  projectLayer(layer);
+  EXPECT_EQ(layer.projection, "Lambert azimuthal equal-area centred on 179.75, -17");
+  EXPECT_NEAR(area(layer.objects[1]) / ellipsoidCell(-17), 1, 0.001);
+}
+
 TEST(MapProjection, APlanarLayerStaysAsItIs) {
   MapLayer layer;
   layer.objects = {square(500000, 4000000, 1000)};
