@@ -55,6 +55,8 @@ bool TintoraRun::serve(QString& error) {
 }
 
 bool TintoraRun::start(QString& error) {
+  // After its call Tintora ends at once; a run asked for in that moment waits for it.
+  if (running() && answered_) process_.waitForFinished(5000);
   if (running()) {
     error = "Tintora is running already";
     return false;
@@ -123,11 +125,17 @@ void TintoraRun::received(const QString& name, const QString& command) {
 
 void TintoraRun::ended() {
   if (answered_) return;
-  finish({Outcome::EndedWithoutCall,
-          process_.error() == QProcess::FailedToStart
-              ? "cannot start " + process_.program() + ": " + process_.errorString()
-              : "Tintora ended without sending colours (Cancel, or its window was closed); the map keeps its colours",
-          {}});
+  QString message;
+  if (process_.error() == QProcess::FailedToStart)
+    message = "cannot start " + process_.program() + ": " + process_.errorString();
+  else if (process_.exitStatus() == QProcess::CrashExit)
+    message = "Tintora crashed; the map keeps its colours";
+  else if (process_.exitCode() != 0)
+    message = QString("Tintora ended with status %1 without sending colours; the map keeps its colours")
+                  .arg(process_.exitCode());
+  else
+    message = "Tintora ended without sending colours (Cancel, or its window was closed); the map keeps its colours";
+  finish({Outcome::EndedWithoutCall, message, {}});
 }
 
 void TintoraRun::finish(Outcome outcome) {
