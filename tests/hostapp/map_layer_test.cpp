@@ -57,6 +57,22 @@ TEST(MapLayer, ReadsTheFeaturesOfGeoJsonAndTopoJson) {
   EXPECT_DOUBLE_EQ(topojson.objects[2].rings[1][1].x, 14.8);
 }
 
+// A Shapefile in a projected coordinate system (ETRS89 LAEA Europe) keeps its own coordinates.
+TEST(MapLayer, AProjectedShapefileKeepsItsCoordinates) {
+  const MapLayer layer = readLayer({kData + "/shapes_3035.shp", "name", "rate"});
+  EXPECT_FALSE(layer.geographic);
+  EXPECT_EQ(layer.projection, "the layer's own coordinates");
+  expectObjects(layer, {{"a", Value::Number, 1.5, 1},
+                        {"b", Value::Number, 2.5, 2},
+                        {"", Value::Number, 3, 1},
+                        {"d", Value::NotANumber, 0, 1},
+                        {"e", Value::Number, 2.5, 2},
+                        {"f", Value::Number, 4, 0},
+                        {"g", Value::Missing, 0, 1}});
+  EXPECT_NEAR(layer.objects[0].rings[0][0].x, 4321000, 0.5);
+  EXPECT_NEAR(layer.objects[0].rings[0][0].y, 2987510.6, 0.5);
+}
+
 TEST(MapLayer, ANumericFieldGivesNumbers) {
   const MapLayer layer = readLayer({kData + "/shapes.geojson", "name", "count"});
   ASSERT_EQ(layer.objects.size(), 7u);
