@@ -2,13 +2,18 @@
 // usage: tintora-host NAME...   (the names of the running companion applications)
 // Prints "ready" once it serves the bus, then one line "Do NAME COMMAND" for every command received.
 // --once ends it after the first command.
+// tintora-host map ...: a map host that reads a layer, runs Tintora on it and draws the coloured map
+// (see map_command_qt.h).
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+#include <string_view>
 
 #include "hostapp/host_standin_dbus.h"
+#include "hostapp/map_command_qt.h"
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "map") return tintora::runMapCommand(argc, argv);
   QCoreApplication app(argc, argv);
   QStringList names = app.arguments().mid(1);
   const bool once = names.removeAll("--once") > 0;
