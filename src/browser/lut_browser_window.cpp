@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include "browser/color_bar_row_widget.h"
+#include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
 #include "util/misc_files.h"
 #include "util/runtime_error.h"
@@ -23,9 +24,6 @@ namespace {
 QRect pixels(const LutBrowser::Rect& r) {
   return twipsRect(r.left, r.top, r.width, r.height);
 }
-QString qText(const std::string& text) {
-  return QString::fromLocal8Bit(text.c_str());
-}
 int toTwips(int pixels) {
   return pixels * 15;
 }
@@ -35,7 +33,7 @@ constexpr int kWheelStepTwips = ColorBarRow::kHeight;
 
 }  // namespace
 
-LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(QWidget::font().toString().toStdString()) {
+LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(stdText(QWidget::font().toString())) {
   setObjectName("LUTBrowser");
   setWindowTitle("LUT Browser");
   resize(twipsSize(LutBrowser::kInnerWidth, LutBrowser::kInnerHeight));

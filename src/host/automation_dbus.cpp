@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <stdexcept>
 
+#include "util/bridge_qt.h"
+
 namespace tintora {
 
 namespace {
@@ -67,7 +69,7 @@ class DBusObject : public AutomationObject {
   std::string getTextProperty(const std::string& name) override {
     const QVariant value = property(name);
     if (value.metaType().id() != QMetaType::QString) throw std::runtime_error("property is not a text: " + name);
-    return value.toString().toLocal8Bit().toStdString();
+    return stdText(value.toString());
   }
 
   void forEachInCollection(const std::string& name, const std::function<bool(AutomationObject&)>& visit) override {
@@ -88,7 +90,7 @@ class DBusObject : public AutomationObject {
 
   void callWithText(const std::string& method, const std::string& argument) override {
     QDBusMessage call = QDBusMessage::createMethodCall(service_, path_, interface_, QString::fromStdString(method));
-    call << QString::fromLocal8Bit(argument.c_str());
+    call << qText(argument);
     const QDBusMessage reply = callAndWait(call, commandTimeoutMs_);
     if (reply.type() == QDBusMessage::ReplyMessage) return;
     // No answer in time, but the host is still there: it has the command and is busy with it. A host

@@ -8,13 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "util/bridge_qt.h"
+
 namespace tintora {
 
 MessageResult QtMessageService::show(const std::string& text, const std::string& title, MessageButtons buttons,
                                      MessageIcon icon) {
   QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(QString::fromLocal8Bit(title.empty() ? kProgramTitle : title.c_str()));
-  box.setText(QString::fromLocal8Bit(text.c_str()));
+  box.setWindowTitle(qText(title.empty() ? kProgramTitle : title));
+  box.setText(qText(text));
   box.setIcon(icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon);
   if (buttons == MessageButtons::OkCancel) {
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -32,7 +34,7 @@ void QtProgramExit::endProgram(int exitStatus) {
 }
 
 std::string QtProgramFolder::path() const {
-  return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toLocal8Bit().toStdString();
+  return stdText(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
 }
 
 char QtDecimalSeparator::separator() const {

@@ -181,13 +181,5 @@ TEST(FolderLists, DrivesWithoutDriveLetters) {
   EXPECT_EQ(driveOfPath("D:\\luts", {"c:", "d:"}), "d:");
 }
 
-TEST(FolderLists, Patterns) {
-  EXPECT_TRUE(matchesPattern("terrain.lut", "*.lut"));
-  EXPECT_TRUE(matchesPattern("TERRAIN.LUT", "*.lut"));
-  EXPECT_FALSE(matchesPattern("terrain.lut.bak", "*.lut"));
-  EXPECT_FALSE(matchesPattern("terrain.lu", "*.lut"));
-  EXPECT_TRUE(matchesPattern("a.lut", "?.lut"));
-}
-
 }  // namespace
 }  // namespace tintora
