@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -34,9 +36,14 @@ class StandIn {
     process_.waitForFinished(5000);
   }
   bool ready() const { return ready_; }
+  // The host goes away at once, as a GIS that crashes does.
+  void kill() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
   // The commands received so far, one "Do NAME COMMAND" line each.
   QStringList received() {
-    process_.waitForReadyRead(300);
+    if (!process_.canReadLine()) process_.waitForReadyRead(300);
     while (process_.canReadLine()) lines_ << QString::fromLocal8Bit(process_.readLine().trimmed());
     return lines_;
   }
@@ -93,6 +100,43 @@ TEST_F(DBusAutomation, NoCompanionOrNoHostIsReported) {
       EXPECT_TRUE(host->received().isEmpty());
     }
   }
+}
+
+// A host that takes its time over Do: the windows keep repainting while the program waits, the
+// pointer says it waits, and the command counts as delivered.
+TEST_F(DBusAutomation, ASlowHostKeepsTheWindowResponsive) {
+  StandIn host({"--do-delay", "1500", "HUEPAINT.MBX"});
+  ASSERT_TRUE(host.ready());
+  bool ticked = false, waitPointer = false;
+  QTimer::singleShot(300, [&] {
+    ticked = true;
+    waitPointer = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+  });
+  EXPECT_TRUE(NotifyHost(0));
+  EXPECT_TRUE(ticked) << "the event loop must run while the host works";
+  EXPECT_TRUE(waitPointer);
+  EXPECT_FALSE(QGuiApplication::overrideCursor()) << "the pointer is back once the call is over";
+  EXPECT_TRUE(env.messages.shown.empty());
+  EXPECT_EQ(host.received(), QStringList{"Do HUEPAINT.MBX G0"});
+}
+
+// Past the wait for an answer the host is still there: it has the command, so no message. A host
+// that leaves the bus while it holds the command did not take it: the message.
+TEST_F(DBusAutomation, OnlyAHostThatIsGoneIsReportedAfterAnUnansweredCommand) {
+  DBusHostAutomation shortWait(500);
+  ScopedService<HostAutomation> shortScope(shortWait);
+  {
+    StandIn host({"--do-delay", "3000", "HUEPAINT.MBX"});
+    ASSERT_TRUE(host.ready());
+    EXPECT_TRUE(NotifyHost(0));
+    EXPECT_TRUE(env.messages.shown.empty());
+  }
+  StandIn host({"--do-delay", "60000", "HUEPAINT.MBX"});
+  ASSERT_TRUE(host.ready());
+  QTimer::singleShot(200, [&] { host.kill(); });
+  EXPECT_FALSE(NotifyHost(-1));
+  ASSERT_EQ(env.messages.shown.size(), 1u);
+  EXPECT_EQ(env.messages.shown[0].text, "Unable to find MapInfo application running");
 }
 
 // The whole road in the real windows: start-up, OK in the editor, lut.tmp rewritten, G0 on the bus.
