@@ -6,6 +6,7 @@
 #include "host/startup_model.h"
 #include "support/fakes.h"
 #include "util/misc_files.h"
+#include "util/native_path.h"
 
 namespace tintora {
 
@@ -83,6 +84,20 @@ TEST(HostRoad, AHostThatCannotBeToldGivesItsOwnExitStatus) {
     EXPECT_EQ(env.exit.status, kExitHostMissing);
     EXPECT_EQ(env.messages.shown.back().text, "Unable to find MapInfo application running");
   }
+}
+
+// The program folder's name need not be text of the local code page.
+TEST(HostRoad, RunsInAFolderOutsideTheCodePage) {
+  FakeServices env;
+  env.folder.folder = env.file(testing::kOddFolderName);
+  std::filesystem::create_directory(nativePath(env.folder.folder));
+  env.write("col.tmp", kValues);
+  env.write("lut.tmp", kExport);
+  MILut model;
+  runRoad(model, env);
+  EXPECT_EQ(env.read("lut.tmp"), "5.00,8421504.00\r\n17.00,0.00\r\n3.00,16777215.00\r\n9.00,0.00\r\n");
+  EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G0"});
+  EXPECT_EQ(messagesOf(env), "");
 }
 
 TEST(HostRoad, ValuesFileReadOnAnySetting) {

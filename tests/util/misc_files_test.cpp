@@ -260,6 +260,30 @@ TEST(MiscFiles, ReplaceThatCannotWriteEverythingLeavesTheOldFile) {
 }
 #endif
 
+// Every helper reaches a folder whose name the local 8-bit code page cannot hold.
+TEST(MiscFiles, HelpersReachAFolderOutsideTheCodePage) {
+  FakeServices env;
+  const std::string folder = env.file(testing::kOddFolderName);
+  fs::create_directory(nativePath(folder));
+  const std::string file = joinPath(folder, "col.tmp");
+  EXPECT_TRUE(DirExists(folder));
+  EXPECT_TRUE(AppendToTextFile(file, "1,2"));
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_TRUE(FileExists(joinPath(folder, "c?l.*")));
+  EXPECT_EQ(getFileLineNumber(file), 1);
+  replaceFile(file, "3,4\r\n5,6\r\n");
+  EXPECT_EQ(readWholeFile(file), "3,4\r\n5,6\r\n");
+  EXPECT_NO_THROW(checkWritable(file));
+#ifdef _WIN32
+  // The file carries the real name, not one the code page made of it.
+  EXPECT_TRUE(fs::is_regular_file(fs::path(env.folder.folder) / L"\u03a9-\u0436-\u4e2d-\u0905" / L"col.tmp"));
+#endif
+  EXPECT_EQ(namesIn(folder), std::set<std::string>{"col.tmp"});
+  EXPECT_TRUE(KillFile(joinPath(folder, "*.tmp")));
+  EXPECT_FALSE(FileExists(file));
+  EXPECT_TRUE(env.messages.shown.empty());
+}
+
 TEST(MiscFiles, DriveFromPath) {
   const struct {
     const char* path;
