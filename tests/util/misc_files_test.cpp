@@ -152,7 +152,11 @@ TEST(MiscFiles, ReplaceLeavesWhatIsPlantedBesideTheTargetAlone) {
         case Planted::File: env.write(planted.filename().string(), "planted"); break;
         case Planted::Link: fs::create_symlink(nativePath(env.file("victim")), planted); break;
         case Planted::DanglingLink: fs::create_symlink(nativePath(env.file("nothing")), planted); break;
-        case Planted::Fifo: ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); break;
+        case Planted::Fifo:
+#ifndef _WIN32
+          ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);
+#endif
+          break;
       }
       const fs::file_type type = fs::symlink_status(planted).type();
 #ifndef _WIN32
@@ -276,7 +280,7 @@ TEST(MiscFiles, HelpersReachAFolderOutsideTheCodePage) {
   EXPECT_NO_THROW(checkWritable(file));
 #ifdef _WIN32
   // The file carries the real name, not one the code page made of it.
-  EXPECT_TRUE(fs::is_regular_file(fs::path(env.folder.folder) / L"\u03a9-\u0436-\u4e2d-\u0905" / L"col.tmp"));
+  EXPECT_TRUE(fs::is_regular_file(nativePath(env.folder.folder) / L"\u03a9-\u0436-\u4e2d-\u0905" / L"col.tmp"));
 #endif
   EXPECT_EQ(namesIn(folder), std::set<std::string>{"col.tmp"});
   EXPECT_TRUE(KillFile(joinPath(folder, "*.tmp")));
