@@ -222,6 +222,35 @@ TEST(HostRoad, BadInput) {
   }
 }
 
+// What is planted where the export's temporary file used to go changes nothing: the export
+// completes and the planted thing, and what a link points to, stay as they were.
+TEST(HostRoad, ThingsPlantedBesideTheExportFileAreLeftAlone) {
+  namespace fs = std::filesystem;
+#ifdef _WIN32
+  for (bool link : {false}) {
+#else
+  for (bool link : {false, true}) {
+#endif
+    SCOPED_TRACE(link ? "a link to another file" : "a folder");
+    FakeServices env;
+    env.write("col.tmp", kValues);
+    env.write("lut.tmp", kExport);
+    env.write("victim", "precious");
+    const fs::path planted = nativePath(env.file("lut.tmp.~0.tmp"));
+    if (link)
+      fs::create_symlink(nativePath(env.file("victim")), planted);
+    else
+      fs::create_directory(planted);
+    MILut model;
+    runRoad(model, env);
+    EXPECT_EQ(env.read("lut.tmp"), "5.00,8421504.00\r\n17.00,0.00\r\n3.00,16777215.00\r\n9.00,0.00\r\n");
+    EXPECT_EQ(env.read("victim"), "precious");
+    EXPECT_EQ(fs::symlink_status(planted).type(), link ? fs::file_type::symlink : fs::file_type::directory);
+    EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G0"});
+    EXPECT_EQ(messagesOf(env), "");
+  }
+}
+
 TEST(HostRoad, ReadOnlyExportOrFolderKeepsTheOldTable) {
   namespace fs = std::filesystem;
 #ifdef _WIN32
