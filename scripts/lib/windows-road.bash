@@ -93,7 +93,7 @@ probe gone "Color Pick" 10 || fail "the colour window stayed"
 
 click Palettina $ok_x $buttons_y
 probe gone Palettina 30 || fail "the editor stayed after OK"
-wait "$program" || fail "tintora.exe ended with $?"
+wait "$program" || fail "tintora.exe ended with $? (0 expected)"
 for _ in $(seq 50); do grep -q '^Do ' "$folder/host.log" && break; sleep 0.1; done
 [ "$(tr -d '\r' <"$folder/host.log" | grep '^Do ')" = "Do HUEPAINT.MBX G0" ] || fail "the host got: $(cat "$folder/host.log")"
 cmp "$folder/lut.tmp" "$linux/lut.tmp" || fail "lut.tmp differs from the Linux program's"
@@ -108,7 +108,7 @@ probe wait Palettina 60 >/dev/null || fail "the editor did not appear"
 sleep 1
 click Palettina $cancel_x $buttons_y
 probe gone Palettina 30 || fail "the editor stayed after Cancel"
-wait "$program" || fail "tintora.exe ended with $?"
+wait "$program" || fail "tintora.exe ended with $? (0 expected)"
 cmp "$folder/lut.tmp" "$work/lut.tmp.sample" || fail "Cancel changed lut.tmp"
 ! grep -q '^Do ' "$folder/host.log" || fail "Cancel sent the host: $(cat "$folder/host.log")"
 # Out of the running object table before the next run.
@@ -136,7 +136,9 @@ message=$(probe clipboard)
 grep -qxF "Unable to find MapInfo application running" <<<"$message" || fail "the message box said: $message"
 probe close Problem >/dev/null
 probe gone Palettina 30 || fail "the program stayed after the message"
-wait "$program" || fail "tintora.exe ended with $?"
+# 2: the colours are written but the host could not be told.
+wait "$program" && status=0 || status=$?
+[ "$status" -eq 2 ] || fail "tintora.exe ended with $status"
 cmp "$folder/lut.tmp" "$linux/lut.tmp" || fail "lut.tmp was not written before the notification"
 grep -qiE 'noserver[\\]+plugins[\\]+platforms[\\]+qwindows\.dll' "$work/noserver-dlls.log" ||
   fail "the platform plugin was not loaded from the plugins folder"

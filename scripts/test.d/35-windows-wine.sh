@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 if [ -z "${TINTORA_WINE_BOUNDED:-}" ]; then
   scripts/ensure-packages wine wine64 xvfb xauth xdotool imagemagick fonts-liberation dbus-daemon dbus-bin
   # Normally the cross-build step has just run; on its own, this step brings that build up to date.
-  if [ -f build-windows/build.ninja ]; then cmake --build build-windows -j "$(nproc)" >/dev/null; else bash scripts/test.d/25-windows-qt.sh; fi
+  if [ -f build-windows/build.ninja ]; then cmake --build build-windows -j "$(nproc)" >/dev/null; else scripts/build-windows; fi
   # The reference output comes from the Linux program.
   [ -x build/bin/tintora ] && [ -x build/bin/tintora-host ] || scripts/build
   # From here on the step is bounded in time, whatever hangs inside Wine.
