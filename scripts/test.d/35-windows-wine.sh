@@ -22,18 +22,33 @@ bin=build-windows/bin
 trap wine_stop EXIT
 wine_prepare
 
+# Wine does not hand QT_QPA_PLATFORM to the programs: the platform goes on the command line.
 echo "-- tintora_view_tests.exe under Wine (offscreen)"
 (
   unset DISPLAY WAYLAND_DISPLAY
-  QT_QPA_PLATFORM=offscreen timeout --kill-after=10 300 wine "$bin/tintora_view_tests.exe" --gtest_brief=1
+  timeout --kill-after=10 300 wine "$bin/tintora_view_tests.exe" -platform offscreen --gtest_brief=1
 )
+
+# Wine's desktop keeps the display it was started with: each Xvfb run starts a new session.
+wine_stop
+echo "-- the view tests that read the screen, under Wine and Xvfb (Windows platform)"
+log=build-windows/colour-xvfb.log
+status=0
+timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  bash -c 'wine "$0" -platform windows --gtest_filter="ColourXvfb.*"; status=$?; wineserver -k; wineserver -w; exit $status' \
+  "$bin/tintora_view_tests.exe" >"$log" 2>&1 || status=$?
+grep -E '^\[ +(OK|FAILED|SKIPPED|PASSED) +\]|Failure|Expected|Which is|Skipped' "$log" || true
+# A skipped or missing test must not pass for a run one.
+if [ "$status" -ne 0 ] || ! grep -q '^\[  PASSED  \] 1 test' "$log" || grep -q 'SKIPPED' "$log"; then
+  echo "screen sampling under Wine failed"
+  exit 1
+fi
 
 # The program as the package installs it.
 installed=build-windows/installed
 rm -rf "$installed" build-windows/road
 cmake --install build-windows --prefix "$installed" >/dev/null
 mkdir -p build-windows/road
-# Wine's desktop keeps the display it was started with: start a new session on the X server.
 wine_stop
 timeout --kill-after=10 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
   bash -c 'bash "$0" "$@"; status=$?; wineserver -k; wineserver -w; exit $status' \
