@@ -40,11 +40,15 @@ wine_prepare() (
   timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
   timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null
   # Qt takes its default font from the system's message font, Wine's own Tahoma, whose glyphs Qt
-  # draws as the wrong ones. Liberation Sans has the metrics of Arial, close to the 8-point face the
-  # windows were laid out for: a LOGFONTW of 11 pixels, normal weight, that face name.
-  local face="Liberation Sans" hex
+  # draws as the wrong ones; with Liberation Sans it loses the capital I. DejaVu Sans at 11 pixels
+  # draws every caption: a LOGFONTW of that height, normal weight, that face name.
+  local face="DejaVu Sans" hex
   hex=$(printf 'f5ffffff''0000000000000000''00000000''90010000''0000000000000000')
   hex+=$(printf '%s' "$face" | iconv -f ascii -t utf-16le | od -An -v -tx1 | tr -d ' \n')
   hex+=$(printf '0%.0s' $(seq $((128 - 4 * ${#face}))))
   timeout 60 wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v MessageFont /t REG_BINARY /d "$hex" /f >/dev/null
+  # The faces the colour window names, by fonts with their metrics.
+  local substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+  timeout 60 wine reg add "$substitutes" /v Arial /d "Liberation Sans" /f >/dev/null
+  timeout 60 wine reg add "$substitutes" /v "Courier New" /d "Liberation Mono" /f >/dev/null
 )

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [ -z "${TINTORA_WINE_BOUNDED:-}" ]; then
-  scripts/ensure-packages wine wine64 xvfb xauth xdotool imagemagick fonts-liberation dbus-daemon dbus-bin
+  scripts/ensure-packages wine wine64 xvfb xauth xdotool imagemagick fonts-liberation fonts-dejavu-core dbus-daemon dbus-bin
   # Normally the cross-build step has just run; on its own, this step brings that build up to date.
   if [ -f build-windows/build.ninja ]; then cmake --build build-windows -j "$(nproc)" >/dev/null; else scripts/build-windows; fi
   # The reference output comes from the Linux program.

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [ -z "${TINTORA_WINE_BOUNDED:-}" ]; then
-  scripts/ensure-packages wine wine64 xvfb xauth xdotool unzip fonts-liberation
+  scripts/ensure-packages wine wine64 xvfb xauth xdotool unzip fonts-liberation fonts-dejavu-core
   scripts/package-windows
   TINTORA_WINE_BOUNDED=1 exec timeout --kill-after=15 300 bash "$PWD/scripts/test.d/36-windows-package.sh" "$@"
 fi
