@@ -57,6 +57,7 @@ dbus-run-session -- bash -c '
   for _ in $(seq 100); do grep -q ready "$2/host.log" && break; sleep 0.1; done
   QT_QPA_PLATFORM=xcb "$2/tintora" & program=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Palettina\$" | head -n1)
+  [ -n "$window" ] || { kill "$program"; exit 1; }
   sleep 1
   xdotool mousemove --window "$window" "$3" "$4" click 1
   wait "$program"' _ "$linux_bin" "$linux" "$ok_x" "$buttons_y"
