@@ -11,8 +11,8 @@ namespace tintora {
 
 const JsonValue* JsonValue::member(std::string_view name) const {
   const JsonValue* found = nullptr;
-  for (const auto& [key, value] : members)
-    if (key == name) found = &value;
+  for (std::size_t k = 0; k < memberNames.size() && k < memberValues.size(); ++k)
+    if (memberNames[k] == name) found = &memberValues[k];
   return found;
 }
 
@@ -76,7 +76,8 @@ class JsonParser {
         skipBlanks();
         if (peek() != ':') fail("':' is missing after \"" + key.substr(0, 30) + "\"");
         ++pos_;
-        v.members.emplace_back(std::move(key), value(depth + 1));
+        v.memberNames.push_back(std::move(key));
+        v.memberValues.push_back(value(depth + 1));
         skipBlanks();
         if (peek() == ',') {
           ++pos_;

@@ -16,9 +16,11 @@ struct JsonValue {
   bool boolean = false;
   double number = 0;
   std::string string;
-  std::vector<JsonValue> items;                            // Array
-  std::vector<std::pair<std::string, JsonValue>> members;  // Object, in file order
-  std::size_t line = 0;                                    // where the value begins, from 1
+  std::vector<JsonValue> items;  // Array
+  // Object: names and values side by side, in file order (a pair would need this type complete).
+  std::vector<std::string> memberNames;
+  std::vector<JsonValue> memberValues;
+  std::size_t line = 0;  // where the value begins, from 1
 
   // The member's value (the last of that name), or null when there is none or this is no object.
   const JsonValue* member(std::string_view name) const;
