@@ -7,6 +7,7 @@
 #include "ramps/qgis_style.h"
 #include "ramps/ramp_text.h"
 #include "util/misc_files.h"
+#include "util/numbers.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
@@ -50,12 +51,25 @@ const char* rampFormatName(RampFormat format) {
   return "";
 }
 
+namespace {
+
+// A LUT holds at most 32767 stops: the editor's rows and every counter stop there.
+RampReadResult withinStopLimit(RampReadResult result) {
+  for (const Ramp& ramp : result.ramps)
+    if (ramp.table.size() > static_cast<std::size_t>(kMaxCount16))
+      throw RampReadError("ramp \"" + ramp.name + "\" needs " + std::to_string(ramp.table.size()) +
+                          " stops, more than a LUT holds (32767)");
+  return result;
+}
+
+}  // namespace
+
 RampReadResult readRampText(RampFormat format, std::string_view bytes, const std::optional<RampRange>& range) {
   switch (format) {
-    case RampFormat::Cpt: return readCpt(bytes);
-    case RampFormat::Gdal: return readGdalColourText(bytes, range);
-    case RampFormat::Qgis: return readQgisStyle(bytes, range);
-    case RampFormat::Paraview: return readParaviewJson(bytes);
+    case RampFormat::Cpt: return withinStopLimit(readCpt(bytes));
+    case RampFormat::Gdal: return withinStopLimit(readGdalColourText(bytes, range));
+    case RampFormat::Qgis: return withinStopLimit(readQgisStyle(bytes, range));
+    case RampFormat::Paraview: return withinStopLimit(readParaviewJson(bytes));
     case RampFormat::Lut: break;
   }
   Ramp ramp;

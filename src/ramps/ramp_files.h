@@ -17,7 +17,8 @@ std::optional<RampFormat> rampFormatFromName(std::string_view name);
 const char* rampFormatName(RampFormat format);
 
 // The ramps in a file's bytes; `range` places percent and relative positions. A .lut that fails to
-// load throws RampReadError with its error report; nothing is returned from a failed read.
+// load throws RampReadError with its error report, and so does a ramp of more than 32767 stops;
+// nothing is returned from a failed read.
 RampReadResult readRampText(RampFormat format, std::string_view bytes, const std::optional<RampRange>& range);
 
 // A file's text for the ramp. The .lut form needs the user's decimal separator installed.

@@ -332,6 +332,10 @@ TEST(RampFormats, BadFilesNameTheLine) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
+  // A LUT holds 32767 stops at most.
+  std::string many;
+  for (int k = 0; k <= 32767; ++k) many += std::to_string(k) + (k % 2 ? " 255 0 0\n" : " 0 0 255\n");
+  EXPECT_THROW(readRampText(RampFormat::Gdal, many, std::nullopt), RampReadError);
   // Nesting is bounded, so a hostile file cannot exhaust the stack.
   EXPECT_THROW(readRampText(RampFormat::Paraview, std::string(100000, '['), std::nullopt), RampReadError);
   std::string deep;
