@@ -77,27 +77,32 @@ std::vector<double> sampleFractions(const std::function<ExactColour(double)>& co
                                     const std::function<double(int, int)>& spacing) {
   std::vector<double> fractions;
   std::vector<ExactColour> colours;
-  std::vector<LabColour> labs;
-  for (int n = 1; n <= kMaxSteps; ++n) {
+  // withDifference: the channel test alone is cheap and rules out most step counts before the
+  // colour difference is worked out.
+  auto closeEnough = [&](int n, bool withDifference) {
     fractions.resize(n + 1);
     colours.resize(n + 1);
     for (int k = 0; k <= n; ++k) {
       fractions[k] = k == 0 ? 0.0 : k == n ? 1.0 : spacing(k, n);
       colours[k] = colourAt(fractions[k]);
     }
-    bool close = true;
-    for (int k = 0; close && k < n; ++k) {
-      for (int j = 1; close && j < kProbesPerStep; ++j) {
+    for (int k = 0; k < n; ++k) {
+      for (int j = 1; j < kProbesPerStep; ++j) {
         const double t = static_cast<double>(j) / kProbesPerStep;
         const ExactColour linear = mix(colours[k], colours[k + 1], t);
         const ExactColour exact = colourAt(fractions[k] + (fractions[k + 1] - fractions[k]) * t);
-        close = channelDistance(linear, exact) <= 0.5 &&
-                ciede2000(labFromSrgb(linear.red, linear.green, linear.blue),
-                          labFromSrgb(exact.red, exact.green, exact.blue)) <= kSamplingTolerance;
+        if (channelDistance(linear, exact) > 0.5) return false;
+        if (withDifference && ciede2000(labFromSrgb(linear.red, linear.green, linear.blue),
+                                        labFromSrgb(exact.red, exact.green, exact.blue)) > kSamplingTolerance)
+          return false;
       }
     }
-    if (close) break;
-  }
+    return true;
+  };
+  int n = 1;
+  while (n < kMaxSteps && !closeEnough(n, false)) ++n;
+  while (n < kMaxSteps && !closeEnough(n, true)) ++n;
+  if (n == kMaxSteps) closeEnough(n, false);  // the fractions of the cap
   return fractions;
 }
 
