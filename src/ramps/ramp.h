@@ -36,7 +36,8 @@ struct RampReadResult {
 struct RampWriteOptions {
   bool oldCpt = false;   // GMT: the space-separated form older readers (GDAL's among them) take
   bool percent = false;  // GDAL: positions as percentages of the range
-  // The range percentages are written against; without it, the ramp's own first and last stop.
+  // The range GDAL percentages and QGIS offsets are written against; without it, the ramp's own first
+  // and last stop.
   std::optional<RampRange> range;
 };
 
