@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "browser/lut_fitting.h"
+#include "browser/ramp_loading.h"
 #include "lut/lut_file.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -34,7 +35,7 @@ std::string readText(const PropertyBag& bag, const std::string& key, const std::
 }  // namespace
 
 ColorBarRow::ColorBarRow(std::string ambientFont, Loader loader)
-    : loader_(loader ? std::move(loader) : Loader(LoadLut)),
+    : loader_(loader ? std::move(loader) : Loader(loadRowFile)),
       ambientFont_(std::move(ambientFont)),
       font_(ambientFont_) {}
 
@@ -52,7 +53,8 @@ void ColorBarRow::setApplyOptions(int16_t option) {
   refit();
 }
 
-void ColorBarRow::setFilePath(const std::string& path) {
+void ColorBarRow::setFilePath(const std::string& path, std::size_t ramp) {
+  ramp_ = ramp;
   markChanged("FilePath");
   pathText_ = path;
   notify();
@@ -70,7 +72,12 @@ void ColorBarRow::load() {
   // Each load starts from nothing, so a file that cannot be read never shows the previous file's LUT
   // under its own path.
   table_.clear();
-  loader_(pathText_, table_, noDataColor_);
+  std::string rampName;
+  // Percent and relative positions are placed on the data, as the warp would place them.
+  const std::optional<RampRange> range =
+      dataMax_ > dataMin_ ? std::optional<RampRange>(RampRange{dataMin_, dataMax_}) : std::nullopt;
+  loader_(pathText_, ramp_, range, table_, noDataColor_, rampName);
+  if (!rampName.empty() && rampName != lutName_) setLutName(rampName);
   // Rows that the file announced but did not hold carry nothing to fit or draw.
   table_.erase(std::remove_if(table_.begin(), table_.end(), [](const LutEntry& e) { return !e.filled; }), table_.end());
   fileTable_ = table_;

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "browser/bar_drawing.h"
 #include "browser/property_bag.h"
 #include "lut/lut_table.h"
+#include "ramps/ramp.h"
 
 namespace tintora {
 
@@ -17,8 +19,11 @@ namespace tintora {
 // raised synchronously; `changed` tells the view to repaint.
 class ColorBarRow {
  public:
-  // Reads a .lut file into a table and a no-data colour, showing its own report on a failure.
-  using Loader = std::function<void(const std::string& path, LutTable& table, int32_t& noDataColor)>;
+  // Reads a row's file (a .lut, or ramp number `ramp` of another ramp file, percent and relative
+  // positions on the data range) into a table and a no-data colour, showing its own report on a
+  // failure; a ramp's name goes to rampName.
+  using Loader = std::function<void(const std::string& path, std::size_t ramp, const std::optional<RampRange>& range,
+                                    LutTable& table, int32_t& noDataColor, std::string& rampName)>;
 
   // The row's design, in twips.
   static constexpr int kWidth = 7530, kHeight = 615;
@@ -27,7 +32,7 @@ class ColorBarRow {
   static constexpr const char* kMinDefault = "MinVal";
   static constexpr const char* kMaxDefault = "MaxVal";
 
-  // ambientFont: the container's font, the default of `Font`. The loader defaults to LoadLut.
+  // ambientFont: the container's font, the default of `Font`. The loader defaults to loadRowFile.
   explicit ColorBarRow(std::string ambientFont = "", Loader loader = {});
 
   // Events. Only Selected and then DblClick are raised (by the select button); the others exist for
@@ -47,7 +52,11 @@ class ColorBarRow {
 
   // Reads the file at path, fits and redraws. The path box shows it even when it does not load.
   const std::string& FilePath() const { return pathText_; }
-  void setFilePath(const std::string& path);
+  void setFilePath(const std::string& path) { setFilePath(path, 0); }
+  // The same for ramp number `ramp` (from 0) of a file that holds several; a named ramp's name
+  // becomes the LUT name.
+  void setFilePath(const std::string& path, std::size_t ramp);
+  std::size_t rampIndex() const { return ramp_; }
 
   // The reshaped table; setting it replaces the table and refits it without reading a file.
   LutTable lut() const { return table_; }
@@ -121,6 +130,7 @@ class ColorBarRow {
   void notify();
 
   Loader loader_;
+  std::size_t ramp_ = 0;
   std::string ambientFont_;
   LutTable table_;
   int32_t noDataColor_ = 0;

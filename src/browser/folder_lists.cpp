@@ -155,6 +155,10 @@ std::vector<FolderEntry> listFolder(const std::string& path) {
 }
 
 std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern) {
+  return listFiles(folder, std::vector<std::string>{pattern});
+}
+
+std::vector<std::string> listFiles(const std::string& folder, const std::vector<std::string>& patterns) {
   std::vector<std::string> names;
   std::error_code ec;
   fs::directory_iterator it(nativePath(folder), fs::directory_options::skip_permission_denied, ec);
@@ -164,7 +168,9 @@ std::vector<std::string> listFiles(const std::string& folder, const std::string&
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
     const std::string name = pathText(it->path().filename());
-    if (wildcardMatch(pattern, name, LetterCase::Ignored)) names.push_back(name);
+    if (std::any_of(patterns.begin(), patterns.end(),
+                    [&](const std::string& p) { return wildcardMatch(p, name, LetterCase::Ignored); }))
+      names.push_back(name);
   }
   std::sort(names.begin(), names.end(), lessIgnoringCase);
   return names;

@@ -32,5 +32,7 @@ std::vector<FolderEntry> listFolder(const std::string& path);
 // The names of the plain files in the folder that match the pattern ("*.lut"; * and ? as wildcards,
 // letter case ignored), sorted without regard to case.
 std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern);
+// The same for files that match any of the patterns.
+std::vector<std::string> listFiles(const std::string& folder, const std::vector<std::string>& patterns);
 
 }  // namespace tintora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "browser/ramp_loading.h"
 #include "util/misc_files.h"
 #include "util/native_path.h"
 #include "util/numbers.h"
@@ -15,6 +16,9 @@ namespace {
 
 // The window's outer width exceeds its inner width by its borders.
 constexpr int kBorderWidth = 60;
+// The file-type choice takes the foot of the file list's place.
+constexpr int kFileTypeHeight = 315;
+constexpr int kFileTypeRoom = kFileTypeHeight + 60;
 
 bool isDriveLetter(const std::string& drive) {
   return drive.size() == 2 && drive[1] == ':';
@@ -26,7 +30,8 @@ LutBrowser::LutBrowser(std::string ambientFont, ColorBarRow::Loader loader)
     : ambientFont_(std::move(ambientFont)), loader_(std::move(loader)) {
   driveList = {0, 240, 2175, 315};
   dirList = {0, 600, 2175, 990};
-  fileList = {0, 1680, 2175, 1845};
+  fileList = {0, 1680, 2175, 1845 - kFileTypeRoom};
+  fileTypeList = {0, 1680 + 1845 - kFileTypeHeight, 2175, kFileTypeHeight};
   frame = {2280, 240, 7815, 4320};
   content = {-15, -15, 7640, 630};
   hScroll.rect = {0, 4080, 7575, 195};
@@ -91,7 +96,12 @@ void LutBrowser::setFolder(const std::string& path) {
     for (const FolderEntry& e : folders) {
       if (e.open) current = e.path;
     }
-    std::vector<std::string> files = listFiles(current, kPattern);
+    std::vector<std::string> patterns;
+    if (fileType_ == 1)
+      patterns.assign(std::begin(kRampPatterns), std::end(kRampPatterns));
+    else
+      patterns.assign(std::begin(kLutPatterns), std::end(kLutPatterns));
+    std::vector<std::string> files = listFiles(current, patterns);
     folders_ = std::move(folders);
     folder_ = current;
     files_ = std::move(files);
@@ -105,8 +115,17 @@ void LutBrowser::setFolder(const std::string& path) {
 void LutBrowser::FileList_Click(std::size_t index) {
   if (index >= files_.size()) return;
   const std::string path = joinPath(folder_, files_[index]);
-  addRow();
-  rows_.back().model->setFilePath(path);
+  const std::size_t ramps = rowsOfFile(path);
+  for (std::size_t ramp = 0; ramp < ramps; ++ramp) {
+    addRow();
+    rows_.back().model->setFilePath(path, ramp);
+  }
+}
+
+void LutBrowser::FileType_Change(std::size_t index) {
+  if (index >= std::size(kFileTypes) || index == fileType_) return;
+  fileType_ = index;
+  if (!folder_.empty()) setFolder(folder_);
 }
 
 void LutBrowser::addRow() {
@@ -207,7 +226,8 @@ void LutBrowser::Form_Resize(int innerWidth, int innerHeight, bool minimised) {
   const int h =
       std::max(100, static_cast<int>(roundHalfEven((innerHeight - driveList.top - driveList.height - 120) / 2.0)));
   dirList = {60, driveList.top + driveList.height + 60, w, h};
-  fileList = {60, dirList.top + dirList.height + 60, w, h};
+  fileList = {60, dirList.top + dirList.height + 60, w, std::max(100, h - kFileTypeRoom)};
+  fileTypeList = {60, fileList.top + fileList.height + 60, w, kFileTypeHeight};
 
   const Rect panel = {w + 120, 60, outerWidth - 240 - w, innerHeight - 180 - optionFrame.height};
   if (panel.width >= 0 && panel.height >= 0) frame = panel;  // too small a window keeps the last panel

@@ -36,6 +36,8 @@ class LutBrowser {
 
   static constexpr int kInnerWidth = 10170, kInnerHeight = 5580;
   static constexpr const char* kPattern = "*.lut";
+  // The file-type choice beside the file list.
+  static constexpr const char* kFileTypes[] = {"LUT files", "All colour ramps"};
 
   explicit LutBrowser(std::string ambientFont = "", ColorBarRow::Loader loader = {});
 
@@ -70,8 +72,12 @@ class LutBrowser {
   // A folder of the folder list opened (double click or Enter): the file list follows.
   void DirList_Open(std::size_t index);
   void setFolder(const std::string& path);
-  // A click on a file: a new row below the others shows it.
+  // A click on a file: a new row below the others shows it; a file of several ramps (a QGIS style)
+  // gives a row per ramp.
   void FileList_Click(std::size_t index);
+  // The file-type choice: 0 lists .lut files, 1 every colour-ramp file the program reads.
+  void FileType_Change(std::size_t index);
+  std::size_t fileType() const { return fileType_; }
   // Option buttons 0, 1, 2: every row refits.
   void Option_Click(int16_t option);
   void HScroll_Change(int value);
@@ -95,7 +101,7 @@ class LutBrowser {
 
   // Geometry, in twips: the lists, the panel frame and its content, the scroll bars (inside the
   // frame), the option frame and Cancel.
-  Rect driveList, dirList, fileList, frame, content, optionFrame, cancel;
+  Rect driveList, dirList, fileList, fileTypeList, frame, content, optionFrame, cancel;
   ScrollBar hScroll, vScroll;
 
  private:
@@ -116,6 +122,7 @@ class LutBrowser {
   std::string drive_, folder_;
   std::vector<FolderEntry> folders_;
   std::vector<std::string> files_;
+  std::size_t fileType_ = 0;
 };
 
 }  // namespace tintora

@@ -51,6 +51,9 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(stdT
   fileList_ = new QListWidget(this);
   fileList_->setObjectName("FileList");
   fileList_->setUniformItemSizes(true);
+  fileType_ = new QComboBox(this);
+  fileType_->setObjectName("FileType");
+  for (const char* type : LutBrowser::kFileTypes) fileType_->addItem(type);
 
   const QColor panelColor = palette().color(QPalette::WindowText);  // the system's menu-text colour
   frame_ = new QWidget(this);
@@ -129,6 +132,8 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(stdT
   connect(fileList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     runGuarded([&] { model_.FileList_Click(static_cast<std::size_t>(fileList_->row(item))); });
   });
+  connect(fileType_, &QComboBox::activated, this,
+          [this](int index) { runGuarded([&] { model_.FileType_Change(static_cast<std::size_t>(index)); }); });
   connect(hScroll_, &QScrollBar::valueChanged, this,
           [this](int value) { runGuarded([&] { model_.HScroll_Change(value); }); });
   connect(vScroll_, &QScrollBar::valueChanged, this,
@@ -180,6 +185,7 @@ void LutBrowserWindow::applyLayout() {
   driveList_->setGeometry(pixels(model_.driveList));
   dirList_->setGeometry(pixels(model_.dirList));
   fileList_->setGeometry(pixels(model_.fileList));
+  fileType_->setGeometry(pixels(model_.fileTypeList));
   frame_->setGeometry(pixels(model_.frame));
   content_->setGeometry(pixels(model_.content));
   QRect options = pixels(model_.optionFrame);
@@ -236,6 +242,8 @@ void LutBrowserWindow::fillLists() {
   names.reserve(static_cast<int>(model_.files().size()));
   for (const std::string& name : model_.files()) names << qText(name);
   fileList_->addItems(names);
+  const QSignalBlocker blocker(fileType_);
+  fileType_->setCurrentIndex(static_cast<int>(model_.fileType()));
 }
 
 void LutBrowserWindow::resizeEvent(QResizeEvent* event) {

@@ -50,6 +50,7 @@ class LutBrowserWindow : public QDialog {
   QComboBox* driveList_;
   QListWidget* dirList_;
   QListWidget* fileList_;
+  QComboBox* fileType_;
   QWidget* frame_;
   QWidget* content_;
   QScrollBar* hScroll_;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "lut/lut_file.h"
+#include "ramps/ramp_files.h"
 #include "util/file_dialog.h"
 #include "util/misc_files.h"
 #include "util/native_path.h"
@@ -33,20 +34,41 @@ void cmdSaveFlow(const LutTable& table, int32_t noDataColor, WindowRef owner) {
   dialog.InitialDir = folder;
   dialog.DefaultExt = "lut";
   dialog.DialogTitle = "Save your LUT";
-  dialog.Filter = "Lut files (*.lut)|*.lut|All Files (*.*)|*.*";
+  dialog.Filter =
+      "Lut files (*.lut)|*.lut|GMT palettes (*.cpt)|*.cpt|GDAL colour relief (*.txt)|*.txt|"
+      "QGIS styles (*.xml)|*.xml|ParaView presets (*.json)|*.json|All Files (*.*)|*.*";
   dialog.FilterIndex = 0;
   dialog.Flags = kSaveDialogFlags;
   dialog.hWndParent = owner;
   dialog.MaxFileSize = 255;
   if (!dialog.Show(false)) return;
-  LutSaveAs(dialog.FileName, table, noDataColor);
+  RampFormat format = RampFormat::Lut;
+  const int chosen = dialog.FilterIndex;
+  if (chosen >= 1 && chosen <= static_cast<int>(std::size(kSaveTypes)))
+    format = kSaveTypes[chosen - 1];
+  else if (chosen == static_cast<int>(std::size(kSaveTypes)) + 1)
+    format = rampFormatFromPath(dialog.FileName).value_or(RampFormat::Lut);
+  LutSaveAs(dialog.FileName, table, noDataColor, format);
 }
 
-void LutSaveAs(const std::string& path, const LutTable& table, int32_t noDataColor) {
+void LutSaveAs(const std::string& path, const LutTable& table, int32_t noDataColor, RampFormat format) {
   if (somethingToOverwrite(path) &&
       showMessage("Overwrite " + path + " ?", "File exists ...", MessageButtons::OkCancel) == MessageResult::Cancel)
     return;
-  writeLutFile(path, noDataColor, table);
+  if (format == RampFormat::Lut) {
+    writeLutFile(path, noDataColor, table);
+    return;
+  }
+  Ramp ramp;
+  ramp.name = std::filesystem::path(path).stem().string();
+  ramp.table = table;
+  ramp.noDataColor = noDataColor;
+  ramp.hasNoDataColor = true;
+  try {
+    writeRampFile(path, format, ramp, RampWriteOptions{});
+  } catch (const RampWriteError& error) {
+    showMessage(std::string("Can't save: ") + error.what());
+  }
 }
 
 }  // namespace tintora

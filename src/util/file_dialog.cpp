@@ -63,6 +63,7 @@ bool CFileDialog::Show(bool openDialog) {
     // Only a multiple selection runs on to the double NUL; its names come back separated by blanks.
     FileName = (Flags & ofn::kAllowMultiSelect) ? TrimNulls(request.file) : firstName(request.file);
     FileTitle = firstName(request.fileTitle);
+    FilterIndex = static_cast<int16_t>(request.filterIndex);
     return true;
   } catch (const std::exception& e) {
     reportError("Show", e);

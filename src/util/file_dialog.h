@@ -23,7 +23,9 @@ struct FileDialogRequest {
   WindowRef owner = nullptr;
   // Description NUL pattern NUL ... then two NULs; patterns may list several, separated by ';'.
   std::string filter;
-  int filterIndex = 0;  // 1 = first pair; 0 or out of range selects the first
+  // In: 1 = first pair; 0 or out of range selects the first. Out, when confirmed: the pair the user
+  // chose, from 1 (a dialog that cannot tell leaves it as it was).
+  int filterIndex = 0;
   // Fixed-size buffers: their size is the room the dialog has. In: the proposed name, NUL-filled.
   // Out: the chosen path and its name without the folder, each ended by a NUL (a multiple selection
   // is folder NUL name NUL name NUL NUL). The dialog need not clear what lies past its result.
@@ -49,17 +51,17 @@ class CFileDialog {
  public:
   std::string DefaultExt;  // appended when the user types a name without an extension
   std::string DialogTitle;
-  std::string FileName;   // in: proposed; out: the chosen path
-  std::string FileTitle;  // out: the chosen file's name without its folder
-  std::string Filter;     // description|pattern|description|pattern...
-  int16_t FilterIndex = 0;
-  int32_t Flags = 0;  // ofn:: bits, passed unchanged
+  std::string FileName;     // in: proposed; out: the chosen path
+  std::string FileTitle;    // out: the chosen file's name without its folder
+  std::string Filter;       // description|pattern|description|pattern...
+  int16_t FilterIndex = 0;  // in: the type shown first; out: the type the user chose (from 1)
+  int32_t Flags = 0;        // ofn:: bits, passed unchanged
   WindowRef hWndParent = nullptr;
   std::string InitialDir;
   int16_t MaxFileSize = 260;  // characters in each name buffer
 
   // Shows the open (true) or save (false) dialog; true when the user confirmed a name, and then
-  // FileName and FileTitle hold it. Cancel or failure returns false and changes no property; a failure
+  // FileName, FileTitle and FilterIndex hold it. Cancel or failure returns false and changes no property; a failure
   // (a proposed name longer than MaxFileSize) is reported titled "Show" and shows no dialog.
   bool Show(bool openDialog);
 

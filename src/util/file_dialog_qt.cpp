@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
@@ -104,6 +105,11 @@ bool QtFileDialogService::show(FileDialogRequest& request) {
     dialog.selectNameFilter(filters[index]);
   }
   dialog.setDefaultSuffix(qText(request.defaultExt));
+  // As the system dialog does, a name typed without an extension takes the chosen type's.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request](const QString& filter) {
+    const QRegularExpressionMatch match = QRegularExpression("\\*\\.(\\w+)").match(filter);
+    dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : qText(request.defaultExt));
+  });
   const std::string proposed = request.file.substr(0, request.file.find('\0'));
   if (!proposed.empty()) dialog.selectFile(qText(proposed));
 
@@ -118,6 +124,7 @@ bool QtFileDialogService::show(FileDialogRequest& request) {
     chosen += '\0';
   }
   if (!fillBuffer(request.file, chosen)) return false;
+  if (!filters.isEmpty()) request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   std::string title = stdText(QFileInfo(files.front()).fileName());
   if (title.size() >= request.fileTitle.size())
     title.resize(request.fileTitle.empty() ? 0 : request.fileTitle.size() - 1);

@@ -72,6 +72,7 @@ bool Win32FileDialogService::show(FileDialogRequest& request) {
   const BOOL confirmed = request.openDialog ? GetOpenFileNameA(&dialog) : GetSaveFileNameA(&dialog);
   request.file = convertBuffer(file, CP_ACP, CP_UTF8);
   request.fileTitle = convertBuffer(fileTitle, CP_ACP, CP_UTF8);
+  if (confirmed) request.filterIndex = static_cast<int>(dialog.nFilterIndex);
   return confirmed != 0;
 }
 

@@ -49,7 +49,8 @@ TEST_F(ColorBarRowTest, StartsEmptyAndOptionsWithoutAPathOnlyStore) {
   EXPECT_EQ(row.min(), "MinVal");
   EXPECT_EQ(row.max(), "MaxVal");
   int loads = 0;
-  ColorBarRow counting("", [&](const std::string&, LutTable&, int32_t&) { ++loads; });
+  ColorBarRow counting("", [&](const std::string&, std::size_t, const std::optional<RampRange>&, LutTable&, int32_t&,
+                               std::string&) { ++loads; });
   counting.setApplyOptions(2);
   EXPECT_EQ(counting.ApplyOptions(), 2);
   EXPECT_EQ(loads, 0);
@@ -216,7 +217,8 @@ TEST_F(ColorBarRowTest, SavesItsPropertiesInOrderWithTheirDefaults) {
   row.WriteProperties(saved);
 
   int loads = 0;
-  ColorBarRow restored("Arial,8", [&](const std::string&, LutTable&, int32_t&) { ++loads; });
+  ColorBarRow restored("Arial,8", [&](const std::string&, std::size_t, const std::optional<RampRange>&, LutTable&,
+                                      int32_t&, std::string&) { ++loads; });
   restored.ReadProperties(saved);
   EXPECT_EQ(saved.readKeys(), keys);
   EXPECT_EQ(restored.BackColor(), 7);

@@ -75,6 +75,47 @@ TEST_F(LutBrowserTest, ListsFilesAndFolders) {
   EXPECT_EQ(services.messages.shown[0].title, "DirList");
 }
 
+// "All colour ramps" lists the foreign files beside the .lut files; a style of two ramps gives two
+// rows, percentages land on the data range, and a file that cannot be read names its line.
+TEST_F(LutBrowserTest, AllColourRampsListsForeignFilesAndAStyleGivesARowPerRamp) {
+  std::ofstream(services.file("myLuts/style.xml"))
+      << "<qgis_style><colorramps>\n"
+         "<colorramp type=\"gradient\" name=\"first\"><prop k=\"color1\" v=\"255,0,0,255\"/>"
+         "<prop k=\"color2\" v=\"0,0,255,255\"/></colorramp>\n"
+         "<colorramp type=\"gradient\" name=\"second\"><prop k=\"color1\" v=\"0,0,0,255\"/>"
+         "<prop k=\"color2\" v=\"255,255,255,255\"/></colorramp>\n"
+         "</colorramps></qgis_style>\n";
+  std::ofstream(services.file("myLuts/relief.txt")) << "0% 255 0 0\n100% 0 0 255\nnv 1 2 3\n";
+  browser.Form_Load();
+  EXPECT_EQ(browser.fileType(), 0u);
+  EXPECT_EQ(browser.files(), (std::vector<std::string>{"five_stops.lut", "two_stops.lut", "UPPER.LUT"}));
+  browser.FileType_Change(1);
+  EXPECT_EQ(browser.files(), (std::vector<std::string>{"five_stops.lut", "notes.txt", "relief.txt", "style.xml",
+                                                       "two_stops.lut", "UPPER.LUT"}));
+
+  browser.FileList_Click(fileIndex("style.xml"));
+  ASSERT_EQ(browser.rowCount(), 2u);
+  EXPECT_EQ(browser.row(0).model->LutName(), "first");
+  EXPECT_EQ(browser.row(1).model->LutName(), "second");
+  EXPECT_EQ(browser.row(1).model->lut().back().color, 0xFFFFFF);
+
+  browser.FileList_Click(fileIndex("relief.txt"));
+  ColorBarRow& relief = browser.rowModel(2);
+  EXPECT_EQ(relief.min(), "12");
+  EXPECT_EQ(relief.max(), "25");
+  EXPECT_EQ(relief.noDataColor(), 0x030201);
+
+  EXPECT_TRUE(services.messages.shown.empty());
+  browser.FileList_Click(fileIndex("notes.txt"));
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].title, "LoadLut");
+  EXPECT_NE(services.messages.shown[0].text.find("line 1"), std::string::npos) << services.messages.shown[0].text;
+  EXPECT_TRUE(browser.rowModel(3).lut().empty());
+
+  browser.FileType_Change(0);
+  EXPECT_EQ(browser.files().size(), 3u);
+}
+
 TEST_F(LutBrowserTest, RowsStackBelowEachOtherAndScroll) {
   browser.Form_Load();
   browser.FileList_Click(fileIndex("five_stops.lut"));
@@ -144,7 +185,8 @@ TEST_F(LutBrowserTest, LayoutFollowsTheWindowSize) {
   browser.Form_Resize(LutBrowser::kInnerWidth, LutBrowser::kInnerHeight);
   EXPECT_EQ(browser.driveList, (LutBrowser::Rect{60, 60, 2175, 315}));
   EXPECT_EQ(browser.dirList, (LutBrowser::Rect{60, 435, 2175, 2542}));
-  EXPECT_EQ(browser.fileList, (LutBrowser::Rect{60, 3037, 2175, 2542}));
+  EXPECT_EQ(browser.fileList, (LutBrowser::Rect{60, 3037, 2175, 2542 - 375}));
+  EXPECT_EQ(browser.fileTypeList, (LutBrowser::Rect{60, 3037 + 2542 - 315, 2175, 315}));
   EXPECT_EQ(browser.optionFrame.top, 5580 - 60 - 495);
   EXPECT_EQ(browser.cancel.top, browser.optionFrame.top);
   EXPECT_EQ(browser.cancel.left, 10170 - 60 - 735);

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 
 #include "browser/browser_service_qt.h"
 #include "browser/color_bar_row_widget.h"
@@ -73,6 +74,26 @@ TEST_F(LutBrowserWindowTest, ClickingFilesAddsRowsAndOptionsRefitThemAll) {
     EXPECT_EQ(row->findChild<QLineEdit*>("MaxVal")->text(), "25");
   }
   EXPECT_TRUE(window.findChild<QRadioButton*>("Option3")->isChecked());
+}
+
+TEST_F(LutBrowserWindowTest, TheFileTypeChoiceListsEveryColourRamp) {
+  std::ofstream(services.file("myLuts/relief.txt")) << "0 255 0 0\n10 0 0 255\n";
+  LutBrowserWindow window;
+  window.show();
+  auto* files = window.findChild<QListWidget*>("FileList");
+  auto* type = window.findChild<QComboBox*>("FileType");
+  ASSERT_TRUE(files && type) << "the browser needs its FileType choice beside FileList";
+  EXPECT_EQ(type->currentText(), "LUT files");
+  EXPECT_EQ(files->count(), 2);
+  EXPECT_GT(type->geometry().top(), files->geometry().bottom()) << "the choice sits below the file list";
+
+  type->setFocus();
+  QTest::keyClick(type, Qt::Key_Down);
+  EXPECT_EQ(type->currentText(), "All colour ramps");
+  ASSERT_EQ(files->count(), 3) << "GDAL colour text is listed beside the .lut files";
+  clickFile(files, "relief.txt");
+  ASSERT_EQ(visibleRows(window).size(), 1);
+  EXPECT_EQ(visibleRows(window)[0]->findChild<QLineEdit*>("MaxVal")->text(), "10");
 }
 
 TEST_F(LutBrowserWindowTest, ManyRowsScrollToTheLast) {

@@ -48,11 +48,40 @@ TEST_F(SaveTest, SavesIntoMyLutsCreatedWhenMissing) {
   EXPECT_EQ(r.initialDir, myLuts());
   EXPECT_EQ(r.title, "Save your LUT");
   EXPECT_EQ(r.defaultExt, "lut");
-  EXPECT_EQ(r.filter, "Lut files (*.lut)\0*.lut\0All Files (*.*)\0*.*\0\0"s);
+  EXPECT_EQ(r.filter,
+            "Lut files (*.lut)\0*.lut\0GMT palettes (*.cpt)\0*.cpt\0GDAL colour relief (*.txt)\0*.txt\0"
+            "QGIS styles (*.xml)\0*.xml\0ParaView presets (*.json)\0*.json\0All Files (*.*)\0*.*\0\0"s);
   EXPECT_EQ(r.filterIndex, 0);
   EXPECT_EQ(r.flags, 0x3004);
   EXPECT_EQ(r.file.size(), 255u);
   EXPECT_EQ(services.read("myLuts/ramp.lut"), kFileText);
+  EXPECT_TRUE(services.messages.shown.empty());
+}
+
+// The type chosen in the dialog decides the format; "All Files" goes by the name's extension.
+TEST_F(SaveTest, TheChosenFileTypeDecidesTheFormat) {
+  struct Case {
+    int type;
+    const char* name;
+    const char* begins;
+  };
+  const Case cases[] = {
+      {1, "a.lut", " 255,3\r\n"},
+      {2, "b.cpt", "# b\n# COLOR_MODEL = RGB\n0\t0/0/0\t50\t0/255/0\n"},
+      {3, "c.txt", "0 0 0 0\n50 0 255 0\n"},
+      {4, "d.xml", "<!DOCTYPE qgis_style>\n"},
+      {5, "e.json", "[\n  {\n    \"ColorSpace\": \"RGB\",\n    \"Name\": \"e\","},
+      {6, "f.cpt", "# f\n# COLOR_MODEL = RGB\n"},
+      {6, "g.dat", " 255,3\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.chosenType = c.type;
+    dialogs.file = myLuts() + "/" + c.name + '\0';
+    cmdSaveFlow(kTable, 255, nullptr);
+    const std::string text = services.read(std::string("myLuts/") + c.name);
+    EXPECT_EQ(text.substr(0, std::string(c.begins).size()), c.begins);
+  }
   EXPECT_TRUE(services.messages.shown.empty());
 }
 

@@ -18,12 +18,14 @@ class FakeFileDialogs : public FileDialogService {
     request.file.replace(0, std::min(file.size(), request.file.size()), file, 0, request.file.size());
     request.fileTitle.replace(0, std::min(fileTitle.size(), request.fileTitle.size()), fileTitle, 0,
                               request.fileTitle.size());
+    if (chosenType >= 0) request.filterIndex = chosenType;
     return true;
   }
   std::vector<FileDialogRequest> requests;
   bool confirm = true;
   std::string file;       // what the dialog writes into the name buffer, NULs included
   std::string fileTitle;  // and into the title buffer
+  int chosenType = -1;    // the file type the user picks (from 1); -1 leaves the request's
 };
 
 }  // namespace tintora::testing

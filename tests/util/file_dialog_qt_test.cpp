@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -83,7 +84,9 @@ TEST_F(QtDialogTest, SavesIntoMyLutsAfterTheCreateQuestion) {
     EXPECT_EQ(dialog.windowTitle(), "Save your LUT");
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(QDir(dialog.directory()), QDir(QString::fromStdString(myLuts())));
-    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Lut files (*.lut)", "All Files (*.*)"}));
+    EXPECT_EQ(dialog.nameFilters(),
+              (QStringList{"Lut files (*.lut)", "GMT palettes (*.cpt)", "GDAL colour relief (*.txt)",
+                           "QGIS styles (*.xml)", "ParaView presets (*.json)", "All Files (*.*)"}));
     EXPECT_EQ(dialog.selectedNameFilter(), "Lut files (*.lut)");
     EXPECT_EQ(dialog.defaultSuffix(), "lut");
     typeName(dialog, "ramp");
@@ -101,6 +104,25 @@ TEST_F(QtDialogTest, SavesIntoMyLutsAfterTheCreateQuestion) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(services.read("myLuts/ramp.lut"), kFileText);
   EXPECT_TRUE(services.messages.shown.empty());
+}
+
+// The type picked in the dialog is the format written, and a name typed bare takes its extension.
+TEST_F(QtDialogTest, TheChosenTypeIsTheFormatWritten) {
+  fs::create_directory(myLuts());
+  whenModal<QFileDialog>("CFileDialog", [](QFileDialog& dialog) {
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr) << "Qt's file dialog has no file type box";
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);
+    EXPECT_EQ(dialog.selectedNameFilter(), "GMT palettes (*.cpt)");
+    EXPECT_EQ(dialog.defaultSuffix(), "cpt");
+    typeName(dialog, "ramp");
+    whenModal<QMessageBox>("createPrompt", [](QMessageBox& box) { clickButton(box, QMessageBox::Yes); });
+    pressReturn(dialog);
+  });
+  cmdSaveFlow(kTable, 255, nullptr);
+  EXPECT_EQ(services.read("myLuts/ramp.cpt").substr(0, 28), "# ramp\n# COLOR_MODEL = RGB\n0");
+  EXPECT_FALSE(fs::exists(myLuts() + "/ramp.lut"));
 }
 
 TEST_F(QtDialogTest, AnExistingNameIsAskedAboutOnceByTheSaveItself) {

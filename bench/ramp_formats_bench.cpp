@@ -1,0 +1,48 @@
+#include <benchmark/benchmark.h>
+
+#include "ramps/cpt_format.h"
+#include "ramps/gdal_colour_text.h"
+
+namespace tintora {
+namespace {
+
+// Every method in turn; `jumps` gives random colours (every shaped interval a full jump, the worst
+// case for sampling), else the colours walk round the hue circle as a real ramp of that many stops.
+Ramp rampOf(int stops, bool jumps) {
+  Ramp ramp;
+  for (int i = 0; i < stops; ++i) {
+    int32_t color = static_cast<int32_t>((i * 2654435761u) & 0xFFFFFF);
+    if (!jumps) {
+      const int step = (i * 1530) / stops;  // 6 x 255 steps round the circle
+      const int rise = step % 255, fall = 255 - rise;
+      const int sixth = step / 255;
+      const int r = sixth == 0 || sixth == 5 ? 255 : sixth == 1 ? fall : sixth == 4 ? rise : 0;
+      const int g = sixth == 0 ? rise : sixth == 1 || sixth == 2 ? 255 : sixth == 3 ? fall : 0;
+      const int b = sixth == 2 ? rise : sixth == 3 || sixth == 4 ? 255 : sixth == 5 ? fall : 0;
+      color = r + 256 * g + 65536 * b;
+    }
+    ramp.table.push_back(
+        LutEntry::stop(static_cast<float>(i), static_cast<uint8_t>(i % 6), color, static_cast<float>(i + 1)));
+  }
+  return ramp;
+}
+
+// A table written as GDAL colour text, shaped intervals sampled: 32767 stops of a real ramp, and 256
+// stops of full jumps.
+void BM_WriteGdalColourText(benchmark::State& state) {
+  const Ramp ramp = rampOf(static_cast<int>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) benchmark::DoNotOptimize(gdalColourText(ramp, {}));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WriteGdalColourText)->Args({32767, 0})->Args({256, 1})->Unit(benchmark::kMillisecond);
+
+// The written palette read back.
+void BM_ReadCpt(benchmark::State& state) {
+  const std::string text = cptText(rampOf(static_cast<int>(state.range(0)), false), {});
+  for (auto _ : state) benchmark::DoNotOptimize(readCpt(text));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadCpt)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tintora

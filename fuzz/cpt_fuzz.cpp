@@ -1,0 +1,7 @@
+// The GMT palette reader over any bytes.
+#include "ramp_fuzz_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  tintora::fuzzing::checkReader(tintora::RampFormat::Cpt, data, size);
+  return 0;
+}

@@ -1,0 +1,7 @@
+// The QGIS style reader over any bytes.
+#include "ramp_fuzz_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  tintora::fuzzing::checkReader(tintora::RampFormat::Qgis, data, size);
+  return 0;
+}

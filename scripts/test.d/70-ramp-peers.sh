@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Tintora's colour files against the real peers: gdaldem (gdal-bin) colours a raster with them as
+# Tintora does, and GMT's palettes (gmt-common) read to their own colours. The plain test run skips
+# these when the peers are missing; here they are installed and must pass.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+scripts/ensure-packages gdal-bin gmt-common
+cmake --build build -j "$(nproc)" --target tintora_model_tests >/dev/null
+TINTORA_REQUIRE_PEERS=1 build/bin/tintora_model_tests --gtest_filter='RampPeers.*'

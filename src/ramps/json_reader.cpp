@@ -1,0 +1,245 @@
+#include "ramps/json_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "ramps/ramp.h"
+
+namespace tintora {
+
+const JsonValue* JsonValue::member(std::string_view name) const {
+  const JsonValue* found = nullptr;
+  for (std::size_t k = 0; k < memberNames.size() && k < memberValues.size(); ++k)
+    if (memberNames[k] == name) found = &memberValues[k];
+  return found;
+}
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+class JsonParser {
+ public:
+  explicit JsonParser(std::string_view bytes) : text_(bytes) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+  }
+
+  JsonValue document() {
+    JsonValue v = value(1);
+    skipBlanks();
+    if (pos_ < text_.size()) fail("content after the value");
+    return v;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& why) {
+    throw RampReadError("line " + std::to_string(lineHere()) + ": " + why);
+  }
+  std::size_t lineHere() {
+    const std::size_t to = std::min(pos_, text_.size());
+    if (to < countedTo_) countedTo_ = 0, line_ = 1;
+    for (; countedTo_ < to; ++countedTo_)
+      if (text_[countedTo_] == '\n') ++line_;
+    return line_;
+  }
+  void skipBlanks() {
+    while (pos_ < text_.size() &&
+           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r' || text_[pos_] == '\n'))
+      ++pos_;
+  }
+  char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+  void expectWord(std::string_view word) {
+    if (text_.substr(pos_, word.size()) != word) fail("an unknown word");
+    pos_ += word.size();
+  }
+
+  JsonValue value(int depth) {
+    if (depth > kMaxDepth) fail("values nested too deeply");
+    skipBlanks();
+    JsonValue v;
+    v.line = lineHere();
+    const char c = peek();
+    if (c == '{') {
+      v.kind = JsonValue::Kind::Object;
+      ++pos_;
+      skipBlanks();
+      if (peek() == '}') {
+        ++pos_;
+        return v;
+      }
+      for (;;) {
+        skipBlanks();
+        if (peek() != '"') fail("an object member has no name");
+        std::string key = string();
+        skipBlanks();
+        if (peek() != ':') fail("':' is missing after \"" + key.substr(0, 30) + "\"");
+        ++pos_;
+        v.memberNames.push_back(std::move(key));
+        v.memberValues.push_back(value(depth + 1));
+        skipBlanks();
+        if (peek() == ',') {
+          ++pos_;
+          continue;
+        }
+        if (peek() != '}') fail("',' or '}' is missing in an object");
+        ++pos_;
+        return v;
+      }
+    }
+    if (c == '[') {
+      v.kind = JsonValue::Kind::Array;
+      ++pos_;
+      skipBlanks();
+      if (peek() == ']') {
+        ++pos_;
+        return v;
+      }
+      for (;;) {
+        v.items.push_back(value(depth + 1));
+        skipBlanks();
+        if (peek() == ',') {
+          ++pos_;
+          continue;
+        }
+        if (peek() != ']') fail("',' or ']' is missing in an array");
+        ++pos_;
+        return v;
+      }
+    }
+    if (c == '"') {
+      v.kind = JsonValue::Kind::String;
+      v.string = string();
+      return v;
+    }
+    if (c == 't' || c == 'f') {
+      v.kind = JsonValue::Kind::Boolean;
+      v.boolean = c == 't';
+      expectWord(v.boolean ? "true" : "false");
+      return v;
+    }
+    if (c == 'n') {
+      expectWord("null");
+      return v;
+    }
+    v.kind = JsonValue::Kind::Number;
+    v.number = number();
+    return v;
+  }
+
+  double number() {
+    const std::size_t start = pos_;
+    auto digits = [this] {
+      const std::size_t from = pos_;
+      while (peek() >= '0' && peek() <= '9') ++pos_;
+      return pos_ > from;
+    };
+    if (peek() == '-') ++pos_;
+    if (peek() == '0')
+      ++pos_;
+    else if (!digits())
+      fail("a value is missing");
+    if (peek() == '.') {
+      ++pos_;
+      if (!digits()) fail("a number has no digits after its point");
+    }
+    if (peek() == 'e' || peek() == 'E') {
+      ++pos_;
+      if (peek() == '+' || peek() == '-') ++pos_;
+      if (!digits()) fail("a number has no exponent digits");
+    }
+    double out = 0;
+    const auto result = std::from_chars(text_.data() + start, text_.data() + pos_, out);
+    if (result.ec != std::errc() || !std::isfinite(out)) fail("a number out of range");
+    return out;
+  }
+
+  unsigned hex4() {
+    if (pos_ + 4 > text_.size()) fail("a short \\u escape");
+    unsigned code = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char c = text_[pos_++];
+      const int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+      if (d < 0) fail("a bad \\u escape");
+      code = code * 16 + static_cast<unsigned>(d);
+    }
+    return code;
+  }
+
+  static void appendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+
+  std::string string() {
+    ++pos_;  // '"'
+    std::string out;
+    for (;;) {
+      if (pos_ >= text_.size()) fail("an unterminated string");
+      const char c = text_[pos_++];
+      if (c == '"') return out;
+      if (static_cast<unsigned char>(c) < 0x20) fail("a control character inside a string");
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (pos_ >= text_.size()) fail("an unterminated string");
+      const char e = text_[pos_++];
+      switch (e) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          uint32_t code = hex4();
+          if (code >= 0xD800 && code <= 0xDBFF) {
+            if (text_.substr(pos_, 2) != "\\u") fail("a lone surrogate");
+            pos_ += 2;
+            const unsigned low = hex4();
+            if (low < 0xDC00 || low > 0xDFFF) fail("a lone surrogate");
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+          } else if (code >= 0xDC00 && code <= 0xDFFF) {
+            fail("a lone surrogate");
+          }
+          appendUtf8(out, code);
+          break;
+        }
+        default: fail("an unknown escape in a string");
+      }
+    }
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t countedTo_ = 0;
+  std::size_t line_ = 1;
+};
+
+}  // namespace
+
+JsonValue parseJson(std::string_view bytes) {
+  return JsonParser(bytes).document();
+}
+
+}  // namespace tintora

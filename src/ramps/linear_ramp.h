@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "lut/lut_table.h"
+
+namespace tintora {
+
+// A ramp as the foreign formats say it: colours at ascending positions, linear in RGB between
+// neighbours. Two nodes at one position are a hard edge: below it the first colour, from it on the
+// second.
+struct RampNode {
+  double value = 0;
+  int32_t color = 0;  // COLORREF 0x00BBGGRR
+  bool operator==(const RampNode&) const = default;
+};
+
+// The largest colour difference (CIEDE2000) that sampling a shaped interval may leave; no channel
+// may differ by more than half a step either, so the rounded colours differ by 1 at most.
+inline constexpr double kSamplingTolerance = 0.5;
+
+// The table as linear nodes with our own evaluation's colours. A shaped interval ("Log", "Exp",
+// "Log+", "Exp+") becomes as many linear sub-intervals as keep every colour within the tolerance of
+// ours; a "None" interval becomes a hard edge at the next stop. Throws RampWriteError when the table is
+// empty, not ascending, or has an entry that does not convert.
+std::vector<RampNode> linearNodes(const LutTable& table);
+
+// For formats that cannot hold two nodes at one position: every hard edge becomes the first colour at
+// the position minus a gap far below the data's resolution, and the second at the position. Runs of
+// three or more nodes at one position keep only the first and last.
+std::vector<RampNode> withSeparatedEdges(std::vector<RampNode> nodes);
+
+// The gap withSeparatedEdges puts below a hard edge, for nodes spanning `first` to `last`.
+double hardEdgeGap(double first, double last);
+
+// Linear nodes (ascending) back into a LUT table: "Lin" stops, with a "None" stop wherever a colour
+// holds up to a hard edge, so classed ramps come back as classes; an edge separated by the gap above
+// becomes one position again. The upper items are the next stop's value.
+LutTable tableFromNodes(const std::vector<RampNode>& nodes);
+
+// A colour before it is rounded to 8-bit channels (each 0..255).
+struct ExactColour {
+  double red = 0, green = 0, blue = 0;
+};
+int32_t roundedColour(const ExactColour& colour);
+
+// The fewest equal steps n (at most 256) such that linear blends between the colours at the fractions
+// spacing(0, n) .. spacing(n, n) stay within the tolerances of colourAt everywhere in 0..1; returns
+// those fractions, 0 and 1 included. The comparison is made before rounding, so the 8-bit steps
+// (which can exceed the tolerance in dark colours) do not count. Used for every interval no format
+// can say (shaped methods, GMT's HSV slices).
+std::vector<double> sampleFractions(const std::function<ExactColour(double)>& colourAt,
+                                    const std::function<double(int, int)>& spacing);
+
+// Fills a table's upper items (the next stop's value, the last stop's own).
+void fillUpperValues(LutTable& table);
+
+}  // namespace tintora

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ramps/ramp.h"
+
+namespace tintora {
+
+// ParaView colour-map presets (JSON): a list of presets or a single one; each with "RGBPoints"
+// (x, r, g, b, ... with channels 0 to 1, x absolute) gives a ramp, named by "Name", its no-data
+// colour from "NanColor". A "ColorSpace" other than RGB is read as RGB with a note; presets without
+// RGBPoints are skipped with a note. Throws RampReadError naming the line that failed.
+RampReadResult readParaviewJson(std::string_view bytes);
+
+// One preset in a list, in the RGB colour space. Throws RampWriteError for a table that cannot be
+// written.
+std::string paraviewJsonText(const Ramp& ramp);
+
+}  // namespace tintora

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "lut/lut_table.h"
+
+namespace tintora {
+
+// The colour-ramp files Tintora reads and writes besides its own.
+enum class RampFormat { Lut, Cpt, Gdal, Qgis, Paraview };
+
+// The data range that percent and relative positions are placed on.
+struct RampRange {
+  double min = 0;
+  double max = 100;
+};
+
+// One ramp as read from a file: a LUT table with its no-data colour. Files that keep several ramps
+// (QGIS styles, ParaView preset lists) give one Ramp each, in file order.
+struct Ramp {
+  std::string name;  // the ramp's own name where the file has one
+  LutTable table;
+  int32_t noDataColor = 0xFFFFFF;
+  bool hasNoDataColor = false;  // false when the file said nothing about no-data
+};
+
+struct RampReadResult {
+  std::vector<Ramp> ramps;
+  std::vector<std::string> notes;  // what was read differently from how the file meant it
+};
+
+struct RampWriteOptions {
+  bool oldCpt = false;   // GMT: the space-separated form older readers (GDAL's among them) take
+  bool percent = false;  // GDAL: positions as percentages of the range
+  // The range GDAL percentages and QGIS offsets are written against; without it, the ramp's own first
+  // and last stop.
+  std::optional<RampRange> range;
+};
+
+// A file that cannot be read: what() names the line or element that failed and why. A read that
+// throws leaves nothing behind: callers keep what they had.
+class RampReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A table that cannot be written (not ascending, an entry that is not a number, no stops).
+class RampWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace tintora

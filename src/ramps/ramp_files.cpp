@@ -1,0 +1,137 @@
+#include "ramps/ramp_files.h"
+
+#include "lut/lut_file.h"
+#include "ramps/cpt_format.h"
+#include "ramps/gdal_colour_text.h"
+#include "ramps/paraview_json.h"
+#include "ramps/qgis_style.h"
+#include "ramps/ramp_text.h"
+#include "util/misc_files.h"
+#include "util/numbers.h"
+#include "util/runtime_error.h"
+
+namespace tintora {
+
+namespace {
+
+struct FormatInfo {
+  RampFormat format;
+  const char* name;
+  const char* extension;
+};
+
+constexpr FormatInfo kFormats[] = {
+    {RampFormat::Lut, "lut", ".lut"},
+    {RampFormat::Cpt, "cpt", ".cpt"},
+    {RampFormat::Gdal, "gdal", ".txt"},
+    {RampFormat::Qgis, "qgis", ".xml"},
+    {RampFormat::Paraview, "paraview", ".json"},
+};
+
+}  // namespace
+
+std::optional<RampFormat> rampFormatFromPath(std::string_view path) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t slash = path.find_last_of("/\\");
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return std::nullopt;
+  for (const FormatInfo& info : kFormats)
+    if (equalsIgnoringCase(path.substr(dot), info.extension)) return info.format;
+  return std::nullopt;
+}
+
+std::optional<RampFormat> rampFormatFromName(std::string_view name) {
+  for (const FormatInfo& info : kFormats)
+    if (equalsIgnoringCase(name, info.name)) return info.format;
+  return std::nullopt;
+}
+
+const char* rampFormatName(RampFormat format) {
+  for (const FormatInfo& info : kFormats)
+    if (info.format == format) return info.name;
+  return "";
+}
+
+namespace {
+
+// A LUT holds at most 32767 stops: the editor's rows and every counter stop there.
+RampReadResult withinStopLimit(RampReadResult result) {
+  for (const Ramp& ramp : result.ramps)
+    if (ramp.table.size() > static_cast<std::size_t>(kMaxCount16))
+      throw RampReadError("ramp \"" + ramp.name + "\" needs " + std::to_string(ramp.table.size()) +
+                          " stops, more than a LUT holds (32767)");
+  return result;
+}
+
+}  // namespace
+
+RampReadResult readRampText(RampFormat format, std::string_view bytes, const std::optional<RampRange>& range) {
+  switch (format) {
+    case RampFormat::Cpt: return withinStopLimit(readCpt(bytes));
+    case RampFormat::Gdal: return withinStopLimit(readGdalColourText(bytes, range));
+    case RampFormat::Qgis: return withinStopLimit(readQgisStyle(bytes, range));
+    case RampFormat::Paraview: return withinStopLimit(readParaviewJson(bytes));
+    case RampFormat::Lut: break;
+  }
+  Ramp ramp;
+  try {
+    parseLut(bytes, ramp.table, ramp.noDataColor);
+  } catch (const RuntimeError& error) {
+    throw RampReadError(errorReportText(error));
+  }
+  // A short file leaves rows unread: nothing can be made of them.
+  for (const LutEntry& entry : ramp.table)
+    if (!entry.filled) throw RampReadError("the file has fewer stops than its header says");
+  if (ramp.table.empty()) throw RampReadError("the file has no stops");
+  ramp.hasNoDataColor = true;
+  RampReadResult result;
+  result.ramps.push_back(std::move(ramp));
+  return result;
+}
+
+std::string rampText(RampFormat format, const Ramp& ramp, const RampWriteOptions& options) {
+  switch (format) {
+    case RampFormat::Cpt: return cptText(ramp, options);
+    case RampFormat::Gdal: return gdalColourText(ramp, options);
+    case RampFormat::Qgis: return qgisStyleText(ramp, options);
+    case RampFormat::Paraview: return paraviewJsonText(ramp);
+    case RampFormat::Lut: break;
+  }
+  try {
+    return lutFileText(ramp.noDataColor, ramp.table);
+  } catch (const RuntimeError& error) {
+    throw RampWriteError(errorReportText(error));
+  }
+}
+
+RampReadResult readRampFile(const std::string& path, std::optional<RampFormat> format,
+                            const std::optional<RampRange>& range) {
+  if (!format) format = rampFormatFromPath(path);
+  if (!format) throw RampReadError(path + ": not a colour-ramp file type");
+  std::string bytes;
+  try {
+    bytes = readWholeFile(path);
+  } catch (const RuntimeError& error) {
+    throw RampReadError(path + ": " + error.description());
+  }
+  try {
+    return readRampText(*format, bytes, range);
+  } catch (const RampReadError& error) {
+    throw RampReadError(path + ": " + error.what());
+  }
+}
+
+void writeRampFile(const std::string& path, RampFormat format, const Ramp& ramp, const RampWriteOptions& options) {
+  std::string text;
+  try {
+    text = rampText(format, ramp, options);
+  } catch (const RampWriteError& error) {
+    throw RampWriteError(path + ": " + error.what());
+  }
+  try {
+    replaceFile(path, text);
+  } catch (const RuntimeError& error) {
+    throw RampWriteError(path + ": " + error.description());
+  }
+}
+
+}  // namespace tintora

@@ -1,0 +1,127 @@
+#include "ramps/ramp_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "lut/color_eval.h"
+#include "util/numbers.h"
+
+namespace tintora {
+
+std::vector<TextLine> splitLines(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  std::vector<TextLine> lines;
+  std::size_t pos = 0, number = 1;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    lines.push_back({number++, bytes.substr(pos, end - pos)});
+    pos = end;
+    if (pos < bytes.size() && bytes[pos] == '\r') {
+      ++pos;
+      if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+    } else if (pos < bytes.size()) {
+      ++pos;
+    }
+  }
+  return lines;
+}
+
+std::vector<std::string_view> splitFields(std::string_view text, std::string_view separators) {
+  std::vector<std::string_view> fields;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    pos = text.find_first_not_of(separators, pos);
+    if (pos == std::string_view::npos) break;
+    std::size_t end = text.find_first_of(separators, pos);
+    if (end == std::string_view::npos) end = text.size();
+    fields.push_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+  return fields;
+}
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string rampNumber(double value) {
+  if (value == 0) return "0";  // no "-0"
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+bool readNumber(std::string_view field, double& out) {
+  if (field.empty() || field.size() > 64) return false;
+  if (field.front() == '+') field.remove_prefix(1);
+  const char* end = field.data() + field.size();
+  double value = 0;
+  const auto result = std::from_chars(field.data(), end, value);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
+
+bool channelOf(double value, int& channel) {
+  if (!(value >= -0.5 && value < 255.5)) return false;
+  channel = static_cast<int>(roundHalfEven(value));
+  return true;
+}
+
+namespace {
+
+struct NamedColour {
+  const char* name;
+  int red, green, blue;
+};
+
+constexpr NamedColour kNames[] = {
+    {"black", 0, 0, 0},           {"white", 255, 255, 255},      {"red", 255, 0, 0},
+    {"green", 0, 255, 0},         {"blue", 0, 0, 255},           {"cyan", 0, 255, 255},
+    {"aqua", 0, 255, 255},        {"magenta", 255, 0, 255},      {"fuchsia", 255, 0, 255},
+    {"yellow", 255, 255, 0},      {"gray", 190, 190, 190},       {"grey", 190, 190, 190},
+    {"darkgray", 169, 169, 169},  {"darkgrey", 169, 169, 169},   {"lightgray", 211, 211, 211},
+    {"lightgrey", 211, 211, 211}, {"orange", 255, 165, 0},       {"darkorange", 255, 140, 0},
+    {"brown", 165, 42, 42},       {"purple", 160, 32, 240},      {"violet", 238, 130, 238},
+    {"pink", 255, 192, 203},      {"indigo", 75, 0, 130},        {"navy", 0, 0, 128},
+    {"darkred", 139, 0, 0},       {"darkgreen", 0, 100, 0},      {"darkblue", 0, 0, 139},
+    {"lightred", 255, 127, 127},  {"lightgreen", 144, 238, 144}, {"lightblue", 173, 216, 230},
+    {"gold", 255, 215, 0},        {"beige", 245, 245, 220},      {"tan", 210, 180, 140},
+    {"khaki", 240, 230, 140},     {"salmon", 250, 128, 114},     {"skyblue", 135, 206, 235},
+    {"turquoise", 64, 224, 208},  {"maroon", 176, 48, 96},       {"olivedrab", 107, 142, 35},
+    {"chocolate", 210, 105, 30},  {"seagreen", 46, 139, 87},     {"steelblue", 70, 130, 180},
+};
+
+}  // namespace
+
+bool colourByName(std::string_view name, int32_t& color) {
+  for (const NamedColour& c : kNames) {
+    if (equalsIgnoringCase(name, c.name)) {
+      color = composeColor(c.red, c.green, c.blue);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string lineContext(const TextLine& line) {
+  constexpr std::size_t kShown = 60;
+  std::string text(line.text.substr(0, kShown));
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  if (line.text.size() > kShown) text += "...";
+  return "line " + std::to_string(line.number) + " (\"" + text + "\")";
+}
+
+}  // namespace tintora

@@ -1,0 +1,47 @@
+# tintora-convert from the command line: cmake -DCONVERT=... -DDATA=... -DWORK=... -P convert_test.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(expect_run code)
+  execute_process(COMMAND ${CONVERT} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL code)
+    message(FATAL_ERROR "tintora-convert ${ARGN}: exit ${rc}, expected ${code}\n${out}${err}")
+  endif()
+  set(last_error "${err}" PARENT_SCOPE)
+endfunction()
+
+# Compared byte for byte: a plain read would drop the .lut's CRs.
+function(expect_file path expected)
+  file(READ ${path} bytes HEX)
+  string(HEX "${expected}" wanted)
+  if(NOT bytes STREQUAL wanted)
+    file(READ ${path} text)
+    message(FATAL_ERROR "${path} holds\n${text}\nexpected\n${expected}")
+  endif()
+endfunction()
+
+# By extension, with the no-data colour carried to nv, then percentages on a range given.
+expect_run(0 ${DATA}/two.cpt ${WORK}/two.txt)
+expect_file(${WORK}/two.txt "0 255 0 0\n1 0 0 255\nnv 0 255 0\n")
+expect_run(0 ${WORK}/two.txt ${WORK}/percent.out --to gdal --percent --range -1 1)
+expect_file(${WORK}/percent.out "50% 255 0 0\n100% 0 0 255\nnv 0 255 0\n")
+# --fit stretches the ramp before a .lut keeps its two decimals; the ramp's name comes from the file.
+expect_run(0 ${DATA}/two.cpt ${WORK}/two.lut --fit 0 100)
+expect_file(${WORK}/two.lut " 65280,2\r\n 0, 0, 255, 100\r\n 100, 0, 16711680, 100\r\n")
+expect_run(0 ${WORK}/two.lut ${WORK}/two.json)
+file(READ ${WORK}/two.json json)
+if(NOT json MATCHES "\"Name\": \"two\"")
+  message(FATAL_ERROR "the preset is not named after its file:\n${json}")
+endif()
+# Failures: a bad file names its line, an unknown output type and bad options are usage errors.
+file(WRITE ${WORK}/bad.cpt "0 red 1 blue\n1 red 2 nocolour\n")
+expect_run(1 ${WORK}/bad.cpt ${WORK}/bad.txt)
+if(NOT last_error MATCHES "bad.cpt: line 2")
+  message(FATAL_ERROR "the error does not name the line: ${last_error}")
+endif()
+if(EXISTS ${WORK}/bad.txt)
+  message(FATAL_ERROR "a failed conversion left an output file")
+endif()
+expect_run(2 ${DATA}/two.cpt ${WORK}/two.png)
+expect_run(2 ${DATA}/two.cpt ${WORK}/two.txt --range 5 1)
+expect_run(2 ${DATA}/two.cpt)
