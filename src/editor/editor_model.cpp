@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "editor/browser_link.h"
 #include "editor/editor_window_service.h"
@@ -197,7 +198,15 @@ void LutEditor::DrawColorBar() {
 
 // ---- Gestures ----
 
-std::string LutEditor::readout(double position) const {
+std::string LutEditor::readout(double position, int decimals) const {
+  if (decimals >= 0 && std::isfinite(position)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, position);
+    std::string out = text;
+    if (out.find_first_not_of("-0.") == std::string::npos && out[0] == '-') out.erase(0, 1);  // no "-0.000"
+    if (const auto point = out.find('.'); point != std::string::npos) out[point] = decimalSeparator();
+    return out;
+  }
   const double rounded = roundHalfEven(position);
   if (std::isnan(rounded)) return "";
   // Beyond the 32-bit range the whole number is shown in the runtime's text form instead.
@@ -207,8 +216,8 @@ std::string LutEditor::readout(double position) const {
 
 void LutEditor::Graph_MouseMove(int, int, float x, float y) {
   Batch batch(*this);
-  xText_ = readout(x);
-  graphToolTip_ = "Val: " + xText_ + " nbVal: " + readout(y);
+  xText_ = readout(x, range_.readoutDecimals());
+  graphToolTip_ = "Val: " + xText_ + " nbVal: " + readout(y, -1);
   touch(kReadouts);
   if (!stops_.moveStop(dragIndex_, x)) return;
   touch(kRows | kTabs);

@@ -136,7 +136,8 @@ class LutEditor {
   void DrawColorBar();
   void rowsAddedOrRemoved();
   void drawDistribution();
-  std::string readout(double position) const;
+  // A position as text: with that many decimals, or (decimals -1) as a whole number.
+  std::string readout(double position, int decimals) const;
 
   EditorOwner* owner_ = nullptr;
   std::string caption_ = "Palettina";

@@ -239,6 +239,37 @@ TEST_F(EditorFixture, ReadOutsFollowTheMouse) {
   EXPECT_EQ(editor.graphToolTip(), "Val: 3000000053248 nbVal: 1.00000001504747E+30");
 }
 
+TEST_F(EditorFixture, ReadOutsOnANarrowRangeShowEnoughDecimalsToTellTheValuesApart) {
+  const struct {
+    std::vector<double> values;
+    float x;
+    char separator;
+    const char* shown;
+  } cases[] = {
+      {{0.012, 0.013, 0.301}, 0.1234f, '.', "0.123"},  // rates a thousandth apart
+      {{0.012, 0.013, 0.301}, 0.1236f, ',', "0,124"},
+      {{0.012, 0.013, 0.301}, -0.0001f, '.', "0.000"},
+      {{0.1, 0.3, 0.5}, 0.25f, '.', "0.2"},  // halves to even, as the whole numbers
+      {{1, 1.5, 80}, 40.26f, '.', "40.3"},
+      {{1, 50, 99}, 12.5f, '.', "12"},  // a step of units: whole numbers
+      {{0, 100, 200}, 125.6f, '.', "126"},
+      {{0.00001, 0.00002, 0.00005}, 0.0000126f, '.', "0.00001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    services.separator.decimal = c.separator;
+    CellTable pairs(1, static_cast<int>(c.values.size()), 1, 2);
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      pairs.at(static_cast<int>(i) + 1, 1) = Cell(c.values[i]);
+      pairs.at(static_cast<int>(i) + 1, 2) = Cell(5.0);
+    }
+    editor.InitFromOrderedArray(pairs, -1);
+    editor.Graph_MouseMove(0, 0, c.x, 4.6f);
+    EXPECT_EQ(editor.xText(), c.shown);
+    EXPECT_EQ(editor.graphToolTip(), std::string("Val: ") + c.shown + " nbVal: 5");
+  }
+}
+
 TEST_F(EditorFixture, TypedValuesMoveOnlyTheInnerNeighboursLimits) {
   editor.SetLutTable(tableOf({{0, 0, kRed}, {50, 0, kGreen}, {100, 0, kBlue}, {200, 0, kWhite}}));
   editor.row(1).setValueText("60");
