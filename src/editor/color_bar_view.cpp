@@ -1,6 +1,8 @@
 #include "editor/color_bar_view.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +54,17 @@ QColor ColorBarView::colorAt(double x) const {
   if (stale_ || ratio_ != devicePixelRatioF()) renderColumns();
   const int column = std::clamp(static_cast<int>(x * ratio_), 0, columns_.width() - 1);
   return QColor(columns_.pixel(column, 0));
+}
+
+bool ColorBarView::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QFrame::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QRect client = contentsRect();
+  const GraphLayout layout(model_.range().graphScale(), client.width(), client.height());
+  const float value = static_cast<float>(layout.valueAt(help->pos().x() - client.left()));
+  const QString text = QString::fromUtf8(model_.intervalToolTip(model_.stops().intervalAt(value)).c_str());
+  QToolTip::showText(help->globalPos(), text, this);
+  return true;
 }
 
 void ColorBarView::paintEvent(QPaintEvent* event) {

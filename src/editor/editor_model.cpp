@@ -100,6 +100,7 @@ void LutEditor::setPropertiesx(const CellTable& pairs) {
 }
 
 void LutEditor::drawDistribution() {
+  counts_.setData(range_.distribution());
   ResetRangeAndScale();
   PlaceColorTabs();
   DrawColorBar();
@@ -194,6 +195,37 @@ void LutEditor::DrawColorBar() {
   }
   touch(kBar);
   stops_.BuildLutTable();
+}
+
+// ---- Objects per interval ----
+
+double LutEditor::intervalObjects(int index) const {
+  if (index < 0 || index + 1 >= rowCount()) return 0;
+  return counts_.inInterval(row(index).GetValue(), row(index + 1).GetValue(), row(rowCount() - 1).GetValue());
+}
+
+double LutEditor::objectsOutside() const {
+  const float first = row(0).GetValue(), last = row(rowCount() - 1).GetValue();
+  return counts_.outside(std::vector<float>{first, last});
+}
+
+std::string LutEditor::intervalToolTip(int index) const {
+  const char separator = decimalSeparator();
+  const double objects = index < 0 ? objectsOutside() : intervalObjects(index);
+  const double total = counts_.total();
+  std::string text = index < 0 ? "Outside the end stops: " : "";
+  if (index >= 0 && index + 1 < rowCount())
+    text += singleToText(row(index).GetValue(), separator) + " to " +
+            singleToText(row(index + 1).GetValue(), separator) + ": ";
+  text += numberToText(objects, separator, 15) + (objects == 1 ? " object" : " objects");
+  if (total > 0) {
+    char share[32];
+    std::snprintf(share, sizeof share, " (%.1f %%)", 100.0 * objects / total);
+    std::string s = share;
+    if (const auto point = s.find('.'); point != std::string::npos) s[point] = separator;
+    text += s;
+  }
+  return text;
 }
 
 // ---- Gestures ----

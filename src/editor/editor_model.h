@@ -9,6 +9,7 @@
 #include "controls/color_table_row_model.h"
 #include "editor/data_range.h"
 #include "editor/editor_owner.h"
+#include "editor/interval_counts.h"
 #include "editor/row_scroll.h"
 #include "editor/stop_table.h"
 #include "lut/lut_table.h"
@@ -91,6 +92,14 @@ class LutEditor {
   const RowScroll& scroll() const { return scroll_; }
   // The colour bar's slices in drawing order.
   const std::vector<Slice>& colorBarSlices() const { return slices_; }
+  // The objects each interval colours (the interval from stop index to the next), those outside the
+  // end stops, and all of them, from the values and counts the data brought; and the tooltip text
+  // of an interval (index -1: outside the end stops).
+  double intervalObjects(int index) const;
+  double objectsOutside() const;
+  double objectTotal() const { return counts_.total(); }
+  std::string intervalToolTip(int index) const;
+
   // Read-outs that follow the mouse over the graph.
   const std::string& xText() const { return xText_; }
   const std::string& graphToolTip() const { return graphToolTip_; }
@@ -144,6 +153,7 @@ class LutEditor {
   StopTable stops_;
   DataRange range_;
   RowScroll scroll_;
+  IntervalCounts counts_;
   std::vector<Slice> slices_;
   int dragIndex_ = -1;
   std::string xText_, graphToolTip_;

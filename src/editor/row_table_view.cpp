@@ -107,6 +107,8 @@ void RowTableView::layoutOnce() {
     const int index = w->property("index").toInt();
     if (index < 0) continue;
     w->setGeometry(QRect(0, index * RowScroll::kRowHeight / 15, twips(2910), twips(RowScroll::kRowHeight)));
+    // Each row tells how many objects its interval colours; the last row, those outside the ends.
+    w->setToolTip(QString::fromUtf8(model_.intervalToolTip(index + 1 < model_.rowCount() ? index : -1).c_str()));
     w->refresh();
     w->show();
   }

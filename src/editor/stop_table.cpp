@@ -61,6 +61,26 @@ std::string StopTable::tabToolTip(int index, char decimalSeparator) const {
   return tab.placed ? singleToText(tab.tipValue, decimalSeparator) : kTabDesignToolTip;
 }
 
+int StopTable::intervalAt(float x) const {
+  const int last = rowCount() - 1;
+  if (!(x >= rows_.front().GetValue() && x <= rows_.back().GetValue())) return -1;
+  // The first stop above x, by bisection over the rows (ascending in value).
+  int low = 0, high = last + 1;
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (rows_[static_cast<std::size_t>(mid)].GetValue() <= x) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  int index = low - 1;
+  if (index == last) {
+    while (index > 0 && rows_[static_cast<std::size_t>(index)].GetValue() == x) --index;
+  }
+  return index;
+}
+
 const LutTable& StopTable::BuildLutTable() {
   lutTable_.resize(rows_.size());
   for (std::size_t i = 0; i < rows_.size(); ++i) {

@@ -42,6 +42,10 @@ class StopTable {
   // Strictly between the first and the last stop.
   bool inside(float x) const { return rows_.front().GetValue() < x && x < rows_.back().GetValue(); }
 
+  // The stop whose interval holds x (a later stop of equal value wins), or -1 below the first stop or
+  // above the last; the last stop's own value is in the interval reaching it. Stops ascending.
+  int intervalAt(float x) const;
+
   // The table last built from the rows.
   const LutTable& lutTable() const { return lutTable_; }
   // Rebuilds lutTable from the rows: value, method, colour and upper limit of each.

@@ -468,6 +468,27 @@ TEST_F(EditorFixture, SetPropertiesDrawsWithoutRecordingOrSending) {
   EXPECT_EQ(received, 0);
 }
 
+TEST_F(EditorFixture, ObjectsPerIntervalFollowTheStops) {
+  // The default data: 0 once, 100 a hundred times, 200 fifty times.
+  EXPECT_EQ(editor.objectTotal(), 151);
+  EXPECT_EQ(editor.intervalObjects(0), 151);  // the last stop's own value included
+  release(100);
+  EXPECT_EQ(editor.intervalObjects(0), 1);
+  EXPECT_EQ(editor.intervalObjects(1), 150);
+  EXPECT_EQ(editor.intervalToolTip(0), "0 to 100: 1 object (0.7 %)");
+  editor.GraphColorTab_MouseDown(1, R, LutEditor::kShift, 0, 0);
+  editor.Graph_MouseMove(0, 0, 150, 0);  // live during a drag
+  EXPECT_EQ(editor.intervalObjects(0), 101);
+  EXPECT_EQ(editor.intervalObjects(1), 50);
+  services.separator.decimal = ',';
+  EXPECT_EQ(editor.intervalToolTip(1), "150 to 200: 50 objects (33,1 %)");
+  editor.SetLutTable(tableOf({{50, 0, kRed}, {150, 0, kBlue}}));
+  EXPECT_EQ(editor.objectsOutside(), 51);
+  EXPECT_EQ(editor.intervalToolTip(-1), "Outside the end stops: 51 objects (33,8 %)");
+  EXPECT_EQ(editor.stops().intervalAt(150), 0);
+  EXPECT_EQ(editor.stops().intervalAt(150.5f), -1);
+}
+
 TEST_F(EditorFixture, ViewIsToldOncePerOperation) {
   std::vector<unsigned> told;
   editor.viewChanged = [&](unsigned what) { told.push_back(what); };
