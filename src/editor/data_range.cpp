@@ -28,6 +28,16 @@ int decimalsFor(const std::vector<DataRange::Point>& points, double visibleWidth
 }
 }  // namespace
 
+CellTable DataRange::defaultSample() {
+  CellTable pairs(1, 3, 1, 2);
+  const double sample[3][2] = {{0, 1}, {100, 100}, {200, 50}};
+  for (int i = 0; i < 3; ++i) {
+    pairs.at(i + 1, 1) = Cell(sample[i][0]);
+    pairs.at(i + 1, 2) = Cell(sample[i][1]);
+  }
+  return pairs;
+}
+
 void DataRange::takePairs(const CellTable& pairs, char separator, bool recordValues) {
   std::vector<Point> points;
   float maxCount = kNoCount;

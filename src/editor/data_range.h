@@ -20,6 +20,9 @@ class DataRange {
   // The largest count until data arrive.
   static constexpr float kNoCount = -9999999.0f;
 
+  // The built-in sample of the default LUT: 0, 100 and 200 occurring 1, 100 and 50 times.
+  static CellTable defaultSample();
+
   float dataMin() const { return dataMin_; }
   float dataMax() const { return dataMax_; }
   float maxCount() const { return maxCount_; }

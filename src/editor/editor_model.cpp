@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "editor/browser_link.h"
+#include "editor/editor_texts.h"
 #include "editor/editor_window_service.h"
 #include "editor/lut_save.h"
 #include "lut/color_eval.h"
@@ -34,7 +34,12 @@ class LutEditor::Batch {
  public:
   explicit Batch(LutEditor& editor) : editor_(editor) { ++editor_.batchDepth_; }
   ~Batch() {
-    if (--editor_.batchDepth_ > 0 || editor_.pending_ == 0) return;
+    if (--editor_.batchDepth_ > 0) return;
+    try {
+      editor_.record();
+    } catch (...) {  // out of memory for the history: the edit itself stands
+    }
+    if (editor_.pending_ == 0) return;
     const unsigned what = editor_.pending_;
     editor_.pending_ = 0;
     try {
@@ -49,6 +54,55 @@ class LutEditor::Batch {
 
 LutEditor::LutEditor() {
   stops_.rowEdited = [this](int index, StopTable::RowEvent event) { rowEdited(index, event); };
+  // The swatch's own click changes the colour too: an edit like the others.
+  NoDataColor.colorSet = [this](int32_t&) {
+    Batch batch(*this);
+    touch(kNoData);
+  };
+  history_.reset(stops_.records(), NoDataColor.color());
+}
+
+// ---- Undo and redo ----
+
+void LutEditor::record() {
+  if (restartHistory_) {
+    restartHistory_ = false;
+    dragMoved_ = false;
+    history_.reset(stops_.records(), NoDataColor.color());
+    return;
+  }
+  // Only what can change a stop or the no-data colour is compared; a drag waits for its drop.
+  if (!(pending_ & (kBar | kTabs | kNoData)) || dragIndex_ != -1) return;
+  history_.commit(stops_.records(), NoDataColor.color());
+}
+
+void LutEditor::dropDrag() {
+  dragIndex_ = -1;
+  if (!dragMoved_) return;
+  dragMoved_ = false;
+  history_.commit(stops_.records(), NoDataColor.color());
+}
+
+bool LutEditor::undo() {
+  Batch batch(*this);
+  dropDrag();
+  return history_.undo() && showHistoryState();
+}
+
+bool LutEditor::redo() {
+  Batch batch(*this);
+  dropDrag();
+  return history_.redo() && showHistoryState();
+}
+
+bool LutEditor::showHistoryState() {
+  stops_.restore(history_.current());
+  NoDataColor.setColor(history_.currentNoDataColor());
+  rowsAddedOrRemoved();
+  PlaceColorTabs();
+  DrawColorBar();
+  touch(kNoData);
+  return true;
 }
 
 void LutEditor::setCaption(const std::string& caption) {
@@ -60,17 +114,12 @@ void LutEditor::setCaption(const std::string& caption) {
 // ---- Initialisers ----
 
 void LutEditor::DefaultLUT() {
-  CellTable pairs(1, 3, 1, 2);
-  const double sample[3][2] = {{0, 1}, {100, 100}, {200, 50}};
-  for (int i = 0; i < 3; ++i) {
-    pairs.at(i + 1, 1) = Cell(sample[i][0]);
-    pairs.at(i + 1, 2) = Cell(sample[i][1]);
-  }
-  InitFromOrderedArray(pairs, -1);
+  InitFromOrderedArray(DataRange::defaultSample(), -1);
 }
 
 void LutEditor::InitFromOrderedArray(const CellTable& pairs, int32_t) {
   Batch batch(*this);
+  restartHistory();
   range_.takePairs(pairs, decimalSeparator(), true);
   drawDistribution();
   sendLutTable();
@@ -78,6 +127,7 @@ void LutEditor::InitFromOrderedArray(const CellTable& pairs, int32_t) {
 
 void LutEditor::InitFromStraightArray(std::vector<double>& values, int32_t noDataValue) {
   Batch batch(*this);
+  restartHistory();
   dragIndex_ = -1;
   range_.takeGroups(groupStraightValues(values, noDataValue, DataRange::kNoCount));
   drawDistribution();
@@ -86,6 +136,7 @@ void LutEditor::InitFromStraightArray(std::vector<double>& values, int32_t noDat
 
 void LutEditor::InitFromStdArray(const CellTable& grid, int32_t noDataValue) {
   Batch batch(*this);
+  restartHistory();
   dragIndex_ = -1;
   range_.takeGroups(groupGridValues(grid, noDataValue, decimalSeparator()));
   drawDistribution();
@@ -94,6 +145,7 @@ void LutEditor::InitFromStdArray(const CellTable& grid, int32_t noDataValue) {
 
 void LutEditor::setPropertiesx(const CellTable& pairs) {
   Batch batch(*this);
+  restartHistory();
   dragIndex_ = -1;
   range_.takePairs(pairs, decimalSeparator(), false);
   drawDistribution();
@@ -200,65 +252,33 @@ void LutEditor::DrawColorBar() {
 // ---- Objects per interval ----
 
 double LutEditor::intervalObjects(int index) const {
-  if (index < 0 || index + 1 >= rowCount()) return 0;
-  return counts_.inInterval(row(index).GetValue(), row(index + 1).GetValue(), row(rowCount() - 1).GetValue());
+  return counts_.inInterval(stops_, index);
 }
 
 double LutEditor::objectsOutside() const {
-  const float first = row(0).GetValue(), last = row(rowCount() - 1).GetValue();
-  return counts_.outside(std::vector<float>{first, last});
+  return counts_.outside(stops_);
 }
 
 std::string LutEditor::intervalToolTip(int index) const {
-  const char separator = decimalSeparator();
-  const double objects = index < 0 ? objectsOutside() : intervalObjects(index);
-  const double total = counts_.total();
-  std::string text = index < 0 ? "Outside the end stops: " : "";
-  if (index >= 0 && index + 1 < rowCount())
-    text += singleToText(row(index).GetValue(), separator) + " to " +
-            singleToText(row(index + 1).GetValue(), separator) + ": ";
-  text += numberToText(objects, separator, 15) + (objects == 1 ? " object" : " objects");
-  if (total > 0) {
-    char share[32];
-    std::snprintf(share, sizeof share, " (%.1f %%)", 100.0 * objects / total);
-    std::string s = share;
-    if (const auto point = s.find('.'); point != std::string::npos) s[point] = separator;
-    text += s;
-  }
-  return text;
+  return counts_.toolTip(stops_, index, decimalSeparator());
 }
 
 // ---- Gestures ----
 
-std::string LutEditor::readout(double position, int decimals) const {
-  if (decimals >= 0 && std::isfinite(position)) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, position);
-    std::string out = text;
-    if (out.find_first_not_of("-0.") == std::string::npos && out[0] == '-') out.erase(0, 1);  // no "-0.000"
-    if (const auto point = out.find('.'); point != std::string::npos) out[point] = decimalSeparator();
-    return out;
-  }
-  const double rounded = roundHalfEven(position);
-  if (std::isnan(rounded)) return "";
-  // Beyond the 32-bit range the whole number is shown in the runtime's text form instead.
-  if (rounded >= INT32_MIN && rounded <= INT32_MAX) return std::to_string(static_cast<int32_t>(rounded));
-  return numberToText(rounded, decimalSeparator(), 15);
-}
-
 void LutEditor::Graph_MouseMove(int, int, float x, float y) {
   Batch batch(*this);
-  xText_ = readout(x, range_.readoutDecimals());
-  graphToolTip_ = "Val: " + xText_ + " nbVal: " + readout(y, -1);
+  xText_ = positionText(x, range_.readoutDecimals(), decimalSeparator());
+  graphToolTip_ = "Val: " + xText_ + " nbVal: " + positionText(y, -1, decimalSeparator());
   touch(kReadouts);
   if (!stops_.moveStop(dragIndex_, x)) return;
+  dragMoved_ = true;
   touch(kRows | kTabs);
   DrawColorBar();
 }
 
 void LutEditor::Graph_MouseUp(int button, int, float x, float) {
   Batch batch(*this);
-  dragIndex_ = -1;
+  dropDrag();
   if (button == kRightButton) return;
   if (!stops_.inside(x)) return;
   stops_.insertStop(x);
@@ -270,7 +290,7 @@ void LutEditor::Graph_MouseUp(int button, int, float x, float) {
 void LutEditor::GraphColorTab_Click(int index) {
   Batch batch(*this);
   if (dragIndex_ != -1) {
-    dragIndex_ = -1;
+    dropDrag();
     return;
   }
   if (index < 0 || index >= rowCount()) return;
@@ -290,10 +310,11 @@ void LutEditor::GraphColorTab_MouseDown(int index, int button, int shift, float,
   if (shift == kShift) {
     if (index != 0 && index < entries - 1) {
       stops_.setSizing(index, true);
+      dropDrag();
       dragIndex_ = index;
       touch(kTabs);
     } else {
-      dragIndex_ = -1;
+      dropDrag();
     }
   } else if (shift == kCtrl) {
     if (!stops_.deleteStop(index)) return;
@@ -303,27 +324,46 @@ void LutEditor::GraphColorTab_MouseDown(int index, int button, int shift, float,
   }
 }
 
+void LutEditor::GraphColorTab_KeyDown(int index, int keyCode, int shift) {
+  Batch batch(*this);
+  if (index < 0 || index >= rowCount()) return;
+  // One slice of the colour bar per step; ten with Shift.
+  const double step =
+      std::fabs(static_cast<double>(range_.dataMax()) - range_.dataMin()) / 256 * ((shift & kShift) ? 10 : 1);
+  bool changed = false;
+  switch (keyCode) {
+    case kKeyLeft:
+    case kKeyDown: changed = stops_.nudgeStop(index, -step); break;
+    case kKeyRight:
+    case kKeyUp: changed = stops_.nudgeStop(index, step); break;
+    case kKeyDelete: changed = stops_.deleteStop(index); break;
+    case kKeyInsert: changed = stops_.insertAfter(index); break;
+    default: break;
+  }
+  if (!changed) return;
+  if (keyCode == kKeyDelete || keyCode == kKeyInsert) rowsAddedOrRemoved();
+  PlaceColorTabs();
+  DrawColorBar();
+  touch(kRows);
+}
+
 // ---- The check box and the buttons ----
 
 void LutEditor::Indiv_Click() {
   Batch batch(*this);
   // As a left release at every inner data value in turn; the tabs and the bar, which each release
-  // would redraw, are drawn once at the end, from the same rows.
+  // would redraw, are drawn once at the end, from the same rows, also when the rows run out.
+  dropDrag();
   const std::vector<float>& values = range_.dataValues();
-  bool added = false;
+  int added = 0;
   auto redraw = [&] {
-    if (!added) return;
+    if (added == 0) return;
     rowsAddedOrRemoved();
     PlaceColorTabs();
     DrawColorBar();
   };
   try {
-    for (std::size_t i = 1; i + 1 < values.size(); ++i) {
-      dragIndex_ = -1;
-      if (!stops_.inside(values[i])) continue;
-      stops_.insertStop(values[i]);
-      added = true;
-    }
+    if (values.size() > 2) stops_.insertEach(values.data() + 1, values.data() + values.size() - 1, added);
   } catch (...) {
     redraw();
     throw;
@@ -369,6 +409,10 @@ void LutEditor::closeRequested() {
 }
 
 void LutEditor::showModal() {
+  {
+    Batch batch(*this);
+    restartHistory();
+  }
   if (installed<EditorWindowService>()) use<EditorWindowService>().showModal(*this);
 }
 

@@ -8,6 +8,7 @@
 #include "controls/color_picker_model.h"
 #include "controls/color_table_row_model.h"
 #include "editor/data_range.h"
+#include "editor/edit_history.h"
 #include "editor/editor_owner.h"
 #include "editor/interval_counts.h"
 #include "editor/row_scroll.h"
@@ -112,6 +113,10 @@ class LutEditor {
   void Graph_MouseUp(int button, int shift, float x, float y);
   void GraphColorTab_Click(int index);
   void GraphColorTab_MouseDown(int index, int button, int shift, float x, float y);
+  // A key on a focused tab: the arrows move its stop a small step (Shift: ten), never onto its
+  // neighbours; Delete removes a middle stop; Insert adds a stop midway to the next.
+  static constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyInsert = 45, kKeyDelete = 46;
+  void GraphColorTab_KeyDown(int index, int keyCode, int shift);
 
   // The check box and the buttons along the bottom.
   void Indiv_Click();
@@ -126,8 +131,17 @@ class LutEditor {
   // The close box: ends the program, writing nothing.
   void closeRequested();
 
-  // Through the editor window service; without one, nothing is shown.
+  // Through the editor window service; without one, nothing is shown. The undo history starts here.
   void showModal();
+
+  // Undo and redo of the edits: stops added, moved, deleted, recoloured, retyped or given another
+  // method, "Individual values", "Reset", a LUT from the browser and the no-data colour. A drag is
+  // one step, from the grab to the drop. False when there is nothing to undo or redo.
+  bool undo();
+  bool redo();
+  bool canUndo() const { return history_.canUndo() || dragMoved_; }
+  bool canRedo() const { return history_.canRedo() && !dragMoved_; }
+  const EditHistory& history() const { return history_; }
   void hide();
 
   // The no-data colour lives only in this swatch.
@@ -138,6 +152,11 @@ class LutEditor {
   friend class Batch;
 
   void touch(unsigned what) { pending_ |= what; }
+  // At the end of the outermost operation: the history takes the change as one step.
+  void record();
+  void restartHistory() { restartHistory_ = true; }
+  void dropDrag();
+  bool showHistoryState();
   void rowEdited(int index, StopTable::RowEvent event);
   void RestoreFromOwner();
   void ResetRangeAndScale();
@@ -145,8 +164,6 @@ class LutEditor {
   void DrawColorBar();
   void rowsAddedOrRemoved();
   void drawDistribution();
-  // A position as text: with that many decimals, or (decimals -1) as a whole number.
-  std::string readout(double position, int decimals) const;
 
   EditorOwner* owner_ = nullptr;
   std::string caption_ = "Palettina";
@@ -157,6 +174,9 @@ class LutEditor {
   std::vector<Slice> slices_;
   int dragIndex_ = -1;
   std::string xText_, graphToolTip_;
+  EditHistory history_;
+  bool restartHistory_ = false;
+  bool dragMoved_ = false;  // a grabbed stop moved since the grab: the drop makes it a step
   int batchDepth_ = 0;
   unsigned pending_ = 0;
 };

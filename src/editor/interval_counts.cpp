@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "editor/editor_texts.h"
+#include "util/numbers.h"
+
 namespace tintora {
 
 void IntervalCounts::setData(const std::vector<DataRange::Point>& points) {
@@ -43,6 +46,24 @@ double IntervalCounts::inInterval(float from, float to, float lastStop) const {
 double IntervalCounts::outside(const std::vector<float>& stops) const {
   if (stops.empty()) return total();
   return below(stops.front(), false) + (total() - below(stops.back(), true));
+}
+
+double IntervalCounts::inInterval(const StopTable& stops, int index) const {
+  if (index < 0 || index + 1 >= stops.rowCount()) return 0;
+  return inInterval(stops.row(index).GetValue(), stops.row(index + 1).GetValue(),
+                    stops.row(stops.rowCount() - 1).GetValue());
+}
+
+double IntervalCounts::outside(const StopTable& stops) const {
+  return outside(std::vector<float>{stops.row(0).GetValue(), stops.row(stops.rowCount() - 1).GetValue()});
+}
+
+std::string IntervalCounts::toolTip(const StopTable& stops, int index, char separator) const {
+  const bool inside = index >= 0 && index + 1 < stops.rowCount();
+  const std::string where = inside ? singleToText(stops.row(index).GetValue(), separator) + " to " +
+                                         singleToText(stops.row(index + 1).GetValue(), separator) + ": "
+                                   : "Outside the end stops: ";
+  return where + objectsText(inside ? inInterval(stops, index) : outside(stops), total(), separator);
 }
 
 }  // namespace tintora

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "editor/data_range.h"
+#include "editor/stop_table.h"
 #include "lut/lut_table.h"
 
 namespace tintora {
@@ -26,6 +28,11 @@ class IntervalCounts {
   double inInterval(float from, float to, float lastStop) const;
   // The objects below the first stop or above the last one.
   double outside(const std::vector<float>& stops) const;
+  // The same for the editor's stops, and the tooltip of an interval ("0.1 to 0.2: 12 objects
+  // (3.4 %)"; index -1: outside the end stops).
+  double inInterval(const StopTable& stops, int index) const;
+  double outside(const StopTable& stops) const;
+  std::string toolTip(const StopTable& stops, int index, char decimalSeparator) const;
 
  private:
   // The objects whose value is below x, or (inclusive) not above x.

@@ -489,6 +489,32 @@ TEST_F(EditorFixture, ObjectsPerIntervalFollowTheStops) {
   EXPECT_EQ(editor.stops().intervalAt(150.5f), -1);
 }
 
+TEST_F(EditorFixture, KeysOnATabMoveDeleteAndInsertStops) {
+  release(100);  // stops 0, 100, 200; a step is 200 / 256
+  editor.GraphColorTab_KeyDown(1, LutEditor::kKeyRight, 0);
+  EXPECT_FLOAT_EQ(editor.row(1).GetValue(), 100 + 200.0f / 256);
+  editor.GraphColorTab_KeyDown(1, LutEditor::kKeyLeft, LutEditor::kShift);
+  EXPECT_FLOAT_EQ(editor.row(1).GetValue(), 100 + 200.0f / 256 - 2000.0f / 256);
+  EXPECT_EQ(editor.row(0).getMax(), editor.row(1).GetValue());
+  for (int i = 0; i < 30; ++i) editor.GraphColorTab_KeyDown(1, LutEditor::kKeyLeft, LutEditor::kShift);
+  EXPECT_GT(editor.row(1).GetValue(), 0) << "never onto the neighbour";
+  EXPECT_LT(editor.row(1).GetValue(), 0.001f);
+  editor.GraphColorTab_KeyDown(0, LutEditor::kKeyRight, 0);  // the end stops stay
+  EXPECT_EQ(editor.row(0).GetValue(), 0);
+
+  editor.GraphColorTab_KeyDown(1, LutEditor::kKeyInsert, 0);  // midway to the next
+  ASSERT_EQ(editor.rowCount(), 4);
+  EXPECT_FLOAT_EQ(editor.row(2).GetValue(), (editor.row(1).GetValue() + 200) / 2);
+  EXPECT_EQ(editor.stops().tabs().size(), 4u);
+  editor.GraphColorTab_KeyDown(3, LutEditor::kKeyInsert, 0);  // the last stop has no next
+  editor.GraphColorTab_KeyDown(3, LutEditor::kKeyDelete, 0);  // nor can the end stops go
+  EXPECT_EQ(editor.rowCount(), 4);
+  editor.GraphColorTab_KeyDown(1, LutEditor::kKeyDelete, 0);
+  EXPECT_EQ(editor.rowCount(), 3);
+  EXPECT_EQ(editor.row(1).getMin(), 0) << "the neighbours are its limits again, as after Ctrl+right press";
+  EXPECT_EQ(editor.row(1).getMax(), 200);
+}
+
 TEST_F(EditorFixture, ViewIsToldOncePerOperation) {
   std::vector<unsigned> told;
   editor.viewChanged = [&](unsigned what) { told.push_back(what); };
