@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShortcut>
 #include <vector>
 
 #include "controls/color_picker_widget.h"
@@ -111,7 +112,18 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   // before the browser button rather than cutting its caption.
   indiv_->resize(qBound(indiv_->width(), indiv_->sizeHint().width(), twips(3600 - 1650) - 2), indiv_->height());
 
+  browse->setToolTip("Open the saved LUTs and take one, fitted to the data");
+  save->setToolTip("Save this LUT to a file");
+
   auto guarded = [](auto operation) { return [operation] { runGuarded(operation); }; };
+  // Undo and redo of the edits (a value box being typed in keeps these keys for its own text).
+  auto* undo = new QShortcut(QKeySequence::Undo, this);
+  connect(undo, &QShortcut::activated, this, guarded([this] { model_.undo(); }));
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+    auto* redo = new QShortcut(keys, this);
+    connect(redo, &QShortcut::activated, this, guarded([this] { model_.redo(); }));
+  }
   connect(browse, &QPushButton::clicked, this, guarded([this] { model_.OpenBrowser_Click(); }));
   connect(save, &QPushButton::clicked, this, guarded([this] { model_.cmdSave_Click(); }));
   connect(reset, &QPushButton::clicked, this, guarded([this] { model_.Command1_Click(); }));

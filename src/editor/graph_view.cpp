@@ -180,6 +180,24 @@ void GraphView::keyPressEvent(QKeyEvent* event) {
     runGuarded([this] { model_.GraphColorTab_Click(focusedTab_); });
     return;
   }
+  // The arrows move its stop, Delete removes it, Insert adds one midway to the next.
+  int code = 0;
+  switch (event->key()) {
+    case Qt::Key_Left: code = LutEditor::kKeyLeft; break;
+    case Qt::Key_Right: code = LutEditor::kKeyRight; break;
+    case Qt::Key_Up: code = LutEditor::kKeyUp; break;
+    case Qt::Key_Down: code = LutEditor::kKeyDown; break;
+    case Qt::Key_Delete: code = LutEditor::kKeyDelete; break;
+    case Qt::Key_Insert: code = LutEditor::kKeyInsert; break;
+    default: break;
+  }
+  if (code != 0 && focusedTab_ >= 0 && focusedTab_ < static_cast<int>(model_.stops().tabs().size())) {
+    const int shift = shiftOf(event->modifiers());
+    runGuarded([&] { model_.GraphColorTab_KeyDown(focusedTab_, code, shift); });
+    if (focusedTab_ >= static_cast<int>(model_.stops().tabs().size())) focusedTab_ = -1;
+    update();
+    return;
+  }
   QFrame::keyPressEvent(event);
 }
 

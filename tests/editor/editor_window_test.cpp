@@ -92,6 +92,20 @@ TEST_F(EditorWindowTest, SaveButtonSavesTheShownLutIntoMyLuts) {
   EXPECT_EQ(services.read("myLuts/mine.lut"), " 65280,2\r\n 0, 0, 0, 0\r\n 200, 0, 16777215, 200\r\n");
 }
 
+TEST_F(EditorWindowTest, UndoAndRedoKeys) {
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));
+  ASSERT_EQ(editor.rowCount(), 3);
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor.rowCount(), 2) << "Ctrl+Z undoes the added stop";
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(editor.rowCount(), 3) << "Ctrl+Shift+Z redoes it";
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(editor.rowCount(), 3) << "Ctrl+Y redoes too";
+  for (const char* name : {"OpenBrowser", "cmdSave"})
+    EXPECT_FALSE(window.findChild<QPushButton*>(name)->toolTip().isEmpty()) << name << " says what it does";
+}
+
 // The whole road: the start-up window opens the editor on col.tmp; a stop added with "Individual
 // values" and recoloured, then OK writes lut.tmp in the host's colours and notifies the host.
 TEST(EditorRoad, OkWritesTheDesignedColours) {
