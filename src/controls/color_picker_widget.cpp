@@ -39,9 +39,15 @@ void ColorPickerWidget::paintEvent(QPaintEvent*) {
   if (!model_) return;
   QPainter painter(this);
   const QRect r = buttonRect();
-  painter.fillRect(r, qColorOf(model_->color()));
+  painter.fillRect(r, qColorOf(simulateVision(model_->color(), preview_)));
   painter.setPen(QColor(0, 0, 0));
   painter.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+void ColorPickerWidget::setPreview(Vision vision) {
+  if (vision == preview_) return;
+  preview_ = vision;
+  update();
 }
 
 void ColorPickerWidget::mousePressEvent(QMouseEvent* event) {

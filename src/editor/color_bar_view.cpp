@@ -1,6 +1,8 @@
 #include "editor/color_bar_view.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 #include "controls/color_picker_widget.h"
 #include "editor/graph_layout.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
@@ -19,7 +22,7 @@ ColorBarView::ColorBarView(LutEditor& model, QWidget* parent) : QFrame(parent), 
 }
 
 void ColorBarView::modelChanged(unsigned what) {
-  if (what & (LutEditor::kBar | LutEditor::kGraph)) {
+  if (what & (LutEditor::kBar | LutEditor::kGraph | LutEditor::kPreview)) {
     stale_ = true;
     update();
   }
@@ -43,7 +46,7 @@ void ColorBarView::renderColumns() const {
     const double x0 = layout.pixelX(s.left) * ratio, x1 = layout.pixelX(s.right) * ratio;
     const double lo = std::floor(std::min(x0, x1)), hi = std::floor(std::max(x0, x1));
     if (hi < 0 || lo >= width || std::isnan(lo) || std::isnan(hi)) continue;
-    const QRgb rgb = qColorOf(s.color).rgb();
+    const QRgb rgb = qColorOf(simulateVision(s.color, model_.preview())).rgb();
     std::fill(line + static_cast<int>(std::max(lo, 0.0)), line + static_cast<int>(std::min(hi, width - 1.0)) + 1, rgb);
   }
   stale_ = false;
@@ -65,6 +68,19 @@ bool ColorBarView::event(QEvent* event) {
   const QString text = QString::fromUtf8(model_.intervalToolTip(model_.stops().intervalAt(value)).c_str());
   QToolTip::showText(help->globalPos(), text, this);
   return true;
+}
+
+void ColorBarView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.setObjectName("PreviewMenu");
+  for (Vision vision : kVisions) {
+    QAction* action = menu.addAction(vision == Vision::Normal ? "Normal vision (no preview)"
+                                                              : QString("Preview: ") + visionName(vision));
+    action->setCheckable(true);
+    action->setChecked(vision == model_.preview());
+    connect(action, &QAction::triggered, this, [this, vision] { runGuarded([&] { model_.setPreview(vision); }); });
+  }
+  menu.exec(event->globalPos());
 }
 
 void ColorBarView::paintEvent(QPaintEvent* event) {

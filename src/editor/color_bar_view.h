@@ -21,6 +21,8 @@ class ColorBarView : public QFrame {
   void paintEvent(QPaintEvent* event) override;
   // The tooltip names the interval under the pointer and the objects it colours.
   bool event(QEvent* event) override;
+  // The previews of the colours, as a menu.
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

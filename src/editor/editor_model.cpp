@@ -105,6 +105,12 @@ bool LutEditor::showHistoryState() {
   return true;
 }
 
+void LutEditor::setPreview(Vision vision) {
+  Batch batch(*this);
+  preview_ = vision;
+  touch(kPreview);
+}
+
 void LutEditor::setCaption(const std::string& caption) {
   Batch batch(*this);
   caption_ = caption;

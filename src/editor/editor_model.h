@@ -13,6 +13,7 @@
 #include "editor/interval_counts.h"
 #include "editor/row_scroll.h"
 #include "editor/stop_table.h"
+#include "lut/colour_vision.h"
 #include "lut/lut_table.h"
 #include "util/cell_table.h"
 
@@ -33,6 +34,7 @@ class LutEditor {
     kReadouts = 32,  // Xtxt and the graph's tooltip
     kNoData = 64,    // the no-data swatch
     kCaption = 128,
+    kPreview = 256,  // the vision the colours are shown in
   };
 
   // One slice of the colour bar: filled across from left to right (graph units) and down the whole bar.
@@ -142,6 +144,11 @@ class LutEditor {
   bool canUndo() const { return history_.canUndo() || dragMoved_; }
   bool canRedo() const { return history_.canRedo() && !dragMoved_; }
   const EditHistory& history() const { return history_; }
+
+  // A preview shows every colour as a dichromacy or a greyscale print would; it changes no stored
+  // colour and is no edit.
+  Vision preview() const { return preview_; }
+  void setPreview(Vision vision);
   void hide();
 
   // The no-data colour lives only in this swatch.
@@ -176,6 +183,7 @@ class LutEditor {
   std::string xText_, graphToolTip_;
   EditHistory history_;
   bool restartHistory_ = false;
+  Vision preview_ = Vision::Normal;
   bool dragMoved_ = false;  // a grabbed stop moved since the grab: the drop makes it a step
   int batchDepth_ = 0;
   unsigned pending_ = 0;

@@ -158,7 +158,12 @@ void EditorWindow::modelChanged(unsigned what) {
   colorBar_->modelChanged(what);
   if (what & LutEditor::kReadouts) xtxt_->setText(QString::fromUtf8(model_.xText().c_str()));
   if (what & LutEditor::kNoData) noData_->update();
-  if (what & LutEditor::kCaption) setWindowTitle(QString::fromLocal8Bit(model_.caption().c_str()));
+  if (what & LutEditor::kPreview) noData_->setPreview(model_.preview());
+  if (what & (LutEditor::kCaption | LutEditor::kPreview)) {
+    QString title = QString::fromLocal8Bit(model_.caption().c_str());
+    if (model_.preview() != Vision::Normal) title += QString(" - preview: ") + visionName(model_.preview());
+    setWindowTitle(title);
+  }
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {

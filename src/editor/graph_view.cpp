@@ -65,7 +65,7 @@ int GraphView::tabAt(const QPointF& p) const {
 
 void GraphView::modelChanged(unsigned what) {
   if (what & LutEditor::kGraph) distributionStale_ = true;
-  if (what & (LutEditor::kGraph | LutEditor::kTabs)) update();
+  if (what & (LutEditor::kGraph | LutEditor::kTabs | LutEditor::kPreview)) update();
   if (what & LutEditor::kReadouts) setToolTip(QString::fromUtf8(model_.graphToolTip().c_str()));
 }
 
@@ -104,7 +104,7 @@ void GraphView::paintEvent(QPaintEvent* event) {
   for (int i : l.paintOrder(tabs)) {
     const GraphLayout::Rect r = l.tabRect(tabs[static_cast<std::size_t>(i)].center);
     const QRectF box(r.left, r.top, r.width, r.height);
-    p.fillRect(box, qColorOf(tabs[static_cast<std::size_t>(i)].color));
+    p.fillRect(box, qColorOf(simulateVision(tabs[static_cast<std::size_t>(i)].color, model_.preview())));
     // A raised button's edges, one pixel each.
     p.fillRect(QRectF(box.left(), box.top(), 1, box.height()), light);
     p.fillRect(QRectF(box.left(), box.top(), box.width(), 1), light);
@@ -117,6 +117,13 @@ void GraphView::paintEvent(QPaintEvent* event) {
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(r.left - 1.5, r.top + 0.5, r.width + 2, r.height - 1));
+  }
+  // A preview says so, where no tab can hide it.
+  if (model_.preview() != Vision::Normal) {
+    p.setPen(QColor(200, 0, 0));
+    const double below = GraphLayout::kTabTop + GraphLayout::kTabHeight;
+    p.drawText(QRectF(4, below, client.width() - 8, client.height() - below), Qt::AlignRight | Qt::AlignVCenter,
+               QString("PREVIEW: ") + visionName(model_.preview()));
   }
   p.resetTransform();
   p.setClipping(false);

@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "controls/color_picker_widget.h"
 #include "controls/color_table_row_widget.h"
 #include "util/geometry_qt.h"
 #include "util/runtime_error.h"
@@ -45,7 +46,7 @@ void RowTableView::modelChanged(unsigned what) {
     bar_->setVisible(model_.scroll().scrollVisible());
     bar_->raise();
   }
-  if (what & (LutEditor::kRows | LutEditor::kScroll)) layoutRows();
+  if (what & (LutEditor::kRows | LutEditor::kScroll | LutEditor::kPreview)) layoutRows();
 }
 
 void RowTableView::layoutRows() {
@@ -110,6 +111,7 @@ void RowTableView::layoutOnce() {
     // Each row tells how many objects its interval colours; the last row, those outside the ends.
     w->setToolTip(QString::fromUtf8(model_.intervalToolTip(index + 1 < model_.rowCount() ? index : -1).c_str()));
     w->refresh();
+    w->swatch()->setPreview(model_.preview());
     w->show();
   }
 }
