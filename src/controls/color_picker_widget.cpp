@@ -38,7 +38,9 @@ void ColorPickerWidget::setModel(ColorPicker* model) {
 void ColorPickerWidget::paintEvent(QPaintEvent*) {
   if (!model_) return;
   QPainter painter(this);
-  const QRect r = buttonRect();
+  // The designed rectangle reaches a pixel past the designed swatch: the border is drawn on what
+  // shows, so a white swatch keeps all four edges.
+  const QRect r = buttonRect().intersected(rect());
   painter.fillRect(r, qColorOf(simulateVision(model_->color(), preview_)));
   painter.setPen(QColor(0, 0, 0));
   painter.drawRect(r.adjusted(0, 0, -1, -1));

@@ -7,11 +7,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QToolButton>
 #include <vector>
 
 #include "controls/color_picker_widget.h"
 #include "editor/color_bar_view.h"
+#include "editor/details_panel_window.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
 #include "util/geometry_qt.h"
@@ -131,6 +134,19 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   connect(ok, &QPushButton::clicked, this, guarded([this] { model_.OK_Click(); }));
   connect(indiv_, &QCheckBox::clicked, this, guarded([this] { model_.Indiv_Click(); }));
 
+  // The details open beside the window, which keeps its designed size; the toggle sits in the free
+  // corner above the graph.
+  details_ = new DetailsPanelWindow(model_, this);
+  detailsToggle_ = new QToolButton(this);
+  detailsToggle_->setObjectName("DetailsToggle");
+  detailsToggle_->setGeometry(twipsRect(7740, 330, 225, 270));
+  detailsToggle_->setText(QString::fromUtf8("\xc2\xbb"));
+  detailsToggle_->setCheckable(true);
+  detailsToggle_->setToolTip("Details: objects per interval, colour-vision previews, checks (Ctrl+D)");
+  connect(detailsToggle_, &QToolButton::clicked, this, [this] { toggleDetails(); });
+  auto* detailsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+  connect(detailsKey, &QShortcut::activated, this, [this] { toggleDetails(); });
+
   model_.viewChanged = [this](unsigned what) { modelChanged(what); };
   openWindows().push_back(this);
   modelChanged(~0u);
@@ -152,7 +168,26 @@ void EditorWindow::showModal() {
   exec();
 }
 
+void EditorWindow::toggleDetails() {
+  if (details_->isVisible()) {
+    details_->hide();
+  } else {
+    // Beside the window: on its right where the screen has room, else on its left, else at the edge.
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const QRect frame = frameGeometry();
+    const int width = details_->frameGeometry().width();
+    int x = frame.right() + 4;
+    if (!screen.isNull() && x + width > screen.right())
+      x = frame.left() - 4 - width >= screen.left() ? frame.left() - 4 - width : screen.right() - width;
+    details_->move(x, frame.top());
+    details_->show();
+  }
+  detailsToggle_->setChecked(details_->isVisible());
+  detailsToggle_->setText(QString::fromUtf8(details_->isVisible() ? "\xc2\xab" : "\xc2\xbb"));
+}
+
 void EditorWindow::modelChanged(unsigned what) {
+  details_->modelChanged(what);
   rows_->modelChanged(what);
   graph_->modelChanged(what);
   colorBar_->modelChanged(what);

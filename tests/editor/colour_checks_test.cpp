@@ -67,8 +67,8 @@ TEST(ColourChecks, LightnessThatTurnsBackOnASequentialRamp) {
   EXPECT_TRUE(has(reversed, ColourWarning::LightnessReversal, Vision::Normal, 2));
   EXPECT_FALSE(has(reversed, ColourWarning::LightnessReversal, Vision::Normal, 1));
   // Light in the middle and dark at both ends: a diverging ramp, no reversal to report.
-  const std::vector<ColourWarning> diverging = colourWarnings(
-      classColours(flat({rgb(30, 60, 160), rgb(250, 250, 250), rgb(160, 30, 40)})), 5, more);
+  const std::vector<ColourWarning> diverging =
+      colourWarnings(classColours(flat({rgb(30, 60, 160), rgb(250, 250, 250), rgb(160, 30, 40)})), 5, more);
   for (const ColourWarning& w : diverging) EXPECT_NE(w.kind, ColourWarning::LightnessReversal) << w.text;
 }
 

@@ -1,0 +1,212 @@
+#include "editor/details_panel_window.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "controls/color_picker_widget.h"
+#include "editor/colour_checks.h"
+#include "editor/editor_texts.h"
+#include "editor/graph_layout.h"
+#include "lut/color_eval.h"
+#include "util/numbers.h"
+#include "util/runtime_error.h"
+#include "util/services.h"
+
+namespace tintora {
+
+namespace {
+constexpr int kWarningsPerKind = 4;
+}  // namespace
+
+// The intervals as table rows, read from the editor when asked: only the rows in view are read.
+class IntervalTableModel : public QAbstractTableModel {
+ public:
+  explicit IntervalTableModel(LutEditor& model) : model_(model) {}
+  void reload() {
+    beginResetModel();
+    classes_ = classColours(model_.lutTable());
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(classes_.size());
+  }
+  int columnCount(const QModelIndex& = {}) const override { return 5; }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const char* const kHeaders[] = {"Range", "Colour", "Method", "Objects", "Share"};
+    if (role != Qt::DisplayRole) return {};
+    return orientation == Qt::Horizontal ? QVariant(kHeaders[section]) : QVariant(section + 1);
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const int k = index.row();
+    if (k < 0 || k + 1 >= model_.rowCount()) return {};
+    const char separator = decimalSeparator();
+    const double objects = model_.intervalObjects(k), total = model_.objectTotal();
+    if (role == Qt::DecorationRole && index.column() == 1)
+      return qColorOf(simulateVision(classes_[static_cast<std::size_t>(k)], model_.preview()));
+    if (role == Qt::TextAlignmentRole && index.column() >= 3) return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+      case 0:
+        return QString::fromUtf8((singleToText(model_.row(k).GetValue(), separator) + " to " +
+                                  singleToText(model_.row(k + 1).GetValue(), separator))
+                                     .c_str());
+      case 1: return QString("#%1").arg(toHostColor(classes_[static_cast<std::size_t>(k)]), 6, 16, QChar('0'));
+      case 2: return model_.row(k).GetMode() < 6 ? kMethodNames[model_.row(k).GetMode()] : "";
+      case 3: return QString::fromUtf8(numberToText(objects, separator, 15).c_str());
+      default: return total > 0 ? QString::number(100.0 * objects / total, 'f', 1) + " %" : QString();
+    }
+  }
+
+ private:
+  LutEditor& model_;
+  std::vector<int32_t> classes_;
+};
+
+// The ramp in each vision, one labelled strip each, on the graph's horizontal scale.
+class RampPreviews : public QWidget {
+ public:
+  explicit RampPreviews(LutEditor& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName("RampPreviews");
+    setMinimumHeight(5 * kStrip);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const int labelWidth = 100, width = this->width() - labelWidth;
+    const GraphLayout layout(model_.range().graphScale(), width, kStrip);
+    int y = 0;
+    for (Vision vision : kVisions) {
+      p.setPen(palette().color(QPalette::WindowText));
+      p.drawText(QRect(0, y, labelWidth - 4, kStrip), Qt::AlignLeft | Qt::AlignVCenter, visionName(vision));
+      for (const LutEditor::Slice& s : model_.colorBarSlices()) {
+        const double x0 = layout.pixelX(s.left), x1 = layout.pixelX(s.right);
+        p.fillRect(QRectF(labelWidth + std::min(x0, x1), y + 2, std::max(1.0, std::fabs(x1 - x0)), kStrip - 4),
+                   qColorOf(simulateVision(s.color, vision)));
+      }
+      y += kStrip;
+    }
+  }
+
+ private:
+  static constexpr int kStrip = 22;
+  LutEditor& model_;
+};
+
+// CIE L* of the ramp from the first to the last data value, 0 at the bottom and 100 at the top.
+class LightnessProfile : public QWidget {
+ public:
+  explicit LightnessProfile(LutEditor& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName("LightnessProfile");
+    setMinimumHeight(80);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xE0, 0xE0, 0xE0));
+    const int samples = std::max(2, width());
+    const std::vector<double> lightness =
+        lightnessProfile(model_.lutTable(), model_.dataMin(), model_.dataMax(), samples);
+    QPainterPath path;
+    for (int i = 0; i < static_cast<int>(lightness.size()); ++i) {
+      const QPointF at(i * (width() - 1.0) / (samples - 1), (height() - 1) * (1 - lightness[i] / 100));
+      if (i == 0) {
+        path.moveTo(at);
+      } else {
+        path.lineTo(at);
+      }
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawPath(path);
+    p.setPen(QColor(90, 90, 90));
+    p.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, "L* 100");
+    p.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignBottom, "L* 0");
+  }
+
+ private:
+  LutEditor& model_;
+};
+
+DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidget(owner, Qt::Tool), model_(model) {
+  setObjectName("Details");
+  setWindowTitle("Details");
+  resize(360, 560);
+  auto* layout = new QVBoxLayout(this);
+  preview_ = new QComboBox(this);
+  preview_->setObjectName("Preview");
+  for (Vision vision : kVisions)
+    preview_->addItem(vision == Vision::Normal ? QString("No preview") : QString("Preview: ") + visionName(vision));
+  preview_->setToolTip("Show the editor's colours as this reader sees them; the colours stay as they are");
+  connect(preview_, &QComboBox::activated, this,
+          [this](int index) { runGuarded([&] { model_.setPreview(kVisions[index]); }); });
+  layout->addWidget(preview_);
+  table_ = new IntervalTableModel(model_);
+  tableView_ = new QTableView(this);
+  tableView_->setObjectName("Intervals");
+  tableView_->setModel(table_);
+  tableView_->verticalHeader()->setDefaultSectionSize(20);
+  tableView_->horizontalHeader()->setStretchLastSection(true);
+  const int widths[] = {104, 78, 44, 56};
+  for (int c = 0; c < 4; ++c) tableView_->setColumnWidth(c, widths[c]);
+  layout->addWidget(tableView_, 1);
+  previews_ = new RampPreviews(model_, this);
+  layout->addWidget(previews_);
+  profile_ = new LightnessProfile(model_, this);
+  layout->addWidget(profile_);
+  totals_ = new QLabel(this);
+  totals_->setObjectName("Totals");
+  layout->addWidget(totals_);
+  warnings_ = new QLabel(this);
+  warnings_->setObjectName("Warnings");
+  warnings_->setWordWrap(true);
+  warnings_->setTextFormat(Qt::PlainText);
+  layout->addWidget(warnings_);
+}
+
+void DetailsPanelWindow::modelChanged(unsigned what) {
+  if (!(what & (LutEditor::kRows | LutEditor::kBar | LutEditor::kGraph | LutEditor::kPreview))) return;
+  if (!isVisible() || pending_) return;
+  // A drag reports every move: the panel follows once per pass of the event loop.
+  pending_ = true;
+  QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void DetailsPanelWindow::showEvent(QShowEvent* event) {
+  refresh();
+  QWidget::showEvent(event);
+}
+
+void DetailsPanelWindow::refresh() {
+  pending_ = false;
+  preview_->setCurrentIndex(static_cast<int>(model_.preview()));
+  table_->reload();
+  const char separator = decimalSeparator();
+  totals_->setText(QString::fromUtf8(
+      ("All: " + objectsText(model_.objectTotal(), 0, separator) +
+       "; outside the end stops: " + objectsText(model_.objectsOutside(), model_.objectTotal(), separator))
+          .c_str()));
+  int more = 0;
+  const std::vector<ColourWarning> found = colourWarnings(classColours(model_.lutTable()), kWarningsPerKind, more);
+  QStringList lines;
+  for (const ColourWarning& w : found) lines << QString::fromUtf8(w.text.c_str());
+  if (more > 0) lines << QString("... and %1 more").arg(more);
+  if (lines.isEmpty()) lines << "No warnings: neighbouring classes differ enough in every vision.";
+  warnings_->setText(lines.join('\n'));
+  previews_->update();
+  profile_->update();
+}
+
+QStringList DetailsPanelWindow::warnings() const {
+  return warnings_->text().split('\n');
+}
+
+}  // namespace tintora
