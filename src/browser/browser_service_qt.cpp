@@ -23,6 +23,7 @@ void QtLutBrowserService::openBrowser(LutEditor& editor) {
     editor.SetLutTable(lut);
     editor.setNoDataColor(noDataColor);
   };
+  browser.relist();
   window_->showModal();
   if (window_ && window_->unloadRequested()) unload();
 }

@@ -13,17 +13,23 @@
 
 namespace tintora {
 
+namespace {
+constexpr int kRowTwips = 300;
+}  // namespace
+
 ColorTableRowWidget::ColorTableRowWidget(QWidget* parent) : QWidget(parent) {
   setObjectName("ColorTableRow1");
   resize(twipsSize(2955, 345));
   txtValue_ = new QLineEdit(this);
   txtValue_->setObjectName("txtValue");
-  txtValue_->setGeometry(twipsRect(0, 0, 990, 315));
+  // The designed 315 twips are a pixel taller than the 300-twip row: the boxes keep to the row, so
+  // no row cuts off their bottom edge.
+  txtValue_->setGeometry(twipsRect(0, 0, 990, kRowTwips));
   txtValue_->setToolTip("Min value");
   txtValue_->installEventFilter(this);
   cmbMethod_ = new QComboBox(this);
   cmbMethod_->setObjectName("cmbMethod");
-  cmbMethod_->setGeometry(twipsRect(1095, 0, 1215, 315));
+  cmbMethod_->setGeometry(twipsRect(1095, 0, 1215, kRowTwips));
   cmbMethod_->setFocusPolicy(Qt::StrongFocus);
   cmbMethod_->installEventFilter(this);
   // What each method does to the blend towards the next stop.

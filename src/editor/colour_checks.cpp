@@ -32,17 +32,6 @@ std::vector<int32_t> classColours(const LutTable& table) {
   return colours;
 }
 
-std::vector<double> lightnessProfile(const LutTable& table, float from, float to, int samples) {
-  std::vector<double> profile;
-  if (samples < 2 || table.empty()) return profile;
-  const LutEvaluator evaluator = evaluatorOf(table);
-  for (int i = 0; i < samples; ++i) {
-    const double x = from + (static_cast<double>(to) - from) * i / (samples - 1);
-    profile.push_back(cieLightness(evaluator.colorAt(static_cast<float>(x))));
-  }
-  return profile;
-}
-
 std::vector<ColourWarning> colourWarnings(const std::vector<int32_t>& classes, int limit, int& more) {
   std::vector<ColourWarning> warnings;
   more = 0;

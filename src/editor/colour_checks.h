@@ -13,10 +13,6 @@ namespace tintora {
 // export colours the middle of the interval.
 std::vector<int32_t> classColours(const LutTable& table);
 
-// CIE L* along the range from `from` to `to`, at `samples` evenly spaced values, as the export
-// colours them (values outside the stops read as the no-data colour black).
-std::vector<double> lightnessProfile(const LutTable& table, float from, float to, int samples);
-
 // Adjacent classes are hard to tell apart below this CIEDE2000 difference.
 inline constexpr double kCloseClasses = 10;
 // A sequential ramp: its end classes differ by at least this much in L*; along it, a step back of

@@ -15,6 +15,7 @@
 #include "editor/editor_texts.h"
 #include "editor/graph_layout.h"
 #include "lut/color_eval.h"
+#include "lut/colour_difference.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
@@ -23,20 +24,45 @@ namespace tintora {
 
 namespace {
 constexpr int kWarningsPerKind = 4;
+constexpr int kWarningsPause = 250;  // ms
+
+// The colour bar's colours at n columns from the first to the last stop: each slice fills the
+// columns it covers, later slices over earlier ones, as the bar paints them. One pass over the
+// slices, so a table of 32767 stops stays within a frame.
+std::vector<int32_t> columnColours(const LutEditor& model, int n) {
+  std::vector<int32_t> columns(static_cast<std::size_t>(std::max(1, n)), 0);
+  const double from = model.row(0).GetValue(), to = model.row(model.rowCount() - 1).GetValue();
+  if (!(to > from)) return columns;
+  const double scale = (columns.size() - 1) / (to - from);
+  const double last = static_cast<double>(columns.size() - 1);
+  for (const LutEditor::Slice& s : model.colorBarSlices()) {
+    const double lo = std::ceil((std::min(s.left, s.right) - from) * scale);
+    const double hi = std::ceil((std::max(s.left, s.right) - from) * scale) - 1;
+    if (std::isnan(lo) || std::isnan(hi) || hi < 0 || lo > last) continue;
+    for (int x = static_cast<int>(std::max(lo, 0.0)); x <= static_cast<int>(std::min(hi, last)); ++x)
+      columns[static_cast<std::size_t>(x)] = s.color;
+  }
+  // The last stop's own colour closes the ramp.
+  columns.back() = model.row(model.rowCount() - 1).GetColor();
+  return columns;
+}
 }  // namespace
 
 // The intervals as table rows, read from the editor when asked: only the rows in view are read.
 class IntervalTableModel : public QAbstractTableModel {
  public:
   explicit IntervalTableModel(LutEditor& model) : model_(model) {}
+  // A drag changes two rows among thousands: with as many rows as before, the view (which reads the
+  // rows it shows as it paints) is only repainted.
   void reload() {
-    beginResetModel();
-    classes_ = classColours(model_.lutTable());
-    endResetModel();
+    const int rows = std::max(0, model_.rowCount() - 1);
+    if (rows != rows_) {
+      beginResetModel();
+      rows_ = rows;
+      endResetModel();
+    }
   }
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(classes_.size());
-  }
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
   int columnCount(const QModelIndex& = {}) const override { return 5; }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     static const char* const kHeaders[] = {"Range", "Colour", "Method", "Objects", "Share"};
@@ -49,7 +75,7 @@ class IntervalTableModel : public QAbstractTableModel {
     const char separator = decimalSeparator();
     const double objects = model_.intervalObjects(k), total = model_.objectTotal();
     if (role == Qt::DecorationRole && index.column() == 1)
-      return qColorOf(simulateVision(classes_[static_cast<std::size_t>(k)], model_.preview()));
+      return qColorOf(simulateVision(classColour(k), model_.preview()));
     if (role == Qt::TextAlignmentRole && index.column() >= 3) return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
@@ -57,7 +83,7 @@ class IntervalTableModel : public QAbstractTableModel {
         return QString::fromUtf8((singleToText(model_.row(k).GetValue(), separator) + " to " +
                                   singleToText(model_.row(k + 1).GetValue(), separator))
                                      .c_str());
-      case 1: return QString("#%1").arg(toHostColor(classes_[static_cast<std::size_t>(k)]), 6, 16, QChar('0'));
+      case 1: return QString("#%1").arg(toHostColor(classColour(k)), 6, 16, QChar('0'));
       case 2: return model_.row(k).GetMode() < 6 ? kMethodNames[model_.row(k).GetMode()] : "";
       case 3: return QString::fromUtf8(numberToText(objects, separator, 15).c_str());
       default: return total > 0 ? QString::number(100.0 * objects / total, 'f', 1) + " %" : QString();
@@ -65,8 +91,15 @@ class IntervalTableModel : public QAbstractTableModel {
   }
 
  private:
+  // The colour in the middle of interval k, as the checks take it.
+  int32_t classColour(int k) const {
+    const ColorTableRow& lower = model_.row(k);
+    if (lower.GetMode() == kNone) return lower.GetColor();
+    return BlendColor(lower.GetColor(), model_.row(k + 1).GetColor(), ShapeFraction(lower.GetMode(), 0.5f));
+  }
+
   LutEditor& model_;
-  std::vector<int32_t> classes_;
+  int rows_ = 0;
 };
 
 // The ramp in each vision, one labelled strip each, on the graph's horizontal scale.
@@ -81,16 +114,14 @@ class RampPreviews : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     const int labelWidth = 100, width = this->width() - labelWidth;
-    const GraphLayout layout(model_.range().graphScale(), width, kStrip);
+    const std::vector<int32_t> columns = columnColours(model_, width);
     int y = 0;
     for (Vision vision : kVisions) {
       p.setPen(palette().color(QPalette::WindowText));
       p.drawText(QRect(0, y, labelWidth - 4, kStrip), Qt::AlignLeft | Qt::AlignVCenter, visionName(vision));
-      for (const LutEditor::Slice& s : model_.colorBarSlices()) {
-        const double x0 = layout.pixelX(s.left), x1 = layout.pixelX(s.right);
-        p.fillRect(QRectF(labelWidth + std::min(x0, x1), y + 2, std::max(1.0, std::fabs(x1 - x0)), kStrip - 4),
-                   qColorOf(simulateVision(s.color, vision)));
-      }
+      for (std::size_t x = 0; x < columns.size(); ++x)
+        p.fillRect(QRect(labelWidth + static_cast<int>(x), y + 2, 1, kStrip - 4),
+                   qColorOf(simulateVision(columns[x], vision)));
       y += kStrip;
     }
   }
@@ -100,7 +131,7 @@ class RampPreviews : public QWidget {
   LutEditor& model_;
 };
 
-// CIE L* of the ramp from the first to the last data value, 0 at the bottom and 100 at the top.
+// CIE L* of the ramp from the first to the last stop, 0 at the bottom and 100 at the top.
 class LightnessProfile : public QWidget {
  public:
   explicit LightnessProfile(LutEditor& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -113,11 +144,11 @@ class LightnessProfile : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), QColor(0xE0, 0xE0, 0xE0));
     const int samples = std::max(2, width());
-    const std::vector<double> lightness =
-        lightnessProfile(model_.lutTable(), model_.dataMin(), model_.dataMax(), samples);
+    const std::vector<int32_t> columns = columnColours(model_, samples);
     QPainterPath path;
-    for (int i = 0; i < static_cast<int>(lightness.size()); ++i) {
-      const QPointF at(i * (width() - 1.0) / (samples - 1), (height() - 1) * (1 - lightness[i] / 100));
+    for (int i = 0; i < samples; ++i) {
+      const double lightness = cieLightness(columns[static_cast<std::size_t>(i)]);
+      const QPointF at(i * (width() - 1.0) / (samples - 1), (height() - 1) * (1 - lightness / 100));
       if (i == 0) {
         path.moveTo(at);
       } else {
@@ -170,6 +201,10 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
   warnings_->setWordWrap(true);
   warnings_->setTextFormat(Qt::PlainText);
   layout->addWidget(warnings_);
+  warningsTimer_ = new QTimer(this);
+  warningsTimer_->setSingleShot(true);
+  warningsTimer_->setInterval(kWarningsPause);
+  connect(warningsTimer_, &QTimer::timeout, this, [this] { refreshWarnings(); });
 }
 
 void DetailsPanelWindow::modelChanged(unsigned what) {
@@ -182,6 +217,7 @@ void DetailsPanelWindow::modelChanged(unsigned what) {
 
 void DetailsPanelWindow::showEvent(QShowEvent* event) {
   refresh();
+  refreshWarnings();
   QWidget::showEvent(event);
 }
 
@@ -189,11 +225,21 @@ void DetailsPanelWindow::refresh() {
   pending_ = false;
   preview_->setCurrentIndex(static_cast<int>(model_.preview()));
   table_->reload();
+  tableView_->viewport()->update();
   const char separator = decimalSeparator();
   totals_->setText(QString::fromUtf8(
       ("All: " + objectsText(model_.objectTotal(), 0, separator) +
        "; outside the end stops: " + objectsText(model_.objectsOutside(), model_.objectTotal(), separator))
           .c_str()));
+  previews_->update();
+  profile_->update();
+  // The checks compare every pair of classes in four visions, too slow for every frame of a drag
+  // at 32767 stops: they follow once the edits pause.
+  warningsTimer_->start();
+}
+
+void DetailsPanelWindow::refreshWarnings() {
+  warningsTimer_->stop();
   int more = 0;
   const std::vector<ColourWarning> found = colourWarnings(classColours(model_.lutTable()), kWarningsPerKind, more);
   QStringList lines;
@@ -201,8 +247,6 @@ void DetailsPanelWindow::refresh() {
   if (more > 0) lines << QString("... and %1 more").arg(more);
   if (lines.isEmpty()) lines << "No warnings: neighbouring classes differ enough in every vision.";
   warnings_->setText(lines.join('\n'));
-  previews_->update();
-  profile_->update();
 }
 
 QStringList DetailsPanelWindow::warnings() const {

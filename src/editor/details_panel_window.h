@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QTableView;
+class QTimer;
 
 namespace tintora {
 
@@ -27,7 +28,7 @@ class DetailsPanelWindow : public QWidget {
 
   // The editor's change report; cheap until the panel is shown.
   void modelChanged(unsigned what);
-  // The texts of the warnings shown now.
+  // The texts of the warnings shown now (they follow the edits after a pause).
   QStringList warnings() const;
 
  protected:
@@ -35,6 +36,7 @@ class DetailsPanelWindow : public QWidget {
 
  private:
   void refresh();
+  void refreshWarnings();
 
   LutEditor& model_;
   IntervalTableModel* table_;
@@ -45,6 +47,7 @@ class DetailsPanelWindow : public QWidget {
   QLabel* totals_;
   QComboBox* preview_;
   bool pending_ = false;
+  QTimer* warningsTimer_;
 };
 
 }  // namespace tintora

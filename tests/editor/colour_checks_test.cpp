@@ -35,11 +35,6 @@ TEST(ColourChecks, ClassesAreColouredAsTheMiddleOfTheirInterval) {
   EXPECT_EQ(classColours(table), (std::vector<int32_t>{rgb(255, 0, 0), rgb(0, 0, 255)}));
   table = {LutEntry::stop(0, kLin, 0, 10), LutEntry::stop(10, kLin, rgb(200, 200, 200), 10)};
   EXPECT_EQ(classColours(table), std::vector<int32_t>{rgb(100, 100, 100)});
-  const std::vector<double> profile = lightnessProfile(table, 0, 10, 3);
-  ASSERT_EQ(profile.size(), 3u);
-  EXPECT_DOUBLE_EQ(profile[0], 0);
-  EXPECT_NEAR(profile[1], cieLightness(rgb(100, 100, 100)), 1e-9);
-  EXPECT_NEAR(profile[2], cieLightness(rgb(200, 200, 200)), 1e-9);
 }
 
 TEST(ColourChecks, MiddleClassesADeuteranopeCannotTellApart) {

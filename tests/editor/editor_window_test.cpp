@@ -46,6 +46,7 @@ TEST_F(EditorWindowTest, ResetRestoresTheOwnersTable) {
   ASSERT_EQ(editor.rowCount(), 4);
   QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
   EXPECT_EQ(editor.rowCount(), 2);
+  EXPECT_FALSE(window.findChild<QCheckBox*>("Indiv")->isChecked()) << "Reset unticks \"Individual values\"";
   EXPECT_EQ(editor.lutTable(), control.getLUT());
   EXPECT_EQ(valueBox(0)->text(), "0");
 }
