@@ -77,13 +77,15 @@ class IntervalTableModel : public QAbstractTableModel {
     if (role == Qt::DecorationRole && index.column() == 1)
       return qColorOf(simulateVision(classColour(k), model_.preview()));
     if (role == Qt::TextAlignmentRole && index.column() >= 3) return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole && index.column() == 1)
+      return QString("#%1 (red, green, blue)").arg(toHostColor(classColour(k)), 6, 16, QChar('0'));
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
       case 0:
         return QString::fromUtf8((singleToText(model_.row(k).GetValue(), separator) + " to " +
                                   singleToText(model_.row(k + 1).GetValue(), separator))
                                      .c_str());
-      case 1: return QString("#%1").arg(toHostColor(classColour(k)), 6, 16, QChar('0'));
+      case 1: return QString();  // the swatch says it
       case 2: return model_.row(k).GetMode() < 6 ? kMethodNames[model_.row(k).GetMode()] : "";
       case 3: return QString::fromUtf8(numberToText(objects, separator, 15).c_str());
       default: return total > 0 ? QString::number(100.0 * objects / total, 'f', 1) + " %" : QString();
@@ -186,7 +188,7 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
   tableView_->setModel(table_);
   tableView_->verticalHeader()->setDefaultSectionSize(20);
   tableView_->horizontalHeader()->setStretchLastSection(true);
-  const int widths[] = {104, 78, 44, 56};
+  const int widths[] = {100, 44, 48, 52};
   for (int c = 0; c < 4; ++c) tableView_->setColumnWidth(c, widths[c]);
   layout->addWidget(tableView_, 1);
   previews_ = new RampPreviews(model_, this);

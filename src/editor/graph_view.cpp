@@ -122,7 +122,7 @@ void GraphView::paintEvent(QPaintEvent* event) {
   if (model_.preview() != Vision::Normal) {
     p.setPen(QColor(200, 0, 0));
     const double below = GraphLayout::kTabTop + GraphLayout::kTabHeight;
-    p.drawText(QRectF(4, below, client.width() - 8, client.height() - below), Qt::AlignRight | Qt::AlignVCenter,
+    p.drawText(QRectF(4, below, client.width() - 8, client.height() - below), Qt::AlignLeft | Qt::AlignVCenter,
                QString("PREVIEW: ") + visionName(model_.preview()));
   }
   p.resetTransform();
