@@ -7,12 +7,14 @@
 #include <QWidget>
 
 #include "host/automation_com.h"
+#include "util/bridge_qt.h"
 #include "util/file_dialog_win32.h"
 #else
 #include "host/automation_dbus.h"
 #include "util/file_dialog_qt.h"
 #endif
 #include "host/startup_window.h"
+#include "qt_lookup_qt.h"
 #include "util/services_qt.h"
 
 #ifdef _WIN32
@@ -21,8 +23,7 @@ namespace {
 class NativeOwnerFileDialogs : public tintora::FileDialogService {
  public:
   bool show(tintora::FileDialogRequest& request) override {
-    if (auto* widget = static_cast<QWidget*>(request.owner))
-      request.owner = reinterpret_cast<tintora::WindowRef>(widget->window()->winId());
+    if (auto* widget = static_cast<QWidget*>(request.owner)) request.owner = tintora::nativeWindowOf(widget);
     return dialogs_.show(request);
   }
 
@@ -33,7 +34,12 @@ class NativeOwnerFileDialogs : public tintora::FileDialogService {
 #endif
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  tintora::restrictQtLookup();
+  // Nothing is read from the command line, so Qt gets none either (-platformpluginpath, -plugin).
+  static char programName[] = "tintora";
+  int argumentCount = 1;
+  char* arguments[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+  QApplication app(argumentCount, arguments);
   QApplication::setApplicationName("Tintora");
   tintora::installQtServices();
   tintora::installColourDialogServices();

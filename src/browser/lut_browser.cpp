@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "util/misc_files.h"
+#include "util/native_path.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
@@ -46,9 +47,14 @@ LutBrowser::LutBrowser(std::string ambientFont, ColorBarRow::Loader loader)
 
 void LutBrowser::wireRow(std::size_t index) {
   rows_[index].model->Selected = [this](const LutTable& lut, int32_t noDataColor) {
-    if (chosen) chosen(LutTable(lut), noDataColor);
-    if (hideHook) hideHook();
+    choice_ = Choice{lut, noDataColor};
+    finished_ = true;
   };
+}
+
+void LutBrowser::beginShowing() {
+  finished_ = false;
+  choice_.reset();
 }
 
 void LutBrowser::Form_Load() {
@@ -56,7 +62,7 @@ void LutBrowser::Form_Load() {
   const std::string myLuts = joinPath(programPath, "myLuts");
   if (!DirExists(myLuts)) {
     std::error_code ec;
-    std::filesystem::create_directory(std::filesystem::path(myLuts), ec);
+    std::filesystem::create_directory(nativePath(myLuts), ec);
     if (ec) reportError("MkDir", RuntimeError(err::PathFileAccessError));
   }
   drives_ = listDrives();
@@ -147,7 +153,7 @@ void LutBrowser::VScroll_Change(int value) {
 }
 
 void LutBrowser::Cancel_Click() {
-  if (hideHook) hideHook();
+  finished_ = true;
 }
 
 void LutBrowser::arrangeScrollBars() {

@@ -41,7 +41,4 @@ class ColorPickerWidget : public QWidget {
   Vision preview_ = Vision::Normal;
 };
 
-// A COLORREF (0x00BBGGRR) as a Qt colour.
-QColor qColorOf(int32_t color);
-
 }  // namespace tintora

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/color_picker_widget.h"
 #include "editor/graph_layout.h"
+#include "util/bridge_qt.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
@@ -65,7 +65,7 @@ bool ColorBarView::event(QEvent* event) {
   const QRect client = contentsRect();
   const GraphLayout layout(model_.range().graphScale(), client.width(), client.height());
   const float value = static_cast<float>(layout.valueAt(help->pos().x() - client.left()));
-  const QString text = QString::fromUtf8(model_.intervalToolTip(model_.stops().intervalAt(value)).c_str());
+  const QString text = qText(model_.intervalToolTip(model_.stops().intervalAt(value)));
   QToolTip::showText(help->globalPos(), text, this);
   return true;
 }

@@ -16,6 +16,7 @@
 #include "editor/graph_layout.h"
 #include "lut/color_eval.h"
 #include "lut/colour_difference.h"
+#include "util/bridge_qt.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
@@ -82,12 +83,11 @@ class IntervalTableModel : public QAbstractTableModel {
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
       case 0:
-        return QString::fromUtf8((singleToText(model_.row(k).GetValue(), separator) + " to " +
-                                  singleToText(model_.row(k + 1).GetValue(), separator))
-                                     .c_str());
+        return qText((singleToText(model_.row(k).GetValue(), separator) + " to " +
+                      singleToText(model_.row(k + 1).GetValue(), separator)));
       case 1: return QString();  // the swatch says it
       case 2: return model_.row(k).GetMode() < 6 ? kMethodNames[model_.row(k).GetMode()] : "";
-      case 3: return QString::fromUtf8(numberToText(objects, separator, 15).c_str());
+      case 3: return qText(numberToText(objects, separator, 15));
       default: return total > 0 ? QString::number(100.0 * objects / total, 'f', 1) + " %" : QString();
     }
   }
@@ -229,10 +229,8 @@ void DetailsPanelWindow::refresh() {
   table_->reload();
   tableView_->viewport()->update();
   const char separator = decimalSeparator();
-  totals_->setText(QString::fromUtf8(
-      ("All: " + objectsText(model_.objectTotal(), 0, separator) +
-       "; outside the end stops: " + objectsText(model_.objectsOutside(), model_.objectTotal(), separator))
-          .c_str()));
+  totals_->setText(qText(("All: " + objectsText(model_.objectTotal(), 0, separator) + "; outside the end stops: " +
+                          objectsText(model_.objectsOutside(), model_.objectTotal(), separator))));
   previews_->update();
   profile_->update();
   // The checks compare every pair of classes in four visions, too slow for every frame of a drag
@@ -245,7 +243,7 @@ void DetailsPanelWindow::refreshWarnings() {
   int more = 0;
   const std::vector<ColourWarning> found = colourWarnings(classColours(model_.lutTable()), kWarningsPerKind, more);
   QStringList lines;
-  for (const ColourWarning& w : found) lines << QString::fromUtf8(w.text.c_str());
+  for (const ColourWarning& w : found) lines << qText(w.text);
   if (more > 0) lines << QString("... and %1 more").arg(more);
   if (lines.isEmpty()) lines << "No warnings: neighbouring classes differ enough in every vision.";
   warnings_->setText(lines.join('\n'));

@@ -7,27 +7,14 @@
 #include "editor/editor_texts.h"
 #include "editor/editor_window_service.h"
 #include "editor/lut_save.h"
-#include "lut/color_eval.h"
+#include "lut/bar_slices.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
 
 namespace tintora {
 
-namespace {
-// The shaped fraction of the bar's slices: t is held in double, not first rounded to a float.
-float barShape(uint8_t code, int j, double frac) {
-  if (j == 0) return 0;  // every shape starts at 0
-  const double t = j * frac;
-  switch (code) {
-    case kLog: return static_cast<float>(j * frac * frac * j);
-    case kExp: return static_cast<float>(std::sqrt(t));
-    case kLogPlus: return static_cast<float>(std::pow(t, 4.0));
-    case kExpPlus: return static_cast<float>(std::pow(t, 0.3));
-    default: return static_cast<float>(t);
-  }
-}
-}  // namespace
+namespace {}  // namespace
 
 // Collects the Change bits of one operation and raises viewChanged once when the outermost one ends.
 class LutEditor::Batch {
@@ -225,34 +212,8 @@ void LutEditor::PlaceColorTabs() {
 
 void LutEditor::DrawColorBar() {
   if (stops_.updating()) return;
-  slices_.clear();
-  const float dataMin = range_.dataMin(), dataMax = range_.dataMax();
-  const double step = std::fabs(static_cast<double>(dataMax) - dataMin) / 256;
-  for (int i = 0; i + 1 < stops_.rowCount(); ++i) {
-    const ColorTableRow& lower = stops_.row(i);
-    const double a = lower.GetValue();
-    const double b = stops_.row(i + 1).GetValue();
-    const int32_t ca = lower.GetColor();
-    const int32_t cb = stops_.row(i + 1).GetColor();
-    const uint8_t code = lower.GetMode();
-    if (code == kNone) {
-      slices_.push_back({a, b, ca});
-    } else if (code <= kExpPlus) {
-      // Two stops at one value enclose nothing to draw (and would divide by zero).
-      if (b == a || step == 0) continue;
-      const double frac = std::fabs(step / (b - a));
-      // A table that is not ascending gives a negative count: no slices. Intervals far wider than the
-      // data range are cut at the 16-bit count, far past the bar's right edge.
-      const double q = (b - a) / step;
-      // Below one half there is no tie to break: skip the rounding call for the narrow intervals that
-      // a table of many stops is made of.
-      const double n = std::min(q > -0.5 && q < 0.5 ? 0.0 : roundHalfEven(q), static_cast<double>(StopTable::kMaxRows));
-      for (int j = 0; j <= n; ++j)
-        slices_.push_back({a + j * step, a + (j + 1) * step, BlendColor(ca, cb, barShape(code, j, frac))});
-    }
-  }
+  slices_ = sliceColorBar(stops_.BuildLutTable(), range_.dataMin(), range_.dataMax(), kEditorBar);
   touch(kBar);
-  stops_.BuildLutTable();
 }
 
 // ---- Objects per interval ----

@@ -13,6 +13,7 @@
 #include "editor/interval_counts.h"
 #include "editor/row_scroll.h"
 #include "editor/stop_table.h"
+#include "lut/bar_slices.h"
 #include "lut/colour_vision.h"
 #include "lut/lut_table.h"
 #include "util/cell_table.h"
@@ -38,10 +39,7 @@ class LutEditor {
   };
 
   // One slice of the colour bar: filled across from left to right (graph units) and down the whole bar.
-  struct Slice {
-    double left, right;
-    int32_t color;
-  };
+  using Slice = BarSlice;
 
   // The mouse buttons and modifier keys of the gesture handlers.
   static constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;

@@ -17,6 +17,7 @@
 #include "editor/details_panel_window.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
+#include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
 #include "util/misc_files.h"
 #include "util/pixmap_qt.h"
@@ -73,7 +74,7 @@ QPixmap EditorWindow::savePicture(int size) {
 
 EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent), model_(model) {
   setObjectName("lut");
-  setWindowTitle(QString::fromLocal8Bit(model_.caption().c_str()));
+  setWindowTitle(qText(model_.caption()));
   setFixedSize(twipsSize(8220, 4710));
   // The designed captions were laid out for an 8-point face: keep them inside their boxes.
   QFont face = font();
@@ -195,11 +196,11 @@ void EditorWindow::modelChanged(unsigned what) {
   rows_->modelChanged(what);
   graph_->modelChanged(what);
   colorBar_->modelChanged(what);
-  if (what & LutEditor::kReadouts) xtxt_->setText(QString::fromUtf8(model_.xText().c_str()));
+  if (what & LutEditor::kReadouts) xtxt_->setText(qText(model_.xText()));
   if (what & LutEditor::kNoData) noData_->update();
   if (what & LutEditor::kPreview) noData_->setPreview(model_.preview());
   if (what & (LutEditor::kCaption | LutEditor::kPreview)) {
-    QString title = QString::fromLocal8Bit(model_.caption().c_str());
+    QString title = qText(model_.caption());
     if (model_.preview() != Vision::Normal) title += QString(" - preview: ") + visionName(model_.preview());
     setWindowTitle(title);
   }

@@ -7,6 +7,7 @@
 
 #include "controls/color_picker_widget.h"
 #include "controls/color_table_row_widget.h"
+#include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
 #include "util/runtime_error.h"
 
@@ -109,7 +110,7 @@ void RowTableView::layoutOnce() {
     if (index < 0) continue;
     w->setGeometry(QRect(0, index * RowScroll::kRowHeight / 15, twips(2910), twips(RowScroll::kRowHeight)));
     // Each row tells how many objects its interval colours; the last row, those outside the ends.
-    w->setToolTip(QString::fromUtf8(model_.intervalToolTip(index + 1 < model_.rowCount() ? index : -1).c_str()));
+    w->setToolTip(qText(model_.intervalToolTip(index + 1 < model_.rowCount() ? index : -1)));
     w->refresh();
     w->swatch()->setPreview(model_.preview());
     w->show();

@@ -23,7 +23,9 @@ std::string fixedCell(const Cell& cell, char separator) {
   return "";
 }
 
-double indexKey(double value) { return value == 0.0 ? 0.0 : value; }  // -0 and 0 are one value
+double indexKey(double value) {
+  return value == 0.0 ? 0.0 : value;
+}  // -0 and 0 are one value
 }  // namespace
 
 MILut::MILut() : lutControl_(std::make_unique<LUTCtl>()) {
@@ -31,30 +33,45 @@ MILut::MILut() : lutControl_(std::make_unique<LUTCtl>()) {
 }
 
 void MILut::Form_Load() {
-  const std::string path = joinPath(programFolder(), kValuesFile);
-  if (!FileExists(path)) {
-    endProgram();
-    return;
+  if (const std::optional<RunStatus> ending = takeValues())
+    finish(*ending);
+  else
+    LUTCtl1().showCLut();
+}
+
+std::optional<MILut::RunStatus> MILut::takeValues() {
+  try {
+    const std::string path = joinPath(programFolder(), kValuesFile);
+    if (!FileExists(path)) return RunStatus::FailedSilently;
+    const int16_t n = getFileLineNumber(path);
+    if (n < 0) return RunStatus::FailedSilently;  // already reported (a file too long to count, or unreadable)
+    if (n > 0) {
+      InputArray = CellTable(1, n, 1, 2);
+      GetOrderedFile(path);
+    }
+    if (n == 0 || !InputArray.at(1, 1).isNumber()) {
+      showMessage("The values file " + path + " holds no values.");
+      return RunStatus::FailedSilently;
+    }
+    LUTCtl1().SetValues(InputArray, -1, 2);
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    // As on the export road: reported, the host told, the program ended; no bare window is left.
+    showMessage(errorReportText(asRuntimeError(e)));
+    return RunStatus::Failed;
   }
-  const int16_t n = getFileLineNumber(path);
-  if (n < 0) {  // already reported (a file too long to count, or unreadable)
-    endProgram();
-    return;
+}
+
+void MILut::finish(RunStatus status) {
+  int exitStatus = kExitFailed;
+  if (status != RunStatus::FailedSilently) {
+    const bool delivered = NotifyHost(status == RunStatus::Exported ? 0 : -1);
+    if (!delivered)
+      exitStatus = kExitHostMissing;
+    else if (status == RunStatus::Exported)
+      exitStatus = kExitDone;
   }
-  if (n == 0) {
-    showMessage("The values file " + path + " holds no values.");
-    endProgram();
-    return;
-  }
-  InputArray = CellTable(1, n, 1, 2);
-  GetOrderedFile(path);
-  if (!InputArray.at(1, 1).isNumber()) {
-    showMessage("The values file " + path + " holds no values.");
-    endProgram();
-    return;
-  }
-  LUTCtl1().SetValues(InputArray, -1, 2);
-  LUTCtl1().showCLut();
+  endProgram(exitStatus);
 }
 
 bool MILut::readTable(const std::string& path, CellTable& table, bool numbersOnly, const char* routine) {
@@ -72,9 +89,13 @@ bool MILut::readTable(const std::string& path, CellTable& table, bool numbersOnl
   }
 }
 
-bool MILut::GetOrderedFile(const std::string& path) { return readTable(path, InputArray, true, "GetOrderedFile"); }
+bool MILut::GetOrderedFile(const std::string& path) {
+  return readTable(path, InputArray, true, "GetOrderedFile");
+}
 
-bool MILut::GetOutPutFile(const std::string& path) { return readTable(path, OutputArray, false, "OutPutFile"); }
+bool MILut::GetOutPutFile(const std::string& path) {
+  return readTable(path, OutputArray, false, "OutPutFile");
+}
 
 void MILut::buildColorIndex() {
   colorByValue_.clear();
@@ -122,6 +143,10 @@ std::string MILut::exportText() const {
 }
 
 void MILut::LUTCtl1_LUTDefined() {
+  finish(exportColours());
+}
+
+MILut::RunStatus MILut::exportColours() {
   try {
     const char separator = decimalSeparator();
     for (int i = InputArray.rowLower(); i <= InputArray.rowUpper(); ++i) {
@@ -131,22 +156,13 @@ void MILut::LUTCtl1_LUTDefined() {
     indexed_ = false;
 
     const std::string path = joinPath(programFolder(), kExportFile);
-    if (!FileExists(path)) {
-      endProgram();
-      return;
-    }
+    if (!FileExists(path)) return RunStatus::FailedSilently;
     const int16_t r = getFileLineNumber(path);
-    if (r < 0) {  // already reported once
-      NotifyHost(-1);
-      endProgram();
-      return;
-    }
+    if (r < 0) return RunStatus::Failed;  // already reported once
     OutputArray = CellTable(1, r, 1, 2);  // zero lines cannot be sized: the catch-all below
     if (!GetOutPutFile(path)) {
       showMessage("Can't find export values table");
-      NotifyHost(-1);
-      endProgram();
-      return;
+      return RunStatus::Failed;
     }
     const std::string text = exportText();
     try {
@@ -154,19 +170,17 @@ void MILut::LUTCtl1_LUTDefined() {
       replaceFile(path, text);
     } catch (const std::exception& e) {
       reportError("AppendToTextFile", e);
-      NotifyHost(-1);
-      endProgram();
-      return;
+      return RunStatus::Failed;
     }
-    NotifyHost(0);
-    endProgram();
+    return RunStatus::Exported;
   } catch (const std::exception& e) {
     showMessage(errorReportText(asRuntimeError(e)));
-    NotifyHost(-1);
-    endProgram();
+    return RunStatus::Failed;
   }
 }
 
-void MILut::OK_Click() { endProgram(); }
+void MILut::OK_Click() {
+  endProgram(kExitDone);
+}
 
 }  // namespace tintora

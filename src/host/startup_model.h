@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -17,10 +18,21 @@ class MILut {
  public:
   MILut();
 
+  // How a run ends: what the host is told, which sets the program's exit status.
+  enum class RunStatus {
+    Exported,        // G0
+    Failed,          // G-1
+    FailedSilently,  // nothing to work on (a missing or empty exchange file): the host is not told
+  };
+
   LUTCtl& LUTCtl1() { return *lutControl_; }
 
-  // The window's loading: ends the program silently when col.tmp is missing.
+  // The window's loading: reads col.tmp and opens the editor; ends the program silently when col.tmp
+  // is missing, and as a failure when the values cannot be taken.
   void Form_Load();
+  // The one way the start-up road ends: notifies the host (unless silent) and ends the program with
+  // the exit status that says how the run went.
+  void finish(RunStatus status);
   // Reads col.tmp into InputArray, which must be sized; true when the whole file was read.
   bool GetOrderedFile(const std::string& path);
   // The handler of LUTCtl1's LUTDefined.
@@ -37,6 +49,10 @@ class MILut {
   CellTable OutputArray;
 
  private:
+  // The values into the LUT control; how the run ends when start-up cannot go on, else nothing.
+  std::optional<RunStatus> takeValues();
+  // Colours the values, rewrites lut.tmp; how that went.
+  RunStatus exportColours();
   bool readTable(const std::string& path, CellTable& table, bool numbersOnly, const char* routine);
   void buildColorIndex();
   // The export itself: lines of key and colour for OutputArray.

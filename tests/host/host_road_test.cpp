@@ -6,6 +6,7 @@
 #include "host/startup_model.h"
 #include "support/fakes.h"
 #include "util/misc_files.h"
+#include "util/native_path.h"
 
 namespace tintora {
 
@@ -43,9 +44,60 @@ TEST(HostRoad, OkWritesOneColourPerObjectAndNotifiesTheHost) {
                                      : "5,00,8421504,00\r\n17,00,0,00\r\n3,00,16777215,00\r\n9,00,0,00\r\n";
     EXPECT_EQ(env.read("lut.tmp"), expected);
     EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G0"});
-    EXPECT_GE(env.exit.ends, 1);
+    EXPECT_EQ(env.exit.ends, 1);
+    EXPECT_EQ(env.exit.status, kExitDone);
     EXPECT_EQ(messagesOf(env), "");
   }
+}
+
+// Cancel in the editor or OK in the start-up window: nothing written, nobody told, a normal end.
+TEST(HostRoad, CancelEndsNormallyWithoutWritingOrTelling) {
+  for (const bool startupOk : {false, true}) {
+    SCOPED_TRACE(startupOk ? "the start-up window's OK" : "the editor's Cancel");
+    FakeServices env;
+    env.write("col.tmp", kValues);
+    env.write("lut.tmp", kExport);
+    MILut model;
+    model.Form_Load();
+    if (startupOk)
+      model.OK_Click();
+    else
+      model.LUTCtl1().editor().Cancel_Click();
+    EXPECT_EQ(env.exit.ends, 1);
+    EXPECT_EQ(env.exit.status, kExitDone);
+    EXPECT_EQ(env.read("lut.tmp"), kExport);
+    EXPECT_TRUE(env.automation.allReceived().empty());
+  }
+}
+
+// A script that starts the program tells by the exit status whether the host heard the outcome.
+TEST(HostRoad, AHostThatCannotBeToldGivesItsOwnExitStatus) {
+  for (const bool exportFails : {false, true}) {
+    SCOPED_TRACE(exportFails ? "after a failed export" : "after a completed export");
+    FakeServices env;
+    env.automation.running = false;
+    env.write("col.tmp", kValues);
+    env.write("lut.tmp", exportFails ? "" : kExport);
+    MILut model;
+    runRoad(model, env);
+    EXPECT_EQ(env.exit.ends, 1);
+    EXPECT_EQ(env.exit.status, kExitHostMissing);
+    EXPECT_EQ(env.messages.shown.back().text, "Unable to find MapInfo application running");
+  }
+}
+
+// The program folder's name need not be text of the local code page.
+TEST(HostRoad, RunsInAFolderOutsideTheCodePage) {
+  FakeServices env;
+  env.folder.folder = env.file(testing::kOddFolderName);
+  std::filesystem::create_directory(nativePath(env.folder.folder));
+  env.write("col.tmp", kValues);
+  env.write("lut.tmp", kExport);
+  MILut model;
+  runRoad(model, env);
+  EXPECT_EQ(env.read("lut.tmp"), "5.00,8421504.00\r\n17.00,0.00\r\n3.00,16777215.00\r\n9.00,0.00\r\n");
+  EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G0"});
+  EXPECT_EQ(messagesOf(env), "");
 }
 
 TEST(HostRoad, ValuesFileReadOnAnySetting) {
@@ -112,34 +164,41 @@ TEST(HostRoad, BadInput) {
   const std::string tooLong = full + "1,1\r\n";
   const struct Case {
     const char* name;
-    const char* values;  // nullptr: no col.tmp
+    const char* values;    // nullptr: no col.tmp
     std::string exported;  // "-": no lut.tmp
     const char* written;   // the expected lut.tmp afterwards; nullptr: unchanged
     const char* host;      // the command the host receives, "" none
     const char* messages;
+    int exitStatus;
   } cases[] = {
-      {"no values file", nullptr, kExport, nullptr, "", ""},
-      {"empty values file", "", kExport, nullptr, "", "[] The values file @/col.tmp holds no values.\n"},
+      {"no values file", nullptr, kExport, nullptr, "", "", kExitFailed},
+      {"empty values file", "", kExport, nullptr, "", "[] The values file @/col.tmp holds no values.\n", kExitFailed},
       {"text field", "0,1\r\n100,3\r\n50,x\r\n", "0,1\r\n100,2\r\n", "1.00,0.00\r\n2.00,16777215.00\r\n", "G0",
-       "[GetOrderedFile] Error: 13. Type mismatch\n"},
+       "[GetOrderedFile] Error: 13. Type mismatch\n", kExitDone},
       {"text on the first line", "a,1\r\n", kExport, nullptr, "",
-       "[GetOrderedFile] Error: 13. Type mismatch\n[] The values file @/col.tmp holds no values.\n"},
-      {"missing field", "0,1\r\n100,1\r\n50\r\n", "0,1\r\n", "1.00,0.00\r\n", "G0", "[GetOrderedFile] Error: 13. Type mismatch\n"},
+       "[GetOrderedFile] Error: 13. Type mismatch\n[] The values file @/col.tmp holds no values.\n", kExitFailed},
+      {"missing field", "0,1\r\n100,1\r\n50\r\n", "0,1\r\n", "1.00,0.00\r\n", "G0",
+       "[GetOrderedFile] Error: 13. Type mismatch\n", kExitDone},
       {"three fields", "0,1\r\n100,1\r\n50,2,3\r\n", "0,1\r\n", "1.00,0.00\r\n", "G0",
-       "[GetOrderedFile] Error: 13. Type mismatch\n"},
+       "[GetOrderedFile] Error: 13. Type mismatch\n", kExitDone},
       {"quoted field", "0,1\r\n100,1\r\n\"50\",2\r\n", "0,1\r\n", "1.00,0.00\r\n", "G0",
-       "[GetOrderedFile] Error: 13. Type mismatch\n"},
-      {"blank lines", "0,1\r\n\r\n100,2\r\n\r\n", "100,4\r\n", "4.00,16777215.00\r\n", "G0", ""},
-      {"LF only", "0,1\n100,2\n", "100,4\n0,5\n", "4.00,16777215.00\r\n5.00,0.00\r\n", "G0", ""},
-      {"CR only", "0,1\r100,2\r", "100,4\r0,5", "4.00,16777215.00\r\n5.00,0.00\r\n", "G0", ""},
-      {"full tables", full.c_str(), fullExport, fullWritten.c_str(), "G0", ""},
-      {"too many values", tooLong.c_str(), kExport, nullptr, "", "[getFileLineNumber] Error: 6. Overflow\n"},
-      {"no export file", kValues, "-", nullptr, "", ""},
-      {"empty export file", kValues, "", nullptr, "G-1", "[] Error: 9. Subscript out of range\n"},
+       "[GetOrderedFile] Error: 13. Type mismatch\n", kExitDone},
+      {"blank lines", "0,1\r\n\r\n100,2\r\n\r\n", "100,4\r\n", "4.00,16777215.00\r\n", "G0", "", kExitDone},
+      {"LF only", "0,1\n100,2\n", "100,4\n0,5\n", "4.00,16777215.00\r\n5.00,0.00\r\n", "G0", "", kExitDone},
+      {"CR only", "0,1\r100,2\r", "100,4\r0,5", "4.00,16777215.00\r\n5.00,0.00\r\n", "G0", "", kExitDone},
+      {"full tables", full.c_str(), fullExport, fullWritten.c_str(), "G0", "", kExitDone},
+      {"too many values", tooLong.c_str(), kExport, nullptr, "", "[getFileLineNumber] Error: 6. Overflow\n",
+       kExitFailed},
+      // A value past the float range overflows while the editor takes the values: reported, the host
+      // told of the failure, the program ended (no bare start-up window).
+      {"overflow at start-up", "0,1\r\n1e308,2\r\n", kExport, nullptr, "G-1", "[] Error: 6. Overflow\n", kExitFailed},
+      {"no export file", kValues, "-", nullptr, "", "", kExitFailed},
+      {"empty export file", kValues, "", nullptr, "G-1", "[] Error: 9. Subscript out of range\n", kExitFailed},
       {"export line of three fields", kValues, "0,1\r\n0,1,2\r\n", nullptr, "G-1",
-       "[OutPutFile] Error: 13. Type mismatch\n[] Can't find export values table\n"},
-      {"too many export lines", kValues, tooLong, nullptr, "G-1", "[getFileLineNumber] Error: 6. Overflow\n"},
-      {"text key and value", kValues, "\"x\",\"k\"\r\n100,\r\n", "k,0.00\r\n,16777215.00\r\n", "G0", ""},
+       "[OutPutFile] Error: 13. Type mismatch\n[] Can't find export values table\n", kExitFailed},
+      {"too many export lines", kValues, tooLong, nullptr, "G-1", "[getFileLineNumber] Error: 6. Overflow\n",
+       kExitFailed},
+      {"text key and value", kValues, "\"x\",\"k\"\r\n100,\r\n", "k,0.00\r\n,16777215.00\r\n", "G0", "", kExitDone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,7 +217,37 @@ TEST(HostRoad, BadInput) {
     const auto received = env.automation.allReceived();
     EXPECT_EQ(received.empty() ? "" : received.front().substr(received.front().find(' ') + 1), c.host);
     EXPECT_LE(received.size(), 1u);
-    EXPECT_GE(env.exit.ends, 1);
+    EXPECT_EQ(env.exit.ends, 1) << "every road ends the program once";
+    EXPECT_EQ(env.exit.status, c.exitStatus);
+  }
+}
+
+// What is planted where the export's temporary file used to go changes nothing: the export
+// completes and the planted thing, and what a link points to, stay as they were.
+TEST(HostRoad, ThingsPlantedBesideTheExportFileAreLeftAlone) {
+  namespace fs = std::filesystem;
+#ifdef _WIN32
+  for (bool link : {false}) {
+#else
+  for (bool link : {false, true}) {
+#endif
+    SCOPED_TRACE(link ? "a link to another file" : "a folder");
+    FakeServices env;
+    env.write("col.tmp", kValues);
+    env.write("lut.tmp", kExport);
+    env.write("victim", "precious");
+    const fs::path planted = nativePath(env.file("lut.tmp.~0.tmp"));
+    if (link)
+      fs::create_symlink(nativePath(env.file("victim")), planted);
+    else
+      fs::create_directory(planted);
+    MILut model;
+    runRoad(model, env);
+    EXPECT_EQ(env.read("lut.tmp"), "5.00,8421504.00\r\n17.00,0.00\r\n3.00,16777215.00\r\n9.00,0.00\r\n");
+    EXPECT_EQ(env.read("victim"), "precious");
+    EXPECT_EQ(fs::symlink_status(planted).type(), link ? fs::file_type::symlink : fs::file_type::directory);
+    EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G0"});
+    EXPECT_EQ(messagesOf(env), "");
   }
 }
 
@@ -182,6 +271,7 @@ TEST(HostRoad, ReadOnlyExportOrFolderKeepsTheOldTable) {
     EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G-1"});
     ASSERT_EQ(env.messages.shown.size(), 1u);
     EXPECT_EQ(env.messages.shown[0].title, "AppendToTextFile");
+    EXPECT_EQ(env.exit.status, kExitFailed);
   }
 }
 
@@ -206,7 +296,7 @@ TEST(HostRoad, NotifyHostFindsTheCompanionByItsWholeUpperCasedName) {
     FakeServices env;
     env.automation.applications = c.apps;
     env.automation.running = c.running;
-    NotifyHost(-1);
+    EXPECT_EQ(NotifyHost(-1), !c.unable);
     EXPECT_EQ(env.automation.allReceived(), c.received);
     EXPECT_EQ(env.automation.attachedProgId, "MapInfo.Application");
     if (c.unable) {
@@ -214,11 +304,10 @@ TEST(HostRoad, NotifyHostFindsTheCompanionByItsWholeUpperCasedName) {
       EXPECT_EQ(env.messages.shown[0].text, "Unable to find MapInfo application running");
       EXPECT_EQ(env.messages.shown[0].title, "Problem");
       EXPECT_EQ(env.messages.shown[0].icon, MessageIcon::Critical);
-      EXPECT_EQ(env.exit.ends, 0);  // the caller ends the program
     } else {
       EXPECT_TRUE(env.messages.shown.empty());
-      EXPECT_EQ(env.exit.ends, 1);
     }
+    EXPECT_EQ(env.exit.ends, 0) << "ending the program is the caller's";
   }
   FakeServices env;
   env.automation.applications = {{"HUEPAINT.MBX"}, {"OTHER.MBX"}};
