@@ -79,6 +79,29 @@ void BM_DragMove(benchmark::State& state) {
 }
 BENCHMARK(BM_DragMove)->Arg(3)->Arg(256)->Arg(kStops)->Unit(benchmark::kMicrosecond);
 
+// The same drag over 32767 distinct values with a stop each, and every interval's objects counted
+// afresh after each move, as the details panel's table shows them.
+void BM_DragMoveWithCounts(benchmark::State& state) {
+  Services services;
+  LUTCtl control;
+  LutEditor& editor = control.editor();
+  CellTable values = distinctValues(kStops);
+  control.SetValues(values, -1, 2);
+  editor.Indiv_Click();
+  const int middle = editor.rowCount() / 2;
+  editor.GraphColorTab_MouseDown(middle, LutEditor::kRightButton, LutEditor::kShift, 0, 0);
+  const float base = editor.row(middle).GetValue();
+  int i = 0;
+  double objects = 0;
+  for (auto _ : state) {
+    editor.Graph_MouseMove(0, 0, base - 0.4f + 0.1f * (i++ % 8), 1);
+    for (int k = 0; k + 1 < editor.rowCount(); ++k) objects += editor.intervalObjects(k);
+  }
+  benchmark::DoNotOptimize(objects);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DragMoveWithCounts)->Unit(benchmark::kMicrosecond);
+
 // Adding one stop in the middle of 32767 stops (the rows above it move up one place).
 void BM_AddStopInTheMiddle(benchmark::State& state) {
   Services services;

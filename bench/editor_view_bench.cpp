@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 
+#include "editor/details_panel_window.h"
 #include "editor/editor_window.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
@@ -24,12 +25,14 @@ struct Editor {
   LUTCtl control;
   EditorWindow window{control.editor()};
 
-  explicit Editor(int stops) {
-    CellTable range(1, 2, 1, 2);
-    range.at(1, 1) = Cell(0.0);
-    range.at(1, 2) = Cell(1.0);
-    range.at(2, 1) = Cell(static_cast<double>(stops - 1));
-    range.at(2, 2) = Cell(1.0);
+  // With everyValue, a data value (and so an object count) on every stop.
+  explicit Editor(int stops, bool everyValue = false) {
+    const int values = everyValue ? stops : 2;
+    CellTable range(1, values, 1, 2);
+    for (int i = 1; i <= values; ++i) {
+      range.at(i, 1) = Cell(values == 2 ? (i - 1.0) * (stops - 1) : i - 1.0);
+      range.at(i, 2) = Cell(static_cast<double>(1 + i % 7));
+    }
     control.SetValues(range, -1, 2);
     LutTable table;
     for (int i = 0; i < stops; ++i)
@@ -64,6 +67,31 @@ void BM_DragFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DragFrame)->Arg(3)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The same frame with the details panel open over 32767 values with a stop each: the counts of
+// every interval in its table, its previews and profile repainted too (the warnings wait for a
+// pause in the drag).
+void BM_DragFrameWithDetails(benchmark::State& state) {
+  Editor e(static_cast<int>(state.range(0)), true);
+  LutEditor& editor = e.control.editor();
+  e.window.toggleDetails();
+  QApplication::processEvents();
+  GraphView* graph = e.window.graph();
+  const int middle = editor.rowCount() / 2;
+  editor.GraphColorTab_MouseDown(middle, LutEditor::kRightButton, LutEditor::kShift, 0, 0);
+  const double px = graph->tabRect(middle).center().x();
+  QPixmap frame(e.window.size());
+  QPixmap panel(e.window.details()->size());
+  int i = 0;
+  for (auto _ : state) {
+    sendMove(graph, QPointF(px + (i++ % 2 ? 0.3 : -0.3), 80));
+    QApplication::processEvents();  // the panel follows once per pass of the event loop
+    e.window.render(&frame);
+    e.window.details()->render(&panel);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DragFrameWithDetails)->Arg(3)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 // Scrolling the rows by one page, with the window repainted.
 void BM_ScrollFrame(benchmark::State& state) {

@@ -19,6 +19,7 @@ void QtLutBrowserService::openBrowser(LutEditor& editor) {
   LutBrowser& browser = window_->model();
   browser.setDataMax(editor.dataMax());
   browser.setDataMin(editor.dataMin());
+  browser.relist();
   const std::optional<LutBrowser::Choice> choice = window_->choose();
   if (window_ && window_->unloadRequested()) unload();
   if (choice) {

@@ -46,6 +46,7 @@ ColorBarRowWidget::ColorBarRowWidget(ColorBarRow& model, QWidget* parent) : QWid
   selectButton_->setGeometry(twipsRect(6960, 240, 495, 330));
   selectButton_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
   selectButton_->setIconSize(QSize(16, 16));
+  selectButton_->setToolTip("Use this LUT in the editor");
   selectButton_->setAutoDefault(false);
 
   marker_ = new QWidget(this);

@@ -72,6 +72,10 @@ class LutBrowser {
   // A folder of the folder list opened (double click or Enter): the file list follows.
   void DirList_Open(std::size_t index);
   void setFolder(const std::string& path);
+  // The lists read again from the folder shown, so a LUT saved since the last look is there.
+  void relist() {
+    if (!folder_.empty()) setFolder(folder_);
+  }
   // A click on a file: a new row below the others shows it; a file of several ramps (a QGIS style)
   // gives a row per ramp.
   void FileList_Click(std::size_t index);

@@ -6,10 +6,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "browser/color_bar_row_widget.h"
 #include "util/bridge_qt.h"
@@ -27,6 +29,8 @@ QRect pixels(const LutBrowser::Rect& r) {
 int toTwips(int pixels) {
   return pixels * 15;
 }
+
+const QSize kFrameAllowance(8, 32);
 
 // One notch of the wheel over the panel moves it by a row.
 constexpr int kWheelStepTwips = ColorBarRow::kHeight;
@@ -161,7 +165,18 @@ LutBrowserWindow::~LutBrowserWindow() {
   model_.listsChanged = nullptr;
 }
 
+void LutBrowserWindow::fitInto(const QRect& available) {
+  if (available.isEmpty()) return;
+  // Room for the title bar and the frame, which the window's own size does not include.
+  const QRect room = available.adjusted(0, 0, -kFrameAllowance.width(), -kFrameAllowance.height());
+  const QSize fitted = size().boundedTo(room.size());
+  if (fitted != size()) resize(fitted);
+  move(std::clamp(x(), room.left(), std::max(room.left(), room.right() - width() + 1)),
+       std::clamp(y(), room.top(), std::max(room.top(), room.bottom() - height() + 1)));
+}
+
 std::optional<LutBrowser::Choice> LutBrowserWindow::choose() {
+  if (const QScreen* s = screen()) fitInto(s->availableGeometry());
   model_.beginShowing();
   exec();
   return model_.choice();

@@ -30,6 +30,9 @@ class LutBrowserWindow : public QDialog {
   // Shows the window modally over its owner and returns when it is hidden: the LUT chosen there, or
   // nothing after Cancel or the close box.
   std::optional<LutBrowser::Choice> choose();
+  // Keeps the window inside the screen area given: at a large scale factor the designed size can
+  // exceed a small screen, and the layout follows the size, so Cancel stays in view.
+  void fitInto(const QRect& available);
   // True once the close box was used: the next opening starts afresh.
   bool unloadRequested() const { return unloadRequested_; }
   ColorBarRowWidget* rowWidget(std::size_t index) const { return rowWidgets_.at(index); }

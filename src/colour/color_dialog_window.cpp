@@ -153,6 +153,9 @@ ColorDialogWindow::ColorDialogWindow(QWidget* parent)
     label->setAlignment(Qt::AlignCenter);
     label->setFont(arial);
     label->setAutoFillBackground(true);
+    // A hairline around each keeps neighbouring captions ("+10", "+15") from running together.
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
     label->setToolTip("Click to adjust brightness");
     label->installEventFilter(this);
     lblAdj_[i] = label;

@@ -34,10 +34,18 @@ void ColorPickerWidget::setModel(ColorPicker* model) {
 void ColorPickerWidget::paintEvent(QPaintEvent*) {
   if (!model_) return;
   QPainter painter(this);
-  const QRect r = buttonRect();
-  painter.fillRect(r, qColorOf(model_->color()));
+  // The designed rectangle reaches a pixel past the designed swatch: the border is drawn on what
+  // shows, so a white swatch keeps all four edges.
+  const QRect r = buttonRect().intersected(rect());
+  painter.fillRect(r, qColorOf(simulateVision(model_->color(), preview_)));
   painter.setPen(QColor(0, 0, 0));
   painter.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+void ColorPickerWidget::setPreview(Vision vision) {
+  if (vision == preview_) return;
+  preview_ = vision;
+  update();
 }
 
 void ColorPickerWidget::mousePressEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "controls/color_picker_model.h"
+#include "lut/colour_vision.h"
 
 namespace tintora {
 
@@ -21,6 +22,8 @@ class ColorPickerWidget : public QWidget {
   void setModel(ColorPicker* model);
   // The filled rectangle, in the widget's coordinates.
   static QRect buttonRect();
+  // Paints the colour as that vision sees it; the stored colour stays.
+  void setPreview(Vision vision);
 
  signals:
   // After a click has run (the colour may have changed).
@@ -35,6 +38,7 @@ class ColorPickerWidget : public QWidget {
   std::unique_ptr<ColorPicker> own_;
   ColorPicker* model_;
   bool pressed_ = false;
+  Vision preview_ = Vision::Normal;
 };
 
 }  // namespace tintora

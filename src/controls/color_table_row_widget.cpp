@@ -14,20 +14,39 @@
 
 namespace tintora {
 
+namespace {
+constexpr int kRowTwips = 300;
+}  // namespace
+
 ColorTableRowWidget::ColorTableRowWidget(QWidget* parent) : QWidget(parent) {
   setObjectName("ColorTableRow1");
   resize(twipsSize(2955, 345));
   txtValue_ = new QLineEdit(this);
   txtValue_->setObjectName("txtValue");
-  txtValue_->setGeometry(twipsRect(0, 0, 990, 315));
+  // The designed 315 twips are a pixel taller than the 300-twip row: the boxes keep to the row, so
+  // no row cuts off their bottom edge.
+  txtValue_->setGeometry(twipsRect(0, 0, 990, kRowTwips));
   txtValue_->setToolTip("Min value");
   txtValue_->installEventFilter(this);
   cmbMethod_ = new QComboBox(this);
   cmbMethod_->setObjectName("cmbMethod");
-  cmbMethod_->setGeometry(twipsRect(1095, 0, 1215, 315));
+  cmbMethod_->setGeometry(twipsRect(1095, 0, 1215, kRowTwips));
   cmbMethod_->setFocusPolicy(Qt::StrongFocus);
   cmbMethod_->installEventFilter(this);
-  for (const char* name : kMethodNames) cmbMethod_->addItem(name);
+  // What each method does to the blend towards the next stop.
+  static const char* const kMethodHelp[] = {
+      "Lin: blends evenly from this stop's colour to the next",
+      "Log: keeps near this stop's colour and turns to the next late (t\xc2\xb2)",
+      "Exp: turns to the next stop's colour early (\xe2\x88\x9at)",
+      "Log+: as Log, more strongly (t\xe2\x81\xb4)",
+      "Exp+: as Exp, more strongly (t to the power 0.3)",
+      "None: this stop's colour up to the next stop, without a blend",
+  };
+  for (int i = 0; i < 6; ++i) {
+    cmbMethod_->addItem(kMethodNames[i]);
+    cmbMethod_->setItemData(i, QString::fromUtf8(kMethodHelp[i]), Qt::ToolTipRole);
+  }
+  cmbMethod_->setToolTip(cmbMethod_->itemData(0, Qt::ToolTipRole).toString());
   swatch_ = new ColorPickerWidget(static_cast<ColorPicker*>(nullptr), this);
   swatch_->setObjectName("ColorPicker1");
   swatch_->setGeometry(twipsRect(2490, 45, 285, 180));
@@ -69,6 +88,7 @@ void ColorTableRowWidget::refresh() {
   } else {
     cmbMethod_->setCurrentIndex(-1);
   }
+  cmbMethod_->setToolTip(cmbMethod_->currentData(Qt::ToolTipRole).toString());
   swatch_->update();
 }
 

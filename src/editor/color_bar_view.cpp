@@ -1,11 +1,16 @@
 #include "editor/color_bar_view.h"
 
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
 #include "editor/graph_layout.h"
 #include "util/bridge_qt.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
@@ -17,7 +22,7 @@ ColorBarView::ColorBarView(LutEditor& model, QWidget* parent) : QFrame(parent), 
 }
 
 void ColorBarView::modelChanged(unsigned what) {
-  if (what & (LutEditor::kBar | LutEditor::kGraph)) {
+  if (what & (LutEditor::kBar | LutEditor::kGraph | LutEditor::kPreview)) {
     stale_ = true;
     update();
   }
@@ -41,7 +46,7 @@ void ColorBarView::renderColumns() const {
     const double x0 = layout.pixelX(s.left) * ratio, x1 = layout.pixelX(s.right) * ratio;
     const double lo = std::floor(std::min(x0, x1)), hi = std::floor(std::max(x0, x1));
     if (hi < 0 || lo >= width || std::isnan(lo) || std::isnan(hi)) continue;
-    const QRgb rgb = qColorOf(s.color).rgb();
+    const QRgb rgb = qColorOf(simulateVision(s.color, model_.preview())).rgb();
     std::fill(line + static_cast<int>(std::max(lo, 0.0)), line + static_cast<int>(std::min(hi, width - 1.0)) + 1, rgb);
   }
   stale_ = false;
@@ -52,6 +57,30 @@ QColor ColorBarView::colorAt(double x) const {
   if (stale_ || ratio_ != devicePixelRatioF()) renderColumns();
   const int column = std::clamp(static_cast<int>(x * ratio_), 0, columns_.width() - 1);
   return QColor(columns_.pixel(column, 0));
+}
+
+bool ColorBarView::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QFrame::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QRect client = contentsRect();
+  const GraphLayout layout(model_.range().graphScale(), client.width(), client.height());
+  const float value = static_cast<float>(layout.valueAt(help->pos().x() - client.left()));
+  const QString text = qText(model_.intervalToolTip(model_.stops().intervalAt(value)));
+  QToolTip::showText(help->globalPos(), text, this);
+  return true;
+}
+
+void ColorBarView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.setObjectName("PreviewMenu");
+  for (Vision vision : kVisions) {
+    QAction* action = menu.addAction(vision == Vision::Normal ? "Normal vision (no preview)"
+                                                              : QString("Preview: ") + visionName(vision));
+    action->setCheckable(true);
+    action->setChecked(vision == model_.preview());
+    connect(action, &QAction::triggered, this, [this, vision] { runGuarded([&] { model_.setPreview(vision); }); });
+  }
+  menu.exec(event->globalPos());
 }
 
 void ColorBarView::paintEvent(QPaintEvent* event) {

@@ -19,6 +19,10 @@ class ColorBarView : public QFrame {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // The tooltip names the interval under the pointer and the objects it colours.
+  bool event(QEvent* event) override;
+  // The previews of the colours, as a menu.
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

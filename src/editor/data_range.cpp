@@ -8,6 +8,36 @@
 
 namespace tintora {
 
+namespace {
+constexpr double kWholeNumbersFrom = 100;
+constexpr int kMostDecimals = 15;
+
+int decimalsFor(const std::vector<DataRange::Point>& points, double visibleWidth) {
+  if (!(visibleWidth < kWholeNumbersFrom)) return -1;
+  double gap = HUGE_VAL;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double d = std::fabs(static_cast<double>(points[i].value) - points[i - 1].value);
+    if (d > 0 && d < gap) gap = d;
+  }
+  // Without two distinct values, a hundredth of the view.
+  if (!std::isfinite(gap)) gap = visibleWidth / 100;
+  if (!(gap > 0)) return kMostDecimals;
+  // A step of exactly 10^-d needs d decimals, even when the float difference falls a hair short.
+  const double decimals = std::ceil(-std::log10(gap) - 0.01);
+  return static_cast<int>(std::clamp(decimals, 0.0, static_cast<double>(kMostDecimals)));
+}
+}  // namespace
+
+CellTable DataRange::defaultSample() {
+  CellTable pairs(1, 3, 1, 2);
+  const double sample[3][2] = {{0, 1}, {100, 100}, {200, 50}};
+  for (int i = 0; i < 3; ++i) {
+    pairs.at(i + 1, 1) = Cell(sample[i][0]);
+    pairs.at(i + 1, 2) = Cell(sample[i][1]);
+  }
+  return pairs;
+}
+
 void DataRange::takePairs(const CellTable& pairs, char separator, bool recordValues) {
   std::vector<Point> points;
   float maxCount = kNoCount;
@@ -68,6 +98,7 @@ void DataRange::rescale() {
   if (graphScale_.width == 0) graphScale_.width = 1;
   graphScale_.top = static_cast<float>(count * 1.1);
   graphScale_.height = static_cast<float>(-count * 1.3);
+  readoutDecimals_ = decimalsFor(distribution_, graphScale_.width);
 }
 
 }  // namespace tintora

@@ -20,6 +20,9 @@ class DataRange {
   // The largest count until data arrive.
   static constexpr float kNoCount = -9999999.0f;
 
+  // The built-in sample of the default LUT: 0, 100 and 200 occurring 1, 100 and 50 times.
+  static CellTable defaultSample();
+
   float dataMin() const { return dataMin_; }
   float dataMax() const { return dataMax_; }
   float maxCount() const { return maxCount_; }
@@ -27,6 +30,9 @@ class DataRange {
   const std::vector<float>& dataValues() const { return dataValues_; }
   const std::vector<Point>& distribution() const { return distribution_; }
   const GraphScale& graphScale() const { return graphScale_; }
+  // The decimals of the position read-outs: -1 (whole numbers) where the visible range is at least
+  // 100 wide, else enough to tell neighbouring distinct values apart (0 to 15).
+  int readoutDecimals() const { return readoutDecimals_; }
 
   // Rows of value (column 1) and count (column 2): the range runs from the first row's value to the
   // last's; recordValues keeps the values as the data values too. Cells that do not convert throw
@@ -44,6 +50,7 @@ class DataRange {
   std::vector<float> dataValues_;
   std::vector<Point> distribution_;
   GraphScale graphScale_;
+  int readoutDecimals_ = -1;
 };
 
 }  // namespace tintora

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/browser_link.h"
+#include "editor/editor_texts.h"
 #include "editor/editor_window_service.h"
 #include "editor/lut_save.h"
 #include "lut/bar_slices.h"
@@ -13,15 +14,19 @@
 
 namespace tintora {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 // Collects the Change bits of one operation and raises viewChanged once when the outermost one ends.
 class LutEditor::Batch {
  public:
   explicit Batch(LutEditor& editor) : editor_(editor) { ++editor_.batchDepth_; }
   ~Batch() {
-    if (--editor_.batchDepth_ > 0 || editor_.pending_ == 0) return;
+    if (--editor_.batchDepth_ > 0) return;
+    try {
+      editor_.record();
+    } catch (...) {  // out of memory for the history: the edit itself stands
+    }
+    if (editor_.pending_ == 0) return;
     const unsigned what = editor_.pending_;
     editor_.pending_ = 0;
     try {
@@ -36,6 +41,61 @@ class LutEditor::Batch {
 
 LutEditor::LutEditor() {
   stops_.rowEdited = [this](int index, StopTable::RowEvent event) { rowEdited(index, event); };
+  // The swatch's own click changes the colour too: an edit like the others.
+  NoDataColor.colorSet = [this](int32_t&) {
+    Batch batch(*this);
+    touch(kNoData);
+  };
+  history_.reset(stops_.records(), NoDataColor.color());
+}
+
+// ---- Undo and redo ----
+
+void LutEditor::record() {
+  if (restartHistory_) {
+    restartHistory_ = false;
+    dragMoved_ = false;
+    history_.reset(stops_.records(), NoDataColor.color());
+    return;
+  }
+  // Only what can change a stop or the no-data colour is compared; a drag waits for its drop.
+  if (!(pending_ & (kBar | kTabs | kNoData)) || dragIndex_ != -1) return;
+  history_.commit(stops_.records(), NoDataColor.color());
+}
+
+void LutEditor::dropDrag() {
+  dragIndex_ = -1;
+  if (!dragMoved_) return;
+  dragMoved_ = false;
+  history_.commit(stops_.records(), NoDataColor.color());
+}
+
+bool LutEditor::undo() {
+  Batch batch(*this);
+  dropDrag();
+  return history_.undo() && showHistoryState();
+}
+
+bool LutEditor::redo() {
+  Batch batch(*this);
+  dropDrag();
+  return history_.redo() && showHistoryState();
+}
+
+bool LutEditor::showHistoryState() {
+  stops_.restore(history_.current());
+  NoDataColor.setColor(history_.currentNoDataColor());
+  rowsAddedOrRemoved();
+  PlaceColorTabs();
+  DrawColorBar();
+  touch(kNoData);
+  return true;
+}
+
+void LutEditor::setPreview(Vision vision) {
+  Batch batch(*this);
+  preview_ = vision;
+  touch(kPreview);
 }
 
 void LutEditor::setCaption(const std::string& caption) {
@@ -47,17 +107,12 @@ void LutEditor::setCaption(const std::string& caption) {
 // ---- Initialisers ----
 
 void LutEditor::DefaultLUT() {
-  CellTable pairs(1, 3, 1, 2);
-  const double sample[3][2] = {{0, 1}, {100, 100}, {200, 50}};
-  for (int i = 0; i < 3; ++i) {
-    pairs.at(i + 1, 1) = Cell(sample[i][0]);
-    pairs.at(i + 1, 2) = Cell(sample[i][1]);
-  }
-  InitFromOrderedArray(pairs, -1);
+  InitFromOrderedArray(DataRange::defaultSample(), -1);
 }
 
 void LutEditor::InitFromOrderedArray(const CellTable& pairs, int32_t) {
   Batch batch(*this);
+  restartHistory();
   range_.takePairs(pairs, decimalSeparator(), true);
   drawDistribution();
   sendLutTable();
@@ -65,6 +120,7 @@ void LutEditor::InitFromOrderedArray(const CellTable& pairs, int32_t) {
 
 void LutEditor::InitFromStraightArray(std::vector<double>& values, int32_t noDataValue) {
   Batch batch(*this);
+  restartHistory();
   dragIndex_ = -1;
   range_.takeGroups(groupStraightValues(values, noDataValue, DataRange::kNoCount));
   drawDistribution();
@@ -73,6 +129,7 @@ void LutEditor::InitFromStraightArray(std::vector<double>& values, int32_t noDat
 
 void LutEditor::InitFromStdArray(const CellTable& grid, int32_t noDataValue) {
   Batch batch(*this);
+  restartHistory();
   dragIndex_ = -1;
   range_.takeGroups(groupGridValues(grid, noDataValue, decimalSeparator()));
   drawDistribution();
@@ -81,12 +138,14 @@ void LutEditor::InitFromStdArray(const CellTable& grid, int32_t noDataValue) {
 
 void LutEditor::setPropertiesx(const CellTable& pairs) {
   Batch batch(*this);
+  restartHistory();
   dragIndex_ = -1;
   range_.takePairs(pairs, decimalSeparator(), false);
   drawDistribution();
 }
 
 void LutEditor::drawDistribution() {
+  counts_.setData(range_.distribution());
   ResetRangeAndScale();
   PlaceColorTabs();
   DrawColorBar();
@@ -157,29 +216,36 @@ void LutEditor::DrawColorBar() {
   touch(kBar);
 }
 
-// ---- Gestures ----
+// ---- Objects per interval ----
 
-std::string LutEditor::readout(double position) const {
-  const double rounded = roundHalfEven(position);
-  if (std::isnan(rounded)) return "";
-  // Beyond the 32-bit range the whole number is shown in the runtime's text form instead.
-  if (rounded >= INT32_MIN && rounded <= INT32_MAX) return std::to_string(static_cast<int32_t>(rounded));
-  return numberToText(rounded, decimalSeparator(), 15);
+double LutEditor::intervalObjects(int index) const {
+  return counts_.inInterval(stops_, index);
 }
+
+double LutEditor::objectsOutside() const {
+  return counts_.outside(stops_);
+}
+
+std::string LutEditor::intervalToolTip(int index) const {
+  return counts_.toolTip(stops_, index, decimalSeparator());
+}
+
+// ---- Gestures ----
 
 void LutEditor::Graph_MouseMove(int, int, float x, float y) {
   Batch batch(*this);
-  xText_ = readout(x);
-  graphToolTip_ = "Val: " + xText_ + " nbVal: " + readout(y);
+  xText_ = positionText(x, range_.readoutDecimals(), decimalSeparator());
+  graphToolTip_ = "Val: " + xText_ + " nbVal: " + positionText(y, -1, decimalSeparator());
   touch(kReadouts);
   if (!stops_.moveStop(dragIndex_, x)) return;
+  dragMoved_ = true;
   touch(kRows | kTabs);
   DrawColorBar();
 }
 
 void LutEditor::Graph_MouseUp(int button, int, float x, float) {
   Batch batch(*this);
-  dragIndex_ = -1;
+  dropDrag();
   if (button == kRightButton) return;
   if (!stops_.inside(x)) return;
   stops_.insertStop(x);
@@ -191,7 +257,7 @@ void LutEditor::Graph_MouseUp(int button, int, float x, float) {
 void LutEditor::GraphColorTab_Click(int index) {
   Batch batch(*this);
   if (dragIndex_ != -1) {
-    dragIndex_ = -1;
+    dropDrag();
     return;
   }
   if (index < 0 || index >= rowCount()) return;
@@ -211,10 +277,11 @@ void LutEditor::GraphColorTab_MouseDown(int index, int button, int shift, float,
   if (shift == kShift) {
     if (index != 0 && index < entries - 1) {
       stops_.setSizing(index, true);
+      dropDrag();
       dragIndex_ = index;
       touch(kTabs);
     } else {
-      dragIndex_ = -1;
+      dropDrag();
     }
   } else if (shift == kCtrl) {
     if (!stops_.deleteStop(index)) return;
@@ -224,27 +291,46 @@ void LutEditor::GraphColorTab_MouseDown(int index, int button, int shift, float,
   }
 }
 
+void LutEditor::GraphColorTab_KeyDown(int index, int keyCode, int shift) {
+  Batch batch(*this);
+  if (index < 0 || index >= rowCount()) return;
+  // One slice of the colour bar per step; ten with Shift.
+  const double step =
+      std::fabs(static_cast<double>(range_.dataMax()) - range_.dataMin()) / 256 * ((shift & kShift) ? 10 : 1);
+  bool changed = false;
+  switch (keyCode) {
+    case kKeyLeft:
+    case kKeyDown: changed = stops_.nudgeStop(index, -step); break;
+    case kKeyRight:
+    case kKeyUp: changed = stops_.nudgeStop(index, step); break;
+    case kKeyDelete: changed = stops_.deleteStop(index); break;
+    case kKeyInsert: changed = stops_.insertAfter(index); break;
+    default: break;
+  }
+  if (!changed) return;
+  if (keyCode == kKeyDelete || keyCode == kKeyInsert) rowsAddedOrRemoved();
+  PlaceColorTabs();
+  DrawColorBar();
+  touch(kRows);
+}
+
 // ---- The check box and the buttons ----
 
 void LutEditor::Indiv_Click() {
   Batch batch(*this);
   // As a left release at every inner data value in turn; the tabs and the bar, which each release
-  // would redraw, are drawn once at the end, from the same rows.
+  // would redraw, are drawn once at the end, from the same rows, also when the rows run out.
+  dropDrag();
   const std::vector<float>& values = range_.dataValues();
-  bool added = false;
+  int added = 0;
   auto redraw = [&] {
-    if (!added) return;
+    if (added == 0) return;
     rowsAddedOrRemoved();
     PlaceColorTabs();
     DrawColorBar();
   };
   try {
-    for (std::size_t i = 1; i + 1 < values.size(); ++i) {
-      dragIndex_ = -1;
-      if (!stops_.inside(values[i])) continue;
-      stops_.insertStop(values[i]);
-      added = true;
-    }
+    if (values.size() > 2) stops_.insertEach(values.data() + 1, values.data() + values.size() - 1, added);
   } catch (...) {
     redraw();
     throw;
@@ -290,6 +376,10 @@ void LutEditor::closeRequested() {
 }
 
 void LutEditor::showModal() {
+  {
+    Batch batch(*this);
+    restartHistory();
+  }
   if (installed<EditorWindowService>()) use<EditorWindowService>().showModal(*this);
 }
 

@@ -8,10 +8,13 @@
 #include "controls/color_picker_model.h"
 #include "controls/color_table_row_model.h"
 #include "editor/data_range.h"
+#include "editor/edit_history.h"
 #include "editor/editor_owner.h"
+#include "editor/interval_counts.h"
 #include "editor/row_scroll.h"
 #include "editor/stop_table.h"
 #include "lut/bar_slices.h"
+#include "lut/colour_vision.h"
 #include "lut/lut_table.h"
 #include "util/cell_table.h"
 
@@ -32,6 +35,7 @@ class LutEditor {
     kReadouts = 32,  // Xtxt and the graph's tooltip
     kNoData = 64,    // the no-data swatch
     kCaption = 128,
+    kPreview = 256,  // the vision the colours are shown in
   };
 
   // One slice of the colour bar: filled across from left to right (graph units) and down the whole bar.
@@ -89,6 +93,14 @@ class LutEditor {
   const RowScroll& scroll() const { return scroll_; }
   // The colour bar's slices in drawing order.
   const std::vector<Slice>& colorBarSlices() const { return slices_; }
+  // The objects each interval colours (the interval from stop index to the next), those outside the
+  // end stops, and all of them, from the values and counts the data brought; and the tooltip text
+  // of an interval (index -1: outside the end stops).
+  double intervalObjects(int index) const;
+  double objectsOutside() const;
+  double objectTotal() const { return counts_.total(); }
+  std::string intervalToolTip(int index) const;
+
   // Read-outs that follow the mouse over the graph.
   const std::string& xText() const { return xText_; }
   const std::string& graphToolTip() const { return graphToolTip_; }
@@ -101,6 +113,10 @@ class LutEditor {
   void Graph_MouseUp(int button, int shift, float x, float y);
   void GraphColorTab_Click(int index);
   void GraphColorTab_MouseDown(int index, int button, int shift, float x, float y);
+  // A key on a focused tab: the arrows move its stop a small step (Shift: ten), never onto its
+  // neighbours; Delete removes a middle stop; Insert adds a stop midway to the next.
+  static constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyInsert = 45, kKeyDelete = 46;
+  void GraphColorTab_KeyDown(int index, int keyCode, int shift);
 
   // The check box and the buttons along the bottom.
   void Indiv_Click();
@@ -115,8 +131,22 @@ class LutEditor {
   // The close box: ends the program, writing nothing.
   void closeRequested();
 
-  // Through the editor window service; without one, nothing is shown.
+  // Through the editor window service; without one, nothing is shown. The undo history starts here.
   void showModal();
+
+  // Undo and redo of the edits: stops added, moved, deleted, recoloured, retyped or given another
+  // method, "Individual values", "Reset", a LUT from the browser and the no-data colour. A drag is
+  // one step, from the grab to the drop. False when there is nothing to undo or redo.
+  bool undo();
+  bool redo();
+  bool canUndo() const { return history_.canUndo() || dragMoved_; }
+  bool canRedo() const { return history_.canRedo() && !dragMoved_; }
+  const EditHistory& history() const { return history_; }
+
+  // A preview shows every colour as a dichromacy or a greyscale print would; it changes no stored
+  // colour and is no edit.
+  Vision preview() const { return preview_; }
+  void setPreview(Vision vision);
   void hide();
 
   // The no-data colour lives only in this swatch.
@@ -127,6 +157,11 @@ class LutEditor {
   friend class Batch;
 
   void touch(unsigned what) { pending_ |= what; }
+  // At the end of the outermost operation: the history takes the change as one step.
+  void record();
+  void restartHistory() { restartHistory_ = true; }
+  void dropDrag();
+  bool showHistoryState();
   void rowEdited(int index, StopTable::RowEvent event);
   void RestoreFromOwner();
   void ResetRangeAndScale();
@@ -134,16 +169,20 @@ class LutEditor {
   void DrawColorBar();
   void rowsAddedOrRemoved();
   void drawDistribution();
-  std::string readout(double position) const;
 
   EditorOwner* owner_ = nullptr;
   std::string caption_ = "Palettina";
   StopTable stops_;
   DataRange range_;
   RowScroll scroll_;
+  IntervalCounts counts_;
   std::vector<Slice> slices_;
   int dragIndex_ = -1;
   std::string xText_, graphToolTip_;
+  EditHistory history_;
+  bool restartHistory_ = false;
+  Vision preview_ = Vision::Normal;
+  bool dragMoved_ = false;  // a grabbed stop moved since the grab: the drop makes it a step
   int batchDepth_ = 0;
   unsigned pending_ = 0;
 };

@@ -7,10 +7,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolButton>
 #include <vector>
 
 #include "controls/color_picker_widget.h"
 #include "editor/color_bar_view.h"
+#include "editor/details_panel_window.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
 #include "util/bridge_qt.h"
@@ -112,13 +116,41 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   // before the browser button rather than cutting its caption.
   indiv_->resize(qBound(indiv_->width(), indiv_->sizeHint().width(), twips(3600 - 1650) - 2), indiv_->height());
 
+  browse->setToolTip("Open the saved LUTs and take one, fitted to the data");
+  save->setToolTip("Save this LUT to a file");
+
   auto guarded = [](auto operation) { return [operation] { runGuarded(operation); }; };
+  // Undo and redo of the edits (a value box being typed in keeps these keys for its own text).
+  auto* undo = new QShortcut(QKeySequence::Undo, this);
+  connect(undo, &QShortcut::activated, this, guarded([this] { model_.undo(); }));
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+    auto* redo = new QShortcut(keys, this);
+    connect(redo, &QShortcut::activated, this, guarded([this] { model_.redo(); }));
+  }
   connect(browse, &QPushButton::clicked, this, guarded([this] { model_.OpenBrowser_Click(); }));
   connect(save, &QPushButton::clicked, this, guarded([this] { model_.cmdSave_Click(); }));
-  connect(reset, &QPushButton::clicked, this, guarded([this] { model_.Command1_Click(); }));
+  connect(reset, &QPushButton::clicked, this, guarded([this] {
+            // The stops are no longer one per value: the box says so.
+            indiv_->setChecked(false);
+            model_.Command1_Click();
+          }));
   connect(cancel, &QPushButton::clicked, this, guarded([this] { model_.Cancel_Click(); }));
   connect(ok, &QPushButton::clicked, this, guarded([this] { model_.OK_Click(); }));
   connect(indiv_, &QCheckBox::clicked, this, guarded([this] { model_.Indiv_Click(); }));
+
+  // The details open beside the window, which keeps its designed size; the toggle sits in the free
+  // corner above the graph.
+  details_ = new DetailsPanelWindow(model_, this);
+  detailsToggle_ = new QToolButton(this);
+  detailsToggle_->setObjectName("DetailsToggle");
+  detailsToggle_->setGeometry(twipsRect(7740, 330, 225, 270));
+  detailsToggle_->setText(QString::fromUtf8("\xc2\xbb"));
+  detailsToggle_->setCheckable(true);
+  detailsToggle_->setToolTip("Details: objects per interval, colour-vision previews, checks (Ctrl+D)");
+  connect(detailsToggle_, &QToolButton::clicked, this, [this] { toggleDetails(); });
+  auto* detailsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+  connect(detailsKey, &QShortcut::activated, this, [this] { toggleDetails(); });
 
   model_.viewChanged = [this](unsigned what) { modelChanged(what); };
   openWindows().push_back(this);
@@ -141,13 +173,37 @@ void EditorWindow::showModal() {
   exec();
 }
 
+void EditorWindow::toggleDetails() {
+  if (details_->isVisible()) {
+    details_->hide();
+  } else {
+    // Beside the window: on its right where the screen has room, else on its left, else at the edge.
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const QRect frame = frameGeometry();
+    const int width = details_->frameGeometry().width();
+    int x = frame.right() + 4;
+    if (!screen.isNull() && x + width > screen.right())
+      x = frame.left() - 4 - width >= screen.left() ? frame.left() - 4 - width : screen.right() - width;
+    details_->move(x, frame.top());
+    details_->show();
+  }
+  detailsToggle_->setChecked(details_->isVisible());
+  detailsToggle_->setText(QString::fromUtf8(details_->isVisible() ? "\xc2\xab" : "\xc2\xbb"));
+}
+
 void EditorWindow::modelChanged(unsigned what) {
+  details_->modelChanged(what);
   rows_->modelChanged(what);
   graph_->modelChanged(what);
   colorBar_->modelChanged(what);
   if (what & LutEditor::kReadouts) xtxt_->setText(qText(model_.xText()));
   if (what & LutEditor::kNoData) noData_->update();
-  if (what & LutEditor::kCaption) setWindowTitle(qText(model_.caption()));
+  if (what & LutEditor::kPreview) noData_->setPreview(model_.preview());
+  if (what & (LutEditor::kCaption | LutEditor::kPreview)) {
+    QString title = qText(model_.caption());
+    if (model_.preview() != Vision::Normal) title += QString(" - preview: ") + visionName(model_.preview());
+    setWindowTitle(title);
+  }
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace tintora {
 
@@ -14,6 +15,7 @@ class ColorBarView;
 class ColorPickerWidget;
 class GraphView;
 class RowTableView;
+class DetailsPanelWindow;
 
 // The LUT editor window "lut", shown modally by its LUT control. It builds the designed controls,
 // forwards every event to one editor operation and repaints from the editor's change reports.
@@ -32,6 +34,9 @@ class EditorWindow : public QDialog {
   GraphView* graph() const { return graph_; }
   ColorBarView* colorBar() const { return colorBar_; }
   RowTableView* rows() const { return rows_; }
+  DetailsPanelWindow* details() const { return details_; }
+  // Opens the details beside the window, or closes them.
+  void toggleDetails();
 
   // The pictures of the two picture buttons, drawn in code at any size.
   static QPixmap browserPicture(int size);
@@ -51,6 +56,8 @@ class EditorWindow : public QDialog {
   QLineEdit* xtxt_;
   ColorPickerWidget* noData_;
   QCheckBox* indiv_;
+  QToolButton* detailsToggle_;
+  DetailsPanelWindow* details_;
 };
 
 }  // namespace tintora

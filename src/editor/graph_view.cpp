@@ -65,7 +65,7 @@ int GraphView::tabAt(const QPointF& p) const {
 
 void GraphView::modelChanged(unsigned what) {
   if (what & LutEditor::kGraph) distributionStale_ = true;
-  if (what & (LutEditor::kGraph | LutEditor::kTabs)) update();
+  if (what & (LutEditor::kGraph | LutEditor::kTabs | LutEditor::kPreview)) update();
   if (what & LutEditor::kReadouts) setToolTip(qText(model_.graphToolTip()));
 }
 
@@ -127,7 +127,7 @@ void GraphView::paintEvent(QPaintEvent* event) {
     }
     flushRun();
     // A raised button's edges, one pixel each, over its colour.
-    p.fillRect(QRectF(left, top, shown, h), qColorOf(tab.color));
+    p.fillRect(QRectF(left, top, shown, h), qColorOf(simulateVision(tab.color, model_.preview())));
     p.fillRect(QRectF(left, top, 1, h), light);
     p.fillRect(QRectF(left, top, shown, 1), light);
     if (shown == w) p.fillRect(QRectF(left + w - 1, top, 1, h), dark);
@@ -140,6 +140,13 @@ void GraphView::paintEvent(QPaintEvent* event) {
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(r.left - 1.5, r.top + 0.5, r.width + 2, r.height - 1));
+  }
+  // A preview says so, where no tab can hide it.
+  if (model_.preview() != Vision::Normal) {
+    p.setPen(QColor(200, 0, 0));
+    const double below = GraphLayout::kTabTop + GraphLayout::kTabHeight;
+    p.drawText(QRectF(4, below, client.width() - 8, client.height() - below), Qt::AlignLeft | Qt::AlignVCenter,
+               QString("PREVIEW: ") + visionName(model_.preview()));
   }
   p.resetTransform();
   p.setClipping(false);
@@ -201,6 +208,24 @@ void GraphView::keyPressEvent(QKeyEvent* event) {
       event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (activate && focusedTab_ >= 0 && focusedTab_ < static_cast<int>(model_.stops().tabs().size())) {
     runGuarded([this] { model_.GraphColorTab_Click(focusedTab_); });
+    return;
+  }
+  // The arrows move its stop, Delete removes it, Insert adds one midway to the next.
+  int code = 0;
+  switch (event->key()) {
+    case Qt::Key_Left: code = LutEditor::kKeyLeft; break;
+    case Qt::Key_Right: code = LutEditor::kKeyRight; break;
+    case Qt::Key_Up: code = LutEditor::kKeyUp; break;
+    case Qt::Key_Down: code = LutEditor::kKeyDown; break;
+    case Qt::Key_Delete: code = LutEditor::kKeyDelete; break;
+    case Qt::Key_Insert: code = LutEditor::kKeyInsert; break;
+    default: break;
+  }
+  if (code != 0 && focusedTab_ >= 0 && focusedTab_ < static_cast<int>(model_.stops().tabs().size())) {
+    const int shift = shiftOf(event->modifiers());
+    runGuarded([&] { model_.GraphColorTab_KeyDown(focusedTab_, code, shift); });
+    if (focusedTab_ >= static_cast<int>(model_.stops().tabs().size())) focusedTab_ = -1;
+    update();
     return;
   }
   QFrame::keyPressEvent(event);

@@ -5,7 +5,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "controls/color_picker_widget.h"
 #include "controls/color_table_row_widget.h"
+#include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
 #include "util/runtime_error.h"
 
@@ -45,7 +47,7 @@ void RowTableView::modelChanged(unsigned what) {
     bar_->setVisible(model_.scroll().scrollVisible());
     bar_->raise();
   }
-  if (what & (LutEditor::kRows | LutEditor::kScroll)) layoutRows();
+  if (what & (LutEditor::kRows | LutEditor::kScroll | LutEditor::kPreview)) layoutRows();
 }
 
 void RowTableView::layoutRows() {
@@ -107,7 +109,10 @@ void RowTableView::layoutOnce() {
     const int index = w->property("index").toInt();
     if (index < 0) continue;
     w->setGeometry(QRect(0, index * RowScroll::kRowHeight / 15, twips(2910), twips(RowScroll::kRowHeight)));
+    // Each row tells how many objects its interval colours; the last row, those outside the ends.
+    w->setToolTip(qText(model_.intervalToolTip(index + 1 < model_.rowCount() ? index : -1)));
     w->refresh();
+    w->swatch()->setPreview(model_.preview());
     w->show();
   }
 }

@@ -1,5 +1,8 @@
 #include "editor/stop_table.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 
@@ -59,6 +62,26 @@ void StopTable::addRow() {
 std::string StopTable::tabToolTip(int index, char decimalSeparator) const {
   const GraphTab& tab = tabs_.at(static_cast<std::size_t>(index));
   return tab.placed ? singleToText(tab.tipValue, decimalSeparator) : kTabDesignToolTip;
+}
+
+int StopTable::intervalAt(float x) const {
+  const int last = rowCount() - 1;
+  if (!(x >= rows_.front().GetValue() && x <= rows_.back().GetValue())) return -1;
+  // The first stop above x, by bisection over the rows (ascending in value).
+  int low = 0, high = last + 1;
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (rows_[static_cast<std::size_t>(mid)].GetValue() <= x) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  int index = low - 1;
+  if (index == last) {
+    while (index > 0 && rows_[static_cast<std::size_t>(index)].GetValue() == x) --index;
+  }
+  return index;
 }
 
 const LutTable& StopTable::BuildLutTable() {
@@ -148,6 +171,14 @@ void StopTable::insertStop(float x) {
   updating_ = false;
 }
 
+void StopTable::insertEach(const float* first, const float* last, int& added) {
+  for (const float* x = first; x != last; ++x) {
+    if (!inside(*x)) continue;
+    insertStop(*x);
+    ++added;
+  }
+}
+
 bool StopTable::moveStop(int index, float x) {
   if (index < 1 || index >= rowCount() - 1) return false;
   ColorTableRow& r = rows_[static_cast<std::size_t>(index)];
@@ -159,12 +190,58 @@ bool StopTable::moveStop(int index, float x) {
   return true;
 }
 
+bool StopTable::nudgeStop(int index, double step) {
+  if (index < 1 || index >= rowCount() - 1) return false;
+  const ColorTableRow& r = row(index);
+  const double low = std::nextafter(r.getMin(), r.getMax()), high = std::nextafter(r.getMax(), r.getMin());
+  if (!(low <= high)) return false;  // no room between the limits
+  return moveStop(index, static_cast<float>(std::clamp(r.GetValue() + step, low, high)));
+}
+
+bool StopTable::insertAfter(int index) {
+  if (index < 0 || index + 1 >= rowCount()) return false;
+  const float x = static_cast<float>((static_cast<double>(row(index).GetValue()) + row(index + 1).GetValue()) / 2);
+  if (!inside(x) || !(row(index).GetValue() < x)) return false;
+  insertStop(x);
+  return true;
+}
+
 bool StopTable::deleteStop(int index) {
   BuildLutTable();
   if (index < 1 || index >= static_cast<int>(lutTable_.size()) - 1) return false;
   LutTable shorter = lutTable_;
   shorter.erase(shorter.begin() + index);
   return SetLutTable(shorter);
+}
+
+std::vector<StopRecord> StopTable::records() const {
+  std::vector<StopRecord> out(rows_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const ColorTableRow& r = rows_[i];
+    out[i] = {r.GetValue(), r.getMin(), r.getMax(), r.GetColor(), r.GetMode(), r.GetLock()};
+  }
+  return out;
+}
+
+void StopTable::restore(const std::vector<StopRecord>& records) {
+  if (records.size() < 2 || records.size() > static_cast<std::size_t>(kMaxRows)) return;
+  while (rows_.size() > records.size()) rows_.pop_back();
+  while (rows_.size() < records.size()) addRow();
+  tabs_.resize(records.size());
+  updating_ = true;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    ColorTableRow& r = rows_[i];
+    const StopRecord& s = records[i];
+    r.setMin(s.min);
+    r.setMax(s.max);
+    r.SetValue(s.value);
+    r.SetLock(s.lock);
+    r.SetMode(s.method);
+    r.setColor(s.color);
+  }
+  updating_ = false;
+  PlaceColorTabs();
+  BuildLutTable();
 }
 
 void StopTable::PlaceColorTabs() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/color_table_row_model.h"
+#include "editor/edit_history.h"
 #include "editor/graph_layout.h"
 #include "lut/lut_table.h"
 
@@ -42,6 +43,10 @@ class StopTable {
   // Strictly between the first and the last stop.
   bool inside(float x) const { return rows_.front().GetValue() < x && x < rows_.back().GetValue(); }
 
+  // The stop whose interval holds x (a later stop of equal value wins), or -1 below the first stop or
+  // above the last; the last stop's own value is in the interval reaching it. Stops ascending.
+  int intervalAt(float x) const;
+
   // The table last built from the rows.
   const LutTable& lutTable() const { return lutTable_; }
   // Rebuilds lutTable from the rows: value, method, colour and upper limit of each.
@@ -57,11 +62,21 @@ class StopTable {
   // A stop at x (strictly inside the end stops) taking the colour and method of the stop after it;
   // the rows above move up by one. A 32768th stop throws RuntimeError 6, the stops as they were.
   void insertStop(float x);
+  // insertStop at each value from first to last that lies inside the end stops, counting them in
+  // added (also when a 32768th stop throws).
+  void insertEach(const float* first, const float* last, int& added);
   // Moves a middle stop to x when x lies strictly between its limits; the neighbours' limits and
   // the tab follow. False (nothing changed) otherwise.
   bool moveStop(int index, float x);
+  // Moves a middle stop by step, stopping just short of its limits. False when nothing moved.
+  bool nudgeStop(int index, double step);
+  // A stop midway from this stop to the next, as insertStop; false on the last stop or no room.
+  bool insertAfter(int index);
   // Removes a middle stop; the end stops stay. False when index is not a middle stop.
   bool deleteStop(int index);
+  // Every row as the history keeps it, and the rows made again from such records (at least two).
+  std::vector<StopRecord> records() const;
+  void restore(const std::vector<StopRecord>& records);
   // The tabs stand at their rows' values in their rows' colours (not while updating).
   void PlaceColorTabs();
   // The west-east pointer of a grabbed tab.

@@ -49,6 +49,15 @@ TEST_F(LutBrowserTest, LoadOpensMyLutsWithItsLutFiles) {
   EXPECT_EQ(browser.option(), 0);
 }
 
+TEST_F(LutBrowserTest, RelistingShowsALutSavedSinceTheLastLook) {
+  browser.Form_Load();
+  fs::copy_file(sample("two_stops.lut"), services.file("myLuts/saved just now.lut"));
+  EXPECT_EQ(fileIndex("saved just now.lut"), browser.files().size());
+  browser.relist();
+  EXPECT_LT(fileIndex("saved just now.lut"), browser.files().size());
+  EXPECT_EQ(browser.folder(), services.file("myLuts"));
+}
+
 TEST_F(LutBrowserTest, ListsFilesAndFolders) {
   browser.Form_Load();
   EXPECT_EQ(browser.files(), (std::vector<std::string>{"five_stops.lut", "two_stops.lut", "UPPER.LUT"}));

@@ -47,6 +47,18 @@ struct LutBrowserWindowTest : ::testing::Test {
   }
 };
 
+TEST_F(LutBrowserWindowTest, OnAScreenSmallerThanTheDesignCancelStaysInView) {
+  LutBrowserWindow window;
+  window.show();
+  // A 1280 x 1024 screen at a scale factor of 2 has 640 x 512 logical pixels.
+  window.fitInto(QRect(0, 0, 640, 512));
+  EXPECT_LE(window.frameGeometry().right(), 640);
+  auto* cancel = window.findChild<QPushButton*>("Cancel");
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_LE(cancel->geometry().right(), window.width()) << "Cancel must stay inside the window";
+  EXPECT_GE(cancel->geometry().left(), 0);
+}
+
 TEST_F(LutBrowserWindowTest, ClickingFilesAddsRowsAndOptionsRefitThemAll) {
   LutBrowserWindow window;
   window.model().setDataMin(12);

@@ -239,6 +239,37 @@ TEST_F(EditorFixture, ReadOutsFollowTheMouse) {
   EXPECT_EQ(editor.graphToolTip(), "Val: 3000000053248 nbVal: 1.00000001504747E+30");
 }
 
+TEST_F(EditorFixture, ReadOutsOnANarrowRangeShowEnoughDecimalsToTellTheValuesApart) {
+  const struct {
+    std::vector<double> values;
+    float x;
+    char separator;
+    const char* shown;
+  } cases[] = {
+      {{0.012, 0.013, 0.301}, 0.1234f, '.', "0.123"},  // rates a thousandth apart
+      {{0.012, 0.013, 0.301}, 0.1236f, ',', "0,124"},
+      {{0.012, 0.013, 0.301}, -0.0001f, '.', "0.000"},
+      {{0.1, 0.3, 0.5}, 0.25f, '.', "0.2"},  // halves to even, as the whole numbers
+      {{1, 1.5, 80}, 40.26f, '.', "40.3"},
+      {{1, 50, 99}, 12.5f, '.', "12"},  // a step of units: whole numbers
+      {{0, 100, 200}, 125.6f, '.', "126"},
+      {{0.00001, 0.00002, 0.00005}, 0.0000126f, '.', "0.00001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    services.separator.decimal = c.separator;
+    CellTable pairs(1, static_cast<int>(c.values.size()), 1, 2);
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      pairs.at(static_cast<int>(i) + 1, 1) = Cell(c.values[i]);
+      pairs.at(static_cast<int>(i) + 1, 2) = Cell(5.0);
+    }
+    editor.InitFromOrderedArray(pairs, -1);
+    editor.Graph_MouseMove(0, 0, c.x, 4.6f);
+    EXPECT_EQ(editor.xText(), c.shown);
+    EXPECT_EQ(editor.graphToolTip(), std::string("Val: ") + c.shown + " nbVal: 5");
+  }
+}
+
 TEST_F(EditorFixture, TypedValuesMoveOnlyTheInnerNeighboursLimits) {
   editor.SetLutTable(tableOf({{0, 0, kRed}, {50, 0, kGreen}, {100, 0, kBlue}, {200, 0, kWhite}}));
   editor.row(1).setValueText("60");
@@ -435,6 +466,53 @@ TEST_F(EditorFixture, SetPropertiesDrawsWithoutRecordingOrSending) {
   EXPECT_EQ(editor.maxCount(), 8);
   EXPECT_EQ(editor.AltiArrays(), (std::vector<float>{0, 100, 200}));
   EXPECT_EQ(received, 0);
+}
+
+TEST_F(EditorFixture, ObjectsPerIntervalFollowTheStops) {
+  // The default data: 0 once, 100 a hundred times, 200 fifty times.
+  EXPECT_EQ(editor.objectTotal(), 151);
+  EXPECT_EQ(editor.intervalObjects(0), 151);  // the last stop's own value included
+  release(100);
+  EXPECT_EQ(editor.intervalObjects(0), 1);
+  EXPECT_EQ(editor.intervalObjects(1), 150);
+  EXPECT_EQ(editor.intervalToolTip(0), "0 to 100: 1 object (0.7 %)");
+  editor.GraphColorTab_MouseDown(1, R, LutEditor::kShift, 0, 0);
+  editor.Graph_MouseMove(0, 0, 150, 0);  // live during a drag
+  EXPECT_EQ(editor.intervalObjects(0), 101);
+  EXPECT_EQ(editor.intervalObjects(1), 50);
+  services.separator.decimal = ',';
+  EXPECT_EQ(editor.intervalToolTip(1), "150 to 200: 50 objects (33,1 %)");
+  editor.SetLutTable(tableOf({{50, 0, kRed}, {150, 0, kBlue}}));
+  EXPECT_EQ(editor.objectsOutside(), 51);
+  EXPECT_EQ(editor.intervalToolTip(-1), "Outside the end stops: 51 objects (33,8 %)");
+  EXPECT_EQ(editor.stops().intervalAt(150), 0);
+  EXPECT_EQ(editor.stops().intervalAt(150.5f), -1);
+}
+
+TEST_F(EditorFixture, KeysOnATabMoveDeleteAndInsertStops) {
+  release(100);  // stops 0, 100, 200; a step is 200 / 256
+  editor.GraphColorTab_KeyDown(1, LutEditor::kKeyRight, 0);
+  EXPECT_FLOAT_EQ(editor.row(1).GetValue(), 100 + 200.0f / 256);
+  editor.GraphColorTab_KeyDown(1, LutEditor::kKeyLeft, LutEditor::kShift);
+  EXPECT_FLOAT_EQ(editor.row(1).GetValue(), 100 + 200.0f / 256 - 2000.0f / 256);
+  EXPECT_EQ(editor.row(0).getMax(), editor.row(1).GetValue());
+  for (int i = 0; i < 30; ++i) editor.GraphColorTab_KeyDown(1, LutEditor::kKeyLeft, LutEditor::kShift);
+  EXPECT_GT(editor.row(1).GetValue(), 0) << "never onto the neighbour";
+  EXPECT_LT(editor.row(1).GetValue(), 0.001f);
+  editor.GraphColorTab_KeyDown(0, LutEditor::kKeyRight, 0);  // the end stops stay
+  EXPECT_EQ(editor.row(0).GetValue(), 0);
+
+  editor.GraphColorTab_KeyDown(1, LutEditor::kKeyInsert, 0);  // midway to the next
+  ASSERT_EQ(editor.rowCount(), 4);
+  EXPECT_FLOAT_EQ(editor.row(2).GetValue(), (editor.row(1).GetValue() + 200) / 2);
+  EXPECT_EQ(editor.stops().tabs().size(), 4u);
+  editor.GraphColorTab_KeyDown(3, LutEditor::kKeyInsert, 0);  // the last stop has no next
+  editor.GraphColorTab_KeyDown(3, LutEditor::kKeyDelete, 0);  // nor can the end stops go
+  EXPECT_EQ(editor.rowCount(), 4);
+  editor.GraphColorTab_KeyDown(1, LutEditor::kKeyDelete, 0);
+  EXPECT_EQ(editor.rowCount(), 3);
+  EXPECT_EQ(editor.row(1).getMin(), 0) << "the neighbours are its limits again, as after Ctrl+right press";
+  EXPECT_EQ(editor.row(1).getMax(), 200);
 }
 
 TEST_F(EditorFixture, ViewIsToldOncePerOperation) {

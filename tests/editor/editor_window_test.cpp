@@ -46,6 +46,7 @@ TEST_F(EditorWindowTest, ResetRestoresTheOwnersTable) {
   ASSERT_EQ(editor.rowCount(), 4);
   QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
   EXPECT_EQ(editor.rowCount(), 2);
+  EXPECT_FALSE(window.findChild<QCheckBox*>("Indiv")->isChecked()) << "Reset unticks \"Individual values\"";
   EXPECT_EQ(editor.lutTable(), control.getLUT());
   EXPECT_EQ(valueBox(0)->text(), "0");
 }
@@ -90,6 +91,20 @@ TEST_F(EditorWindowTest, SaveButtonSavesTheShownLutIntoMyLuts) {
   ASSERT_EQ(services.messages.shown.size(), 1u);
   EXPECT_EQ(services.messages.shown[0].title, "File exists ...");
   EXPECT_EQ(services.read("myLuts/mine.lut"), " 65280,2\r\n 0, 0, 0, 0\r\n 200, 0, 16777215, 200\r\n");
+}
+
+TEST_F(EditorWindowTest, UndoAndRedoKeys) {
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));
+  ASSERT_EQ(editor.rowCount(), 3);
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor.rowCount(), 2) << "Ctrl+Z undoes the added stop";
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(editor.rowCount(), 3) << "Ctrl+Shift+Z redoes it";
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(editor.rowCount(), 3) << "Ctrl+Y redoes too";
+  for (const char* name : {"OpenBrowser", "cmdSave"})
+    EXPECT_FALSE(window.findChild<QPushButton*>(name)->toolTip().isEmpty()) << name << " says what it does";
 }
 
 // The whole road: the start-up window opens the editor on col.tmp; a stop added with "Individual

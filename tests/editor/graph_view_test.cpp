@@ -115,6 +115,19 @@ TEST_F(GraphViewTest, TabKeyWalksTheTabsLikeButtons) {
   EXPECT_EQ(editor.rowCount(), 3);
 }
 
+TEST_F(GraphViewTest, KeysOnTheFocusedTabMoveInsertAndDelete) {
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));
+  QTest::mousePress(graph, Qt::LeftButton, {}, tabCenter(1));  // the pressed tab has the keyboard
+  QTest::mouseRelease(graph, Qt::LeftButton, {}, pointAt(150, 20));
+  const float before = editor.row(1).GetValue();
+  QTest::keyClick(graph, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_GT(editor.row(1).GetValue(), before) << "Shift+Right moves the focused tab's stop";
+  QTest::keyClick(graph, Qt::Key_Insert);
+  EXPECT_EQ(editor.rowCount(), 4) << "Insert adds a stop midway to the next";
+  QTest::keyClick(graph, Qt::Key_Delete);
+  EXPECT_EQ(editor.rowCount(), 3) << "Delete removes the focused tab's stop";
+}
+
 // Dense tabs are drawn only where the next one leaves them showing; the picture must be the one that
 // painting every tab in full, bottom first, gives.
 TEST_F(GraphViewTest, DenseTabsPaintAsEveryTabInFull) {

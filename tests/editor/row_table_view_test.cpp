@@ -47,5 +47,15 @@ TEST_F(RowTableViewTest, RowsBeyondTheFrameScroll) {
   EXPECT_LE(window.findChildren<ColorTableRowWidget*>().size(), 20) << "only the rows in view get widgets";
 }
 
+TEST_F(RowTableViewTest, TheBoxesOfARowKeepToItsHeight) {
+  for (int row : {0, 1}) {
+    ColorTableRowWidget* w = window.rows()->widgetOf(row);
+    ASSERT_NE(w, nullptr);
+    for (QWidget* box : {static_cast<QWidget*>(w->valueBox()), w->findChild<QWidget*>("cmbMethod")})
+      EXPECT_LE(box->geometry().bottom(), w->rect().bottom())
+          << box->objectName().toStdString() << " of row " << row << " is cut at the bottom";
+  }
+}
+
 }  // namespace
 }  // namespace tintora

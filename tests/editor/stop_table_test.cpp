@@ -168,5 +168,11 @@ TEST_F(StopTableTest, RowEventsAreReportedAfterTheLimitsFollow) {
   EXPECT_EQ(events, (std::vector<std::pair<int, E>>{{1, E::Value}, {2, E::Colour}, {2, E::Method}}));
 }
 
+TEST_F(StopTableTest, IntervalAtFindsTheStopWhoseIntervalHoldsAValue) {
+  stops.SetLutTable(tableOf({{2, 0, kRed}, {3, 0, kGreen}, {3, 0, kBlue}, {5, 0, kWhite}}));
+  const std::pair<float, int> cases[] = {{1.9f, -1}, {2, 0}, {2.9f, 0}, {3, 2}, {4, 2}, {5, 2}, {5.1f, -1}};
+  for (const auto& [x, index] : cases) EXPECT_EQ(stops.intervalAt(x), index) << x;
+}
+
 }  // namespace
 }  // namespace tintora

@@ -1,0 +1,256 @@
+#include "editor/details_panel_window.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "controls/color_picker_widget.h"
+#include "editor/colour_checks.h"
+#include "editor/editor_texts.h"
+#include "editor/graph_layout.h"
+#include "lut/color_eval.h"
+#include "lut/colour_difference.h"
+#include "util/bridge_qt.h"
+#include "util/numbers.h"
+#include "util/runtime_error.h"
+#include "util/services.h"
+
+namespace tintora {
+
+namespace {
+constexpr int kWarningsPerKind = 4;
+constexpr int kWarningsPause = 250;  // ms
+
+// The colour bar's colours at n columns from the first to the last stop: each slice fills the
+// columns it covers, later slices over earlier ones, as the bar paints them. One pass over the
+// slices, so a table of 32767 stops stays within a frame.
+std::vector<int32_t> columnColours(const LutEditor& model, int n) {
+  std::vector<int32_t> columns(static_cast<std::size_t>(std::max(1, n)), 0);
+  const double from = model.row(0).GetValue(), to = model.row(model.rowCount() - 1).GetValue();
+  if (!(to > from)) return columns;
+  const double scale = (columns.size() - 1) / (to - from);
+  const double last = static_cast<double>(columns.size() - 1);
+  for (const LutEditor::Slice& s : model.colorBarSlices()) {
+    const double lo = std::ceil((std::min(s.left, s.right) - from) * scale);
+    const double hi = std::ceil((std::max(s.left, s.right) - from) * scale) - 1;
+    if (std::isnan(lo) || std::isnan(hi) || hi < 0 || lo > last) continue;
+    for (int x = static_cast<int>(std::max(lo, 0.0)); x <= static_cast<int>(std::min(hi, last)); ++x)
+      columns[static_cast<std::size_t>(x)] = s.color;
+  }
+  // The last stop's own colour closes the ramp.
+  columns.back() = model.row(model.rowCount() - 1).GetColor();
+  return columns;
+}
+}  // namespace
+
+// The intervals as table rows, read from the editor when asked: only the rows in view are read.
+class IntervalTableModel : public QAbstractTableModel {
+ public:
+  explicit IntervalTableModel(LutEditor& model) : model_(model) {}
+  // A drag changes two rows among thousands: with as many rows as before, the view (which reads the
+  // rows it shows as it paints) is only repainted.
+  void reload() {
+    const int rows = std::max(0, model_.rowCount() - 1);
+    if (rows != rows_) {
+      beginResetModel();
+      rows_ = rows;
+      endResetModel();
+    }
+  }
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& = {}) const override { return 5; }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const char* const kHeaders[] = {"Range", "Colour", "Method", "Objects", "Share"};
+    if (role != Qt::DisplayRole) return {};
+    return orientation == Qt::Horizontal ? QVariant(kHeaders[section]) : QVariant(section + 1);
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const int k = index.row();
+    if (k < 0 || k + 1 >= model_.rowCount()) return {};
+    const char separator = decimalSeparator();
+    const double objects = model_.intervalObjects(k), total = model_.objectTotal();
+    if (role == Qt::DecorationRole && index.column() == 1)
+      return qColorOf(simulateVision(classColour(k), model_.preview()));
+    if (role == Qt::TextAlignmentRole && index.column() >= 3) return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole && index.column() == 1)
+      return QString("#%1 (red, green, blue)").arg(toHostColor(classColour(k)), 6, 16, QChar('0'));
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+      case 0:
+        return qText((singleToText(model_.row(k).GetValue(), separator) + " to " +
+                      singleToText(model_.row(k + 1).GetValue(), separator)));
+      case 1: return QString();  // the swatch says it
+      case 2: return model_.row(k).GetMode() < 6 ? kMethodNames[model_.row(k).GetMode()] : "";
+      case 3: return qText(numberToText(objects, separator, 15));
+      default: return total > 0 ? QString::number(100.0 * objects / total, 'f', 1) + " %" : QString();
+    }
+  }
+
+ private:
+  // The colour in the middle of interval k, as the checks take it.
+  int32_t classColour(int k) const {
+    const ColorTableRow& lower = model_.row(k);
+    if (lower.GetMode() == kNone) return lower.GetColor();
+    return BlendColor(lower.GetColor(), model_.row(k + 1).GetColor(), ShapeFraction(lower.GetMode(), 0.5f));
+  }
+
+  LutEditor& model_;
+  int rows_ = 0;
+};
+
+// The ramp in each vision, one labelled strip each, on the graph's horizontal scale.
+class RampPreviews : public QWidget {
+ public:
+  explicit RampPreviews(LutEditor& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName("RampPreviews");
+    setMinimumHeight(5 * kStrip);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const int labelWidth = 100, width = this->width() - labelWidth;
+    const std::vector<int32_t> columns = columnColours(model_, width);
+    int y = 0;
+    for (Vision vision : kVisions) {
+      p.setPen(palette().color(QPalette::WindowText));
+      p.drawText(QRect(0, y, labelWidth - 4, kStrip), Qt::AlignLeft | Qt::AlignVCenter, visionName(vision));
+      for (std::size_t x = 0; x < columns.size(); ++x)
+        p.fillRect(QRect(labelWidth + static_cast<int>(x), y + 2, 1, kStrip - 4),
+                   qColorOf(simulateVision(columns[x], vision)));
+      y += kStrip;
+    }
+  }
+
+ private:
+  static constexpr int kStrip = 22;
+  LutEditor& model_;
+};
+
+// CIE L* of the ramp from the first to the last stop, 0 at the bottom and 100 at the top.
+class LightnessProfile : public QWidget {
+ public:
+  explicit LightnessProfile(LutEditor& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName("LightnessProfile");
+    setMinimumHeight(80);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xE0, 0xE0, 0xE0));
+    const int samples = std::max(2, width());
+    const std::vector<int32_t> columns = columnColours(model_, samples);
+    QPainterPath path;
+    for (int i = 0; i < samples; ++i) {
+      const double lightness = cieLightness(columns[static_cast<std::size_t>(i)]);
+      const QPointF at(i * (width() - 1.0) / (samples - 1), (height() - 1) * (1 - lightness / 100));
+      if (i == 0) {
+        path.moveTo(at);
+      } else {
+        path.lineTo(at);
+      }
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawPath(path);
+    p.setPen(QColor(90, 90, 90));
+    p.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, "L* 100");
+    p.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignBottom, "L* 0");
+  }
+
+ private:
+  LutEditor& model_;
+};
+
+DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidget(owner, Qt::Tool), model_(model) {
+  setObjectName("Details");
+  setWindowTitle("Details");
+  resize(360, 560);
+  auto* layout = new QVBoxLayout(this);
+  preview_ = new QComboBox(this);
+  preview_->setObjectName("Preview");
+  for (Vision vision : kVisions)
+    preview_->addItem(vision == Vision::Normal ? QString("No preview") : QString("Preview: ") + visionName(vision));
+  preview_->setToolTip("Show the editor's colours as this reader sees them; the colours stay as they are");
+  connect(preview_, &QComboBox::activated, this,
+          [this](int index) { runGuarded([&] { model_.setPreview(kVisions[index]); }); });
+  layout->addWidget(preview_);
+  table_ = new IntervalTableModel(model_);
+  tableView_ = new QTableView(this);
+  tableView_->setObjectName("Intervals");
+  tableView_->setModel(table_);
+  tableView_->verticalHeader()->setDefaultSectionSize(20);
+  tableView_->horizontalHeader()->setStretchLastSection(true);
+  const int widths[] = {100, 44, 48, 52};
+  for (int c = 0; c < 4; ++c) tableView_->setColumnWidth(c, widths[c]);
+  layout->addWidget(tableView_, 1);
+  previews_ = new RampPreviews(model_, this);
+  layout->addWidget(previews_);
+  profile_ = new LightnessProfile(model_, this);
+  layout->addWidget(profile_);
+  totals_ = new QLabel(this);
+  totals_->setObjectName("Totals");
+  layout->addWidget(totals_);
+  warnings_ = new QLabel(this);
+  warnings_->setObjectName("Warnings");
+  warnings_->setWordWrap(true);
+  warnings_->setTextFormat(Qt::PlainText);
+  layout->addWidget(warnings_);
+  warningsTimer_ = new QTimer(this);
+  warningsTimer_->setSingleShot(true);
+  warningsTimer_->setInterval(kWarningsPause);
+  connect(warningsTimer_, &QTimer::timeout, this, [this] { refreshWarnings(); });
+}
+
+void DetailsPanelWindow::modelChanged(unsigned what) {
+  if (!(what & (LutEditor::kRows | LutEditor::kBar | LutEditor::kGraph | LutEditor::kPreview))) return;
+  if (!isVisible() || pending_) return;
+  // A drag reports every move: the panel follows once per pass of the event loop.
+  pending_ = true;
+  QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void DetailsPanelWindow::showEvent(QShowEvent* event) {
+  refresh();
+  refreshWarnings();
+  QWidget::showEvent(event);
+}
+
+void DetailsPanelWindow::refresh() {
+  pending_ = false;
+  preview_->setCurrentIndex(static_cast<int>(model_.preview()));
+  table_->reload();
+  tableView_->viewport()->update();
+  const char separator = decimalSeparator();
+  totals_->setText(qText(("All: " + objectsText(model_.objectTotal(), 0, separator) + "; outside the end stops: " +
+                          objectsText(model_.objectsOutside(), model_.objectTotal(), separator))));
+  previews_->update();
+  profile_->update();
+  // The checks compare every pair of classes in four visions, too slow for every frame of a drag
+  // at 32767 stops: they follow once the edits pause.
+  warningsTimer_->start();
+}
+
+void DetailsPanelWindow::refreshWarnings() {
+  warningsTimer_->stop();
+  int more = 0;
+  const std::vector<ColourWarning> found = colourWarnings(classColours(model_.lutTable()), kWarningsPerKind, more);
+  QStringList lines;
+  for (const ColourWarning& w : found) lines << qText(w.text);
+  if (more > 0) lines << QString("... and %1 more").arg(more);
+  if (lines.isEmpty()) lines << "No warnings: neighbouring classes differ enough in every vision.";
+  warnings_->setText(lines.join('\n'));
+}
+
+QStringList DetailsPanelWindow::warnings() const {
+  return warnings_->text().split('\n');
+}
+
+}  // namespace tintora

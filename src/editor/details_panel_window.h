@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "editor/editor_model.h"
+
+class QComboBox;
+class QLabel;
+class QTableView;
+class QTimer;
+
+namespace tintora {
+
+class IntervalTableModel;
+class RampPreviews;
+class LightnessProfile;
+
+// The details beside the editor's window: the interval table (range, colour, method, objects,
+// share), the ramp as each dichromacy and a greyscale print see it, the L* profile along the data
+// range, the warnings of the colour checks and the preview choice. A tool window of its own, so the
+// editor keeps its designed size and layout; it is rebuilt from the editor at most once per pass of
+// the event loop while it is shown.
+class DetailsPanelWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DetailsPanelWindow(LutEditor& model, QWidget* owner);
+
+  // The editor's change report; cheap until the panel is shown.
+  void modelChanged(unsigned what);
+  // The texts of the warnings shown now (they follow the edits after a pause).
+  QStringList warnings() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void refresh();
+  void refreshWarnings();
+
+  LutEditor& model_;
+  IntervalTableModel* table_;
+  QTableView* tableView_;
+  RampPreviews* previews_;
+  LightnessProfile* profile_;
+  QLabel* warnings_;
+  QLabel* totals_;
+  QComboBox* preview_;
+  bool pending_ = false;
+  QTimer* warningsTimer_;
+};
+
+}  // namespace tintora

@@ -1,0 +1,83 @@
+#include "editor/details_panel_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "controls/color_picker_widget.h"
+#include "editor/color_bar_view.h"
+#include "editor_window_fixture.h"
+#include "util/bridge_qt.h"
+
+namespace tintora {
+namespace {
+
+using DetailsPanelTest = testing::EditorWindowFixture;
+
+int32_t rgb(int r, int g, int b) {
+  return r | (g << 8) | (b << 16);
+}
+
+TEST_F(DetailsPanelTest, TheToggleAndCtrlDOpenThePanelBesideAnUnchangedWindow) {
+  DetailsPanelWindow* details = window.details();
+  ASSERT_NE(details, nullptr);
+  const QSize designed = window.size();
+  EXPECT_FALSE(details->isVisible());
+  QTest::mouseClick(window.findChild<QToolButton*>("DetailsToggle"), Qt::LeftButton);
+  EXPECT_TRUE(details->isVisible()) << "the toggle opens the details";
+  EXPECT_EQ(window.size(), designed);
+  QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_FALSE(details->isVisible()) << "Ctrl+D closes them";
+  EXPECT_EQ(window.size(), designed);
+}
+
+TEST_F(DetailsPanelTest, IntervalTableCountsAddUpAndWarningsShowACloseDeuteranopePair) {
+  CellTable pairs(1, 40, 1, 2);
+  for (int i = 1; i <= 40; ++i) {
+    pairs.at(i, 1) = Cell(i * 0.01);
+    pairs.at(i, 2) = Cell(static_cast<double>(i % 9 + 1));
+  }
+  control.SetValues(pairs, -1, 2);
+  // Dark blue, then a red and an olive green of one lightness, then light yellow.
+  LutTable ramp;
+  const int32_t colours[] = {rgb(30, 40, 120), rgb(200, 90, 40), rgb(120, 130, 40), rgb(250, 240, 180)};
+  for (int k = 0; k < 4; ++k) ramp.push_back(LutEntry::stop(0.01f + 0.1f * k, kNone, colours[k], 0));
+  ramp.push_back(LutEntry::stop(0.4f, kNone, colours[3], 0));
+  editor.SetLutTable(ramp);
+  window.toggleDetails();
+  QAbstractItemModel* table = window.details()->findChild<QTableView*>("Intervals")->model();
+  ASSERT_EQ(table->rowCount(), 4);
+  double sum = 0;
+  for (int k = 0; k < 4; ++k) sum += table->data(table->index(k, 3)).toString().toDouble();
+  EXPECT_EQ(sum, editor.objectTotal()) << "the interval table's objects add up to every object";
+  EXPECT_TRUE(window.details()->warnings().join('\n').contains("Classes 2 and 3 look alike with Deuteranopia"))
+      << window.details()->warnings().join('\n').toStdString();
+
+  editor.Graph_MouseUp(LutEditor::kLeftButton, 0, 0.05f, 0);  // the panel follows the edits
+  QTRY_COMPARE(table->rowCount(), 5);
+}
+
+TEST_F(DetailsPanelTest, ThePreviewChoiceShowsTheColoursAsADeuteranopeSeesThem) {
+  window.toggleDetails();
+  auto* choice = window.details()->findChild<QComboBox*>("Preview");
+  ASSERT_NE(choice, nullptr);
+  colours.dialogs.choice = rgb(255, 0, 0);
+  QTest::mouseClick(graph, Qt::LeftButton, {}, tabCenter(0));  // both stops red
+  QTest::mouseClick(graph, Qt::LeftButton, {}, tabCenter(1));
+  choice->setCurrentIndex(2);
+  emit choice->activated(2);
+  EXPECT_EQ(editor.preview(), Vision::Deuteranopia);
+  EXPECT_TRUE(window.windowTitle().contains("preview")) << "a preview is marked as one";
+  const QColor shown = window.colorBar()->colorAt(window.colorBar()->contentsRect().width() / 2.0);
+  EXPECT_EQ(shown, qColorOf(simulateVision(rgb(255, 0, 0), Vision::Deuteranopia)));
+  EXPECT_EQ(editor.row(1).GetColor(), rgb(255, 0, 0)) << "the stored colour stays";
+  EXPECT_FALSE(editor.history().canRedo());
+}
+
+}  // namespace
+}  // namespace tintora
