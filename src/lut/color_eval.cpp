@@ -36,6 +36,8 @@ LutEvaluator::LutEvaluator(const LutTable& table, std::vector<float> spans, int3
       in.upper = *upper;
       in.method = static_cast<uint8_t>(*method);
       in.blends = true;
+      in.from = blend::channelsOf(*lower);
+      in.to = blend::channelsOf(*upper);
     }
   }
   if (m > 0) {

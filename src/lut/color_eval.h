@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -24,15 +25,31 @@ inline float ShapeFraction(uint8_t code, float t) {
   }
 }
 
+namespace blend {
+// The channels of a colour as the blend reads them.
+struct Channels {
+  double red, green, blue;
+};
+inline Channels channelsOf(int32_t color) {
+  return {double(ColorRed(color)), double(ColorGreen(color)), double(ColorBlue(color))};
+}
+// A blended channel lies in 0..255, where adding 2^52 leaves no fraction bits: the addition rounds
+// (halves to even, the default mode) and the low bits hold the whole number, as roundHalfEven would.
+inline int roundedChannel(double x) {
+  return static_cast<int>(std::bit_cast<uint64_t>(x + 4503599627370496.0) & 0x3FF);
+}
+inline int32_t mix(const Channels& from, const Channels& to, double s) {
+  auto channel = [s](double a, double b) { return roundedChannel((1.0 - s) * a + b * s); };
+  return composeColor(channel(from.red, to.red), channel(from.green, to.green), channel(from.blue, to.blue));
+}
+}  // namespace blend
+
 // c2 itself when t >= 1, c1 itself when t <= 0 or NaN, else each channel (1 - t) X1 + t X2 rounded
 // halves to even.
 inline int32_t BlendColor(int32_t c1, int32_t c2, float t) {
   if (t >= 1.0f) return c2;
   if (!(t > 0.0f)) return c1;  // also NaN
-  const double s = t;
-  auto channel = [s](int a, int b) { return static_cast<int>(roundHalfEven((1.0 - s) * a + b * s)); };
-  return composeColor(channel(ColorRed(c1), ColorRed(c2)), channel(ColorGreen(c1), ColorGreen(c2)),
-                      channel(ColorBlue(c1), ColorBlue(c2)));
+  return blend::mix(blend::channelsOf(c1), blend::channelsOf(c2), t);
 }
 
 // The colour at fraction t of an interval whose lower stop has the method code: the shaped blend of
@@ -70,6 +87,7 @@ class LutEvaluator {
     float span = 1;
     uint8_t method = 0;
     bool blends = false;
+    blend::Channels from{}, to{};
   };
 
   std::size_t firstAbove(float value) const {
@@ -86,8 +104,11 @@ class LutEvaluator {
   int32_t colorOfInterval(std::size_t i, float value) const {  // i numbered from 0
     const Interval& in = intervals_[i];
     if (!in.blends) return in.lower;
-    const float t = (value - values_[i]) / in.span;
-    return BlendColor(in.lower, in.upper, ShapeFraction(in.method, t));
+    const float t = ShapeFraction(in.method, (value - values_[i]) / in.span);
+    // BlendColor, with the channels taken apart once
+    if (t >= 1.0f) return in.upper;
+    if (!(t > 0.0f)) return in.lower;
+    return blend::mix(in.from, in.to, t);
   }
   int32_t walk(float value) const;
 
