@@ -15,6 +15,7 @@ namespace tintora {
 // The shaped fraction for codes 0..4 ("Lin" t, "Log" t^2, "Exp" sqrt t, "Log+" t^4, "Exp+" t^0.3),
 // rounded to a 32-bit float. Other codes return t unchanged.
 inline float ShapeFraction(uint8_t code, float t) {
+  if (code == kLin) return t;  // the common ramp, without the jump
   switch (code) {
     case kLin: return t;
     case kLog: return t * t;  // formed in 32-bit floats
@@ -87,34 +88,43 @@ class LutEvaluator {
     float span = 1;
     uint8_t method = 0;
     bool blends = false;
-    blend::Channels from{}, to{};
   };
 
   std::size_t firstAbove(float value) const {
     // A branch-free binary search: the table's size is the only thing the branches depend on.
     const float* base = values_.data();
     std::size_t n = values_.size();
-    while (n > 1) {
+    for (; n > 64; n -= n / 2) {
       const std::size_t half = n / 2;
+#if defined(__GNUC__)
+      // Past the first cache lines, fetch both places the next step may look at while this one
+      // waits for its load.
+      __builtin_prefetch(base + half / 2);
+      __builtin_prefetch(base + half + half / 2);
+#endif
       base = base[half] <= value ? base + half : base;
-      n -= half;
     }
+    for (; n > 1; n -= n / 2) base = base[n / 2] <= value ? base + n / 2 : base;
     return static_cast<std::size_t>(base - values_.data()) + (n == 1 && *base <= value ? 1 : 0);
   }
   int32_t colorOfInterval(std::size_t i, float value) const {  // i numbered from 0
     const Interval& in = intervals_[i];
     if (!in.blends) return in.lower;
     const float t = ShapeFraction(in.method, (value - values_[i]) / in.span);
+    if (ends_.empty()) return BlendColor(in.lower, in.upper, t);
     // BlendColor, with the channels taken apart once
     if (t >= 1.0f) return in.upper;
     if (!(t > 0.0f)) return in.lower;
-    return blend::mix(in.from, in.to, t);
+    return blend::mix(ends_[2 * i], ends_[2 * i + 1], t);
   }
   int32_t walk(float value) const;
 
   std::vector<float> values_;        // the stop values, for the search
   std::vector<Interval> intervals_;  // one per stop but the last
-  std::vector<bool> valueOk_;        // for the walk of a table that is not ascending
+  // The channels of each interval's two colours, for tables small enough that keeping them costs
+  // less than taking the colours apart; empty for larger ones.
+  std::vector<blend::Channels> ends_;
+  std::vector<bool> valueOk_;  // for the walk of a table that is not ascending
   std::size_t spanCount_ = 0;
   float lastValue_ = 0;
   int32_t lastColor_ = 0;  // the colour at the last stop's value
