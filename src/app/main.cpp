@@ -2,6 +2,7 @@
 
 #include "browser/browser_service_qt.h"
 #include "colour/colour_dialog_factory_qt.h"
+#include "editor/editor_window_service_qt.h"
 #ifdef _WIN32
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 #include "util/file_dialog_qt.h"
 #endif
 #include "host/startup_window.h"
+#include "qt_lookup_qt.h"
 #include "util/services_qt.h"
 
 #ifdef _WIN32
@@ -32,7 +34,12 @@ class NativeOwnerFileDialogs : public tintora::FileDialogService {
 #endif
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  tintora::restrictQtLookup();
+  // Nothing is read from the command line, so Qt gets none either (-platformpluginpath, -plugin).
+  static char programName[] = "tintora";
+  int argumentCount = 1;
+  char* arguments[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+  QApplication app(argumentCount, arguments);
   QApplication::setApplicationName("Tintora");
   tintora::installQtServices();
   tintora::installColourDialogServices();
@@ -47,6 +54,8 @@ int main(int argc, char** argv) {
   tintora::install<tintora::FileDialogService>(&fileDialogs);
   static tintora::QtLutBrowserService browser;
   tintora::install<tintora::LutBrowserService>(&browser);
+  static tintora::QtEditorWindowService editorWindows;
+  tintora::install<tintora::EditorWindowService>(&editorWindows);
 
   tintora::MILut model;
   tintora::StartupWindow window(model);

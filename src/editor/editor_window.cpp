@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <vector>
 
 #include "controls/color_picker_widget.h"
 #include "editor/color_bar_view.h"
@@ -21,6 +22,12 @@
 namespace tintora {
 
 namespace {
+// The windows alive now, for the window service to find an editor's window by.
+std::vector<EditorWindow*>& openWindows() {
+  static std::vector<EditorWindow*> windows;
+  return windows;
+}
+
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
@@ -114,20 +121,24 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   connect(indiv_, &QCheckBox::clicked, this, guarded([this] { model_.Indiv_Click(); }));
 
   model_.viewChanged = [this](unsigned what) { modelChanged(what); };
-  model_.window = this;
-  model_.showModalHook = [this] {
-    FormOnTop(this, true);
-    exec();
-  };
-  model_.hideHook = [this] { done(QDialog::Accepted); };
+  openWindows().push_back(this);
   modelChanged(~0u);
 }
 
 EditorWindow::~EditorWindow() {
   model_.viewChanged = nullptr;
-  model_.window = nullptr;
-  model_.showModalHook = nullptr;
-  model_.hideHook = nullptr;
+  std::erase(openWindows(), this);
+}
+
+EditorWindow* EditorWindow::of(const LutEditor& model) {
+  for (EditorWindow* w : openWindows())
+    if (&w->model_ == &model) return w;
+  return nullptr;
+}
+
+void EditorWindow::showModal() {
+  FormOnTop(this, true);
+  exec();
 }
 
 void EditorWindow::modelChanged(unsigned what) {

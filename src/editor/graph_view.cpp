@@ -9,6 +9,7 @@
 
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
+#include "util/services.h"
 
 namespace tintora {
 
@@ -44,11 +45,11 @@ GraphView::GraphView(LutEditor& model, QWidget* parent) : QFrame(parent), model_
 
 GraphLayout GraphView::layout() const {
   const QRect client = contentsRect();
-  return GraphLayout(model_.graphScale(), client.width(), client.height(), devicePixelRatioF());
+  return GraphLayout(model_.range().graphScale(), client.width(), client.height(), devicePixelRatioF());
 }
 
 QRectF GraphView::tabRect(int index) const {
-  const GraphLayout::Rect r = layout().tabRect(model_.tabs().at(static_cast<std::size_t>(index)).center);
+  const GraphLayout::Rect r = layout().tabRect(model_.stops().tabs().at(static_cast<std::size_t>(index)).center);
   return QRectF(r.left, r.top, r.width, r.height).translated(contentsRect().topLeft());
 }
 
@@ -59,7 +60,7 @@ QPointF GraphView::clientPoint(const QPointF& p) const {
 int GraphView::tabAt(const QPointF& p) const {
   const QPointF c = clientPoint(p);
   if (!contentsRect().contains(p.toPoint())) return -1;
-  return layout().tabAt(model_.tabs(), c.x(), c.y());
+  return layout().tabAt(model_.stops().tabs(), c.x(), c.y());
 }
 
 void GraphView::modelChanged(unsigned what) {
@@ -81,8 +82,8 @@ void GraphView::renderDistribution() {
   distribution_.fill(kGraphBackground);
   QPainter p(&distribution_);
   const GraphLayout l = layout();
-  const auto& points = model_.distribution();
-  auto at = [&](const LutEditor::Point& pt) { return QPointF(l.pixelX(pt.value), l.pixelY(pt.count)); };
+  const auto& points = model_.range().distribution();
+  auto at = [&](const DataRange::Point& pt) { return QPointF(l.pixelX(pt.value), l.pixelY(pt.count)); };
   p.setPen(QPen(Qt::white, 1));
   for (std::size_t i = 0; i + 1 < points.size(); ++i) p.drawLine(at(points[i]), at(points[i + 1]));
   for (const auto& pt : points) p.fillRect(QRectF(at(pt) - QPointF(1, 1), QSizeF(2, 2)), Qt::black);
@@ -98,18 +99,41 @@ void GraphView::paintEvent(QPaintEvent* event) {
   p.setClipRect(client);
   p.translate(client.topLeft());
   const GraphLayout l = layout();
-  const auto& tabs = model_.tabs();
+  const auto& tabs = model_.stops().tabs();
   const QColor light(255, 255, 255), dark(64, 64, 64);
-  for (int i : l.paintOrder(tabs)) {
-    const GraphLayout::Rect r = l.tabRect(tabs[static_cast<std::size_t>(i)].center);
-    const QRectF box(r.left, r.top, r.width, r.height);
-    p.fillRect(box, qColorOf(tabs[static_cast<std::size_t>(i)].color));
-    // A raised button's edges, one pixel each.
-    p.fillRect(QRectF(box.left(), box.top(), 1, box.height()), light);
-    p.fillRect(QRectF(box.left(), box.top(), box.width(), 1), light);
-    p.fillRect(QRectF(box.right() - 1, box.top(), 1, box.height()), dark);
-    p.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1), dark);
+  const std::vector<int> order = l.paintOrder(tabs);
+  // Ascending tabs are covered from the right by the next one painted, so only the part left of it
+  // is drawn; a run of tabs that show no more than their light left edge is drawn as one.
+  const bool ascending = l.ascending(tabs);
+  const double w = GraphLayout::kTabWidth, top = GraphLayout::kTabTop, h = GraphLayout::kTabHeight;
+  double runLeft = 0, runRight = 0;
+  const auto flushRun = [&] {
+    if (runRight <= runLeft) return;
+    p.fillRect(QRectF(runLeft, top, runRight - runLeft, h - 1), light);
+    p.fillRect(QRectF(runLeft, top + h - 1, runRight - runLeft, 1), dark);
+    runLeft = runRight = 0;
+  };
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const GraphTab& tab = tabs[static_cast<std::size_t>(order[k])];
+    const double left = l.tabRect(tab.center).left;
+    double shown = w;
+    if (ascending && k + 1 < order.size())
+      shown = std::min(w, l.tabRect(tabs[static_cast<std::size_t>(order[k + 1])].center).left - left);
+    if (shown <= 1) {
+      if (left != runRight) flushRun();
+      if (runRight <= runLeft) runLeft = left;
+      runRight = left + shown;
+      continue;
+    }
+    flushRun();
+    // A raised button's edges, one pixel each, over its colour.
+    p.fillRect(QRectF(left, top, shown, h), qColorOf(tab.color));
+    p.fillRect(QRectF(left, top, 1, h), light);
+    p.fillRect(QRectF(left, top, shown, 1), light);
+    if (shown == w) p.fillRect(QRectF(left + w - 1, top, 1, h), dark);
+    p.fillRect(QRectF(left, top + h - 1, shown, 1), dark);
   }
+  flushRun();
   // The keyboard's tab wears the focus mark of a button.
   if (hasFocus() && focusedTab_ >= 0 && focusedTab_ < static_cast<int>(tabs.size())) {
     const GraphLayout::Rect r = l.tabRect(tabs[static_cast<std::size_t>(focusedTab_)].center);
@@ -175,7 +199,7 @@ void GraphView::keyPressEvent(QKeyEvent* event) {
   // A focused tab is a button: Space or Enter activates it.
   const bool activate =
       event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (activate && focusedTab_ >= 0 && focusedTab_ < static_cast<int>(model_.tabs().size())) {
+  if (activate && focusedTab_ >= 0 && focusedTab_ < static_cast<int>(model_.stops().tabs().size())) {
     runGuarded([this] { model_.GraphColorTab_Click(focusedTab_); });
     return;
   }
@@ -183,7 +207,7 @@ void GraphView::keyPressEvent(QKeyEvent* event) {
 }
 
 void GraphView::focusInEvent(QFocusEvent* event) {
-  const int tabs = static_cast<int>(model_.tabs().size());
+  const int tabs = static_cast<int>(model_.stops().tabs().size());
   if (event->reason() == Qt::TabFocusReason) focusedTab_ = 0;
   if (event->reason() == Qt::BacktabFocusReason) focusedTab_ = tabs - 1;
   update();
@@ -196,7 +220,7 @@ void GraphView::focusOutEvent(QFocusEvent* event) {
 }
 
 bool GraphView::focusNextPrevChild(bool next) {
-  const int tabs = static_cast<int>(model_.tabs().size());
+  const int tabs = static_cast<int>(model_.stops().tabs().size());
   // Focused by a click beside the tabs: the keyboard starts from the first or the last tab.
   const int target = focusedTab_ < 0 ? (next ? 0 : tabs - 1) : focusedTab_ + (next ? 1 : -1);
   if (hasFocus() && target >= 0 && target < tabs) {
@@ -209,8 +233,8 @@ bool GraphView::focusNextPrevChild(bool next) {
 
 void GraphView::updatePointer(const QPointF& p) {
   const int tab = pressTab_ >= 0 ? pressTab_ : tabAt(p);
-  const bool sizing =
-      tab >= 0 && tab < static_cast<int>(model_.tabs().size()) && model_.tabs()[static_cast<std::size_t>(tab)].sizing;
+  const bool sizing = tab >= 0 && tab < static_cast<int>(model_.stops().tabs().size()) &&
+                      model_.stops().tabs()[static_cast<std::size_t>(tab)].sizing;
   const Qt::CursorShape shape = sizing ? Qt::SizeHorCursor : Qt::ArrowCursor;
   if (cursor().shape() != shape) setCursor(shape);
 }
@@ -222,7 +246,7 @@ bool GraphView::event(QEvent* event) {
     QString text;
     QRect area;
     if (tab >= 0) {
-      text = qText(model_.tabToolTip(tab));
+      text = qText(model_.stops().tabToolTip(tab, decimalSeparator()));
       area = tabRect(tab).toAlignedRect();
     } else {
       text = qText(model_.graphToolTip());

@@ -1,11 +1,15 @@
 #include "host/automation_dbus.h"
 
+#include <QCursor>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <stdexcept>
 
 #include "util/bridge_qt.h"
@@ -14,12 +18,53 @@ namespace tintora {
 
 namespace {
 
-constexpr int kCallTimeoutMs = 10000;
+// The pointer shows that the program waits, for as long as the object lives.
+class WaitPointer {
+ public:
+  WaitPointer() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (shown_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  }
+  ~WaitPointer() {
+    if (shown_) QGuiApplication::restoreOverrideCursor();
+  }
+  WaitPointer(const WaitPointer&) = delete;
+  WaitPointer& operator=(const WaitPointer&) = delete;
+
+ private:
+  bool shown_;
+};
+
+// Sends one call and waits for its reply (or error) in a local event loop, so windows repaint while
+// the host works; user input is held back until the call is over.
+QDBusMessage callAndWait(const QDBusMessage& call, int timeoutMs) {
+  QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call, timeoutMs);
+  if (!pending.isFinished()) {
+    const WaitPointer waiting;
+    QDBusPendingCallWatcher watcher(pending);
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    if (!pending.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  return pending.reply();
+}
+
+// Whether a program owns the bus name now.
+bool nameHasOwner(const QString& service) {
+  QDBusMessage ask = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                    "org.freedesktop.DBus", "NameHasOwner");
+  ask << service;
+  const QDBusMessage reply = callAndWait(ask, DBusHostAutomation::kPropertyTimeoutMs);
+  return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+         reply.arguments().first().toBool();
+}
 
 class DBusObject : public AutomationObject {
  public:
-  DBusObject(QString service, QString path, QString interface)
-      : service_(std::move(service)), path_(std::move(path)), interface_(std::move(interface)) {}
+  DBusObject(QString service, QString path, QString interface, int commandTimeoutMs)
+      : service_(std::move(service)),
+        path_(std::move(path)),
+        interface_(std::move(interface)),
+        commandTimeoutMs_(commandTimeoutMs) {}
 
   std::string getTextProperty(const std::string& name) override {
     const QVariant value = property(name);
@@ -38,7 +83,7 @@ class DBusObject : public AutomationObject {
       throw std::runtime_error("property is not a collection: " + name);
     }
     for (const QDBusObjectPath& path : paths) {
-      DBusObject element(service_, path.path(), kElementInterface);
+      DBusObject element(service_, path.path(), kElementInterface, commandTimeoutMs_);
       if (!visit(element)) return;
     }
   }
@@ -46,33 +91,37 @@ class DBusObject : public AutomationObject {
   void callWithText(const std::string& method, const std::string& argument) override {
     QDBusMessage call = QDBusMessage::createMethodCall(service_, path_, interface_, QString::fromStdString(method));
     call << qText(argument);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kCallTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-      throw std::runtime_error("call failed: " + reply.errorMessage().toStdString());
+    const QDBusMessage reply = callAndWait(call, commandTimeoutMs_);
+    if (reply.type() == QDBusMessage::ReplyMessage) return;
+    // No answer in time, but the host is still there: it has the command and is busy with it. A host
+    // that left the bus, or answered with an error, did not take it.
+    const bool noAnswer = reply.errorName() == QDBusError::errorString(QDBusError::NoReply) ||
+                          reply.errorName() == QDBusError::errorString(QDBusError::Timeout);
+    if (noAnswer && nameHasOwner(service_)) return;
+    throw std::runtime_error("call failed: " + reply.errorMessage().toStdString());
   }
 
  private:
   QVariant property(const std::string& name) {
     QDBusMessage get = QDBusMessage::createMethodCall(service_, path_, "org.freedesktop.DBus.Properties", "Get");
     get << interface_ << QString::fromStdString(name);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, kCallTimeoutMs);
+    const QDBusMessage reply = callAndWait(get, DBusHostAutomation::kPropertyTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
       throw std::runtime_error("property get failed: " + name);
     return reply.arguments().first().value<QDBusVariant>().variant();
   }
 
   QString service_, path_, interface_;
+  int commandTimeoutMs_;
 };
 
 }  // namespace
 
 std::unique_ptr<AutomationObject> DBusHostAutomation::attachToRunning(const std::string& progId) {
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) throw std::runtime_error("no session bus");
+  if (!QDBusConnection::sessionBus().isConnected()) throw std::runtime_error("no session bus");
   const QString service = QString::fromStdString(progId);
-  const auto registered = bus.interface()->isServiceRegistered(service);
-  if (!registered.isValid() || !registered.value()) throw std::runtime_error("not running: " + progId);
-  return std::make_unique<DBusObject>(service, "/", service);
+  if (!nameHasOwner(service)) throw std::runtime_error("not running: " + progId);
+  return std::make_unique<DBusObject>(service, "/", service, commandTimeoutMs_);
 }
 
 }  // namespace tintora

@@ -1,9 +1,9 @@
 #include "util/numbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfenv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +29,8 @@ Decimal toDecimal(double value, int significant) {
   // to_chars ignores the C locale, which a GUI toolkit may have set to the user's.
   char buffer[64];
   const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1).ptr;
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1)
+          .ptr;
   std::string text(buffer, end);  // D.DDDDe[+-]XX
   const auto e = text.find('e');
   std::string mantissa = text.substr(0, e);
@@ -119,7 +120,9 @@ std::string generalForm(double value, char separator, int significant, bool lead
   return (d.negative ? "-" : "") + body;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Shared scanner for typed text and file fields; `group` is a thousands separator to pass over in
 // the integer part (0 for none). Fills `normal` with a C-locale form for strtod.
@@ -220,6 +223,31 @@ std::string formatSignedNumber(double value) {
   const std::string body = generalForm(value, '.', 15, false);
   if (!body.empty() && body[0] == '-') return body;
   return " " + body;
+}
+
+std::string formatShortestSignedNumber(double value) {
+  Decimal d;
+  if (value != 0) {
+    d.negative = value < 0;
+    char buffer[64];
+    const float single = static_cast<float>(value);
+    const bool exactSingle = static_cast<double>(single) == value;
+    // Without a precision to_chars gives the shortest digits that convert back to the same number.
+    const auto end =
+        exactSingle
+            ? std::to_chars(buffer, buffer + sizeof buffer, std::fabs(single), std::chars_format::scientific).ptr
+            : std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific).ptr;
+    const std::string text(buffer, end);  // D[.DDD]e[+-]XX
+    const auto e = text.find('e');
+    for (std::size_t i = 0; i < e; ++i)
+      if (text[i] != '.') d.digits.push_back(text[i]);
+    d.exponent = std::atoi(text.c_str() + e + 1) + 1;
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  }
+  std::string body = "0";
+  if (!d.digits.empty())
+    body = d.exponent > 15 || d.exponent < -4 ? exponentForm(d, '.') : positional(d, -1, '.', false);
+  return (d.negative ? "-" : " ") + body;
 }
 
 std::string numberToText(double value, char decimalSeparator, int significantDigits) {

@@ -22,10 +22,10 @@ inline double roundHalfEven(double value) {
 
 // Conversions with the runtime's range checks; each throws RuntimeError(6) when the rounded value
 // does not fit (NaN never fits).
-int32_t toLong(double value);      // 32-bit signed
-int16_t toInteger(double value);   // 16-bit signed
-uint8_t toByte(double value);      // 0..255
-float toSingle(double value);      // 32-bit float; beyond its range is an overflow
+int32_t toLong(double value);     // 32-bit signed
+int16_t toInteger(double value);  // 16-bit signed
+uint8_t toByte(double value);     // 0..255
+float toSingle(double value);     // 32-bit float; beyond its range is an overflow
 
 // 16-bit signed counters: a count past 32767 is the overflow error.
 inline constexpr int kMaxCount16 = 32767;
@@ -39,6 +39,10 @@ std::string formatFixed(double value, char decimalSeparator);
 // positive numbers, no zero before the point below 1, no trailing zeros, 15 significant digits,
 // exponent form (E+nn) from 1E15 on.
 std::string formatSignedNumber(double value);
+// The same form with the fewest digits that read back to exactly `value`: a value that a 32-bit float
+// holds exactly (as the editor's stops are) gets the float's shortest digits, any other the double's.
+// Exponent form below 1E-5 and from 1E15 on, as formatSignedNumber. Not for NaN or infinities.
+std::string formatShortestSignedNumber(double value);
 
 // The runtime's conversion of a number to text, which follows the user's decimal separator:
 // up to `significantDigits` digits (7 for a 32-bit float, 15 for a 64-bit one), a zero before the
