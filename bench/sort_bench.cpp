@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
+#include <vector>
 
 #include "lut/sort.h"
 
@@ -29,29 +31,40 @@ std::vector<double> valuesOf(Shape shape) {
   return v;
 }
 
-template <bool kStd>
-void BM_Sort(benchmark::State& state) {
+// SortRange and std::sort on the same 10 million values of each shape, taking turns in one run, with
+// SortRange as a ratio of std::sort's time.
+void BM_SortAgainstStd(benchmark::State& state) {
   const auto shape = static_cast<Shape>(state.range(0));
   const std::vector<double> input = valuesOf(shape);
-  std::vector<double> values;
+  std::vector<double> ours, theirs;
+  using Clock = std::chrono::steady_clock;
+  double oursSeconds = 0, stdSeconds = 0;
+  bool oursFirst = true;
   for (auto _ : state) {
-    state.PauseTiming();
-    values = input;
-    state.ResumeTiming();
-    if constexpr (kStd) {
-      std::sort(values.begin(), values.end());
-    } else {
-      SortRange(values, 0, kCount - 1);
+    for (int pass = 0; pass < 2; ++pass) {
+      const bool runOurs = (pass == 0) == oursFirst;
+      std::vector<double>& values = runOurs ? ours : theirs;
+      values = input;
+      const auto start = Clock::now();
+      if (runOurs) {
+        SortRange(values, 0, kCount - 1);
+      } else {
+        std::sort(values.begin(), values.end());
+      }
+      benchmark::DoNotOptimize(values.data());
+      benchmark::ClobberMemory();
+      (runOurs ? oursSeconds : stdSeconds) += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    benchmark::DoNotOptimize(values.data());
+    oursFirst = !oursFirst;
   }
+  if (ours != theirs) state.SkipWithError("SortRange and std::sort disagree");
   state.SetLabel(kShapeNames[shape]);
-  state.SetItemsProcessed(state.iterations() * kCount);
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = oursSeconds / runs * 1e3;
+  state.counters["std_ms"] = stdSeconds / runs * 1e3;
+  state.counters["ratio"] = oursSeconds / stdSeconds;
 }
-
-// SortRange against std::sort on 10 million values of each shape.
-BENCHMARK(BM_Sort<false>)->Name("SortRange")->DenseRange(kRandom, kOrganPipe)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sort<true>)->Name("std::sort")->DenseRange(kRandom, kOrganPipe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortAgainstStd)->DenseRange(kRandom, kOrganPipe)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tintora

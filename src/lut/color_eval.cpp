@@ -2,6 +2,11 @@
 
 namespace tintora {
 
+namespace {
+// Up to here the channels of every interval (48 bytes each) stay in the faster caches.
+constexpr std::size_t kStopsWithChannels = 1024;
+}  // namespace
+
 LutEvaluator::LutEvaluator(const LutTable& table, std::vector<float> spans, int32_t noDataColor)
     : noDataColor_(noDataColor) {
   const std::size_t m = table.size();
@@ -36,6 +41,13 @@ LutEvaluator::LutEvaluator(const LutTable& table, std::vector<float> spans, int3
       in.upper = *upper;
       in.method = static_cast<uint8_t>(*method);
       in.blends = true;
+    }
+  }
+  if (m <= kStopsWithChannels) {
+    ends_.resize(2 * intervals_.size());
+    for (std::size_t k = 0; k < intervals_.size(); ++k) {
+      ends_[2 * k] = blend::channelsOf(intervals_[k].lower);
+      ends_[2 * k + 1] = blend::channelsOf(intervals_[k].upper);
     }
   }
   if (m > 0) {

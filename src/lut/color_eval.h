@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@ namespace tintora {
 // The shaped fraction for codes 0..4 ("Lin" t, "Log" t^2, "Exp" sqrt t, "Log+" t^4, "Exp+" t^0.3),
 // rounded to a 32-bit float. Other codes return t unchanged.
 inline float ShapeFraction(uint8_t code, float t) {
+  if (code == kLin) return t;  // the common ramp, without the jump
   switch (code) {
     case kLin: return t;
     case kLog: return t * t;  // formed in 32-bit floats
@@ -24,15 +26,31 @@ inline float ShapeFraction(uint8_t code, float t) {
   }
 }
 
+namespace blend {
+// The channels of a colour as the blend reads them.
+struct Channels {
+  double red, green, blue;
+};
+inline Channels channelsOf(int32_t color) {
+  return {double(ColorRed(color)), double(ColorGreen(color)), double(ColorBlue(color))};
+}
+// A blended channel lies in 0..255, where adding 2^52 leaves no fraction bits: the addition rounds
+// (halves to even, the default mode) and the low bits hold the whole number, as roundHalfEven would.
+inline int roundedChannel(double x) {
+  return static_cast<int>(std::bit_cast<uint64_t>(x + 4503599627370496.0) & 0x3FF);
+}
+inline int32_t mix(const Channels& from, const Channels& to, double s) {
+  auto channel = [s](double a, double b) { return roundedChannel((1.0 - s) * a + b * s); };
+  return composeColor(channel(from.red, to.red), channel(from.green, to.green), channel(from.blue, to.blue));
+}
+}  // namespace blend
+
 // c2 itself when t >= 1, c1 itself when t <= 0 or NaN, else each channel (1 - t) X1 + t X2 rounded
 // halves to even.
 inline int32_t BlendColor(int32_t c1, int32_t c2, float t) {
   if (t >= 1.0f) return c2;
   if (!(t > 0.0f)) return c1;  // also NaN
-  const double s = t;
-  auto channel = [s](int a, int b) { return static_cast<int>(roundHalfEven((1.0 - s) * a + b * s)); };
-  return composeColor(channel(ColorRed(c1), ColorRed(c2)), channel(ColorGreen(c1), ColorGreen(c2)),
-                      channel(ColorBlue(c1), ColorBlue(c2)));
+  return blend::mix(blend::channelsOf(c1), blend::channelsOf(c2), t);
 }
 
 // The colour at fraction t of an interval whose lower stop has the method code: the shaped blend of
@@ -76,24 +94,37 @@ class LutEvaluator {
     // A branch-free binary search: the table's size is the only thing the branches depend on.
     const float* base = values_.data();
     std::size_t n = values_.size();
-    while (n > 1) {
+    for (; n > 64; n -= n / 2) {
       const std::size_t half = n / 2;
+#if defined(__GNUC__)
+      // Past the first cache lines, fetch both places the next step may look at while this one
+      // waits for its load.
+      __builtin_prefetch(base + half / 2);
+      __builtin_prefetch(base + half + half / 2);
+#endif
       base = base[half] <= value ? base + half : base;
-      n -= half;
     }
+    for (; n > 1; n -= n / 2) base = base[n / 2] <= value ? base + n / 2 : base;
     return static_cast<std::size_t>(base - values_.data()) + (n == 1 && *base <= value ? 1 : 0);
   }
   int32_t colorOfInterval(std::size_t i, float value) const {  // i numbered from 0
     const Interval& in = intervals_[i];
     if (!in.blends) return in.lower;
-    const float t = (value - values_[i]) / in.span;
-    return BlendColor(in.lower, in.upper, ShapeFraction(in.method, t));
+    const float t = ShapeFraction(in.method, (value - values_[i]) / in.span);
+    if (ends_.empty()) return BlendColor(in.lower, in.upper, t);
+    // BlendColor, with the channels taken apart once
+    if (t >= 1.0f) return in.upper;
+    if (!(t > 0.0f)) return in.lower;
+    return blend::mix(ends_[2 * i], ends_[2 * i + 1], t);
   }
   int32_t walk(float value) const;
 
   std::vector<float> values_;        // the stop values, for the search
   std::vector<Interval> intervals_;  // one per stop but the last
-  std::vector<bool> valueOk_;        // for the walk of a table that is not ascending
+  // The channels of each interval's two colours, for tables small enough that keeping them costs
+  // less than taking the colours apart; empty for larger ones.
+  std::vector<blend::Channels> ends_;
+  std::vector<bool> valueOk_;  // for the walk of a table that is not ascending
   std::size_t spanCount_ = 0;
   float lastValue_ = 0;
   int32_t lastColor_ = 0;  // the colour at the last stop's value

@@ -1,5 +1,6 @@
 #include "lut/sort.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -41,7 +42,29 @@ void heapSortRange(std::vector<double>& a, int32_t lo, int32_t hi) {
   }
 }
 
-void sortWithin(std::vector<double>& a, int32_t lo, int32_t hi, int32_t budget) {
+// Moves the median of three entries (of three medians of three on long ranges, so that shapes such
+// as organ-pipe cannot keep picking an extreme) to the middle, where PartitionRange takes its pivot.
+void sortThree(double* a, int32_t x, int32_t y, int32_t z) {
+  if (a[y] < a[x]) std::swap(a[x], a[y]);
+  if (a[z] < a[y]) std::swap(a[y], a[z]);
+  if (a[y] < a[x]) std::swap(a[x], a[y]);
+}
+void medianToMiddle(double* a, int32_t lo, int32_t hi) {
+  const int32_t mid = lo + (hi - lo) / 2;
+  if (hi - lo > 128) {
+    const int32_t s = (hi - lo) / 8;
+    sortThree(a, lo, lo + s, lo + 2 * s);
+    sortThree(a, mid - s, mid, mid + s);
+    sortThree(a, hi - 2 * s, hi - s, hi);
+    sortThree(a, lo + s, mid, hi - s);
+  } else {
+    sortThree(a, lo, mid, hi);
+  }
+}
+
+// Past the depth bound the middle entry has proved a poor pivot: the medians take over, and a range
+// that defeats them too is finished by the heap sort.
+void sortByMedians(std::vector<double>& a, int32_t lo, int32_t hi, int32_t budget) {
   while (lo < hi) {
     if (hi - lo <= kInsertionSpan) {
       InsertionSortRange(a, lo, hi);
@@ -49,6 +72,28 @@ void sortWithin(std::vector<double>& a, int32_t lo, int32_t hi, int32_t budget) 
     }
     if (budget-- <= 0) {
       heapSortRange(a, lo, hi);
+      return;
+    }
+    medianToMiddle(a.data(), lo, hi);
+    const int32_t p = PartitionRange(a, lo, hi);
+    if (p - lo <= hi - p) {
+      sortByMedians(a, lo, p - 1, budget);
+      lo = p + 1;
+    } else {
+      sortByMedians(a, p + 1, hi, budget);
+      hi = p - 1;
+    }
+  }
+}
+
+void sortWithin(std::vector<double>& a, int32_t lo, int32_t hi, int32_t budget) {
+  while (lo < hi) {
+    if (hi - lo <= kInsertionSpan) {
+      InsertionSortRange(a, lo, hi);
+      return;
+    }
+    if (budget-- <= 0) {
+      sortByMedians(a, lo, hi, depthBudget(hi - lo + 1));
       return;
     }
     const int32_t p = PartitionRange(a, lo, hi);
@@ -70,35 +115,56 @@ void SortRange(std::vector<double>& values, int32_t lo, int32_t hi) {
   sortWithin(values, lo, hi, depthBudget(hi - lo + 1));
 }
 
-void InsertionSortRange(std::vector<double>& a, int32_t lo, int32_t hi) {
-  for (int32_t i = lo + 1; i <= hi; ++i) {
-    const double t = a[i];
-    int32_t j = i - 1;
-    while (j >= lo && a[j] > t) {
-      a[j + 1] = a[j];
-      --j;
+void InsertionSortRange(std::vector<double>& values, int32_t lo, int32_t hi) {
+  if (lo >= hi) return;
+  double* const first = values.data() + lo;
+  double* const last = values.data() + hi;
+  for (double* next = first + 1; next <= last; ++next) {
+    const double t = *next;
+    double* hole = next;
+    while (hole > first && hole[-1] > t) {
+      *hole = hole[-1];
+      --hole;
     }
-    a[j + 1] = t;
+    *hole = t;
   }
 }
 
-int32_t PartitionRange(std::vector<double>& a, int32_t lo, int32_t hi) {
+int32_t PartitionRange(std::vector<double>& values, int32_t lo, int32_t hi) {
+  double* const a = values.data();
   const int32_t mid = lo + (hi - lo) / 2;
   const double pivot = a[mid];
   a[mid] = a[lo];
-  int32_t i = lo + 1;
-  int32_t j = hi;
-  for (;;) {
-    while (i < j && a[i] < pivot) ++i;
-    while (j >= i && a[j] > pivot) --j;
-    if (i >= j) break;
-    std::swap(a[i], a[j]);
+  double* i = a + lo + 1;
+  double* j = a + hi;
+  // A scan needs its index test only when nothing stops it before the bound: the last entry stops
+  // the first upward scan unless it is below the pivot, and an entry left below the first stops the
+  // downward one unless it is above (the first entry itself is still in place at this point).
+  if (!(*j < pivot)) {
+    while (*i < pivot) ++i;
+  } else {
+    while (i < j && *i < pivot) ++i;
+  }
+  if (i > a + lo + 1 || !(a[lo] > pivot)) {
+    while (*j > pivot) --j;
+  } else {
+    while (j >= i && *j > pivot) --j;
+  }
+  while (i < j) {
+    std::swap(*i, *j);
     ++i;
     --j;
+    if (i > j) break;
+    // The pair just swapped bounds both scans: j[1] is not below the pivot and i[-1] not above it, so
+    // the scans stop where the guarded ones would (the upward one at j at the latest).
+    double* k = i;
+    while (*k < pivot) ++k;
+    i = k < j ? k : j;
+    while (*j > pivot) --j;
   }
-  a[lo] = a[j];
-  a[j] = pivot;
-  return j;
+  a[lo] = *j;
+  *j = pivot;
+  return static_cast<int32_t>(j - a);
 }
 
 }  // namespace tintora

@@ -10,7 +10,8 @@ namespace tintora {
 //
 // SortRange partitions around the middle entry and recurses into the smaller part only, so its depth
 // stays logarithmic. Inputs that defeat the middle pivot (organ-pipe, for one) would make it quadratic,
-// so a range that partitions deeper than about 2 log2 of its size is finished by an in-place heap sort.
+// so a range that partitions deeper than about 2 log2 of its size goes on with medians of entries as
+// pivots, and one that defeats those too is finished by an in-place heap sort.
 void SortRange(std::vector<double>& values, int32_t lo, int32_t hi);
 
 // The insertion step: keeps the order of equal entries.

@@ -175,12 +175,6 @@ double parseNormal(const std::string& normal) {
 
 }  // namespace
 
-double roundHalfEven(double value) {
-  // nearbyint follows the current rounding mode, which is to-nearest-even unless someone changed it.
-  if (std::fegetround() != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  return std::nearbyint(value);
-}
-
 int32_t toLong(double value) {
   const double r = roundHalfEven(value);
   if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw RuntimeError(err::Overflow);

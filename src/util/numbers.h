@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -8,8 +9,16 @@ namespace tintora {
 // Numbers behave as the classic BASIC runtime's: conversions to integers round halves to the even
 // neighbour, and a result that does not fit raises the overflow error (6).
 
-// Round to the nearest integer, halves to the even neighbour.
-double roundHalfEven(double value);
+// Round to the nearest integer, halves to the even neighbour: the bits nearbyint gives in the default
+// rounding mode (-0.3 gives -0), which is ties-to-even and which nothing here changes. Adding 2^52
+// leaves no fraction bits, so the addition itself rounds; inline, since every channel of every
+// coloured value goes through it.
+inline double roundHalfEven(double value) {
+  constexpr double kNoFraction = 4503599627370496.0;  // 2^52: from here on every double is whole
+  const double size = std::fabs(value);
+  if (!(size < kNoFraction)) return value;  // also NaN
+  return std::copysign((size + kNoFraction) - kNoFraction, value);
+}
 
 // Conversions with the runtime's range checks; each throws RuntimeError(6) when the rounded value
 // does not fit (NaN never fits).

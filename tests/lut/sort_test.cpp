@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <random>
 
 namespace tintora {
@@ -53,6 +55,68 @@ TEST(Sort, TouchesOnlyTheRangePassed) {
   SortRange(unchanged, 1, 1);
   SortRange(unchanged, 2, 0);
   EXPECT_EQ(unchanged, (std::vector<double>{3, 2, 1}));
+}
+
+// The rules as they read, with every index tested: the faster routines must leave every entry
+// where these do, so equal entries that differ (-0 and 0, NaNs) show any difference.
+int32_t plainPartition(std::vector<double>& a, int32_t lo, int32_t hi) {
+  const int32_t mid = lo + (hi - lo) / 2;
+  const double pivot = a[mid];
+  a[mid] = a[lo];
+  int32_t i = lo + 1, j = hi;
+  for (;;) {
+    while (i < j && a[i] < pivot) ++i;
+    while (j >= i && a[j] > pivot) --j;
+    if (i >= j) break;
+    std::swap(a[i], a[j]);
+    ++i;
+    --j;
+  }
+  a[lo] = a[j];
+  a[j] = pivot;
+  return j;
+}
+void plainSort(std::vector<double>& a, int32_t lo, int32_t hi) {
+  while (lo < hi) {
+    if (hi - lo <= 12) {
+      InsertionSortRange(a, lo, hi);
+      return;
+    }
+    const int32_t p = plainPartition(a, lo, hi);
+    if (p - lo <= hi - p) {
+      plainSort(a, lo, p - 1);
+      lo = p + 1;
+    } else {
+      plainSort(a, p + 1, hi);
+      hi = p - 1;
+    }
+  }
+}
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+TEST(Sort, PartitionAndSortLeaveEveryEntryWhereTheRulesDo) {
+  std::mt19937 random(41);
+  const double pool[] = {-0.0, 0.0, 1, 1, 2, -3, 7.5, std::nan("1"), std::nan("2"), 1e300};
+  for (int round = 0; round < 4000; ++round) {
+    const int n = 2 + static_cast<int>(random() % 300);
+    std::vector<double> values(n);
+    const bool withNaN = round % 4 == 0;
+    for (auto& v : values) v = pool[random() % (withNaN ? std::size(pool) : std::size(pool) - 3)];
+    if (round % 3 == 0) std::sort(values.begin(), values.end());  // runs of equal entries, in order
+    if (round % 5 == 0) std::reverse(values.begin(), values.end());
+    SCOPED_TRACE(round);
+    std::vector<double> fast = values, plain = values;
+    ASSERT_EQ(PartitionRange(fast, 0, n - 1), plainPartition(plain, 0, n - 1));
+    ASSERT_TRUE(sameBits(fast, plain));
+    if (withNaN) continue;  // NaNs order nothing, so a sort may go past the depth bound
+    fast = values;
+    plain = values;
+    SortRange(fast, 0, n - 1);
+    plainSort(plain, 0, n - 1);
+    ASSERT_TRUE(sameBits(fast, plain));
+  }
 }
 
 TEST(Sort, PartitionTakesTheMiddlePivot) {

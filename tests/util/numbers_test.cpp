@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
 #include "util/runtime_error.h"
 
 namespace tintora {
@@ -12,6 +19,31 @@ TEST(Numbers, RoundHalfEven) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(roundHalfEven(c.in), c.out);
+  }
+}
+
+// Bit for bit what nearbyint gives in the default mode, halves and signed zeros included.
+TEST(Numbers, RoundHalfEvenIsNearbyintInTheDefaultMode) {
+  std::mt19937_64 random(99);
+  std::vector<double> values = {
+      0.0, -0.0, 0.3, -0.3, 0.5, -0.5, 0.7, -2.5, 3.5, 4503599627370495.5, -4503599627370495.5,
+      4503599627370496.0, 9007199254740993.0, 1e300, -1e300, 0.49999999999999994, 2147483647.5, -2147483648.5,
+      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+      std::numeric_limits<double>::denorm_min()};
+  for (int i = 0; i < 100000; ++i) {
+    const double whole = static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000);
+    values.push_back(whole + 0.5);                                                // ties
+    values.push_back(std::uniform_real_distribution<double>(-1e6, 1e6)(random));  // anything
+    const uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    values.push_back(any);  // every exponent, NaNs too
+  }
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); };
+  ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+  for (double v : values) {
+    const double expected = std::nearbyint(v);
+    ASSERT_TRUE(same(roundHalfEven(v), expected)) << v << " gave " << roundHalfEven(v) << ", not " << expected;
   }
 }
 
