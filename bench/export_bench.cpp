@@ -1,8 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
 
 #include "host/startup_model.h"
+#include "lut/color_eval.h"
 #include "support/fakes.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
@@ -34,7 +42,98 @@ struct ExportFixture {
   }
 };
 
-// The whole export of the confirmed LUT: colouring, reading lut.tmp, writing it back.
+// The export as a user would write it in plain C++: read both files whole, a hash map from value to
+// colour, one output buffer, one write.
+void plainExport(const std::string& folder, const LUTCtl& control) {
+  auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  auto eachLine = [](const std::string& text, auto&& handle) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string_view line(text.data() + start, end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      const std::size_t comma = line.find(',');
+      if (comma != std::string_view::npos) handle(line.substr(0, comma), line.substr(comma + 1));
+      start = end + 1;
+    }
+  };
+  auto number = [](std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+
+  std::unordered_map<double, int32_t> colors;
+  eachLine(readAll(folder + "/col.tmp"), [&](std::string_view value, std::string_view) {
+    const double v = number(value);
+    colors[v] = toHostColor(control.ClutInterpolate(static_cast<float>(v)));
+  });
+  std::string out;
+  eachLine(readAll(folder + "/lut.tmp"), [&](std::string_view value, std::string_view key) {
+    const auto found = colors.find(number(value));
+    char buffer[64];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, number(key), std::chars_format::fixed, 2).ptr);
+    out += ',';
+    const double color = found == colors.end() ? 0 : found->second;
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, color, std::chars_format::fixed, 2).ptr);
+    out += "\r\n";
+  });
+  std::ofstream(folder + "/lut.tmp", std::ios::binary) << out;
+}
+
+// Ours, from the same files: the values read as start-up reads them, then the confirmed export
+// (colouring, reading lut.tmp, writing it back, notifying the host).
+void ourExport(ExportFixture& f) {
+  f.model.GetOrderedFile(f.env.file("col.tmp"));
+  f.model.LUTCtl1_LUTDefined();
+}
+
+double milliseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Ours and the plain reference in turns, on the same files: ratio is the median of ours over the
+// median of the reference. Both must write the same lut.tmp.
+void BM_ExportAgainstPlain(benchmark::State& state) {
+  ExportFixture f;
+  plainExport(f.env.folder.folder, f.model.LUTCtl1());
+  const std::string plainWritten = f.env.read("lut.tmp");
+  f.env.write("lut.tmp", f.exportInput);
+  ourExport(f);
+  if (f.env.read("lut.tmp") != plainWritten) state.SkipWithError("the two exports wrote different tables");
+
+  std::vector<double> ours, plain;
+  for (auto _ : state) {
+    f.env.write("lut.tmp", f.exportInput);
+    auto start = std::chrono::steady_clock::now();
+    ourExport(f);
+    ours.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+
+    f.env.write("lut.tmp", f.exportInput);
+    start = std::chrono::steady_clock::now();
+    plainExport(f.env.folder.folder, f.model.LUTCtl1());
+    plain.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+  }
+  state.counters["ours_ms"] = median(ours);
+  state.counters["plain_ms"] = median(plain);
+  state.counters["ratio"] = median(ours) / median(plain);
+  state.counters["lines"] = kCount;
+}
+BENCHMARK(BM_ExportAgainstPlain)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The confirmed export alone: colouring, reading lut.tmp, writing it back.
 void BM_ExportWholeTable(benchmark::State& state) {
   ExportFixture f;
   const CellTable values = f.model.InputArray;  // the export overwrites the counts with colours

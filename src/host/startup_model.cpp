@@ -15,15 +15,6 @@ namespace tintora {
 namespace {
 constexpr const char* kValuesFile = "col.tmp";
 constexpr const char* kExportFile = "lut.tmp";
-
-// "Fixed" of a cell: a number is formatted, a text comes back unchanged, nothing is an empty text.
-std::string fixedCell(const Cell& cell, char separator) {
-  if (cell.isNumber()) return formatFixed(cell.number(), separator);
-  if (cell.isText()) return cell.text();
-  return "";
-}
-
-double indexKey(double value) { return value == 0.0 ? 0.0 : value; }  // -0 and 0 are one value
 }  // namespace
 
 MILut::MILut() : lutControl_(std::make_unique<LUTCtl>()) {
@@ -36,7 +27,7 @@ void MILut::Form_Load() {
     endProgram();
     return;
   }
-  const int16_t n = getFileLineNumber(path);
+  const int16_t n = countValuesFile(path);
   if (n < 0) {  // already reported (a file too long to count, or unreadable)
     endProgram();
     return;
@@ -46,9 +37,8 @@ void MILut::Form_Load() {
     endProgram();
     return;
   }
-  InputArray = CellTable(1, n, 1, 2);
   GetOrderedFile(path);
-  if (!InputArray.at(1, 1).isNumber()) {
+  if (!InputArray.isSized()) {  // not one complete record
     showMessage("The values file " + path + " holds no values.");
     endProgram();
     return;
@@ -57,34 +47,55 @@ void MILut::Form_Load() {
   LUTCtl1().showCLut();
 }
 
-bool MILut::readTable(const std::string& path, CellTable& table, bool numbersOnly, const char* routine) {
-  int rows = 0;
+int16_t MILut::countValuesFile(const std::string& path) {
+  valuesRead_ = loadValuesFile(path);
+  valuesPath_ = path;
+  return valuesRead_ ? static_cast<int16_t>(valuesRead_->lines) : int16_t{-1};
+}
+
+int16_t MILut::countExportFile(const std::string& path) {
+  exportRead_ = loadExportFile(path);
+  exportPath_ = path;
+  return exportRead_ ? static_cast<int16_t>(exportRead_->lines) : int16_t{-1};
+}
+
+bool MILut::GetOrderedFile(const std::string& path) {
   try {
-    const std::string bytes = readWholeFile(path);
-    readExchangeTable(bytes, table, numbersOnly, rows);
-    // Rows the file did not fill (blank lines) would read as data; keep only what was read.
-    if (rows >= 1 && rows < table.rowUpper()) table = firstRows(table, rows);
+    if (!valuesRead_ || valuesPath_ != path) valuesRead_.emplace(readWholeFile(path));
+    const ValuesReading reading = std::move(*valuesRead_);
+    valuesRead_.reset();
+    // Only the records read make rows: an unread row would pass as the value 0.
+    InputArray = valuesTable(reading);
+    if (reading.failure) throw *reading.failure;
     return true;
   } catch (const std::exception& e) {
-    reportError(routine, e);
-    if (rows >= 1 && rows < table.rowUpper()) table = firstRows(table, rows);
+    reportError("GetOrderedFile", e);
     return false;
   }
 }
 
-bool MILut::GetOrderedFile(const std::string& path) { return readTable(path, InputArray, true, "GetOrderedFile"); }
-
-bool MILut::GetOutPutFile(const std::string& path) { return readTable(path, OutputArray, false, "OutPutFile"); }
+bool MILut::GetOutPutFile(const std::string& path) {
+  try {
+    if (!exportRead_ || exportPath_ != path) exportRead_.emplace(readWholeFile(path));
+    ExportReading reading = std::move(*exportRead_);
+    exportRead_.reset();
+    OutputArray = std::move(reading.table);
+    if (reading.failure) throw *reading.failure;
+    return true;
+  } catch (const std::exception& e) {
+    reportError("OutPutFile", e);
+    return false;
+  }
+}
 
 void MILut::buildColorIndex() {
-  colorByValue_.clear();
-  colorByValue_.reserve(static_cast<std::size_t>(InputArray.rowUpper()) * 2);
+  colorByValue_.reset(static_cast<std::size_t>(InputArray.rowUpper() - InputArray.rowLower() + 1));
   // Later rows overwrite earlier ones: the last matching row wins.
   for (int i = InputArray.rowLower(); i <= InputArray.rowUpper(); ++i) {
     const Cell& value = InputArray.at(i, 1);
-    const double key = value.isNumber() ? value.number() : 0.0;
     if (value.isText()) continue;
-    colorByValue_[indexKey(key)] = toLong(InputArray.at(i, 2).toNumber(decimalSeparator()));
+    colorByValue_.assign(value.isNumber() ? value.number() : 0.0,
+                         toLong(InputArray.at(i, 2).toNumber(decimalSeparator())));
   }
   indexed_ = true;
 }
@@ -92,9 +103,7 @@ void MILut::buildColorIndex() {
 int32_t MILut::FindColorInInputArrayFromValue(const Cell& value) const {
   if (!indexed_) const_cast<MILut*>(this)->buildColorIndex();
   if (value.isText()) return 0;
-  const double key = value.isNumber() ? value.number() : 0.0;
-  const auto found = colorByValue_.find(indexKey(key));
-  return found == colorByValue_.end() ? 0 : found->second;
+  return colorByValue_.find(value.isNumber() ? value.number() : 0.0);
 }
 
 int16_t MILut::ScalePercent(double part, double total) {
@@ -108,17 +117,8 @@ int16_t MILut::ScalePercent(double part, double total) {
 }
 
 std::string MILut::exportText() const {
-  const char separator = decimalSeparator();
-  std::string text;
-  text.reserve(static_cast<std::size_t>(OutputArray.rowUpper()) * 24);
-  for (int i = OutputArray.rowLower(); i <= OutputArray.rowUpper(); ++i) {
-    const int32_t color = FindColorInInputArrayFromValue(OutputArray.at(i, 1));
-    text += fixedCell(OutputArray.at(i, 2), separator);
-    text += ',';
-    text += formatFixed(color, separator);
-    text += "\r\n";
-  }
-  return text;
+  if (!indexed_) const_cast<MILut*>(this)->buildColorIndex();
+  return tintora::exportText(OutputArray, colorByValue_, decimalSeparator());
 }
 
 void MILut::LUTCtl1_LUTDefined() {
@@ -135,19 +135,21 @@ void MILut::LUTCtl1_LUTDefined() {
       endProgram();
       return;
     }
-    const int16_t r = getFileLineNumber(path);
+    const int16_t r = countExportFile(path);
     if (r < 0) {  // already reported once
       NotifyHost(-1);
       endProgram();
       return;
     }
-    OutputArray = CellTable(1, r, 1, 2);  // zero lines cannot be sized: the catch-all below
+    if (r == 0) throw RuntimeError(err::SubscriptOutOfRange);  // zero lines cannot be sized: the catch-all below
     if (!GetOutPutFile(path)) {
       showMessage("Can't find export values table");
       NotifyHost(-1);
       endProgram();
       return;
     }
+    // Blank lines only: no records, so the table is as empty as an empty file's.
+    if (OutputArray.rowUpper() < 1) throw RuntimeError(err::SubscriptOutOfRange);
     const std::string text = exportText();
     try {
       // The whole table goes to a temporary file first, so a failure leaves lut.tmp as it was.
