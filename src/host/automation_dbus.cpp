@@ -2,10 +2,10 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <optional>
 #include <stdexcept>
 
 namespace tintora {
@@ -18,6 +18,21 @@ class DBusObject : public AutomationObject {
  public:
   DBusObject(QString service, QString path, QString interface)
       : service_(std::move(service)), path_(std::move(path)), interface_(std::move(interface)) {}
+
+  // Reads a property ahead of its use, so that attaching and the first read share one round trip.
+  // False when nobody owns the bus name; a property that cannot be read is left to its later read.
+  bool readAhead(const std::string& name) {
+    const QDBusMessage reply = getProperty(name);
+    if (reply.type() == QDBusMessage::ErrorMessage &&
+        (reply.errorName() == "org.freedesktop.DBus.Error.ServiceUnknown" ||
+         reply.errorName() == "org.freedesktop.DBus.Error.NameHasNoOwner"))
+      return false;
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+      readAheadName_ = name;
+      readAheadValue_ = reply.arguments().first().value<QDBusVariant>().variant();
+    }
+    return true;
+  }
 
   std::string getTextProperty(const std::string& name) override {
     const QVariant value = property(name);
@@ -44,22 +59,34 @@ class DBusObject : public AutomationObject {
   void callWithText(const std::string& method, const std::string& argument) override {
     QDBusMessage call = QDBusMessage::createMethodCall(service_, path_, interface_, QString::fromStdString(method));
     call << QString::fromLocal8Bit(argument.c_str());
+    call.setAutoStartService(false);  // the running host only; never one started for the call
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
       throw std::runtime_error("call failed: " + reply.errorMessage().toStdString());
   }
 
  private:
-  QVariant property(const std::string& name) {
+  QDBusMessage getProperty(const std::string& name) {
     QDBusMessage get = QDBusMessage::createMethodCall(service_, path_, "org.freedesktop.DBus.Properties", "Get");
     get << interface_ << QString::fromStdString(name);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, kCallTimeoutMs);
+    get.setAutoStartService(false);
+    return QDBusConnection::sessionBus().call(get, QDBus::Block, kCallTimeoutMs);
+  }
+
+  QVariant property(const std::string& name) {
+    if (readAheadName_ && *readAheadName_ == name) {
+      readAheadName_.reset();
+      return std::move(readAheadValue_);
+    }
+    const QDBusMessage reply = getProperty(name);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
       throw std::runtime_error("property get failed: " + name);
     return reply.arguments().first().value<QDBusVariant>().variant();
   }
 
   QString service_, path_, interface_;
+  std::optional<std::string> readAheadName_;
+  QVariant readAheadValue_;
 };
 
 }  // namespace
@@ -68,9 +95,11 @@ std::unique_ptr<AutomationObject> DBusHostAutomation::attachToRunning(const std:
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) throw std::runtime_error("no session bus");
   const QString service = QString::fromStdString(progId);
-  const auto registered = bus.interface()->isServiceRegistered(service);
-  if (!registered.isValid() || !registered.value()) throw std::runtime_error("not running: " + progId);
-  return std::make_unique<DBusObject>(service, "/", service);
+  auto host = std::make_unique<DBusObject>(service, "/", service);
+  // The collection every caller walks first, read now: a name nobody owns is answered at once by the
+  // bus, so this one round trip also tells whether the host runs.
+  if (!host->readAhead("MBApplications")) throw std::runtime_error("not running: " + progId);
+  return host;
 }
 
 }  // namespace tintora
