@@ -35,9 +35,9 @@ struct ExportFixture {
       exportInput += formatSignedNumber((kCount - 1 - i) * 0.25) + "," + std::to_string(100000 + i) + "\r\n";
     env.write("lut.tmp", exportInput);
     model.Form_Load();
-    model.LUTCtl1().editor().SetLutTable({LutEntry::stop(0, kLin, 0x0000FF, 2000), LutEntry::stop(2000, kLog, 0x00FF00, 5000),
-                                          LutEntry::stop(5000, kExp, 0xFF0000, 8191.5f),
-                                          LutEntry::stop(8191.5f, kLin, 0xFFFFFF, 8191.5f)});
+    model.LUTCtl1().editor().SetLutTable(
+        {LutEntry::stop(0, kLin, 0x0000FF, 2000), LutEntry::stop(2000, kLog, 0x00FF00, 5000),
+         LutEntry::stop(5000, kExp, 0xFF0000, 8191.5f), LutEntry::stop(8191.5f, kLin, 0xFFFFFF, 8191.5f)});
     model.LUTCtl1().editor().sendLutTable();
   }
 };

@@ -21,12 +21,13 @@ bool isBlankLine(std::string_view line) {
 // hands each non-blank one to `record` until one fails; after a failure it only counts.
 template <class Record>
 int readLines(std::string_view bytes, std::optional<RuntimeError>& failure, Record&& record) {
-  std::string_view text = bytes;
+  std::size_t mark = 0;
   try {
-    text = skipByteOrderMark(bytes);
+    mark = bytes.size() - skipByteOrderMark(bytes).size();
   } catch (const RuntimeError& e) {
     failure = e;
   }
+  const std::string_view text = bytes.substr(mark);
   int lines = 0;
   for (std::size_t start = 0, end = 0; start < text.size(); start = skipLineEnd(text, end)) {
     end = findLineEnd(text, start);
@@ -56,7 +57,9 @@ bool appendPlainWholeNumber(std::string& out, std::string_view text, char decima
   return true;
 }
 
-std::uint64_t keyBits(double value) { return std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value); }
+std::uint64_t keyBits(double value) {
+  return std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value);
+}
 
 // A NaN's bits: never the bits of a stored key.
 constexpr std::uint64_t kEmptyKey = ~std::uint64_t{0};
@@ -160,7 +163,8 @@ CellTable valuesTable(const ValuesReading& reading) {
   const auto& v = reading.values;
   bool ascending = true;
   for (std::size_t i = 1; i < n && ascending; ++i) ascending = v[i - 1] < v[i];
-  if (!ascending) std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return v[a] < v[b]; });
+  if (!ascending)
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return v[a] < v[b]; });
 
   std::vector<std::pair<double, double>> rows;
   rows.reserve(n);

@@ -169,6 +169,8 @@ void MILut::LUTCtl1_LUTDefined() {
   }
 }
 
-void MILut::OK_Click() { endProgram(); }
+void MILut::OK_Click() {
+  endProgram();
+}
 
 }  // namespace tintora

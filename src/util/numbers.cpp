@@ -1,9 +1,9 @@
 #include "util/numbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfenv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +29,8 @@ Decimal toDecimal(double value, int significant) {
   // to_chars ignores the C locale, which a GUI toolkit may have set to the user's.
   char buffer[64];
   const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1).ptr;
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1)
+          .ptr;
   std::string text(buffer, end);  // D.DDDDe[+-]XX
   const auto e = text.find('e');
   std::string mantissa = text.substr(0, e);
@@ -119,7 +120,9 @@ std::string generalForm(double value, char separator, int significant, bool lead
   return (d.negative ? "-" : "") + body;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Shared scanner for typed text and file fields; `group` is a thousands separator to pass over in
 // the integer part (0 for none). Fills `normal` with a C-locale form for strtod.
@@ -314,6 +317,8 @@ bool parseInvariantNumber(std::string_view text, double& out) {
   return std::isfinite(out);
 }
 
-bool parseInvariantNumber(const std::string& text, double& out) { return parseInvariantNumber(std::string_view(text), out); }
+bool parseInvariantNumber(const std::string& text, double& out) {
+  return parseInvariantNumber(std::string_view(text), out);
+}
 
 }  // namespace tintora

@@ -14,10 +14,10 @@ double roundHalfEven(double value);
 
 // Conversions with the runtime's range checks; each throws RuntimeError(6) when the rounded value
 // does not fit (NaN never fits).
-int32_t toLong(double value);      // 32-bit signed
-int16_t toInteger(double value);   // 16-bit signed
-uint8_t toByte(double value);      // 0..255
-float toSingle(double value);      // 32-bit float; beyond its range is an overflow
+int32_t toLong(double value);     // 32-bit signed
+int16_t toInteger(double value);  // 16-bit signed
+uint8_t toByte(double value);     // 0..255
+float toSingle(double value);     // 32-bit float; beyond its range is an overflow
 
 // 16-bit signed counters: a count past 32767 is the overflow error.
 inline constexpr int kMaxCount16 = 32767;
