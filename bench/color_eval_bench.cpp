@@ -4,6 +4,7 @@
 
 #include "host/lut_control_model.h"
 #include "lut/color_eval.h"
+#include "support/walk_oracle.h"
 
 namespace tintora {
 namespace {

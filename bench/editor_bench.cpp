@@ -6,15 +6,15 @@
 #include <malloc.h>
 #endif
 
-#include "host/lut_control_model.h"
 #include "editor/editor_model.h"
+#include "host/lut_control_model.h"
 #include "support/fakes.h"
 #include "util/services.h"
 
 namespace tintora {
 namespace {
 
-constexpr int kStops = LutEditor::kMaxRows;
+constexpr int kStops = StopTable::kMaxRows;
 
 struct Services {
   testing::FakeExit exit;  // the confirming buttons may end the program

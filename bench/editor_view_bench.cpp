@@ -5,10 +5,10 @@
 #include <QPixmap>
 #include <QScrollBar>
 
-#include "host/lut_control_model.h"
 #include "editor/editor_window.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
+#include "host/lut_control_model.h"
 #include "support/fakes.h"
 #include "util/services.h"
 

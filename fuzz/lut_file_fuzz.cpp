@@ -10,6 +10,7 @@
 
 #include "lut/color_eval.h"
 #include "lut/lut_file.h"
+#include "support/walk_oracle.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
 

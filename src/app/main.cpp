@@ -2,10 +2,12 @@
 
 #include "browser/browser_service_qt.h"
 #include "colour/colour_dialog_factory_qt.h"
+#include "editor/editor_window_service_qt.h"
 #ifdef _WIN32
 #include <QWidget>
 
 #include "host/automation_com.h"
+#include "util/bridge_qt.h"
 #include "util/file_dialog_win32.h"
 #else
 #include "host/automation_dbus.h"
@@ -20,8 +22,7 @@ namespace {
 class NativeOwnerFileDialogs : public tintora::FileDialogService {
  public:
   bool show(tintora::FileDialogRequest& request) override {
-    if (auto* widget = static_cast<QWidget*>(request.owner))
-      request.owner = reinterpret_cast<tintora::WindowRef>(widget->window()->winId());
+    if (auto* widget = static_cast<QWidget*>(request.owner)) request.owner = tintora::nativeWindowOf(widget);
     return dialogs_.show(request);
   }
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   tintora::install<tintora::FileDialogService>(&fileDialogs);
   static tintora::QtLutBrowserService browser;
   tintora::install<tintora::LutBrowserService>(&browser);
+  static tintora::QtEditorWindowService editorWindows;
+  tintora::install<tintora::EditorWindowService>(&editorWindows);
 
   tintora::MILut model;
   tintora::StartupWindow window(model);

@@ -4,16 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "lut/bar_slices.h"
 #include "lut/lut_table.h"
 
 namespace tintora {
 
-// One filled box of a colour bar, in data units along the bar; every box spans the bar's height.
-struct BarBox {
-  double left = 0, right = 0;
-  int32_t color = 0;
-  bool operator==(const BarBox&) const = default;
-};
+using BarBox = BarSlice;
 
 // The boxes that paint a table over the bar range min..max, in painting order (a later box paints
 // over an earlier one). The range is drawn in 256 steps: a segment with a method 0..4 gets one box per

@@ -19,12 +19,12 @@ void QtLutBrowserService::openBrowser(LutEditor& editor) {
   LutBrowser& browser = window_->model();
   browser.setDataMax(editor.dataMax());
   browser.setDataMin(editor.dataMin());
-  browser.chosen = [&editor](const LutTable& lut, int32_t noDataColor) {
-    editor.SetLutTable(lut);
-    editor.setNoDataColor(noDataColor);
-  };
-  window_->showModal();
+  const std::optional<LutBrowser::Choice> choice = window_->choose();
   if (window_ && window_->unloadRequested()) unload();
+  if (choice) {
+    editor.SetLutTable(choice->table);
+    editor.setNoDataColor(choice->noDataColor);
+  }
 }
 
 }  // namespace tintora

@@ -7,22 +7,11 @@
 #include <cmath>
 
 #include "browser/row_bar_view.h"
-#include "lut/color_eval.h"
+#include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
-
-namespace {
-
-QColor qColor(int32_t color) {
-  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
-}
-QString qText(const std::string& text) {
-  return QString::fromLocal8Bit(text.c_str());
-}
-
-}  // namespace
 
 ColorBarRowWidget::ColorBarRowWidget(ColorBarRow& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName("ColorBarRow");
@@ -69,7 +58,10 @@ ColorBarRowWidget::ColorBarRowWidget(ColorBarRow& model, QWidget* parent) : QWid
   setTabOrder(bar_, selectButton_);
   setTabOrder(selectButton_, pathText_);
 
-  connect(selectButton_, &QPushButton::clicked, this, [this] { runGuarded([this] { model_.SelectBtn_Click(); }); });
+  connect(selectButton_, &QPushButton::clicked, this, [this] {
+    runGuarded([this] { model_.SelectBtn_Click(); });
+    emit selectClicked();
+  });
   model_.changed = [this] { refresh(); };
   refresh();
 }
@@ -109,7 +101,7 @@ void ColorBarRowWidget::refresh() {
     const int right = twips(static_cast<int>(std::lround(marker.right)));
     marker_->setGeometry(left, twips(ColorBarRow::kMarkerTop), std::max(1, right - left), 2);
     QPalette markerPalette = marker_->palette();
-    markerPalette.setColor(QPalette::Window, qColor(marker.color));
+    markerPalette.setColor(QPalette::Window, qColorOf(marker.color));
     marker_->setPalette(markerPalette);
     marker_->show();
   } else {

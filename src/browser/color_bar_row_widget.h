@@ -20,6 +20,10 @@ class ColorBarRowWidget : public QWidget {
   ~ColorBarRowWidget() override;
   ColorBarRow& model() { return model_; }
 
+ signals:
+  // After the select button's click has run (the row may have handed its LUT over).
+  void selectClicked();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -9,6 +9,7 @@
 
 #include "util/misc_files.h"
 #include "util/runtime_error.h"
+#include "util/wildcard.h"
 
 namespace tintora {
 
@@ -152,30 +153,6 @@ std::vector<FolderEntry> listFolder(const std::string& path) {
   return entries;
 }
 
-bool matchesPattern(const std::string& name, const std::string& pattern) {
-  // Iterative wildcard match with one back-tracking point, case ignored.
-  std::size_t n = 0, p = 0, star = std::string::npos, mark = 0;
-  auto same = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  };
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
-      ++n;
-      ++p;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      mark = n;
-    } else if (star != std::string::npos) {
-      p = star + 1;
-      n = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
 std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -186,7 +163,7 @@ std::vector<std::string> listFiles(const std::string& folder, const std::string&
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
     const std::string name = it->path().filename().string();
-    if (matchesPattern(name, pattern)) names.push_back(name);
+    if (wildcardMatch(pattern, name, LetterCase::Ignored)) names.push_back(name);
   }
   std::sort(names.begin(), names.end(), lessIgnoringCase);
   return names;

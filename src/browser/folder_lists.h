@@ -33,6 +33,4 @@ std::vector<FolderEntry> listFolder(const std::string& path);
 // letter case ignored), sorted without regard to case.
 std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern);
 
-bool matchesPattern(const std::string& name, const std::string& pattern);
-
 }  // namespace tintora

@@ -46,9 +46,14 @@ LutBrowser::LutBrowser(std::string ambientFont, ColorBarRow::Loader loader)
 
 void LutBrowser::wireRow(std::size_t index) {
   rows_[index].model->Selected = [this](const LutTable& lut, int32_t noDataColor) {
-    if (chosen) chosen(LutTable(lut), noDataColor);
-    if (hideHook) hideHook();
+    choice_ = Choice{lut, noDataColor};
+    finished_ = true;
   };
+}
+
+void LutBrowser::beginShowing() {
+  finished_ = false;
+  choice_.reset();
 }
 
 void LutBrowser::Form_Load() {
@@ -147,7 +152,7 @@ void LutBrowser::VScroll_Change(int value) {
 }
 
 void LutBrowser::Cancel_Click() {
-  if (hideHook) hideHook();
+  finished_ = true;
 }
 
 void LutBrowser::arrangeScrollBars() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,17 @@ class LutBrowser {
   std::function<void()> layoutChanged;
   // The drive, folder or file list changed.
   std::function<void()> listsChanged;
-  // A row's LUT was chosen: the editor takes the table and then the no-data colour.
-  std::function<void(const LutTable& lut, int32_t noDataColor)> chosen;
-  // Hides the window (after a choice or Cancel).
-  std::function<void()> hideHook;
+  // A row's LUT as the browser gives it back: the editor takes the table and then the no-data colour.
+  struct Choice {
+    LutTable table;
+    int32_t noDataColor = 0;
+  };
+  // Each showing starts unfinished and without a choice.
+  void beginShowing();
+  // True once a row was chosen or Cancel pressed: the window hides.
+  bool finished() const { return finished_; }
+  // The LUT chosen in this showing; nothing after Cancel.
+  const std::optional<Choice>& choice() const { return choice_; }
 
   void setDataMin(float value) { dataMin_ = value; }
   void setDataMax(float value) { dataMax_ = value; }
@@ -98,6 +106,8 @@ class LutBrowser {
 
   std::string ambientFont_;
   ColorBarRow::Loader loader_;
+  bool finished_ = false;
+  std::optional<Choice> choice_;
   MemoryPropertyBag templateBag_;
   std::vector<Row> rows_;
   float dataMin_ = 0, dataMax_ = 0;

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include "browser/color_bar_row_widget.h"
+#include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
 #include "util/misc_files.h"
 #include "util/runtime_error.h"
@@ -23,9 +24,6 @@ namespace {
 QRect pixels(const LutBrowser::Rect& r) {
   return twipsRect(r.left, r.top, r.width, r.height);
 }
-QString qText(const std::string& text) {
-  return QString::fromLocal8Bit(text.c_str());
-}
 int toTwips(int pixels) {
   return pixels * 15;
 }
@@ -35,7 +33,7 @@ constexpr int kWheelStepTwips = ColorBarRow::kHeight;
 
 }  // namespace
 
-LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(QWidget::font().toString().toStdString()) {
+LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(stdText(QWidget::font().toString())) {
   setObjectName("LUTBrowser");
   setWindowTitle("LUT Browser");
   resize(twipsSize(LutBrowser::kInnerWidth, LutBrowser::kInnerHeight));
@@ -118,7 +116,10 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(QWid
   cancel_ = new QPushButton("Cancel", this);
   cancel_->setObjectName("Cancel");
   cancel_->setAutoDefault(false);
-  connect(cancel_, &QPushButton::clicked, this, [this] { runGuarded([this] { model_.Cancel_Click(); }); });
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    runGuarded([this] { model_.Cancel_Click(); });
+    hideWhenFinished();
+  });
 
   connect(driveList_, &QComboBox::activated, this,
           [this](int index) { runGuarded([&] { model_.DriveList_Change(static_cast<std::size_t>(index)); }); });
@@ -136,7 +137,6 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(QWid
   model_.rowAdded = [this](std::size_t index) { addRowWidget(index); };
   model_.layoutChanged = [this] { applyLayout(); };
   model_.listsChanged = [this] { fillLists(); };
-  model_.hideHook = [this] { done(QDialog::Accepted); };
 
   addRowWidget(0);
   applyLayout();
@@ -154,12 +154,17 @@ LutBrowserWindow::~LutBrowserWindow() {
   model_.rowAdded = nullptr;
   model_.layoutChanged = nullptr;
   model_.listsChanged = nullptr;
-  model_.hideHook = nullptr;
-  model_.chosen = nullptr;
 }
 
-void LutBrowserWindow::showModal() {
+std::optional<LutBrowser::Choice> LutBrowserWindow::choose() {
+  model_.beginShowing();
   exec();
+  return model_.choice();
+}
+
+void LutBrowserWindow::hideWhenFinished() {
+  // Hidden, not closed: the rows, folder and option stay for the next showing.
+  if (model_.finished()) done(QDialog::Accepted);
 }
 
 void LutBrowserWindow::addRowWidget(std::size_t index) {
@@ -167,6 +172,7 @@ void LutBrowserWindow::addRowWidget(std::size_t index) {
   // The rows form one control array: one name, told apart by their index.
   row->setObjectName("ColorTableRow1");
   row->setProperty("index", static_cast<qulonglong>(index));
+  connect(row, &ColorBarRowWidget::selectClicked, this, [this] { hideWhenFinished(); });
   rowWidgets_.push_back(row);
 }
 

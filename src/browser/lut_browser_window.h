@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <vector>
 
 #include "browser/lut_browser.h"
@@ -26,8 +27,9 @@ class LutBrowserWindow : public QDialog {
   ~LutBrowserWindow() override;
 
   LutBrowser& model() { return model_; }
-  // Shows the window modally over its owner; returns when it is hidden.
-  void showModal();
+  // Shows the window modally over its owner and returns when it is hidden: the LUT chosen there, or
+  // nothing after Cancel or the close box.
+  std::optional<LutBrowser::Choice> choose();
   // True once the close box was used: the next opening starts afresh.
   bool unloadRequested() const { return unloadRequested_; }
   ColorBarRowWidget* rowWidget(std::size_t index) const { return rowWidgets_.at(index); }
@@ -42,6 +44,7 @@ class LutBrowserWindow : public QDialog {
   void addRowWidget(std::size_t index);
   void applyLayout();
   void fillLists();
+  void hideWhenFinished();
 
   LutBrowser model_;
   QComboBox* driveList_;

@@ -67,28 +67,17 @@ void warpToData(LutTable& t, float dmin, float dmax) {
   t[u - 1].upper = dmax;
 }
 
-// The method code when it is one of the six; -1 for anything else a file may hold.
-int methodCode(double method) {
-  if (method >= 0 && method <= static_cast<double>(kNone) && method == std::floor(method))
-    return static_cast<int>(method);
-  return -1;
-}
-
 // The LUT's colour at x from the pair of stops a, a + 1 of the row table; `color` is left as it is
 // for a method code outside the six.
 void colorAtBound(const LutTable& t, std::size_t a, float x, double& color) {
-  const int method = methodCode(t[a - 1].method);
-  const int32_t lower = toLong(t[a - 1].color);
-  const int32_t upper = toLong(t[a].color);
-  if (method == kNone) {
-    color = lower;
-    return;
-  }
-  if (method < 0) return;
+  const auto lower = stopColor(t[a - 1]), upper = stopColor(t[a]);
+  if (!lower || !upper) throw RuntimeError(err::Overflow);
+  const auto method = stopMethod(t[a - 1]);
+  if (!method) return;  // a code beyond 16 bits is none of the six
   const float width = static_cast<float>(v(t, a + 1) - v(t, a));
   // Two stops at one value: the bound takes the later stop's colour, as evaluation does there.
   const float r = width != 0.0f ? std::fabs(static_cast<float>((x - v(t, a)) / width)) : 1.0f;
-  color = BlendColor(lower, upper, ShapeFraction(static_cast<uint8_t>(method), r));
+  if (const auto shown = IntervalColor(*method, *lower, *upper, r)) color = *shown;
 }
 
 }  // namespace

@@ -6,18 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lut/color_eval.h"
+#include "util/bridge_qt.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
-
-namespace {
-
-QColor qColor(int32_t color) {
-  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
-}
-
-}  // namespace
 
 RowBarView::RowBarView(ColorBarRow& model, QWidget* parent) : QWidget(parent), model_(model) {
   setMouseTracking(true);
@@ -42,7 +34,7 @@ void RowBarView::redraw() {
     const double right = range != 0 ? (box.right - drawnMin_) / range * w : w;
     const int x0 = static_cast<int>(std::floor(std::clamp(std::min(left, right), -1.0, w + 1)));
     const int x1 = static_cast<int>(std::ceil(std::clamp(std::max(left, right), -1.0, w + 1)));
-    p.fillRect(QRect(x0, 0, std::max(1, x1 - x0), height()), qColor(box.color));
+    p.fillRect(QRect(x0, 0, std::max(1, x1 - x0), height()), qColorOf(box.color));
   }
   update();
 }
@@ -65,7 +57,7 @@ void RowBarView::mouseMoveEvent(QMouseEvent* event) {
   runGuarded([&] {
     const double fraction = width() > 0 ? event->position().x() / width() : 0;
     model_.ColorBar_MouseMove(fraction);
-    const QString tip = QString::fromLocal8Bit(model_.barToolTip().c_str());
+    const QString tip = qText(model_.barToolTip());
     setToolTip(tip);
     if (QToolTip::isVisible()) QToolTip::showText(event->globalPosition().toPoint(), tip, this);
   });

@@ -91,7 +91,7 @@ int ColorDialogModel::boxValue(const std::string& typed, int maximum, char decim
   return int(roundHalfEven(value));
 }
 
-ColorDialogModel::ColorDialogModel() : writeSwatch(writeSwatchColor) {}
+ColorDialogModel::ColorDialogModel() = default;
 
 int32_t ColorDialogModel::boxBackground(Box box) const {
   switch (box) {
@@ -236,10 +236,6 @@ void ColorDialogModel::systemDialogClicked(WindowRef owner) {
     // the system dialog is a convenience: when it fails the colour stays as it was
   }
   notify();
-}
-
-void ColorDialogModel::okClicked() {
-  if (writeSwatch) writeSwatch(swatch_, current_);
 }
 
 void ColorDialogModel::startPick() {

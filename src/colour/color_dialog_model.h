@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "colour/sampling_model.h"
@@ -10,8 +11,6 @@
 #include "util/services.h"
 
 namespace tintora {
-
-class ColorPicker;
 
 // The colour dialog (frmColorRef) without its widgets: one current colour and every display that
 // follows it. Each input writes the current colour and runs RefreshFromCurrentColor, which rewrites
@@ -35,13 +34,15 @@ class ColorDialogModel {
 
   ColorDialogModel();
 
-  // --- the swatch's interface
-  void setCurrentColor(int32_t color) { current_ = color; }
+  // --- the caller's interface: the colour the dialog opens with, and the one it gives back
+  // Sets the current colour before a showing; forgets the choice of the showing before.
+  void setCurrentColor(int32_t color) {
+    current_ = color;
+    choice_.reset();
+  }
   int32_t currentColor() const { return current_; }
-  void setCP(ColorPicker* swatch) { swatch_ = swatch; }
-  ColorPicker* swatch() const { return swatch_; }
-  // Writes the chosen colour into the swatch; replaceable so tests can watch it.
-  std::function<void(ColorPicker*, int32_t)> writeSwatch;
+  // The colour confirmed with OK since the colour was last set; nothing after Cancel or the close box.
+  std::optional<int32_t> choice() const { return choice_; }
 
   // --- displays
   const std::string& boxText(Box box) const { return texts_[box]; }
@@ -63,8 +64,8 @@ class ColorDialogModel {
   void paletteClicked(int x, int y);
   // The system colour dialog, centred on `owner`; a cancel or a failure leaves the colour as it was.
   void systemDialogClicked(WindowRef owner);
-  // OK: writes the current colour into the swatch (even when nothing changed). The view then closes.
-  void okClicked();
+  // OK: the current colour becomes the choice (even when nothing changed). The view then closes.
+  void okClicked() { choice_ = current_; }
 
   // --- sampling (screen and capture services must be installed)
   const SamplingModel& sampling() const { return sampling_; }
@@ -94,7 +95,7 @@ class ColorDialogModel {
   void notify();
 
   int32_t current_ = kDesignColor;
-  ColorPicker* swatch_ = nullptr;
+  std::optional<int32_t> choice_;
   modColorDialog::ColorChoice lastChoice_;
   std::array<std::string, kBoxCount> texts_;
   std::array<int, kBoxCount> bars_{};
@@ -109,8 +110,5 @@ class ColorDialogModel {
   SamplingModel sampling_;
   WindowRef captureSurface_ = nullptr;
 };
-
-// The one place a chosen colour enters a swatch: its colour property, which raises its colorSet.
-void writeSwatchColor(ColorPicker* swatch, int32_t color);
 
 }  // namespace tintora

@@ -14,6 +14,7 @@
 
 #include "colour/palette.h"
 #include "lut/color_eval.h"
+#include "util/bridge_qt.h"
 #include "util/misc_files.h"
 #include "util/runtime_error.h"
 
@@ -30,16 +31,12 @@ constexpr int kCellMargin = 8;
 const char* const kCellTip =
     "Enlargement of the 5x5 area under the pointer.  If you are reading this, you are getting color feedback!";
 
-QColor toQColor(int32_t color) {
-  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
-}
-
 void setBackground(QWidget* widget, int32_t back, int32_t text) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, toQColor(back));
-  palette.setColor(QPalette::Base, toQColor(back));
-  palette.setColor(QPalette::WindowText, toQColor(text));
-  palette.setColor(QPalette::Text, toQColor(text));
+  palette.setColor(QPalette::Window, qColorOf(back));
+  palette.setColor(QPalette::Base, qColorOf(back));
+  palette.setColor(QPalette::WindowText, qColorOf(text));
+  palette.setColor(QPalette::Text, qColorOf(text));
   widget->setPalette(palette);
 }
 
@@ -114,7 +111,7 @@ QIcon ColorDialogWindow::windowIcon() {
 QImage ColorDialogWindow::paletteImage() {
   QImage image(kPaletteWidth, kPaletteHeight, QImage::Format_RGB32);
   for (int y = 0; y < kPaletteHeight; ++y)
-    for (int x = 0; x < kPaletteWidth; ++x) image.setPixelColor(x, y, toQColor(PaletteColor(x, y)));
+    for (int x = 0; x < kPaletteWidth; ++x) image.setPixelColor(x, y, qColorOf(PaletteColor(x, y)));
   return image;
 }
 
@@ -275,7 +272,7 @@ void ColorDialogWindow::buildBoxes() {
     setBackground(edit, layout.back, layout.text);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this,
-            [this, box](const QString& text) { runGuarded([&] { model_.boxEdited(box, text.toStdString()); }); });
+            [this, box](const QString& text) { runGuarded([&] { model_.boxEdited(box, stdText(text)); }); });
     boxes_[i] = edit;
 
     auto* bar = new QScrollBar(Qt::Vertical, this);
@@ -295,7 +292,7 @@ void ColorDialogWindow::showModel() {
   for (int i = 0; i < ColorDialogModel::kBoxCount; ++i) {
     const Box box = Box(i);
     QLineEdit* edit = boxes_[i];
-    const QString text = QString::fromStdString(model_.boxText(box));
+    const QString text = qText(model_.boxText(box));
     if (edit->text() != text) {
       const QSignalBlocker blocker(edit);
       edit->setText(text);
@@ -324,8 +321,9 @@ void ColorDialogWindow::showModel() {
   runTimer(tmr5by5_, sampling.areaInterval());
 }
 
-void ColorDialogWindow::showModal() {
-  exec();
+std::optional<int32_t> ColorDialogWindow::choose(int32_t color) {
+  model_.setCurrentColor(color);
+  return exec() == QDialog::Accepted ? model_.choice() : std::nullopt;
 }
 
 void ColorDialogWindow::showEvent(QShowEvent* event) {

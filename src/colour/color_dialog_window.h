@@ -18,7 +18,7 @@ namespace tintora {
 // frmColorRef: the modal "Color Pick" window a swatch opens. A fixed-size, topmost dialog whose
 // widgets mirror its ColorDialogModel; it runs the two sampling timers and hands every input to
 // the model. The swatch keeps one window for its life, so the model's state survives showings.
-class ColorDialogWindow : public QDialog, public ColourDialogHandle {
+class ColorDialogWindow : public QDialog, public ColourDialog {
   Q_OBJECT
  public:
   explicit ColorDialogWindow(QWidget* parent = nullptr);
@@ -26,9 +26,8 @@ class ColorDialogWindow : public QDialog, public ColourDialogHandle {
 
   ColorDialogModel& model() { return model_; }
 
-  void setCurrentColor(int32_t color) override { model_.setCurrentColor(color); }
-  void setCP(ColorPicker* swatch) override { model_.setCP(swatch); }
-  void showModal() override;
+  // Shows the window modally on `color`; the colour chosen with OK, or nothing.
+  std::optional<int32_t> choose(int32_t color) override;
 
   // The window's icon (also on the system-dialog button) and the palette image, drawn in code.
   static QIcon windowIcon();

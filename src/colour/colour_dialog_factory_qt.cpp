@@ -10,6 +10,7 @@
 
 #include "colour/screen_service_win32.h"
 #include "colour/system_color_dialog_win32.h"
+#include "util/bridge_qt.h"
 #endif
 
 namespace tintora {
@@ -22,7 +23,7 @@ class NativeOwnerColorDialog : public SystemColorDialog {
  public:
   bool choose(WindowRef owner, bool centreOnOwner, int32_t& color, CustomColors& customColors) override {
     auto* widget = static_cast<QWidget*>(owner);
-    WindowRef native = widget ? reinterpret_cast<WindowRef>(widget->window()->winId()) : nullptr;
+    WindowRef native = nativeWindowOf(widget);
     return dialog_.choose(native, centreOnOwner, color, customColors);
   }
 
@@ -33,7 +34,7 @@ class NativeOwnerColorDialog : public SystemColorDialog {
 
 }  // namespace
 
-std::unique_ptr<ColourDialogHandle> QtColourDialogFactory::create() {
+std::unique_ptr<ColourDialog> QtColourDialogFactory::create() {
   return std::make_unique<ColorDialogWindow>();
 }
 

@@ -7,7 +7,7 @@ namespace tintora {
 // Creates the colour dialog window (frmColorRef) for a swatch.
 class QtColourDialogFactory : public ColourDialogFactory {
  public:
-  std::unique_ptr<ColourDialogHandle> create() override;
+  std::unique_ptr<ColourDialog> create() override;
 };
 
 // Installs, for the life of the program, the colour dialog factory and the services it needs: the

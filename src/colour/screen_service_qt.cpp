@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "lut/color_eval.h"
+#include "util/bridge_qt.h"
 
 namespace tintora {
 
@@ -37,7 +37,7 @@ std::vector<std::optional<int32_t>> QtScreenService::grabArea(ScreenPoint topLef
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x) {
       const QColor c = image.pixelColor(int((x - area.left()) * scaleX), int((y - area.top()) * scaleY));
-      pixels[std::size_t(y - topLeft.y) * width + (x - topLeft.x)] = composeColor(c.red(), c.green(), c.blue());
+      pixels[std::size_t(y - topLeft.y) * width + (x - topLeft.x)] = colorRefOf(c);
     }
   return pixels;
 }

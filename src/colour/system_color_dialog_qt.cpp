@@ -5,19 +5,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "lut/color_eval.h"
+#include "util/bridge_qt.h"
 #include "util/numbers.h"
 
 namespace tintora {
 
 namespace {
-
-QColor toQColor(int32_t color) {
-  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
-}
-int32_t fromQColor(const QColor& color) {
-  return composeColor(color.red(), color.green(), color.blue());
-}
 
 // The centre of `around`, less half the dialog, rounded halves to even.
 QPoint centred(const QRect& around, const QSize& dialog) {
@@ -46,10 +39,10 @@ class CentreOnShow : public QObject {
 
 bool QtSystemColorDialog::choose(WindowRef owner, bool centreOnOwner, int32_t& color, CustomColors& customColors) {
   auto* ownerWidget = static_cast<QWidget*>(owner);
-  for (int i = 0; i < int(customColors.size()); ++i) QColorDialog::setCustomColor(i, toQColor(customColors[i]));
+  for (int i = 0; i < int(customColors.size()); ++i) QColorDialog::setCustomColor(i, qColorOf(customColors[i]));
 
   // Qt's own dialog, so that it can be placed the same way on every platform.
-  QColorDialog dialog(toQColor(color), ownerWidget ? ownerWidget->window() : nullptr);
+  QColorDialog dialog(qColorOf(color), ownerWidget ? ownerWidget->window() : nullptr);
   dialog.setObjectName("systemColorDialog");
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   QRect around;
@@ -64,11 +57,11 @@ bool QtSystemColorDialog::choose(WindowRef owner, bool centreOnOwner, int32_t& c
   const bool confirmed = dialog.exec() == QDialog::Accepted;
   for (int i = 0; i < int(customColors.size()); ++i) {
     // An untouched entry keeps its stored bytes (the unset entries carry 254 in their high byte too).
-    const int32_t shown = fromQColor(QColorDialog::customColor(i));
+    const int32_t shown = colorRefOf(QColorDialog::customColor(i));
     if (shown != (customColors[i] & 0xFFFFFF)) customColors[i] = shown;
   }
   if (!confirmed) return false;
-  color = fromQColor(dialog.selectedColor());
+  color = colorRefOf(dialog.selectedColor());
   return true;
 }
 

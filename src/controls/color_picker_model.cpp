@@ -18,9 +18,7 @@ void ColorPicker::UserControl_Click() {
     if (!installed<ColourDialogFactory>()) return;
     dialog_ = use<ColourDialogFactory>().create();
   }
-  dialog_->setCurrentColor(currentColor_);
-  dialog_->setCP(this);
-  dialog_->showModal();
+  if (const std::optional<int32_t> chosen = dialog_->choose(currentColor_)) setColor(*chosen);
 }
 
 }  // namespace tintora

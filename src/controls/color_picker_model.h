@@ -27,13 +27,13 @@ class ColorPicker {
   void setColor(int32_t color);
 
   // The click: creates the dialog through the ColourDialogFactory service on the first click (kept
-  // for the swatch's life), opens it on the current colour, modally. The dialog writes its choice
-  // back through setColor.
+  // for the swatch's life) and opens it on the current colour, modally; a colour chosen there is
+  // written with setColor, a cancel writes nothing.
   void UserControl_Click();
 
  private:
   int32_t currentColor_ = kDesignColor;
-  std::unique_ptr<ColourDialogHandle> dialog_;
+  std::unique_ptr<ColourDialog> dialog_;
 };
 
 }  // namespace tintora

@@ -3,15 +3,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "lut/color_eval.h"
+#include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
-
-QColor qColorOf(int32_t color) {
-  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
-}
 
 ColorPickerWidget::ColorPickerWidget(QWidget* parent) : ColorPickerWidget(nullptr, parent) {
   own_ = std::make_unique<ColorPicker>();

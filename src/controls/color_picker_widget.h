@@ -37,7 +37,4 @@ class ColorPickerWidget : public QWidget {
   bool pressed_ = false;
 };
 
-// A COLORREF (0x00BBGGRR) as a Qt colour.
-QColor qColorOf(int32_t color);
-
 }  // namespace tintora

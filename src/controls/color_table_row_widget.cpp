@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 
 #include "controls/color_picker_widget.h"
+#include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
 #include "util/runtime_error.h"
 
@@ -32,7 +33,7 @@ ColorTableRowWidget::ColorTableRowWidget(QWidget* parent) : QWidget(parent) {
   swatch_->setGeometry(twipsRect(2490, 45, 285, 180));
 
   connect(txtValue_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (row_) row_->setValueText(text.toLocal8Bit().toStdString());
+    if (row_) row_->setValueText(stdText(text));
   });
   connect(cmbMethod_, &QComboBox::activated, this, [this](int index) {
     if (!row_) return;
@@ -60,7 +61,7 @@ void ColorTableRowWidget::refresh() {
   if (!row_) return;
   const QSignalBlocker blockText(txtValue_);
   const QSignalBlocker blockList(cmbMethod_);
-  const QString text = QString::fromLocal8Bit(row_->valueText().c_str());
+  const QString text = qText(row_->valueText());
   if (txtValue_->text() != text) txtValue_->setText(text);
   txtValue_->setEnabled(row_->valueBoxEnabled());
   if (row_->GetMode() < cmbMethod_->count()) {

@@ -2,29 +2,25 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace tintora {
 
-class ColorPicker;
-
 // The colour dialog as a swatch sees it. A swatch creates one at its first click and keeps it for
 // its life, so the dialog's state survives between clicks.
-class ColourDialogHandle {
+class ColourDialog {
  public:
-  virtual ~ColourDialogHandle() = default;
-  // The colour the dialog opens with (COLORREF).
-  virtual void setCurrentColor(int32_t color) = 0;
-  // The swatch that receives the chosen colour (through its colour property) when the user presses OK.
-  virtual void setCP(ColorPicker* swatch) = 0;
-  // Shows the dialog modally; returns when it is closed.
-  virtual void showModal() = 0;
+  virtual ~ColourDialog() = default;
+  // Shows the dialog modally, opened on `color` (COLORREF), and returns when it is closed: the colour
+  // the user confirmed with OK, or nothing after Cancel or the close box.
+  virtual std::optional<int32_t> choose(int32_t color) = 0;
 };
 
 // The service through which swatches create their dialog.
 class ColourDialogFactory {
  public:
   virtual ~ColourDialogFactory() = default;
-  virtual std::unique_ptr<ColourDialogHandle> create() = 0;
+  virtual std::unique_ptr<ColourDialog> create() = 0;
 };
 
 }  // namespace tintora

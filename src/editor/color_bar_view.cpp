@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/color_picker_widget.h"
 #include "editor/graph_layout.h"
+#include "util/bridge_qt.h"
 
 namespace tintora {
 
@@ -35,7 +35,7 @@ void ColorBarView::renderColumns() const {
   columns_ = QImage(width, 1, QImage::Format_RGB32);
   columns_.fill(palette().color(QPalette::Window));
   auto* line = reinterpret_cast<QRgb*>(columns_.scanLine(0));
-  const GraphLayout layout(model_.graphScale(), client.width(), client.height(), ratio);
+  const GraphLayout layout(model_.range().graphScale(), client.width(), client.height(), ratio);
   for (const LutEditor::Slice& s : model_.colorBarSlices()) {
     // A filled box covers the device columns from its left edge's to its right edge's, both included.
     const double x0 = layout.pixelX(s.left) * ratio, x1 = layout.pixelX(s.right) * ratio;

@@ -1,26 +1,25 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "controls/color_picker_model.h"
 #include "controls/color_table_row_model.h"
+#include "editor/data_range.h"
 #include "editor/editor_owner.h"
-#include "editor/graph_layout.h"
-#include "editor/value_grouping.h"
+#include "editor/row_scroll.h"
+#include "editor/stop_table.h"
+#include "lut/bar_slices.h"
 #include "lut/lut_table.h"
-#include "util/services.h"
 #include "util/cell_table.h"
 
 namespace tintora {
 
-// The LUT editor: the stops (one stop row each, rows numbered from 0, the first and last locked),
-// their tabs in the graph, the colour bar, the data range and distribution, the row table's scroll
-// figures and the exchange of tables with its owner. Its window shows it and forwards every event to
-// one operation here. Rows and tabs are plain data, so a table of 32767 stops stays quick.
+// The LUT editor: the operations its LUT control, the browser and its window call, over three parts
+// that each hold one concern (the stops, the data range, the row table's scroll figures). Each
+// operation ends with one change report to the view.
 class LutEditor {
  public:
   // What changed, for the views; raised once per operation (see viewChanged).
@@ -36,20 +35,8 @@ class LutEditor {
   };
 
   // One slice of the colour bar: filled across from left to right (graph units) and down the whole bar.
-  struct Slice {
-    double left, right;
-    int32_t color;
-  };
-  struct Point {
-    float value, count;
-  };
+  using Slice = BarSlice;
 
-  // The row table's design figures, in twips.
-  static constexpr int kRowHeight = 300;
-  static constexpr int kTwoRowsHeight = 690;
-  static constexpr int kFrameHeight = 4320;
-  // Rows, stops and tabs are counted in 16 bits.
-  static constexpr int kMaxRows = 32767;
   // The mouse buttons and modifier keys of the gesture handlers.
   static constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
   static constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
@@ -58,11 +45,6 @@ class LutEditor {
   LutEditor(const LutEditor&) = delete;
   LutEditor& operator=(const LutEditor&) = delete;
 
-  // Window hooks, set by the view: a modal show that returns when the editor is hidden, and the hide.
-  std::function<void()> showModalHook;
-  std::function<void()> hideHook;
-  // The editor's window, the owner of the dialogs it opens (null without a view).
-  WindowRef window = nullptr;
   // Raised with the Change bits at the end of each operation, after everything it changed. A view
   // repaints from the model; it never needs more than these bits.
   std::function<void(unsigned)> viewChanged;
@@ -78,52 +60,39 @@ class LutEditor {
   void InitFromStdArray(const CellTable& grid, int32_t noDataValue);
   void setPropertiesx(const CellTable& pairs);
   // The distinct data values, ascending (element 0 is value 1).
-  std::vector<float> AltiArrays() const { return dataValues_; }
+  std::vector<float> AltiArrays() const { return range_.dataValues(); }
 
   // Rebuilds the table from the rows and hands a copy to the owner.
   void sendLutTable();
   // Replaces every stop with the table's entries (items 1 to 3). A table of fewer than two entries is
   // ignored; an entry whose items do not convert throws RuntimeError before anything changes.
   void SetLutTable(const LutTable& table);
-  const LutTable& lutTable() const { return lutTable_; }
+  const LutTable& lutTable() const { return stops_.lutTable(); }
 
   int32_t noDataColor() const { return NoDataColor.color(); }
   void setNoDataColor(int32_t color);
 
-  float dataMin() const { return dataMin_; }
-  float dataMax() const { return dataMax_; }
-  float maxCount() const { return maxCount_; }
+  float dataMin() const { return range_.dataMin(); }
+  float dataMax() const { return range_.dataMax(); }
+  float maxCount() const { return range_.maxCount(); }
   int dragIndex() const { return dragIndex_; }
-  bool updating() const { return updating_; }
+  bool updating() const { return stops_.updating(); }
 
-  // The stop rows and their tabs (same index).
-  int rowCount() const { return static_cast<int>(rows_.size()); }
-  ColorTableRow& row(int index) { return rows_.at(static_cast<std::size_t>(index)); }
-  const ColorTableRow& row(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
-  const std::vector<GraphTab>& tabs() const { return tabs_; }
-  static constexpr const char* kTabDesignToolTip =
-      "S pour supprimer, clic droit poour couleur, clic gauche pour d\xc3\xa9placer";
-  // A tab's tooltip: its value as text once placed.
-  std::string tabToolTip(int index) const;
+  // The stop rows (ColorTableRow1), numbered from 0.
+  int rowCount() const { return stops_.rowCount(); }
+  ColorTableRow& row(int index) { return stops_.row(index); }
+  const ColorTableRow& row(int index) const { return stops_.row(index); }
 
-  // The drawings: the graph's scale (the bar shares its horizontal part), the distribution points
-  // (white lines between neighbours, a black dot on each) and the bar's slices in drawing order.
-  const GraphScale& graphScale() const { return graphScale_; }
-  const std::vector<Point>& distribution() const { return distribution_; }
+  // The parts, for the views to draw from.
+  const StopTable& stops() const { return stops_; }
+  const DataRange& range() const { return range_; }
+  const RowScroll& scroll() const { return scroll_; }
+  // The colour bar's slices in drawing order.
   const std::vector<Slice>& colorBarSlices() const { return slices_; }
-
   // Read-outs that follow the mouse over the graph.
   const std::string& xText() const { return xText_; }
   const std::string& graphToolTip() const { return graphToolTip_; }
 
-  // The row table, in twips: the rows' container grows by one row height per row after the second;
-  // its top edge follows the scroll bar (minus its value). The bar is shown only when the container is
-  // taller than its frame; its maximum is the difference (32-bit, so every row can be reached).
-  int containerHeight() const { return kTwoRowsHeight + kRowHeight * (rowCount() - 2); }
-  int containerTop() const { return containerTop_; }
-  bool scrollVisible() const { return scrollVisible_; }
-  int scrollMax() const { return scrollMax_; }
-  int scrollValue() const { return scrollValue_; }
   void VScroll1_Change(int value);
 
   // Gestures over the graph and its tabs: button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl,
@@ -146,6 +115,7 @@ class LutEditor {
   // The close box: ends the program, writing nothing.
   void closeRequested();
 
+  // Through the editor window service; without one, nothing is shown.
   void showModal();
   void hide();
 
@@ -157,45 +127,23 @@ class LutEditor {
   friend class Batch;
 
   void touch(unsigned what) { pending_ |= what; }
-  void wireRow(int index);
-  void offsetChanged(int index, float value);
-  void colorChanged(int index);
-  void methodChanged(int index);
-
-  void BuildLutTable();
+  void rowEdited(int index, StopTable::RowEvent event);
   void RestoreFromOwner();
   void ResetRangeAndScale();
   void PlaceColorTabs();
   void DrawColorBar();
-  void AddRow();
-  void UpdateScrollBar();
-  void setScrollValue(int value);
-  void createTab();
-  void removeRowsAfterSecond();
-  // The row shifting of an added stop at x (strictly inside the end stops), without redrawing.
-  void insertStop(float x);
-  void deleteStop(int index);
-  void drawDistribution(std::vector<Point> points);
-  void takeRange(float first, float last);
-  void takeGroups(const ValueGroups& grouped);
+  void rowsAddedOrRemoved();
+  void drawDistribution();
   std::string readout(double position) const;
 
   EditorOwner* owner_ = nullptr;
   std::string caption_ = "Palettina";
-  std::deque<ColorTableRow> rows_;  // a deque: rows keep their address as rows are added
-  std::vector<GraphTab> tabs_;
-  std::vector<float> dataValues_;
-  std::vector<Point> distribution_;
+  StopTable stops_;
+  DataRange range_;
+  RowScroll scroll_;
   std::vector<Slice> slices_;
-  LutTable lutTable_;
-  GraphScale graphScale_;
-  float dataMin_ = 0, dataMax_ = 0, maxCount_ = -9999999.0f;
   int dragIndex_ = -1;
-  bool updating_ = false;
   std::string xText_, graphToolTip_;
-  int containerTop_ = -15;
-  int scrollMax_ = 0, scrollValue_ = 0;
-  bool scrollVisible_ = false;
   int batchDepth_ = 0;
   unsigned pending_ = 0;
 };

@@ -7,11 +7,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <vector>
 
 #include "controls/color_picker_widget.h"
 #include "editor/color_bar_view.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
+#include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
 #include "util/misc_files.h"
 #include "util/pixmap_qt.h"
@@ -20,6 +22,12 @@
 namespace tintora {
 
 namespace {
+// The windows alive now, for the window service to find an editor's window by.
+std::vector<EditorWindow*>& openWindows() {
+  static std::vector<EditorWindow*> windows;
+  return windows;
+}
+
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
@@ -62,7 +70,7 @@ QPixmap EditorWindow::savePicture(int size) {
 
 EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent), model_(model) {
   setObjectName("lut");
-  setWindowTitle(QString::fromLocal8Bit(model_.caption().c_str()));
+  setWindowTitle(qText(model_.caption()));
   setFixedSize(twipsSize(8220, 4710));
   // The designed captions were laid out for an 8-point face: keep them inside their boxes.
   QFont face = font();
@@ -113,29 +121,33 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   connect(indiv_, &QCheckBox::clicked, this, guarded([this] { model_.Indiv_Click(); }));
 
   model_.viewChanged = [this](unsigned what) { modelChanged(what); };
-  model_.window = this;
-  model_.showModalHook = [this] {
-    FormOnTop(this, true);
-    exec();
-  };
-  model_.hideHook = [this] { done(QDialog::Accepted); };
+  openWindows().push_back(this);
   modelChanged(~0u);
 }
 
 EditorWindow::~EditorWindow() {
   model_.viewChanged = nullptr;
-  model_.window = nullptr;
-  model_.showModalHook = nullptr;
-  model_.hideHook = nullptr;
+  std::erase(openWindows(), this);
+}
+
+EditorWindow* EditorWindow::of(const LutEditor& model) {
+  for (EditorWindow* w : openWindows())
+    if (&w->model_ == &model) return w;
+  return nullptr;
+}
+
+void EditorWindow::showModal() {
+  FormOnTop(this, true);
+  exec();
 }
 
 void EditorWindow::modelChanged(unsigned what) {
   rows_->modelChanged(what);
   graph_->modelChanged(what);
   colorBar_->modelChanged(what);
-  if (what & LutEditor::kReadouts) xtxt_->setText(QString::fromUtf8(model_.xText().c_str()));
+  if (what & LutEditor::kReadouts) xtxt_->setText(qText(model_.xText()));
   if (what & LutEditor::kNoData) noData_->update();
-  if (what & LutEditor::kCaption) setWindowTitle(QString::fromLocal8Bit(model_.caption().c_str()));
+  if (what & LutEditor::kCaption) setWindowTitle(qText(model_.caption()));
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {

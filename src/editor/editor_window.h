@@ -23,6 +23,11 @@ class EditorWindow : public QDialog {
   explicit EditorWindow(LutEditor& model, QWidget* parent = nullptr);
   ~EditorWindow() override;
 
+  // The window showing model, or null.
+  static EditorWindow* of(const LutEditor& model);
+  // Modal and on top; returns when the window is hidden.
+  void showModal();
+
   LutEditor& model() { return model_; }
   GraphView* graph() const { return graph_; }
   ColorBarView* colorBar() const { return colorBar_; }

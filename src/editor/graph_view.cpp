@@ -7,8 +7,9 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "controls/color_picker_widget.h"
+#include "util/bridge_qt.h"
 #include "util/runtime_error.h"
+#include "util/services.h"
 
 namespace tintora {
 
@@ -44,11 +45,11 @@ GraphView::GraphView(LutEditor& model, QWidget* parent) : QFrame(parent), model_
 
 GraphLayout GraphView::layout() const {
   const QRect client = contentsRect();
-  return GraphLayout(model_.graphScale(), client.width(), client.height(), devicePixelRatioF());
+  return GraphLayout(model_.range().graphScale(), client.width(), client.height(), devicePixelRatioF());
 }
 
 QRectF GraphView::tabRect(int index) const {
-  const GraphLayout::Rect r = layout().tabRect(model_.tabs().at(static_cast<std::size_t>(index)).center);
+  const GraphLayout::Rect r = layout().tabRect(model_.stops().tabs().at(static_cast<std::size_t>(index)).center);
   return QRectF(r.left, r.top, r.width, r.height).translated(contentsRect().topLeft());
 }
 
@@ -59,13 +60,13 @@ QPointF GraphView::clientPoint(const QPointF& p) const {
 int GraphView::tabAt(const QPointF& p) const {
   const QPointF c = clientPoint(p);
   if (!contentsRect().contains(p.toPoint())) return -1;
-  return layout().tabAt(model_.tabs(), c.x(), c.y());
+  return layout().tabAt(model_.stops().tabs(), c.x(), c.y());
 }
 
 void GraphView::modelChanged(unsigned what) {
   if (what & LutEditor::kGraph) distributionStale_ = true;
   if (what & (LutEditor::kGraph | LutEditor::kTabs)) update();
-  if (what & LutEditor::kReadouts) setToolTip(QString::fromUtf8(model_.graphToolTip().c_str()));
+  if (what & LutEditor::kReadouts) setToolTip(qText(model_.graphToolTip()));
 }
 
 void GraphView::resizeEvent(QResizeEvent* event) {
@@ -81,8 +82,8 @@ void GraphView::renderDistribution() {
   distribution_.fill(kGraphBackground);
   QPainter p(&distribution_);
   const GraphLayout l = layout();
-  const auto& points = model_.distribution();
-  auto at = [&](const LutEditor::Point& pt) { return QPointF(l.pixelX(pt.value), l.pixelY(pt.count)); };
+  const auto& points = model_.range().distribution();
+  auto at = [&](const DataRange::Point& pt) { return QPointF(l.pixelX(pt.value), l.pixelY(pt.count)); };
   p.setPen(QPen(Qt::white, 1));
   for (std::size_t i = 0; i + 1 < points.size(); ++i) p.drawLine(at(points[i]), at(points[i + 1]));
   for (const auto& pt : points) p.fillRect(QRectF(at(pt) - QPointF(1, 1), QSizeF(2, 2)), Qt::black);
@@ -98,7 +99,7 @@ void GraphView::paintEvent(QPaintEvent* event) {
   p.setClipRect(client);
   p.translate(client.topLeft());
   const GraphLayout l = layout();
-  const auto& tabs = model_.tabs();
+  const auto& tabs = model_.stops().tabs();
   const QColor light(255, 255, 255), dark(64, 64, 64);
   for (int i : l.paintOrder(tabs)) {
     const GraphLayout::Rect r = l.tabRect(tabs[static_cast<std::size_t>(i)].center);
@@ -175,7 +176,7 @@ void GraphView::keyPressEvent(QKeyEvent* event) {
   // A focused tab is a button: Space or Enter activates it.
   const bool activate =
       event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (activate && focusedTab_ >= 0 && focusedTab_ < static_cast<int>(model_.tabs().size())) {
+  if (activate && focusedTab_ >= 0 && focusedTab_ < static_cast<int>(model_.stops().tabs().size())) {
     runGuarded([this] { model_.GraphColorTab_Click(focusedTab_); });
     return;
   }
@@ -183,7 +184,7 @@ void GraphView::keyPressEvent(QKeyEvent* event) {
 }
 
 void GraphView::focusInEvent(QFocusEvent* event) {
-  const int tabs = static_cast<int>(model_.tabs().size());
+  const int tabs = static_cast<int>(model_.stops().tabs().size());
   if (event->reason() == Qt::TabFocusReason) focusedTab_ = 0;
   if (event->reason() == Qt::BacktabFocusReason) focusedTab_ = tabs - 1;
   update();
@@ -196,7 +197,7 @@ void GraphView::focusOutEvent(QFocusEvent* event) {
 }
 
 bool GraphView::focusNextPrevChild(bool next) {
-  const int tabs = static_cast<int>(model_.tabs().size());
+  const int tabs = static_cast<int>(model_.stops().tabs().size());
   // Focused by a click beside the tabs: the keyboard starts from the first or the last tab.
   const int target = focusedTab_ < 0 ? (next ? 0 : tabs - 1) : focusedTab_ + (next ? 1 : -1);
   if (hasFocus() && target >= 0 && target < tabs) {
@@ -209,8 +210,8 @@ bool GraphView::focusNextPrevChild(bool next) {
 
 void GraphView::updatePointer(const QPointF& p) {
   const int tab = pressTab_ >= 0 ? pressTab_ : tabAt(p);
-  const bool sizing =
-      tab >= 0 && tab < static_cast<int>(model_.tabs().size()) && model_.tabs()[static_cast<std::size_t>(tab)].sizing;
+  const bool sizing = tab >= 0 && tab < static_cast<int>(model_.stops().tabs().size()) &&
+                      model_.stops().tabs()[static_cast<std::size_t>(tab)].sizing;
   const Qt::CursorShape shape = sizing ? Qt::SizeHorCursor : Qt::ArrowCursor;
   if (cursor().shape() != shape) setCursor(shape);
 }
@@ -222,10 +223,10 @@ bool GraphView::event(QEvent* event) {
     QString text;
     QRect area;
     if (tab >= 0) {
-      text = QString::fromUtf8(model_.tabToolTip(tab).c_str());
+      text = qText(model_.stops().tabToolTip(tab, decimalSeparator()));
       area = tabRect(tab).toAlignedRect();
     } else {
-      text = QString::fromUtf8(model_.graphToolTip().c_str());
+      text = qText(model_.graphToolTip());
     }
     if (text.isEmpty()) {
       QToolTip::hideText();

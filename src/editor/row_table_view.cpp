@@ -13,8 +13,8 @@ namespace tintora {
 
 namespace {
 // One arrow step is one row, one page thirteen rows (the frame shows fourteen).
-constexpr int kSmallStep = LutEditor::kRowHeight;
-constexpr int kLargeStep = 13 * LutEditor::kRowHeight;
+constexpr int kSmallStep = RowScroll::kRowHeight;
+constexpr int kLargeStep = 13 * RowScroll::kRowHeight;
 constexpr int kBorder = 2;  // the frame's sunken border, in pixels
 }  // namespace
 
@@ -40,9 +40,9 @@ RowTableView::RowTableView(LutEditor& model, QWidget* parent) : QFrame(parent), 
 void RowTableView::modelChanged(unsigned what) {
   if (what & LutEditor::kScroll) {
     const QSignalBlocker block(bar_);
-    bar_->setRange(0, model_.scrollVisible() ? model_.scrollMax() : 0);
-    bar_->setValue(model_.scrollValue());
-    bar_->setVisible(model_.scrollVisible());
+    bar_->setRange(0, model_.scroll().scrollVisible() ? model_.scroll().scrollMax() : 0);
+    bar_->setValue(model_.scroll().scrollValue());
+    bar_->setVisible(model_.scroll().scrollVisible());
     bar_->raise();
   }
   if (what & (LutEditor::kRows | LutEditor::kScroll)) layoutRows();
@@ -63,12 +63,12 @@ void RowTableView::layoutRows() {
 
 void RowTableView::layoutOnce() {
   const int clientTwips = (height() - 2 * kBorder) * 15;
-  const int top = model_.containerTop();
+  const int top = model_.scroll().containerTop();
   // The container is as tall as the rows; only its place and the pooled rows are real.
-  container_->setGeometry(
-      QRect(kBorder + twips(-15), kBorder + top / 15, twips(3000), std::max(1, model_.containerHeight() / 15)));
-  const int first = std::max(0, -top / LutEditor::kRowHeight);
-  const int last = std::min(model_.rowCount() - 1, (clientTwips - top - 1) / LutEditor::kRowHeight);
+  container_->setGeometry(QRect(kBorder + twips(-15), kBorder + top / 15, twips(3000),
+                                std::max(1, RowScroll::containerHeight(model_.rowCount()) / 15)));
+  const int first = std::max(0, -top / RowScroll::kRowHeight);
+  const int last = std::min(model_.rowCount() - 1, (clientTwips - top - 1) / RowScroll::kRowHeight);
   const int needed = std::max(0, last - first + 1);
   while (static_cast<int>(pool_.size()) < needed) {
     auto* w = new ColorTableRowWidget(container_);
@@ -106,7 +106,7 @@ void RowTableView::layoutOnce() {
   for (ColorTableRowWidget* w : pool_) {
     const int index = w->property("index").toInt();
     if (index < 0) continue;
-    w->setGeometry(QRect(0, index * LutEditor::kRowHeight / 15, twips(2910), twips(LutEditor::kRowHeight)));
+    w->setGeometry(QRect(0, index * RowScroll::kRowHeight / 15, twips(2910), twips(RowScroll::kRowHeight)));
     w->refresh();
     w->show();
   }

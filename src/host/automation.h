@@ -31,8 +31,8 @@ inline constexpr const char* kHostProgId = "MapInfo.Application";
 inline constexpr const char* kCompanionName = "HUEPAINT.MBX";
 
 // Tells the companion application the status of the export: G0 for success, G-1 for a failure.
-// Ends the program when the command was delivered; otherwise shows "Unable to find MapInfo
-// application running" and returns.
-void NotifyHost(int32_t status);
+// Returns true when the command was delivered; otherwise shows "Unable to find MapInfo application
+// running" and returns false. Ending the program is the caller's (MILut::finish).
+bool NotifyHost(int32_t status);
 
 }  // namespace tintora

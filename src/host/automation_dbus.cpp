@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "util/bridge_qt.h"
+
 namespace tintora {
 
 namespace {
@@ -37,7 +39,7 @@ class DBusObject : public AutomationObject {
   std::string getTextProperty(const std::string& name) override {
     const QVariant value = property(name);
     if (value.metaType().id() != QMetaType::QString) throw std::runtime_error("property is not a text: " + name);
-    return value.toString().toLocal8Bit().toStdString();
+    return stdText(value.toString());
   }
 
   void forEachInCollection(const std::string& name, const std::function<bool(AutomationObject&)>& visit) override {
@@ -58,7 +60,7 @@ class DBusObject : public AutomationObject {
 
   void callWithText(const std::string& method, const std::string& argument) override {
     QDBusMessage call = QDBusMessage::createMethodCall(service_, path_, interface_, QString::fromStdString(method));
-    call << QString::fromLocal8Bit(argument.c_str());
+    call << qText(argument);
     call.setAutoStartService(false);  // the running host only; never one started for the call
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)

@@ -1,8 +1,7 @@
-#include "host/automation.h"
-
 #include <algorithm>
 #include <cctype>
 
+#include "host/automation.h"
 #include "util/services.h"
 
 namespace tintora {
@@ -15,7 +14,7 @@ std::string upperCase(std::string text) {
 }
 }  // namespace
 
-void NotifyHost(int32_t status) {
+bool NotifyHost(int32_t status) {
   bool delivered = false;
   try {
     auto host = use<HostAutomation>().attachToRunning(kHostProgId);
@@ -29,11 +28,9 @@ void NotifyHost(int32_t status) {
   } catch (...) {
     delivered = false;
   }
-  if (delivered) {
-    endProgram();
-    return;
-  }
-  showMessage("Unable to find MapInfo application running", "Problem", MessageButtons::Ok, MessageIcon::Critical);
+  if (!delivered)
+    showMessage("Unable to find MapInfo application running", "Problem", MessageButtons::Ok, MessageIcon::Critical);
+  return delivered;
 }
 
 }  // namespace tintora

@@ -22,29 +22,42 @@ MILut::MILut() : lutControl_(std::make_unique<LUTCtl>()) {
 }
 
 void MILut::Form_Load() {
-  const std::string path = joinPath(programFolder(), kValuesFile);
-  if (!FileExists(path)) {
-    endProgram();
-    return;
+  if (const std::optional<RunStatus> ending = takeValues())
+    finish(*ending);
+  else
+    LUTCtl1().showCLut();
+}
+
+std::optional<MILut::RunStatus> MILut::takeValues() {
+  try {
+    const std::string path = joinPath(programFolder(), kValuesFile);
+    if (!FileExists(path)) return RunStatus::FailedSilently;
+    const int16_t n = countValuesFile(path);
+    if (n < 0) return RunStatus::FailedSilently;  // already reported (a file too long to count, or unreadable)
+    if (n > 0) GetOrderedFile(path);
+    if (n == 0 || !InputArray.isSized()) {  // not one complete record
+      showMessage("The values file " + path + " holds no values.");
+      return RunStatus::FailedSilently;
+    }
+    LUTCtl1().SetValues(InputArray, -1, 2);
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    // As on the export road: reported, the host told, the program ended; no bare window is left.
+    showMessage(errorReportText(asRuntimeError(e)));
+    return RunStatus::Failed;
   }
-  const int16_t n = countValuesFile(path);
-  if (n < 0) {  // already reported (a file too long to count, or unreadable)
-    endProgram();
-    return;
+}
+
+void MILut::finish(RunStatus status) {
+  int exitStatus = kExitFailed;
+  if (status != RunStatus::FailedSilently) {
+    const bool delivered = NotifyHost(status == RunStatus::Exported ? 0 : -1);
+    if (!delivered)
+      exitStatus = kExitHostMissing;
+    else if (status == RunStatus::Exported)
+      exitStatus = kExitDone;
   }
-  if (n == 0) {
-    showMessage("The values file " + path + " holds no values.");
-    endProgram();
-    return;
-  }
-  GetOrderedFile(path);
-  if (!InputArray.isSized()) {  // not one complete record
-    showMessage("The values file " + path + " holds no values.");
-    endProgram();
-    return;
-  }
-  LUTCtl1().SetValues(InputArray, -1, 2);
-  LUTCtl1().showCLut();
+  endProgram(exitStatus);
 }
 
 int16_t MILut::countValuesFile(const std::string& path) {
@@ -122,6 +135,10 @@ std::string MILut::exportText() const {
 }
 
 void MILut::LUTCtl1_LUTDefined() {
+  finish(exportColours());
+}
+
+MILut::RunStatus MILut::exportColours() {
   try {
     const char separator = decimalSeparator();
     for (int i = InputArray.rowLower(); i <= InputArray.rowUpper(); ++i) {
@@ -131,22 +148,13 @@ void MILut::LUTCtl1_LUTDefined() {
     indexed_ = false;
 
     const std::string path = joinPath(programFolder(), kExportFile);
-    if (!FileExists(path)) {
-      endProgram();
-      return;
-    }
+    if (!FileExists(path)) return RunStatus::FailedSilently;
     const int16_t r = countExportFile(path);
-    if (r < 0) {  // already reported once
-      NotifyHost(-1);
-      endProgram();
-      return;
-    }
+    if (r < 0) return RunStatus::Failed;                       // already reported once
     if (r == 0) throw RuntimeError(err::SubscriptOutOfRange);  // zero lines cannot be sized: the catch-all below
     if (!GetOutPutFile(path)) {
       showMessage("Can't find export values table");
-      NotifyHost(-1);
-      endProgram();
-      return;
+      return RunStatus::Failed;
     }
     // Blank lines only: no records, so the table is as empty as an empty file's.
     if (OutputArray.rowUpper() < 1) throw RuntimeError(err::SubscriptOutOfRange);
@@ -156,21 +164,17 @@ void MILut::LUTCtl1_LUTDefined() {
       replaceFile(path, text);
     } catch (const std::exception& e) {
       reportError("AppendToTextFile", e);
-      NotifyHost(-1);
-      endProgram();
-      return;
+      return RunStatus::Failed;
     }
-    NotifyHost(0);
-    endProgram();
+    return RunStatus::Exported;
   } catch (const std::exception& e) {
     showMessage(errorReportText(asRuntimeError(e)));
-    NotifyHost(-1);
-    endProgram();
+    return RunStatus::Failed;
   }
 }
 
 void MILut::OK_Click() {
-  endProgram();
+  endProgram(kExitDone);
 }
 
 }  // namespace tintora

@@ -18,10 +18,21 @@ class MILut {
  public:
   MILut();
 
+  // How a run ends: what the host is told, which sets the program's exit status.
+  enum class RunStatus {
+    Exported,        // G0
+    Failed,          // G-1
+    FailedSilently,  // nothing to work on (a missing or empty exchange file): the host is not told
+  };
+
   LUTCtl& LUTCtl1() { return *lutControl_; }
 
-  // The window's loading: ends the program silently when col.tmp is missing.
+  // The window's loading: reads col.tmp and opens the editor; ends the program silently when col.tmp
+  // is missing, and as a failure when the values cannot be taken.
   void Form_Load();
+  // The one way the start-up road ends: notifies the host (unless silent) and ends the program with
+  // the exit status that says how the run went.
+  void finish(RunStatus status);
   // Reads col.tmp into InputArray, sized to the records read (sorted when they were not); true when
   // the whole file was read.
   bool GetOrderedFile(const std::string& path);
@@ -39,6 +50,10 @@ class MILut {
   ExportTable OutputArray;
 
  private:
+  // The values into the LUT control; how the run ends when start-up cannot go on, else nothing.
+  std::optional<RunStatus> takeValues();
+  // Colours the values, rewrites lut.tmp; how that went.
+  RunStatus exportColours();
   // getFileLineNumber's count of col.tmp or lut.tmp, made while reading the file once; the reading
   // waits for GetOrderedFile or GetOutPutFile of the same path.
   int16_t countValuesFile(const std::string& path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tintora {
@@ -24,6 +25,13 @@ struct LutEntry {
   }
   bool operator==(const LutEntry&) const = default;
 };
+
+// The items as evaluation reads them: the value as a 32-bit float, the method code as a 16-bit
+// integer and the colour as a 32-bit integer, both rounded halves to even. No value when the entry
+// is not filled or the item does not fit.
+std::optional<float> stopValue(const LutEntry& entry);
+std::optional<int> stopMethod(const LutEntry& entry);
+std::optional<int32_t> stopColor(const LutEntry& entry);
 
 // Entries in ascending order of value; entry k of the table (numbered from 1) is element k - 1.
 using LutTable = std::vector<LutEntry>;

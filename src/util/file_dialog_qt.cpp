@@ -5,18 +5,12 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "util/bridge_qt.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
 
 namespace {
-
-QString fromAnsi(const std::string& text) {
-  return QString::fromLocal8Bit(text.c_str());
-}
-std::string toAnsi(const QString& text) {
-  return text.toLocal8Bit().toStdString();
-}
 
 // The NUL-separated pairs as Qt's name filters, "description (patterns)"; Qt reads the patterns from
 // the last parentheses, so a description that already ends with them is kept as it is.
@@ -26,7 +20,7 @@ QStringList nameFilters(const std::string& filter) {
   while (start < filter.size()) {
     const std::size_t end = std::min(filter.find('\0', start), filter.size());
     if (end == start) break;  // the empty text before the closing NUL ends the list
-    parts << fromAnsi(filter.substr(start, end - start));
+    parts << qText(filter.substr(start, end - start));
     start = end + 1;
   }
   QStringList filters;
@@ -101,30 +95,30 @@ bool QtFileDialogService::show(FileDialogRequest& request) {
   dialog.setFileMode(multiple    ? QFileDialog::ExistingFiles
                      : mustExist ? QFileDialog::ExistingFile
                                  : QFileDialog::AnyFile);
-  if (!request.title.empty()) dialog.setWindowTitle(fromAnsi(request.title));
-  if (!request.initialDir.empty()) dialog.setDirectory(fromAnsi(request.initialDir));
+  if (!request.title.empty()) dialog.setWindowTitle(qText(request.title));
+  if (!request.initialDir.empty()) dialog.setDirectory(qText(request.initialDir));
   const QStringList filters = nameFilters(request.filter);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
     const int index = request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex - 1 : 0;
     dialog.selectNameFilter(filters[index]);
   }
-  dialog.setDefaultSuffix(fromAnsi(request.defaultExt));
+  dialog.setDefaultSuffix(qText(request.defaultExt));
   const std::string proposed = request.file.substr(0, request.file.find('\0'));
-  if (!proposed.empty()) dialog.selectFile(fromAnsi(proposed));
+  if (!proposed.empty()) dialog.selectFile(qText(proposed));
 
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return false;
-  std::string chosen = toAnsi(QDir::toNativeSeparators(files.front()));
+  std::string chosen = stdText(QDir::toNativeSeparators(files.front()));
   if (files.size() > 1) {
     // folder NUL name NUL name ... NUL NUL
-    chosen = toAnsi(QDir::toNativeSeparators(QFileInfo(files.front()).absolutePath()));
-    for (const QString& file : files) chosen += '\0' + toAnsi(QFileInfo(file).fileName());
+    chosen = stdText(QDir::toNativeSeparators(QFileInfo(files.front()).absolutePath()));
+    for (const QString& file : files) chosen += '\0' + stdText(QFileInfo(file).fileName());
     chosen += '\0';
   }
   if (!fillBuffer(request.file, chosen)) return false;
-  std::string title = toAnsi(QFileInfo(files.front()).fileName());
+  std::string title = stdText(QFileInfo(files.front()).fileName());
   if (title.size() >= request.fileTitle.size())
     title.resize(request.fileTitle.empty() ? 0 : request.fileTitle.size() - 1);
   fillBuffer(request.fileTitle, title);

@@ -11,6 +11,7 @@
 #include "util/field_reader.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
+#include "util/wildcard.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -31,36 +32,8 @@ constexpr char kSeparator = '\\';
 constexpr char kSeparator = '/';
 #endif
 
-bool hasWildcards(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
-
-// Wildcard match of a file name, * any run and ? one character. Windows names compare without case.
-bool wildcardMatch(const char* pattern, const char* name) {
-  auto same = [](char a, char b) {
-#ifdef _WIN32
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return lower(a) == lower(b);
-#else
-    return a == b;
-#endif
-  };
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*name) {
-    if (*pattern == '*') {
-      star = pattern++;
-      resume = name;
-    } else if (*pattern == '?' || (*pattern && same(*pattern, *name))) {
-      ++pattern;
-      ++name;
-    } else if (star) {
-      pattern = star + 1;
-      name = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*pattern == '*') ++pattern;
-  return *pattern == 0;
+bool hasWildcards(const std::string& text) {
+  return text.find_first_of("*?") != std::string::npos;
 }
 
 // Hidden and system files are not ordinary: on Windows they carry those attributes, elsewhere a
@@ -90,7 +63,7 @@ std::vector<fs::path> matchingFiles(const std::string& path) {
     const fs::path& entry = it->path();
     std::error_code typeError;
     if (!it->is_regular_file(typeError) || isHidden(entry)) continue;
-    if (wildcardMatch(pattern.c_str(), entry.filename().string().c_str())) out.push_back(entry);
+    if (wildcardMatch(pattern, entry.filename().string(), kFileNameCase)) out.push_back(entry);
   }
   return out;
 }

@@ -2,15 +2,20 @@
 
 namespace tintora {
 
-MessageResult showMessage(const std::string& text, const std::string& title, MessageButtons buttons,
-                          MessageIcon icon) {
+MessageResult showMessage(const std::string& text, const std::string& title, MessageButtons buttons, MessageIcon icon) {
   return use<MessageService>().show(text, title, buttons, icon);
 }
 
-void endProgram() { use<ProgramExit>().endProgram(); }
+void endProgram(int exitStatus) {
+  use<ProgramExit>().endProgram(exitStatus);
+}
 
-std::string programFolder() { return use<ProgramFolder>().path(); }
+std::string programFolder() {
+  return use<ProgramFolder>().path();
+}
 
-char decimalSeparator() { return use<DecimalSeparator>().separator(); }
+char decimalSeparator() {
+  return use<DecimalSeparator>().separator();
+}
 
 }  // namespace tintora

@@ -64,12 +64,18 @@ class MessageService {
                              MessageIcon icon) = 0;
 };
 
+// The program's exit statuses, so a script that starts it can tell how the run ended.
+inline constexpr int kExitDone = 0;         // a completed export the host was told of, or a cancel
+inline constexpr int kExitFailed = 1;       // nothing exported, or the host was told of a failure
+inline constexpr int kExitHostMissing = 2;  // the host could not be told (not running, or refused)
+
 // Ending the whole program at once: no further window events run. The real implementation never
-// returns; a test fake records the call and returns, so callers must return right after calling it.
+// returns; a test fake records the call and returns. Each road ends in one such call with nothing
+// after it, so the fake's return leaves nothing to run.
 class ProgramExit {
  public:
   virtual ~ProgramExit() = default;
-  virtual void endProgram() = 0;
+  virtual void endProgram(int exitStatus) = 0;
 };
 
 class ProgramFolder {
@@ -99,7 +105,7 @@ inline constexpr const char* kProgramTitle = "Tintora";
 // Shorthands for the common uses.
 MessageResult showMessage(const std::string& text, const std::string& title = "",
                           MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None);
-void endProgram();
+void endProgram(int exitStatus = kExitDone);
 std::string programFolder();
 char decimalSeparator();
 

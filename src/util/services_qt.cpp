@@ -8,13 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "util/bridge_qt.h"
+
 namespace tintora {
 
 MessageResult QtMessageService::show(const std::string& text, const std::string& title, MessageButtons buttons,
                                      MessageIcon icon) {
   QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(QString::fromLocal8Bit(title.empty() ? kProgramTitle : title.c_str()));
-  box.setText(QString::fromLocal8Bit(text.c_str()));
+  box.setWindowTitle(qText(title.empty() ? kProgramTitle : title));
+  box.setText(qText(text));
   box.setIcon(icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon);
   if (buttons == MessageButtons::OkCancel) {
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -25,14 +27,14 @@ MessageResult QtMessageService::show(const std::string& text, const std::string&
   return box.exec() == QMessageBox::Ok ? MessageResult::Ok : MessageResult::Cancel;
 }
 
-void QtProgramExit::endProgram() {
+void QtProgramExit::endProgram(int exitStatus) {
   // The program ends at once: no window is closed and no further event runs.
   std::fflush(nullptr);
-  std::_Exit(0);
+  std::_Exit(exitStatus);
 }
 
 std::string QtProgramFolder::path() const {
-  return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toLocal8Bit().toStdString();
+  return stdText(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
 }
 
 char QtDecimalSeparator::separator() const {

@@ -12,7 +12,7 @@ class QtMessageService : public MessageService {
 
 class QtProgramExit : public ProgramExit {
  public:
-  [[noreturn]] void endProgram() override;
+  [[noreturn]] void endProgram(int exitStatus) override;
 };
 
 class QtProgramFolder : public ProgramFolder {

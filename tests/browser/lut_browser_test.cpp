@@ -121,19 +121,23 @@ TEST_F(LutBrowserTest, AnOptionRefitsEveryRow) {
   EXPECT_EQ(browser.option(), 1);
 }
 
-TEST_F(LutBrowserTest, ChoosingARowHandsItsLutOverAndHides) {
-  std::vector<std::string> calls;
-  browser.chosen = [&](const LutTable& lut, int32_t noData) {
-    calls.push_back("chosen " + std::to_string(lut.size()) + " " + std::to_string(noData));
-  };
-  browser.hideHook = [&] { calls.push_back("hide"); };
+TEST_F(LutBrowserTest, ChoosingARowGivesItsLutBackAndFinishes) {
   browser.Form_Load();
   browser.FileList_Click(fileIndex("two_stops.lut"));
   browser.FileList_Click(fileIndex("five_stops.lut"));
+  browser.beginShowing();
+  EXPECT_FALSE(browser.finished());
   browser.rowModel(1).SelectBtn_Click();
-  EXPECT_EQ(calls, (std::vector<std::string>{"chosen 3 16777215", "hide"}));
+  EXPECT_TRUE(browser.finished());
+  ASSERT_TRUE(browser.choice());
+  EXPECT_EQ(browser.choice()->table.size(), 3u);
+  EXPECT_EQ(browser.choice()->noDataColor, 16777215);
+
+  browser.beginShowing();
+  EXPECT_FALSE(browser.choice()) << "a new showing forgets the last choice";
   browser.Cancel_Click();
-  EXPECT_EQ(calls.back(), "hide");
+  EXPECT_TRUE(browser.finished());
+  EXPECT_FALSE(browser.choice());
 }
 
 TEST_F(LutBrowserTest, LayoutFollowsTheWindowSize) {
@@ -175,14 +179,6 @@ TEST(FolderLists, DrivesWithoutDriveLetters) {
   EXPECT_EQ(driveOfPath("/mnt/data/luts", drives), "/mnt/data");
   EXPECT_EQ(driveOfPath("/mnt/database", drives), "/");
   EXPECT_EQ(driveOfPath("D:\\luts", {"c:", "d:"}), "d:");
-}
-
-TEST(FolderLists, Patterns) {
-  EXPECT_TRUE(matchesPattern("terrain.lut", "*.lut"));
-  EXPECT_TRUE(matchesPattern("TERRAIN.LUT", "*.lut"));
-  EXPECT_FALSE(matchesPattern("terrain.lut.bak", "*.lut"));
-  EXPECT_FALSE(matchesPattern("terrain.lu", "*.lut"));
-  EXPECT_TRUE(matchesPattern("a.lut", "?.lut"));
 }
 
 }  // namespace

@@ -20,11 +20,9 @@ int32_t grey(int v) {
 struct DialogFixture : ::testing::Test, testing::ColourFakes {
   testing::FakeServices services;
   ColorDialogModel model;
-  std::vector<std::pair<ColorPicker*, int32_t>> written;
   int changes = 0;
 
   DialogFixture() : ColourFakes(40, 30, composeColor(10, 20, 30)) {
-    model.writeSwatch = [this](ColorPicker* cp, int32_t c) { written.push_back({cp, c}); };
     model.changed = [this] { ++changes; };
   }
   void show(int32_t color) {
@@ -149,14 +147,17 @@ TEST_F(DialogFixture, SystemDialogStartsBlackThenFromItsLastAnswer) {
   EXPECT_EQ(systemDialog.calls[2].initial, 0);  // after a cancel: black again
 }
 
-TEST_F(DialogFixture, OkWritesTheColourEvenWhenUnchanged) {
-  ColorPicker* const swatch = reinterpret_cast<ColorPicker*>(&written);
-  model.setCP(swatch);
+TEST_F(DialogFixture, OkGivesTheColourEvenWhenUnchangedAndOnlyForThatShowing) {
   show(grey(192));
+  EXPECT_EQ(model.choice(), std::nullopt) << "nothing is chosen before OK";
   model.okClicked();
-  ASSERT_EQ(written.size(), 1u);
-  EXPECT_EQ(written[0].first, swatch);
-  EXPECT_EQ(written[0].second, grey(192));
+  EXPECT_EQ(model.choice(), grey(192));
+
+  show(grey(50));
+  model.paletteClicked(0, 37);
+  EXPECT_EQ(model.choice(), std::nullopt) << "a new showing forgets the last choice";
+  model.okClicked();
+  EXPECT_EQ(model.choice(), modHSL::HslToRgb({0, 240, 120}));
 }
 
 TEST_F(DialogFixture, PickModeFollowsThePointerUntilAPress) {

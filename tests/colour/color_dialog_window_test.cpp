@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "colour/colour_dialog_factory_qt.h"
 #include "colour/hsl.h"
@@ -35,13 +36,10 @@ int32_t colorOf(QWidget* widget, QPalette::ColorRole role = QPalette::Window) {
 struct ColourWindowTest : ::testing::Test, testing::ColourFakes {
   testing::FakeServices services;
   ColorDialogWindow window;
-  std::vector<int32_t> written;
 
-  ColourWindowTest() : ColourFakes(64, 48, composeColor(10, 20, 30)) {
-    window.model().writeSwatch = [this](ColorPicker*, int32_t c) { written.push_back(c); };
-  }
+  ColourWindowTest() : ColourFakes(64, 48, composeColor(10, 20, 30)) {}
   void open(int32_t color) {
-    window.setCurrentColor(color);
+    window.model().setCurrentColor(color);
     window.show();
   }
   template <class W>
@@ -204,17 +202,30 @@ TEST_F(ColourWindowTest, PaletteClickTakesItsColour) {
   EXPECT_EQ(window.model().currentColor(), modHSL::HslToRgb({0, 240, 120}));
 }
 
-TEST_F(ColourWindowTest, OkWritesTheSwatchAndCancelLeavesIt) {
-  open(grey(192));
-  type("txtB", "9");
-  QTest::mouseClick(find<QPushButton>("Cancel"), Qt::LeftButton);
+// The window shown as a swatch shows it: each button (and the close box) closes it with its answer.
+TEST_F(ColourWindowTest, ChooseGivesTheColourOnOkAndNothingOnCancelOrClose) {
+  const auto chooseAndPress = [this](int32_t start, const std::function<void()>& press) {
+    QTimer::singleShot(0, &window, press);
+    return window.choose(start);
+  };
+  EXPECT_EQ(chooseAndPress(grey(100), [this] { QTest::mouseClick(find<QPushButton>("OK"), Qt::LeftButton); }),
+            grey(100))
+      << "OK gives the colour even when nothing changed";
+  EXPECT_EQ(chooseAndPress(grey(100),
+                           [this] {
+                             EXPECT_TRUE(window.isModal());
+                             type("txtB", "9");
+                             QTest::mouseClick(find<QPushButton>("OK"), Qt::LeftButton);
+                           }),
+            composeColor(100, 100, 9));
+  EXPECT_EQ(chooseAndPress(grey(192),
+                           [this] {
+                             type("txtB", "9");
+                             QTest::mouseClick(find<QPushButton>("Cancel"), Qt::LeftButton);
+                           }),
+            std::nullopt);
+  EXPECT_EQ(chooseAndPress(grey(192), [this] { window.close(); }), std::nullopt) << "the close box";
   EXPECT_FALSE(window.isVisible());
-  EXPECT_TRUE(written.empty());
-
-  open(grey(100));
-  QTest::mouseClick(find<QPushButton>("OK"), Qt::LeftButton);
-  EXPECT_FALSE(window.isVisible());
-  EXPECT_EQ(written, std::vector<int32_t>{grey(100)}) << "OK writes the colour even when nothing changed";
 }
 
 TEST_F(ColourWindowTest, SystemDialogButtonTakesTheChosenColour) {
@@ -267,20 +278,10 @@ TEST_F(ColourWindowTest, FiveByFiveShowsTheCellsAndAverages) {
   EXPECT_FALSE(window.findChild<QTimer*>("tmr5by5")->isActive());
 }
 
-TEST_F(ColourWindowTest, FactoryMakesTheDialogForASwatch) {
+TEST_F(ColourWindowTest, FactoryMakesTheColourWindow) {
   QtColourDialogFactory factory;
-  std::unique_ptr<ColourDialogHandle> handle = factory.create();
-  auto* dialog = dynamic_cast<ColorDialogWindow*>(handle.get());
-  ASSERT_TRUE(dialog);
-  handle->setCurrentColor(grey(50));
-  dialog->model().writeSwatch = [this](ColorPicker*, int32_t c) { written.push_back(c); };
-  QTimer::singleShot(0, dialog, [dialog] {
-    EXPECT_TRUE(dialog->isModal());
-    EXPECT_EQ(dialog->findChild<QLineEdit*>("txtR")->text(), "50");
-    QTest::mouseClick(dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
-  });
-  handle->showModal();
-  EXPECT_EQ(written, std::vector<int32_t>{grey(50)});
+  std::unique_ptr<ColourDialog> dialog = factory.create();
+  EXPECT_TRUE(dynamic_cast<ColorDialogWindow*>(dialog.get()));
 }
 
 TEST(QtSystemColorDialog, PreselectsCentresAndReportsACancel) {

@@ -77,7 +77,7 @@ TEST_F(ColourXvfb, PickAndFiveByFiveFollowKnownPixels) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
 
   ColorDialogWindow window;
-  window.setCurrentColor(composeColor(192, 192, 192));
+  window.model().setCurrentColor(composeColor(192, 192, 192));
   window.move(600, 100);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/editor_window_service.h"
 #include "host/lut_control_model.h"
 #include "lut/color_eval.h"
 #include "support/colour_dialog_fakes.h"
@@ -48,82 +49,51 @@ TEST_F(EditorFixture, DefaultLutSpansTheSampleData) {
   EXPECT_EQ(editor.row(0).GetColor(), kBlack);
   EXPECT_EQ(editor.row(1).GetColor(), kWhite);
   EXPECT_TRUE(editor.row(0).GetLock() && editor.row(1).GetLock());
-  EXPECT_EQ(editor.graphScale().left, -5);
-  EXPECT_EQ(editor.graphScale().left + editor.graphScale().width, 205);
-  EXPECT_EQ(editor.graphScale().top, 110);
-  EXPECT_FLOAT_EQ(editor.graphScale().top + editor.graphScale().height, -20);
+  EXPECT_EQ(editor.range().graphScale().left, -5);
+  EXPECT_EQ(editor.range().graphScale().left + editor.range().graphScale().width, 205);
+  EXPECT_EQ(editor.range().graphScale().top, 110);
+  EXPECT_FLOAT_EQ(editor.range().graphScale().top + editor.range().graphScale().height, -20);
   EXPECT_EQ(editor.maxCount(), 100);
   EXPECT_EQ(editor.AltiArrays(), (std::vector<float>{0, 100, 200}));
   EXPECT_EQ(control.getLUT().size(), 2u);
   EXPECT_EQ(control.NoDataColor(), kBlack);
-  EXPECT_EQ(editor.distribution().size(), 3u);
-}
-
-TEST_F(EditorFixture, SetLutTableRebuildsRowsLimitsAndTable) {
-  editor.SetLutTable(tableOf({{0, 0, kRed}, {10, 1, kGreen}, {20, 2, kBlue}, {30, 3, kWhite}, {40, 5, kBlack}}));
-  ASSERT_EQ(editor.rowCount(), 5);
-  ASSERT_EQ(editor.tabs().size(), 5u);
-  EXPECT_EQ(editor.row(1).getMin(), 0);
-  EXPECT_EQ(editor.row(1).getMax(), 20);
-  EXPECT_EQ(editor.row(2).GetMode(), 2);
-  EXPECT_EQ(editor.row(3).GetColor(), kWhite);
-  const bool locks[] = {true, false, false, false, true};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(editor.row(i).GetLock(), locks[i]) << "row " << i;
-  // Item 4: the first and last entries their own value, the middle ones the next stop's.
-  const float upper[] = {0, 20, 30, 40, 40};
-  ASSERT_EQ(editor.lutTable().size(), 5u);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(editor.lutTable()[i].upper, upper[i]) << "entry " << i + 1;
-  EXPECT_EQ(editor.lutTable()[4].method, 5);
-  EXPECT_EQ(editor.tabs()[2].center, 20);
-  EXPECT_EQ(editor.tabToolTip(2), "20");
-
-  editor.SetLutTable(tableOf({{1, 0, kRed}, {2, 0, kBlue}}));
-  EXPECT_EQ(valuesOf(editor), (std::vector<float>{1, 2}));
-  EXPECT_EQ(editor.tabs().size(), 2u);
-  EXPECT_TRUE(editor.row(0).GetLock() && editor.row(1).GetLock());
-
-  editor.SetLutTable(tableOf({{5, 0, kRed}}));  // fewer than two entries: ignored
-  EXPECT_EQ(valuesOf(editor), (std::vector<float>{1, 2}));
-  LutTable bad = tableOf({{1, 0, kRed}, {2, 0, kBlue}, {3, 0, kRed}});
-  bad[1].method = 300;  // not a byte: nothing changes
-  EXPECT_THROW(editor.SetLutTable(bad), RuntimeError);
-  EXPECT_EQ(valuesOf(editor), (std::vector<float>{1, 2}));
+  EXPECT_EQ(editor.range().distribution().size(), 3u);
 }
 
 TEST_F(EditorFixture, ScrollFiguresFollowTheRows) {
-  EXPECT_EQ(editor.containerHeight(), 690);
-  EXPECT_FALSE(editor.scrollVisible());
+  EXPECT_EQ(RowScroll::containerHeight(editor.rowCount()), 690);
+  EXPECT_FALSE(editor.scroll().scrollVisible());
   LutTable sixteen;
   for (int i = 0; i < 16; ++i) sixteen.push_back(LutEntry::stop(i * 10.0f, 0, kRed, 0));
   editor.SetLutTable(sixteen);
-  EXPECT_EQ(editor.containerHeight(), 4890);
-  EXPECT_TRUE(editor.scrollVisible());
-  EXPECT_EQ(editor.scrollMax(), 570);
-  EXPECT_EQ(editor.scrollValue(), 0);
+  EXPECT_EQ(RowScroll::containerHeight(editor.rowCount()), 4890);
+  EXPECT_TRUE(editor.scroll().scrollVisible());
+  EXPECT_EQ(editor.scroll().scrollMax(), 570);
+  EXPECT_EQ(editor.scroll().scrollValue(), 0);
   editor.VScroll1_Change(300);  // shows the rows from row 1 down
-  EXPECT_EQ(editor.containerTop(), -300);
+  EXPECT_EQ(editor.scroll().containerTop(), -300);
   release(55);  // an added row brings the rows back to the top
-  EXPECT_EQ(editor.scrollValue(), 0);
-  EXPECT_EQ(editor.containerTop(), 0);
+  EXPECT_EQ(editor.scroll().scrollValue(), 0);
+  EXPECT_EQ(editor.scroll().containerTop(), 0);
   editor.VScroll1_Change(300);
   control.ReturnLutTable();  // "Reset" to the two-stop table
-  EXPECT_EQ(editor.containerHeight(), 690);
-  EXPECT_FALSE(editor.scrollVisible());
-  EXPECT_EQ(editor.containerTop(), 0);  // not left scrolled with the bar hidden
+  EXPECT_EQ(RowScroll::containerHeight(editor.rowCount()), 690);
+  EXPECT_FALSE(editor.scroll().scrollVisible());
+  EXPECT_EQ(editor.scroll().containerTop(), 0);  // not left scrolled with the bar hidden
 }
 
 TEST_F(EditorFixture, ScrollRangeReachesEveryRowOfTheLargestTable) {
   LutTable table;
-  for (int i = 0; i < LutEditor::kMaxRows; ++i) table.push_back(LutEntry::stop(static_cast<float>(i), 0, i, 0));
+  for (int i = 0; i < StopTable::kMaxRows; ++i) table.push_back(LutEntry::stop(static_cast<float>(i), 0, i, 0));
   editor.SetLutTable(table);
   ASSERT_EQ(editor.rowCount(), 32767);
-  EXPECT_EQ(editor.scrollMax(), 690 + 300 * 32765 - 4320);
-  editor.VScroll1_Change(editor.scrollMax());
+  EXPECT_EQ(editor.scroll().scrollMax(), 690 + 300 * 32765 - 4320);
+  editor.VScroll1_Change(editor.scroll().scrollMax());
   // The last row's bottom edge lies inside the frame (the container keeps 90 twips below it).
-  EXPECT_EQ(editor.containerTop() + 300 * 32767, 4320 - 90);
+  EXPECT_EQ(editor.scroll().containerTop() + 300 * 32767, 4320 - 90);
   EXPECT_THROW(release(0.5f), RuntimeError);  // no room for a 32768th stop: overflow, nothing changed
   EXPECT_EQ(editor.rowCount(), 32767);
-  EXPECT_EQ(editor.tabs().size(), 32767u);
+  EXPECT_EQ(editor.stops().tabs().size(), 32767u);
 
   table.pop_back();
   editor.SetLutTable(table);
@@ -135,7 +105,7 @@ TEST_F(EditorFixture, ScrollRangeReachesEveryRowOfTheLargestTable) {
     EXPECT_EQ(e.number(), 6);
   }
   EXPECT_EQ(editor.rowCount(), 32767);
-  EXPECT_EQ(editor.tabs()[101].center, 100);
+  EXPECT_EQ(editor.stops().tabs()[101].center, 100);
   EXPECT_EQ(editor.lutTable().size(), 32767u);
 }
 
@@ -153,7 +123,7 @@ TEST_F(EditorFixture, LeftReleaseAddsAStopThatTakesTheNextStopsColourAndMethod) 
   EXPECT_EQ(editor.row(2).getMin(), 50);
   EXPECT_TRUE(editor.row(2).GetLock());
   EXPECT_EQ(editor.lutTable()[0].upper, 50);  // a mouse edit sets the first entry's item 4
-  EXPECT_EQ(editor.tabs()[1].center, 50);
+  EXPECT_EQ(editor.stops().tabs()[1].center, 50);
 
   for (float outside : {0.0f, 200.0f, -3.0f, 250.0f}) release(outside);
   release(120, R);                        // the right button adds nothing
@@ -201,16 +171,16 @@ TEST_F(EditorFixture, ShiftRightPressGrabsAMiddleStopThatFollowsInsideItsLimits)
   release(50);
   editor.GraphColorTab_MouseDown(0, R, LutEditor::kShift, 0, 0);
   EXPECT_EQ(editor.dragIndex(), -1);  // the end stops cannot be grabbed
-  EXPECT_FALSE(editor.tabs()[0].sizing);
+  EXPECT_FALSE(editor.stops().tabs()[0].sizing);
   editor.GraphColorTab_MouseDown(1, R, LutEditor::kShift, 0, 0);
   EXPECT_EQ(editor.dragIndex(), 1);
-  EXPECT_TRUE(editor.tabs()[1].sizing);
+  EXPECT_TRUE(editor.stops().tabs()[1].sizing);
   editor.Graph_MouseMove(0, 0, 120, 5);
   EXPECT_EQ(editor.row(1).GetValue(), 120);
   EXPECT_EQ(editor.row(0).getMax(), 120);
   EXPECT_EQ(editor.row(2).getMin(), 120);
-  EXPECT_EQ(editor.tabs()[1].center, 120);
-  EXPECT_EQ(editor.tabToolTip(1), "50");  // the tooltip keeps its value until the tabs are placed again
+  EXPECT_EQ(editor.stops().tabs()[1].center, 120);
+  EXPECT_EQ(editor.stops().tabToolTip(1, '.'), "50");  // the tooltip keeps its value until the tabs are placed again
   for (float outside : {0.0f, 200.0f, 260.0f}) editor.Graph_MouseMove(R, 0, outside, 5);
   EXPECT_EQ(editor.row(1).GetValue(), 120);
   editor.Graph_MouseMove(0, 0, 80, 5);
@@ -222,9 +192,9 @@ TEST_F(EditorFixture, ShiftRightPressGrabsAMiddleStopThatFollowsInsideItsLimits)
   EXPECT_TRUE(colours.dialogs.openings.empty());
   editor.Graph_MouseMove(0, 0, 90, 5);
   EXPECT_EQ(editor.row(1).GetValue(), 80);
-  EXPECT_TRUE(editor.tabs()[1].sizing);  // until another button is pressed on the tab
+  EXPECT_TRUE(editor.stops().tabs()[1].sizing);  // until another button is pressed on the tab
   editor.GraphColorTab_MouseDown(1, L, 0, 0, 0);
-  EXPECT_FALSE(editor.tabs()[1].sizing);
+  EXPECT_FALSE(editor.stops().tabs()[1].sizing);
 
   editor.GraphColorTab_MouseDown(1, R, LutEditor::kShift, 0, 0);
   release(100, R);  // a right release drops only
@@ -244,7 +214,7 @@ TEST_F(EditorFixture, CtrlRightPressDeletesAMiddleStop) {
   EXPECT_EQ(editor.row(1).GetColor(), kBlue);
   EXPECT_EQ(editor.row(1).getMin(), 0);
   EXPECT_EQ(editor.row(1).getMax(), 200);
-  EXPECT_EQ(editor.tabs().size(), 3u);
+  EXPECT_EQ(editor.stops().tabs().size(), 3u);
 }
 
 TEST_F(EditorFixture, TabClickOpensTheStopsColourChooser) {
@@ -252,7 +222,7 @@ TEST_F(EditorFixture, TabClickOpensTheStopsColourChooser) {
   colours.dialogs.choice = kGreen;
   editor.GraphColorTab_Click(1);
   EXPECT_EQ(editor.row(1).GetColor(), kGreen);
-  EXPECT_EQ(editor.tabs()[1].color, kGreen);
+  EXPECT_EQ(editor.stops().tabs()[1].color, kGreen);
   EXPECT_EQ(editor.lutTable()[1].color, kGreen);
   ASSERT_EQ(colours.dialogs.openings.size(), 1u);
   EXPECT_EQ(colours.dialogs.openings[0].startColor, kWhite);
@@ -275,7 +245,7 @@ TEST_F(EditorFixture, TypedValuesMoveOnlyTheInnerNeighboursLimits) {
   editor.row(1).txtValue_LostFocus();
   EXPECT_EQ(editor.row(2).getMin(), 60);
   EXPECT_EQ(editor.row(0).getMax(), 0);
-  EXPECT_EQ(editor.tabs()[1].center, 60);
+  EXPECT_EQ(editor.stops().tabs()[1].center, 60);
   EXPECT_EQ(editor.lutTable()[1].value, 60);
   editor.row(2).setValueText("500");  // clamped below its upper limit
   editor.row(2).txtValue_LostFocus();
@@ -334,7 +304,7 @@ TEST_F(EditorFixture, IndividualValuesGivesTheRowsOfSingleReleases) {
   }
   EXPECT_EQ(editor.lutTable(), expected.lutTable());
   ASSERT_EQ(editor.colorBarSlices().size(), expected.colorBarSlices().size());
-  EXPECT_EQ(editor.tabs().size(), expected.tabs().size());
+  EXPECT_EQ(editor.stops().tabs().size(), expected.stops().tabs().size());
 }
 
 TEST_F(EditorFixture, ResetCancelAndOk) {
@@ -353,7 +323,14 @@ TEST_F(EditorFixture, ResetCancelAndOk) {
   EXPECT_EQ(services.exit.ends, 1);
 
   release(50);
-  int defined = 0, hidden = 0;
+  struct FakeWindows : EditorWindowService {
+    void showModal(const LutEditor&) override {}
+    void hide(const LutEditor& e) override { hidden.push_back(&e); }
+    WindowRef windowOf(const LutEditor&) override { return nullptr; }
+    std::vector<const LutEditor*> hidden;
+  } windows;
+  ScopedService<EditorWindowService> windowsScope(windows);
+  int defined = 0;
   LutTable confirmed;
   int32_t confirmedNoData = 0;
   control.LUTDefined = [&](int32_t& noData, LutTable& t) {
@@ -361,10 +338,9 @@ TEST_F(EditorFixture, ResetCancelAndOk) {
     confirmed = t;
     confirmedNoData = noData;
   };
-  editor.hideHook = [&] { ++hidden; };
   editor.OK_Click();
   EXPECT_EQ(defined, 1);
-  EXPECT_EQ(hidden, 1);
+  EXPECT_EQ(windows.hidden, std::vector<const LutEditor*>{&editor}) << "OK hides the editor's window";
   EXPECT_EQ(confirmed.size(), 3u);
   EXPECT_EQ(confirmedNoData, kRed);
   EXPECT_EQ(control.ClutInterpolate(50), kWhite);
@@ -392,8 +368,8 @@ TEST_F(EditorFixture, StraightArrayIsGroupedByRoundedValue) {
   }
   std::vector<double> withCounts = {2.5, 3.5, 3.5, 7};
   editor.InitFromStraightArray(withCounts, -1);
-  ASSERT_EQ(editor.distribution().size(), 3u);
-  EXPECT_EQ(editor.distribution()[1].count, 2);
+  ASSERT_EQ(editor.range().distribution().size(), 3u);
+  EXPECT_EQ(editor.range().distribution()[1].count, 2);
 }
 
 TEST_F(EditorFixture, StdArrayReplacesNoDataAtTheEnds) {
@@ -426,7 +402,7 @@ TEST_F(EditorFixture, DegenerateDataKeepsAUsableRange) {
   EXPECT_EQ(editor.AltiArrays(), std::vector<float>{42});
   EXPECT_LT(editor.dataMin(), 42);  // widened around the value
   EXPECT_GT(editor.dataMax(), 42);
-  EXPECT_GT(editor.graphScale().width, 0);
+  EXPECT_GT(editor.range().graphScale().width, 0);
   release(42);
   EXPECT_EQ(editor.rowCount(), 3);
 
@@ -436,15 +412,15 @@ TEST_F(EditorFixture, DegenerateDataKeepsAUsableRange) {
   EXPECT_TRUE(editor.AltiArrays().empty());
   EXPECT_EQ(editor.dataMin(), min);
   EXPECT_EQ(editor.dataMax(), max);
-  EXPECT_TRUE(editor.distribution().empty());
+  EXPECT_TRUE(editor.range().distribution().empty());
   editor.Indiv_Click();
 
   CellTable zeroCounts(1, 2, 1, 2);
   zeroCounts.at(1, 1) = Cell(0.0);
   zeroCounts.at(2, 1) = Cell(0.0);
   editor.InitFromOrderedArray(zeroCounts, -1);  // counts of 0 and a range of 0
-  EXPECT_GT(editor.graphScale().width, 0);
-  EXPECT_LT(editor.graphScale().height, 0);
+  EXPECT_GT(editor.range().graphScale().width, 0);
+  EXPECT_LT(editor.range().graphScale().height, 0);
   EXPECT_FALSE(editor.colorBarSlices().empty());
 }
 
@@ -469,30 +445,6 @@ TEST_F(EditorFixture, ViewIsToldOncePerOperation) {
   EXPECT_TRUE(told[0] & LutEditor::kRows);
   EXPECT_TRUE(told[0] & LutEditor::kBar);
   EXPECT_TRUE(told[0] & LutEditor::kTabs);
-}
-
-TEST(GraphLayout, MapsPixelsAndFindsTheTopmostTab) {
-  const GraphScale scale{-5, 210, 110, -130};
-  const GraphLayout layout(scale, 210, 130);
-  EXPECT_DOUBLE_EQ(layout.valueAt(105), 100);
-  EXPECT_DOUBLE_EQ(layout.countAt(10), 100);
-  EXPECT_DOUBLE_EQ(layout.pixelX(0), 5);
-  const GraphLayout::Rect r = layout.tabRect(100);
-  EXPECT_EQ(r.left, 103);  // 105 - 2.5, on a pixel
-  EXPECT_EQ(r.top, 8);
-  std::vector<GraphTab> tabs(3);
-  tabs[0].center = 100;
-  tabs[1].center = 101;
-  tabs[2].center = 150;
-  EXPECT_EQ(layout.tabAt(tabs, 104, 50), 1);  // the later tab lies on top
-  EXPECT_EQ(layout.tabAt(tabs, 103.5, 50), 0);
-  EXPECT_EQ(layout.tabAt(tabs, 104, 5), -1);  // above the tabs
-  EXPECT_EQ(layout.tabAt(tabs, 130, 50), -1);
-  tabs.push_back(tabs[0]);  // tab 3 covers tab 0 entirely
-  EXPECT_EQ(layout.paintOrder(tabs), (std::vector<int>{1, 2, 3}));
-  // At twice the pixels a tab is placed to the half pixel.
-  EXPECT_EQ(GraphLayout(scale, 210, 130, 2).tabRect(100.2f).left, 102.5);
-  EXPECT_EQ(GraphLayout(scale, 210, 130, 2).tabRect(100.8f).left, 103.5);
 }
 
 }  // namespace

@@ -251,9 +251,8 @@ TEST_F(ComAutomation, DeliversTheStatusToTheFirstCompanionByWholeUpperCasedName)
     state_.fetched = 0;
     testing::FakeServices services;
     ScopedService<HostAutomation> com(automation_);
-    NotifyHost(c.status);
+    EXPECT_TRUE(NotifyHost(c.status));
     EXPECT_TRUE(services.messages.shown.empty());
-    EXPECT_EQ(services.exit.ends, 1);
     for (size_t i : {0u, 1u, 2u, 4u}) EXPECT_TRUE(received(i).empty()) << "application " << i;
     EXPECT_EQ(received(3), std::vector<std::wstring>{c.command});
     EXPECT_EQ(state_.fetched, 4) << "the enumeration must stop at the first match";
@@ -285,13 +284,12 @@ TEST_F(ComAutomation, ReportsAHostThatCannotBeReachedOrFails) {
 
     testing::FakeServices services;
     ScopedService<HostAutomation> com(automation_);
-    NotifyHost(0);
+    EXPECT_FALSE(NotifyHost(0));
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_EQ(services.messages.shown[0].text, "Unable to find MapInfo application running");
     EXPECT_EQ(services.messages.shown[0].title, "Problem");
     EXPECT_EQ(services.messages.shown[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(services.messages.shown[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(services.exit.ends, 0);
     for (const auto& application : state_.applications) EXPECT_TRUE(application.received.empty());
 
     if (host_) {

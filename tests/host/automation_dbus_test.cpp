@@ -70,10 +70,8 @@ TEST_F(DBusAutomation, TheCompanionReceivesTheStatus) {
     SCOPED_TRACE(c.names.join(' ').toStdString());
     StandIn host(c.names);
     ASSERT_TRUE(host.ready());
-    env.exit.ends = 0;
-    NotifyHost(c.status);
+    EXPECT_TRUE(NotifyHost(c.status));
     EXPECT_EQ(host.received(), c.received);
-    EXPECT_EQ(env.exit.ends, 1);
     EXPECT_TRUE(env.messages.shown.empty());
   }
 }
@@ -87,11 +85,10 @@ TEST_F(DBusAutomation, NoCompanionOrNoHostIsReported) {
       ASSERT_TRUE(host->ready());
     }
     env.messages.shown.clear();
-    NotifyHost(0);
+    EXPECT_FALSE(NotifyHost(0));
     ASSERT_EQ(env.messages.shown.size(), 1u);
     EXPECT_EQ(env.messages.shown[0].text, "Unable to find MapInfo application running");
     EXPECT_EQ(env.messages.shown[0].title, "Problem");
-    EXPECT_EQ(env.exit.ends, 0);
     if (host) {
       EXPECT_TRUE(host->received().isEmpty());
     }
@@ -114,10 +111,12 @@ TEST_F(DBusAutomation, OkInTheEditorReachesTheHost) {
   window.load();
   EXPECT_EQ(env.read("lut.tmp"), "5.00,8421504.00\r\n3.00,16777215.00\r\n");
   EXPECT_EQ(host.received(), QStringList{"Do HUEPAINT.MBX G0"});
-  EXPECT_GE(env.exit.ends, 1);
+  EXPECT_EQ(env.exit.ends, 1);
+  EXPECT_EQ(env.exit.status, kExitDone);
 }
 
-// The program copied alone into a folder without col.tmp ends at once, showing nothing.
+// The program copied alone into a folder without col.tmp ends at once, showing nothing, and says
+// that it did nothing.
 TEST(Program, EndsAtOnceWithoutAValuesFile) {
   testing::FakeServices env;
   const QString copy = QString::fromStdString(env.file("tintora"));
@@ -126,7 +125,7 @@ TEST(Program, EndsAtOnceWithoutAValuesFile) {
   program.start(copy, {});
   ASSERT_TRUE(program.waitForFinished(20000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(program.exitCode(), kExitFailed);
 }
 
 }  // namespace tintora

@@ -43,8 +43,45 @@ TEST(HostRoad, OkWritesOneColourPerObjectAndNotifiesTheHost) {
                                      : "5,00,8421504,00\r\n17,00,0,00\r\n3,00,16777215,00\r\n9,00,0,00\r\n";
     EXPECT_EQ(env.read("lut.tmp"), expected);
     EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G0"});
-    EXPECT_GE(env.exit.ends, 1);
+    EXPECT_EQ(env.exit.ends, 1);
+    EXPECT_EQ(env.exit.status, kExitDone);
     EXPECT_EQ(messagesOf(env), "");
+  }
+}
+
+// Cancel in the editor or OK in the start-up window: nothing written, nobody told, a normal end.
+TEST(HostRoad, CancelEndsNormallyWithoutWritingOrTelling) {
+  for (const bool startupOk : {false, true}) {
+    SCOPED_TRACE(startupOk ? "the start-up window's OK" : "the editor's Cancel");
+    FakeServices env;
+    env.write("col.tmp", kValues);
+    env.write("lut.tmp", kExport);
+    MILut model;
+    model.Form_Load();
+    if (startupOk)
+      model.OK_Click();
+    else
+      model.LUTCtl1().editor().Cancel_Click();
+    EXPECT_EQ(env.exit.ends, 1);
+    EXPECT_EQ(env.exit.status, kExitDone);
+    EXPECT_EQ(env.read("lut.tmp"), kExport);
+    EXPECT_TRUE(env.automation.allReceived().empty());
+  }
+}
+
+// A script that starts the program tells by the exit status whether the host heard the outcome.
+TEST(HostRoad, AHostThatCannotBeToldGivesItsOwnExitStatus) {
+  for (const bool exportFails : {false, true}) {
+    SCOPED_TRACE(exportFails ? "after a failed export" : "after a completed export");
+    FakeServices env;
+    env.automation.running = false;
+    env.write("col.tmp", kValues);
+    env.write("lut.tmp", exportFails ? "" : kExport);
+    MILut model;
+    runRoad(model, env);
+    EXPECT_EQ(env.exit.ends, 1);
+    EXPECT_EQ(env.exit.status, kExitHostMissing);
+    EXPECT_EQ(env.messages.shown.back().text, "Unable to find MapInfo application running");
   }
 }
 
@@ -117,48 +154,55 @@ TEST(HostRoad, BadInput) {
     const char* written;   // the expected lut.tmp afterwards; nullptr: unchanged
     const char* host;      // the command the host receives, "" none
     const char* messages;
+    int exitStatus;
   } cases[] = {
-      {"no values file", nullptr, kExport, nullptr, "", ""},
-      {"empty values file", "", kExport, nullptr, "", "[] The values file @/col.tmp holds no values.\n"},
+      {"no values file", nullptr, kExport, nullptr, "", "", kExitFailed},
+      {"empty values file", "", kExport, nullptr, "", "[] The values file @/col.tmp holds no values.\n", kExitFailed},
       {"text field", "0,1\r\n100,3\r\n50,x\r\n", "0,1\r\n100,2\r\n", "1.00,0.00\r\n2.00,16777215.00\r\n", "G0",
-       "[GetOrderedFile] Error: 13. Type mismatch\n"},
+       "[GetOrderedFile] Error: 13. Type mismatch\n", kExitDone},
       {"text on the first line", "a,1\r\n", kExport, nullptr, "",
-       "[GetOrderedFile] Error: 13. Type mismatch\n[] The values file @/col.tmp holds no values.\n"},
+       "[GetOrderedFile] Error: 13. Type mismatch\n[] The values file @/col.tmp holds no values.\n", kExitFailed},
       {"missing field", "0,1\r\n100,1\r\n50\r\n", "0,1\r\n", "1.00,0.00\r\n", "G0",
-       "[GetOrderedFile] Error: 13. Type mismatch\n"},
+       "[GetOrderedFile] Error: 13. Type mismatch\n", kExitDone},
       {"three fields", "0,1\r\n100,1\r\n50,2,3\r\n", "0,1\r\n", "1.00,0.00\r\n", "G0",
-       "[GetOrderedFile] Error: 13. Type mismatch\n"},
+       "[GetOrderedFile] Error: 13. Type mismatch\n", kExitDone},
       {"quoted field", "0,1\r\n100,1\r\n\"50\",2\r\n", "0,1\r\n", "1.00,0.00\r\n", "G0",
-       "[GetOrderedFile] Error: 13. Type mismatch\n"},
-      {"blank lines", "0,1\r\n\r\n100,2\r\n\r\n", "100,4\r\n", "4.00,16777215.00\r\n", "G0", ""},
-      {"LF only", "0,1\n100,2\n", "100,4\n0,5\n", "4.00,16777215.00\r\n5.00,0.00\r\n", "G0", ""},
-      {"CR only", "0,1\r100,2\r", "100,4\r0,5", "4.00,16777215.00\r\n5.00,0.00\r\n", "G0", ""},
-      {"full tables", full.c_str(), fullExport, fullWritten.c_str(), "G0", ""},
-      {"too many values", tooLong.c_str(), kExport, nullptr, "", "[getFileLineNumber] Error: 6. Overflow\n"},
-      {"no export file", kValues, "-", nullptr, "", ""},
-      {"empty export file", kValues, "", nullptr, "G-1", "[] Error: 9. Subscript out of range\n"},
+       "[GetOrderedFile] Error: 13. Type mismatch\n", kExitDone},
+      {"blank lines", "0,1\r\n\r\n100,2\r\n\r\n", "100,4\r\n", "4.00,16777215.00\r\n", "G0", "", kExitDone},
+      {"LF only", "0,1\n100,2\n", "100,4\n0,5\n", "4.00,16777215.00\r\n5.00,0.00\r\n", "G0", "", kExitDone},
+      {"CR only", "0,1\r100,2\r", "100,4\r0,5", "4.00,16777215.00\r\n5.00,0.00\r\n", "G0", "", kExitDone},
+      {"full tables", full.c_str(), fullExport, fullWritten.c_str(), "G0", "", kExitDone},
+      {"too many values", tooLong.c_str(), kExport, nullptr, "", "[getFileLineNumber] Error: 6. Overflow\n",
+       kExitFailed},
+      // A value past the float range overflows while the editor takes the values: reported, the host
+      // told of the failure, the program ended (no bare start-up window).
+      {"overflow at start-up", "0,1\r\n1e308,2\r\n", kExport, nullptr, "G-1", "[] Error: 6. Overflow\n", kExitFailed},
+      {"no export file", kValues, "-", nullptr, "", "", kExitFailed},
+      {"empty export file", kValues, "", nullptr, "G-1", "[] Error: 9. Subscript out of range\n", kExitFailed},
       {"export line of three fields", kValues, "0,1\r\n0,1,2\r\n", nullptr, "G-1",
-       "[OutPutFile] Error: 13. Type mismatch\n[] Can't find export values table\n"},
-      {"too many export lines", kValues, tooLong, nullptr, "G-1", "[getFileLineNumber] Error: 6. Overflow\n"},
-      {"text key and value", kValues, "\"x\",\"k\"\r\n100,\r\n", "k,0.00\r\n,16777215.00\r\n", "G0", ""},
+       "[OutPutFile] Error: 13. Type mismatch\n[] Can't find export values table\n", kExitFailed},
+      {"too many export lines", kValues, tooLong, nullptr, "G-1", "[getFileLineNumber] Error: 6. Overflow\n",
+       kExitFailed},
+      {"text key and value", kValues, "\"x\",\"k\"\r\n100,\r\n", "k,0.00\r\n,16777215.00\r\n", "G0", "", kExitDone},
       {"first record fails after its first field", "1,ten\r\n2,3\r\n", kExport, nullptr, "",
-       "[GetOrderedFile] Error: 13. Type mismatch\n[] The values file @/col.tmp holds no values.\n"},
+       "[GetOrderedFile] Error: 13. Type mismatch\n[] The values file @/col.tmp holds no values.\n", kExitFailed},
       {"export of blank lines only", kValues, "\r\n  \r\n\t\r\n", nullptr, "G-1",
-       "[] Error: 9. Subscript out of range\n"},
+       "[] Error: 9. Subscript out of range\n", kExitFailed},
       {"values out of order, one repeated", "100,1\r\n0,2\r\n50,3\r\n100,4\r\n", "0,1\r\n50,2\r\n100,3\r\n",
-       "1.00,0.00\r\n2.00,8421504.00\r\n3.00,16777215.00\r\n", "G0", ""},
+       "1.00,0.00\r\n2.00,8421504.00\r\n3.00,16777215.00\r\n", "G0", "", kExitDone},
       {"UTF-8 byte-order marks",
        "\xEF\xBB\xBF"
        "0,1\r\n50,2\r\n100,3\r\n",
        "\xEF\xBB\xBF"
        "50,5\r\n0,17\r\n",
-       "5.00,8421504.00\r\n17.00,0.00\r\n", "G0", ""},
+       "5.00,8421504.00\r\n17.00,0.00\r\n", "G0", "", kExitDone},
       {"UTF-16 values file",
        "\xFF\xFE"
        "0",
        kExport, nullptr, "",
        "[GetOrderedFile] Error: 13. The file is UTF-16 text; save it as ANSI or UTF-8 text\n"
-       "[] The values file @/col.tmp holds no values.\n"},
+       "[] The values file @/col.tmp holds no values.\n",
+       kExitFailed},
       {"UTF-16 export file", kValues,
        std::string("\xFF\xFE"
                    "5\0"
@@ -168,9 +212,10 @@ TEST(HostRoad, BadInput) {
                    10),
        nullptr, "G-1",
        "[OutPutFile] Error: 13. The file is UTF-16 text; save it as ANSI or UTF-8 text\n"
-       "[] Can't find export values table\n"},
+       "[] Can't find export values table\n",
+       kExitFailed},
       {"quoted keys holding commas", kValues, "100,\"a,b\"\r\n0, \" c \"\r\n50,\",\"\r\n",
-       "\"a,b\",16777215.00\r\n c ,0.00\r\n\",\",8421504.00\r\n", "G0", ""},
+       "\"a,b\",16777215.00\r\n c ,0.00\r\n\",\",8421504.00\r\n", "G0", "", kExitDone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,7 +234,8 @@ TEST(HostRoad, BadInput) {
     const auto received = env.automation.allReceived();
     EXPECT_EQ(received.empty() ? "" : received.front().substr(received.front().find(' ') + 1), c.host);
     EXPECT_LE(received.size(), 1u);
-    EXPECT_GE(env.exit.ends, 1);
+    EXPECT_EQ(env.exit.ends, 1) << "every road ends the program once";
+    EXPECT_EQ(env.exit.status, c.exitStatus);
   }
 }
 
@@ -213,6 +259,7 @@ TEST(HostRoad, ReadOnlyExportOrFolderKeepsTheOldTable) {
     EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G-1"});
     ASSERT_EQ(env.messages.shown.size(), 1u);
     EXPECT_EQ(env.messages.shown[0].title, "AppendToTextFile");
+    EXPECT_EQ(env.exit.status, kExitFailed);
   }
 }
 
@@ -237,7 +284,7 @@ TEST(HostRoad, NotifyHostFindsTheCompanionByItsWholeUpperCasedName) {
     FakeServices env;
     env.automation.applications = c.apps;
     env.automation.running = c.running;
-    NotifyHost(-1);
+    EXPECT_EQ(NotifyHost(-1), !c.unable);
     EXPECT_EQ(env.automation.allReceived(), c.received);
     EXPECT_EQ(env.automation.attachedProgId, "MapInfo.Application");
     if (c.unable) {
@@ -245,11 +292,10 @@ TEST(HostRoad, NotifyHostFindsTheCompanionByItsWholeUpperCasedName) {
       EXPECT_EQ(env.messages.shown[0].text, "Unable to find MapInfo application running");
       EXPECT_EQ(env.messages.shown[0].title, "Problem");
       EXPECT_EQ(env.messages.shown[0].icon, MessageIcon::Critical);
-      EXPECT_EQ(env.exit.ends, 0);  // the caller ends the program
     } else {
       EXPECT_TRUE(env.messages.shown.empty());
-      EXPECT_EQ(env.exit.ends, 1);
     }
+    EXPECT_EQ(env.exit.ends, 0) << "ending the program is the caller's";
   }
   FakeServices env;
   env.automation.applications = {{"HUEPAINT.MBX"}, {"OTHER.MBX"}};

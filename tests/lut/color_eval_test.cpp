@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
+
+#include "support/walk_oracle.h"
 
 namespace tintora {
 
@@ -45,9 +49,15 @@ TEST(ColorEval, RedToBlueTable) {
   const LutTable lin = {LutEntry::stop(0, kLin, kRed, 0), LutEntry::stop(100, kLin, kBlue, 100)};
   LutTable none = lin;
   none[0].method = kNone;
-  const struct { const LutTable* table; float value; int32_t color; } cases[] = {
-      {&lin, 50, 0x00800080},  {&lin, 25, composeColor(191, 0, 64)}, {&lin, 100, kBlue}, {&lin, 100.5f, kNoData},
-      {&lin, -0.1f, kNoData},  {&lin, 0, kRed},                       {&none, 0, kRed},   {&none, 99.9f, kRed},
+  const struct {
+    const LutTable* table;
+    float value;
+    int32_t color;
+  } cases[] = {
+      {&lin, 50, 0x00800080}, {&lin, 25, composeColor(191, 0, 64)},
+      {&lin, 100, kBlue},     {&lin, 100.5f, kNoData},
+      {&lin, -0.1f, kNoData}, {&lin, 0, kRed},
+      {&none, 0, kRed},       {&none, 99.9f, kRed},
       {&none, 100, kBlue},
   };
   for (const auto& c : cases) {
@@ -111,6 +121,29 @@ TEST(ColorEval, BisectionMatchesTheWalk) {
           << "round " << round << " value " << probe;
     }
     for (float stop : values) ASSERT_EQ(evaluator.colorAt(stop), interpolateByWalk(table, spans, kNoData, stop));
+  }
+}
+
+// Whatever the items hold (unfilled entries, codes and colours that do not convert, stops out of
+// order), the evaluator gives the walk's colour.
+TEST(ColorEval, AnyTableMatchesTheWalk) {
+  std::mt19937 random(777);
+  const double values[] = {0, 0, 1, -1, 2.5, 10, 1e39, -0.0};
+  const double methods[] = {0, 1, 2, 3, 4, 5, 5, 6, -1, 2.5, 1e9};
+  const double colors[] = {0, 255, 65280, 16777215, -1, 2147483647.6, 1e12};
+  auto pick = [&](const auto& items) { return items[random() % std::size(items)]; };
+  for (int round = 0; round < 3000; ++round) {
+    LutTable table;
+    const int m = static_cast<int>(random() % 6);
+    for (int k = 0; k < m; ++k)
+      table.push_back(LutEntry{pick(values), pick(methods), pick(colors), 0, random() % 10 != 0});
+    if (random() % 2) std::sort(table.begin(), table.end(), [](auto& a, auto& b) { return a.value < b.value; });
+    auto spans = computeStopSpans(table);
+    if (random() % 10 == 0) spans.pop_back();  // a holder that kept too few spans
+    const LutEvaluator evaluator(table, spans, kNoData);
+    for (float probe : {-2.0f, -1.0f, -0.5f, 0.0f, 0.5f, 1.0f, 2.0f, 2.5f, 5.0f, 10.0f, 11.0f, std::nanf("")})
+      ASSERT_EQ(evaluator.colorAt(probe), interpolateByWalk(table, spans, kNoData, probe))
+          << "round " << round << " value " << probe;
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "controls/color_picker_model.h"
 #include "controls/colour_dialog_link.h"
 #include "util/services.h"
 
@@ -17,7 +17,7 @@ class FakeColourDialogs : public ColourDialogFactory {
     int dialog;  // which created dialog was shown
     int32_t startColor;
   };
-  std::unique_ptr<ColourDialogHandle> create() override;
+  std::unique_ptr<ColourDialog> create() override;
 
   int created = 0;
   std::vector<Opening> openings;
@@ -28,24 +28,21 @@ class FakeColourDialogs : public ColourDialogFactory {
   class Handle;
 };
 
-class FakeColourDialogs::Handle : public ColourDialogHandle {
+class FakeColourDialogs::Handle : public ColourDialog {
  public:
   Handle(FakeColourDialogs& owner, int number) : owner_(owner), number_(number) {}
-  void setCurrentColor(int32_t color) override { start_ = color; }
-  void setCP(ColorPicker* swatch) override { swatch_ = swatch; }
-  void showModal() override {
-    owner_.openings.push_back({number_, start_});
-    if (owner_.choose && swatch_) swatch_->setColor(owner_.choice);
+  std::optional<int32_t> choose(int32_t color) override {
+    owner_.openings.push_back({number_, color});
+    if (!owner_.choose) return std::nullopt;
+    return owner_.choice;
   }
 
  private:
   FakeColourDialogs& owner_;
   int number_;
-  int32_t start_ = -1;
-  ColorPicker* swatch_ = nullptr;
 };
 
-inline std::unique_ptr<ColourDialogHandle> FakeColourDialogs::create() {
+inline std::unique_ptr<ColourDialog> FakeColourDialogs::create() {
   return std::make_unique<Handle>(*this, ++created);
 }
 

@@ -29,8 +29,12 @@ class FakeMessages : public MessageService {
 
 class FakeExit : public ProgramExit {
  public:
-  void endProgram() override { ++ends; }
+  void endProgram(int exitStatus) override {
+    ++ends;
+    status = exitStatus;
+  }
   int ends = 0;
+  int status = -1;  // the last exit status; -1 before any end
 };
 
 class FakeFolder : public ProgramFolder {

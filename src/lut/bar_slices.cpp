@@ -1,0 +1,82 @@
+#include "lut/bar_slices.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lut/color_eval.h"
+#include "util/numbers.h"
+
+namespace tintora {
+
+namespace {
+
+// Within the range a segment never needs more slices than the bar has steps, plus the ones that
+// reach past it; the editor's count is a 16-bit integer.
+constexpr double kMaxSlicesWithin = 258;
+constexpr double kMaxSteps16 = 32767;
+
+// The shaped fraction of step j of a segment whose steps are `fraction` of its width.
+float stepShape(uint8_t code, double j, double fraction, StepFraction precision) {
+  if (precision == StepFraction::Single) {
+    const float t = static_cast<float>(j) * static_cast<float>(fraction);
+    return ShapeFraction(code, t);
+  }
+  if (j == 0) return 0;  // every shape starts at 0
+  const double t = j * fraction;
+  switch (code) {
+    case kLog: return static_cast<float>(j * fraction * fraction * j);
+    case kExp: return static_cast<float>(std::sqrt(t));
+    case kLogPlus: return static_cast<float>(std::pow(t, 4.0));
+    case kExpPlus: return static_cast<float>(std::pow(t, 0.3));
+    default: return static_cast<float>(t);
+  }
+}
+
+}  // namespace
+
+std::vector<BarSlice> sliceColorBar(const LutTable& table, double min, double max, const BarSlicing& how) {
+  std::vector<BarSlice> slices;
+  if (table.empty() || !std::isfinite(min) || !std::isfinite(max)) return slices;
+  const double u = std::fabs(max - min) / 256;
+  if (u == 0 && how.withinRange) {
+    // Nothing to spread along the bar: show the colour the LUT has at its one value.
+    if (auto c = stopColor(table.back())) slices.push_back({min, max, *c});
+    return slices;
+  }
+  const double low = std::min(min, max), high = std::max(min, max);
+  for (std::size_t i = 0; i + 1 < table.size(); ++i) {
+    const LutEntry& a = table[i];
+    const LutEntry& b = table[i + 1];
+    const auto c1 = stopColor(a), c2 = stopColor(b);
+    const auto m = stopMethod(a);
+    const double d = b.value - a.value;
+    if (!c1 || !c2 || !m || !std::isfinite(a.value) || !std::isfinite(d)) continue;
+    if (*m == kNone) {
+      if (d != 0 || !how.withinRange) slices.push_back({a.value, b.value, *c1});
+      continue;
+    }
+    // Two stops at one value enclose nothing to draw (and would divide by zero).
+    if (*m < kLin || *m > kExpPlus || d == 0 || u == 0) continue;
+    const double q = d / u;
+    // Below one half there is no tie to break: narrow segments, which a table of many stops is made
+    // of, need no rounding.
+    const double n = q > -0.5 && q < 0.5 ? 0.0 : roundHalfEven(q);
+    const double fraction = std::fabs(u / d);
+    double first = 0, count = std::min(n, kMaxSteps16);
+    if (how.withinRange) {
+      // Only the steps that touch the bar; far from zero a step count loses its units, so the count
+      // stays bounded all the same.
+      first = std::max(0.0, std::floor((low - a.value) / u) - 1);
+      const double last = std::min(n, std::ceil((high - a.value) / u) + 1);
+      count = std::min(last - first, kMaxSlicesWithin);
+    }
+    for (double painted = 0; painted <= count; ++painted) {
+      const double j = first + painted;
+      const int32_t color = BlendColor(*c1, *c2, stepShape(static_cast<uint8_t>(*m), j, fraction, how.fraction));
+      slices.push_back({a.value + j * u, a.value + (j + 1) * u, color});
+    }
+  }
+  return slices;
+}
+
+}  // namespace tintora

@@ -1,0 +1,117 @@
+#include "editor/graph_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolTip>
+
+#include "editor/color_bar_view.h"
+#include "editor_window_fixture.h"
+
+namespace tintora {
+namespace {
+
+using GraphViewTest = testing::EditorWindowFixture;
+
+TEST_F(GraphViewTest, LeftReleaseInTheGraphAddsAStop) {
+  const QPoint p = pointAt(50);
+  QTest::mouseMove(graph, p);
+  QTest::mouseClick(graph, Qt::LeftButton, {}, p);
+  ASSERT_EQ(editor.rowCount(), 3) << "a left click in the graph between the end stops must add a stop";
+  EXPECT_EQ(editor.row(1).GetValue(), valueAtPoint(p));
+  ASSERT_NE(valueBox(1), nullptr);
+  EXPECT_TRUE(valueBox(1)->isEnabled());
+  EXPECT_EQ(window.findChild<QLineEdit*>("Xtxt")->text().toInt(), qRound(valueAtPoint(p)));
+  EXPECT_TRUE(graph->toolTip().startsWith("Val: "));
+  // The bar now reaches white at the new stop.
+  const ColorBarView* bar = window.colorBar();
+  EXPECT_EQ(bar->colorAt(bar->contentsRect().width() * 0.6), QColor(Qt::white));
+
+  QTest::mouseClick(graph, Qt::RightButton, {}, pointAt(120));
+  EXPECT_EQ(editor.rowCount(), 3) << "a right release adds nothing";
+}
+
+TEST_F(GraphViewTest, ShiftRightPressAndMovesDragAStop) {
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));
+  ASSERT_EQ(editor.rowCount(), 3);
+  QTest::mousePress(graph, Qt::RightButton, Qt::ShiftModifier, tabCenter(1));
+  EXPECT_EQ(editor.dragIndex(), 1);
+  EXPECT_EQ(graph->cursor().shape(), Qt::SizeHorCursor);
+  const QPoint to = pointAt(150);
+  QTest::mouseMove(graph, to);
+  EXPECT_EQ(editor.row(1).GetValue(), valueAtPoint(to)) << "the grabbed stop must follow the pointer";
+  EXPECT_EQ(valueBox(1)->text().toStdString(), editor.row(1).valueText());
+  QTest::mouseRelease(graph, Qt::RightButton, Qt::ShiftModifier, to);
+  QTest::mouseClick(graph, Qt::RightButton, {}, pointAt(120));  // a right release over the graph drops it
+  EXPECT_EQ(editor.dragIndex(), -1);
+  QTest::mouseMove(graph, pointAt(100));
+  EXPECT_EQ(editor.row(1).GetValue(), valueAtPoint(to));
+}
+
+TEST_F(GraphViewTest, TooltipsNameTheTabsValueOrThePosition) {
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));
+  const QPoint onTab = tabCenter(1);
+  QHelpEvent overTab(QEvent::ToolTip, onTab, graph->mapToGlobal(onTab));
+  QApplication::sendEvent(graph, &overTab);
+  EXPECT_EQ(QToolTip::text().toStdString(), editor.stops().tabToolTip(1, '.'));
+  EXPECT_EQ(editor.stops().tabToolTip(1, '.'), editor.row(1).valueText());
+  const QPoint free = pointAt(150, 20);
+  QTest::mouseMove(graph, free);
+  QHelpEvent overGraph(QEvent::ToolTip, free, graph->mapToGlobal(free));
+  QApplication::sendEvent(graph, &overGraph);
+  EXPECT_TRUE(QToolTip::text().startsWith("Val: ")) << QToolTip::text().toStdString();
+}
+
+TEST_F(GraphViewTest, CtrlRightPressDeletesAStop) {
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(150));
+  ASSERT_EQ(editor.rowCount(), 4);
+  QTest::mousePress(graph, Qt::RightButton, Qt::ControlModifier, tabCenter(0));
+  EXPECT_EQ(editor.rowCount(), 4) << "the first stop cannot be deleted";
+  QTest::mouseRelease(graph, Qt::RightButton, Qt::ControlModifier, tabCenter(0));
+  const float kept = editor.row(2).GetValue();
+  QTest::mousePress(graph, Qt::RightButton, Qt::ControlModifier, tabCenter(1));
+  QTest::mouseRelease(graph, Qt::RightButton, Qt::ControlModifier, tabCenter(1));
+  ASSERT_EQ(editor.rowCount(), 3) << "Ctrl+right press on a middle tab deletes its stop";
+  EXPECT_EQ(editor.row(1).GetValue(), kept);
+}
+
+TEST_F(GraphViewTest, TabClickRecoloursItsStop) {
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));
+  colours.dialogs.choice = 0x0000FF;
+  QTest::mouseClick(graph, Qt::LeftButton, {}, tabCenter(1));
+  EXPECT_EQ(editor.row(1).GetColor(), 0x0000FF);
+  EXPECT_EQ(editor.rowCount(), 3) << "a click on a tab adds no stop";
+  colours.dialogs.choice = 0x00FF00;
+  QTest::keyClick(graph, Qt::Key_Space);  // the tab pressed last is a focused button
+  EXPECT_EQ(editor.row(1).GetColor(), 0x00FF00);
+}
+
+TEST_F(GraphViewTest, TabKeyWalksTheTabsLikeButtons) {
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));  // three tabs: 0, 50, 200
+  graph->clearFocus();
+  graph->setFocus(Qt::TabFocusReason);  // tabbed into: the first tab has the focus
+  ASSERT_TRUE(graph->hasFocus());
+  colours.dialogs.choice = 0x0000FF;
+  QTest::keyClick(graph, Qt::Key_Tab);
+  QTest::keyClick(graph, Qt::Key_Space);
+  EXPECT_EQ(editor.row(1).GetColor(), 0x0000FF) << "Tab moves from the first tab to the second";
+  QTest::keyClick(graph, Qt::Key_Tab);
+  colours.dialogs.choice = 0x00FF00;
+  QTest::keyClick(graph, Qt::Key_Return);
+  EXPECT_EQ(editor.row(2).GetColor(), 0x00FF00);
+  QTest::keyClick(graph, Qt::Key_Backtab);
+  colours.dialogs.choice = 0x00FFFF;
+  QTest::keyClick(graph, Qt::Key_Space);
+  EXPECT_EQ(editor.row(1).GetColor(), 0x00FFFF) << "Shift+Tab goes back";
+  QTest::keyClick(graph, Qt::Key_Tab);
+  QTest::keyClick(graph, Qt::Key_Tab);
+  EXPECT_FALSE(graph->hasFocus()) << "past the last tab the focus leaves the graph";
+  EXPECT_EQ(editor.rowCount(), 3);
+}
+
+}  // namespace
+}  // namespace tintora
