@@ -1,16 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unordered_map>
 #include <vector>
 
 #include "host/startup_model.h"
 #include "lut/color_eval.h"
+#include "plain_export.h"
 #include "support/fakes.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
@@ -42,50 +39,9 @@ struct ExportFixture {
   }
 };
 
-// The export as a user would write it in plain C++: read both files whole, a hash map from value to
-// colour, one output buffer, one write.
-void plainExport(const std::string& folder, const LUTCtl& control) {
-  auto readAll = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  };
-  auto eachLine = [](const std::string& text, auto&& handle) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      std::string_view line(text.data() + start, end - start);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      const std::size_t comma = line.find(',');
-      if (comma != std::string_view::npos) handle(line.substr(0, comma), line.substr(comma + 1));
-      start = end + 1;
-    }
-  };
-  auto number = [](std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-  };
-
-  std::unordered_map<double, int32_t> colors;
-  eachLine(readAll(folder + "/col.tmp"), [&](std::string_view value, std::string_view) {
-    const double v = number(value);
-    colors[v] = toHostColor(control.ClutInterpolate(static_cast<float>(v)));
-  });
-  std::string out;
-  eachLine(readAll(folder + "/lut.tmp"), [&](std::string_view value, std::string_view key) {
-    const auto found = colors.find(number(value));
-    char buffer[64];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, number(key), std::chars_format::fixed, 2).ptr);
-    out += ',';
-    const double color = found == colors.end() ? 0 : found->second;
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, color, std::chars_format::fixed, 2).ptr);
-    out += "\r\n";
-  });
-  std::ofstream(folder + "/lut.tmp", std::ios::binary) << out;
+// The plain reference with our colours, so that both write the same table.
+void plainExportWithOurColours(const std::string& folder, const LUTCtl& control) {
+  ::plainExport(folder, [&](double v) { return toHostColor(control.ClutInterpolate(static_cast<float>(v))); });
 }
 
 // Ours, from the same files: the values read as start-up reads them, then the confirmed export
@@ -108,7 +64,7 @@ double median(std::vector<double> v) {
 // median of the reference. Both must write the same lut.tmp.
 void BM_ExportAgainstPlain(benchmark::State& state) {
   ExportFixture f;
-  plainExport(f.env.folder.folder, f.model.LUTCtl1());
+  plainExportWithOurColours(f.env.folder.folder, f.model.LUTCtl1());
   const std::string plainWritten = f.env.read("lut.tmp");
   f.env.write("lut.tmp", f.exportInput);
   ourExport(f);
@@ -123,7 +79,7 @@ void BM_ExportAgainstPlain(benchmark::State& state) {
 
     f.env.write("lut.tmp", f.exportInput);
     start = std::chrono::steady_clock::now();
-    plainExport(f.env.folder.folder, f.model.LUTCtl1());
+    plainExportWithOurColours(f.env.folder.folder, f.model.LUTCtl1());
     plain.push_back(milliseconds(std::chrono::steady_clock::now() - start));
   }
   state.counters["ours_ms"] = median(ours);
