@@ -77,7 +77,7 @@ void BM_RowDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_RowDraw);
 
-// An option change in a browser of 200 rows: every row reads its file again, refits and redraws.
+// An option change in a browser of 200 rows: every row refits what its file gave and redraws.
 void BM_RefitEveryRow(benchmark::State& state) {
   Fixture fixture(200);
   LutBrowser browser;

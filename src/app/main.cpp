@@ -14,6 +14,7 @@
 #include "util/file_dialog_qt.h"
 #endif
 #include "host/startup_window.h"
+#include "qt_lookup_qt.h"
 #include "util/services_qt.h"
 
 #ifdef _WIN32
@@ -33,7 +34,12 @@ class NativeOwnerFileDialogs : public tintora::FileDialogService {
 #endif
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  tintora::restrictQtLookup();
+  // Nothing is read from the command line, so Qt gets none either (-platformpluginpath, -plugin).
+  static char programName[] = "tintora";
+  int argumentCount = 1;
+  char* arguments[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+  QApplication app(argumentCount, arguments);
   QApplication::setApplicationName("Tintora");
   tintora::installQtServices();
   tintora::installColourDialogServices();

@@ -49,8 +49,7 @@ void ColorBarRow::notify() {
 void ColorBarRow::setApplyOptions(int16_t option) {
   option_ = option;
   if (pathText_.empty()) return;
-  load();
-  LUT_Update();
+  refit();
 }
 
 void ColorBarRow::setFilePath(const std::string& path) {
@@ -74,10 +73,19 @@ void ColorBarRow::load() {
   loader_(pathText_, table_, noDataColor_);
   // Rows that the file announced but did not hold carry nothing to fit or draw.
   table_.erase(std::remove_if(table_.begin(), table_.end(), [](const LutEntry& e) { return !e.filled; }), table_.end());
+  fileTable_ = table_;
+  fileNoDataColor_ = noDataColor_;
+}
+
+void ColorBarRow::refit() {
+  table_ = fileTable_;
+  noDataColor_ = fileNoDataColor_;
+  LUT_Update();
 }
 
 void ColorBarRow::LUT_Update() {
-  const FitOutcome outcome = reshapeToData(table_, option_, dataMin_, dataMax_);
+  // No stops (a file that gave none, already reported when it was loaded): nothing to fit or draw.
+  const FitOutcome outcome = table_.empty() ? FitOutcome::Reshaped : reshapeToData(table_, option_, dataMin_, dataMax_);
   if (outcome != FitOutcome::Reshaped) {
     const char* why = outcome == FitOutcome::DataAboveLut ? " minimum data is above LUT max bound ..."
                                                           : " maximum data is under LUT min bound ...";

@@ -39,8 +39,9 @@ class ColorBarRow {
   // Texts, bar, marker, tooltips or path colours changed.
   std::function<void()> changed;
 
-  // The fitting option, 0..2 (others reshape nothing). Setting it reads the file again and refits,
-  // unless the path box is empty.
+  // The fitting option, 0..2 (others reshape nothing). Setting it refits the LUT the file gave when it
+  // was loaded, unless the path box is empty; the file is not read again, so a bad file's report is
+  // not shown again.
   int16_t ApplyOptions() const { return option_; }
   void setApplyOptions(int16_t option);
 
@@ -115,6 +116,7 @@ class ColorBarRow {
 
  private:
   void load();
+  void refit();
   void markChanged(const char* key);
   void notify();
 
@@ -122,6 +124,8 @@ class ColorBarRow {
   std::string ambientFont_;
   LutTable table_;
   int32_t noDataColor_ = 0;
+  LutTable fileTable_;  // the stops as the file gave them, before any fitting
+  int32_t fileNoDataColor_ = 0;
   int16_t option_ = 0;
   float dataMin_ = 0, dataMax_ = 0;
 

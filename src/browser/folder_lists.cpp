@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "util/misc_files.h"
+#include "util/native_path.h"
 #include "util/runtime_error.h"
 #include "util/wildcard.h"
 
@@ -83,7 +84,7 @@ std::vector<std::string> listDrives() {
   for (char letter = 'a'; letter <= 'z'; ++letter) {
     std::error_code ec;
     const std::string root = std::string(1, letter) + ":\\";
-    if (fs::exists(fs::path(root), ec)) drives.push_back(std::string(1, letter) + ":");
+    if (fs::exists(nativePath(root), ec)) drives.push_back(std::string(1, letter) + ":");
   }
   return drives;
 #else
@@ -116,7 +117,7 @@ std::string driveOfPath(const std::string& path, const std::vector<std::string>&
 
 std::vector<FolderEntry> listFolder(const std::string& path) {
   std::error_code ec;
-  const fs::path current = fs::absolute(fs::path(path), ec).lexically_normal();
+  const fs::path current = fs::absolute(nativePath(path), ec).lexically_normal();
   if (ec || !fs::is_directory(current, ec)) throw RuntimeError(err::PathNotFound);
 
   std::vector<FolderEntry> entries;
@@ -130,8 +131,8 @@ std::vector<FolderEntry> listFolder(const std::string& path) {
   std::reverse(chain.begin(), chain.end());
   int depth = 0;
   for (const fs::path& p : chain) {
-    const std::string label = p.filename().empty() ? p.string() : p.filename().string();
-    entries.push_back({p.string(), label, depth++, true});
+    const std::string label = pathText(p.filename().empty() ? p : p.filename());
+    entries.push_back({pathText(p), label, depth++, true});
   }
 
   std::vector<FolderEntry> subfolders;
@@ -141,11 +142,11 @@ std::vector<FolderEntry> listFolder(const std::string& path) {
     if (ec) break;
     std::error_code typeError;
     if (!it->is_directory(typeError)) continue;
-    const std::string name = it->path().filename().string();
+    const std::string name = pathText(it->path().filename());
 #ifndef _WIN32
     if (!name.empty() && name[0] == '.') continue;  // hidden, as a file manager hides it
 #endif
-    subfolders.push_back({it->path().string(), name, depth, false});
+    subfolders.push_back({pathText(it->path()), name, depth, false});
   }
   std::sort(subfolders.begin(), subfolders.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return lessIgnoringCase(a.label, b.label); });
@@ -156,13 +157,13 @@ std::vector<FolderEntry> listFolder(const std::string& path) {
 std::vector<std::string> listFiles(const std::string& folder, const std::string& pattern) {
   std::vector<std::string> names;
   std::error_code ec;
-  fs::directory_iterator it(fs::path(folder), fs::directory_options::skip_permission_denied, ec);
+  fs::directory_iterator it(nativePath(folder), fs::directory_options::skip_permission_denied, ec);
   if (ec) throw listingError(ec);
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
-    const std::string name = it->path().filename().string();
+    const std::string name = pathText(it->path().filename());
     if (wildcardMatch(pattern, name, LetterCase::Ignored)) names.push_back(name);
   }
   std::sort(names.begin(), names.end(), lessIgnoringCase);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "util/misc_files.h"
+#include "util/native_path.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
@@ -61,7 +62,7 @@ void LutBrowser::Form_Load() {
   const std::string myLuts = joinPath(programPath, "myLuts");
   if (!DirExists(myLuts)) {
     std::error_code ec;
-    std::filesystem::create_directory(std::filesystem::path(myLuts), ec);
+    std::filesystem::create_directory(nativePath(myLuts), ec);
     if (ec) reportError("MkDir", RuntimeError(err::PathFileAccessError));
   }
   drives_ = listDrives();

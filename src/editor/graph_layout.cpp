@@ -34,8 +34,24 @@ GraphLayout::Rect GraphLayout::tabRect(float value) const {
   return Rect{left, kTabTop, kTabWidth, kTabHeight};
 }
 
+// Pixels grow with values when the scale runs left to right, so tabs in ascending order stand in
+// ascending order of their left edges and can be searched instead of walked.
+bool GraphLayout::ascending(const std::vector<GraphTab>& tabs) const {
+  return scale_.width > 0 && std::is_sorted(tabs.begin(), tabs.end(),
+                                            [](const GraphTab& a, const GraphTab& b) { return a.center < b.center; });
+}
+
 int GraphLayout::tabAt(const std::vector<GraphTab>& tabs, double px, double py) const {
   if (py < kTabTop || py >= kTabTop + kTabHeight) return -1;
+  if (ascending(tabs)) {
+    // The last tab whose left edge is at or before px is the topmost candidate; the ones before it
+    // end no later than it does.
+    const auto after = std::partition_point(tabs.begin(), tabs.end(),
+                                            [&](const GraphTab& tab) { return tabRect(tab.center).left <= px; });
+    if (after == tabs.begin()) return -1;
+    const int i = static_cast<int>(after - tabs.begin()) - 1;
+    return tabRect(tabs[static_cast<std::size_t>(i)].center).contains(px, py) ? i : -1;
+  }
   for (int i = static_cast<int>(tabs.size()) - 1; i >= 0; --i)
     if (tabRect(tabs[i].center).contains(px, py)) return i;
   return -1;
@@ -48,9 +64,15 @@ std::vector<int> GraphLayout::paintOrder(const std::vector<GraphTab>& tabs) cons
   std::vector<char> taken(static_cast<std::size_t>(columns), 0);
   int free = columns;
   const int tabColumns = static_cast<int>(std::lround(kTabWidth * ratio_));
+  const auto firstColumn = [&](int i) {
+    return std::lround(tabRect(tabs[static_cast<std::size_t>(i)].center).left * ratio_);
+  };
+  // Among ascending tabs, those that share a later tab's first column are wholly under it: jump past
+  // them, so a frame costs the visible columns rather than every one of 32767 tabs.
+  const bool jump = ascending(tabs);
   std::vector<int> order;
-  for (int i = static_cast<int>(tabs.size()) - 1; i >= 0 && free > 0; --i) {
-    const long first = std::lround(tabRect(tabs[i].center).left * ratio_);
+  for (int i = static_cast<int>(tabs.size()) - 1; i >= 0 && free > 0;) {
+    const long first = firstColumn(i);
     bool visible = false;
     for (long c = std::max(first, 0L); c < std::min(first + tabColumns, static_cast<long>(columns)); ++c) {
       if (!taken[static_cast<std::size_t>(c)]) {
@@ -60,6 +82,19 @@ std::vector<int> GraphLayout::paintOrder(const std::vector<GraphTab>& tabs) cons
       }
     }
     if (visible) order.push_back(i);
+    if (!jump) {
+      --i;
+      continue;
+    }
+    int below = 0, above = i;  // the first tab of [0, i) whose first column is not below `first`
+    while (below < above) {
+      const int mid = below + (above - below) / 2;
+      if (firstColumn(mid) < first)
+        below = mid + 1;
+      else
+        above = mid;
+    }
+    i = below - 1;
   }
   std::reverse(order.begin(), order.end());
   return order;

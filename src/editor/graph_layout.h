@@ -52,6 +52,9 @@ class GraphLayout {
   int tabAt(const std::vector<GraphTab>& tabs, double px, double py) const;
   // The tabs to paint, bottom first: those that later tabs do not cover completely.
   std::vector<int> paintOrder(const std::vector<GraphTab>& tabs) const;
+  // Whether the tabs stand left to right in their order, so each later tab covers the right part of
+  // an earlier one that it overlaps.
+  bool ascending(const std::vector<GraphTab>& tabs) const;
 
  private:
   GraphScale scale_;

@@ -101,16 +101,39 @@ void GraphView::paintEvent(QPaintEvent* event) {
   const GraphLayout l = layout();
   const auto& tabs = model_.stops().tabs();
   const QColor light(255, 255, 255), dark(64, 64, 64);
-  for (int i : l.paintOrder(tabs)) {
-    const GraphLayout::Rect r = l.tabRect(tabs[static_cast<std::size_t>(i)].center);
-    const QRectF box(r.left, r.top, r.width, r.height);
-    p.fillRect(box, qColorOf(tabs[static_cast<std::size_t>(i)].color));
-    // A raised button's edges, one pixel each.
-    p.fillRect(QRectF(box.left(), box.top(), 1, box.height()), light);
-    p.fillRect(QRectF(box.left(), box.top(), box.width(), 1), light);
-    p.fillRect(QRectF(box.right() - 1, box.top(), 1, box.height()), dark);
-    p.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1), dark);
+  const std::vector<int> order = l.paintOrder(tabs);
+  // Ascending tabs are covered from the right by the next one painted, so only the part left of it
+  // is drawn; a run of tabs that show no more than their light left edge is drawn as one.
+  const bool ascending = l.ascending(tabs);
+  const double w = GraphLayout::kTabWidth, top = GraphLayout::kTabTop, h = GraphLayout::kTabHeight;
+  double runLeft = 0, runRight = 0;
+  const auto flushRun = [&] {
+    if (runRight <= runLeft) return;
+    p.fillRect(QRectF(runLeft, top, runRight - runLeft, h - 1), light);
+    p.fillRect(QRectF(runLeft, top + h - 1, runRight - runLeft, 1), dark);
+    runLeft = runRight = 0;
+  };
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const GraphTab& tab = tabs[static_cast<std::size_t>(order[k])];
+    const double left = l.tabRect(tab.center).left;
+    double shown = w;
+    if (ascending && k + 1 < order.size())
+      shown = std::min(w, l.tabRect(tabs[static_cast<std::size_t>(order[k + 1])].center).left - left);
+    if (shown <= 1) {
+      if (left != runRight) flushRun();
+      if (runRight <= runLeft) runLeft = left;
+      runRight = left + shown;
+      continue;
+    }
+    flushRun();
+    // A raised button's edges, one pixel each, over its colour.
+    p.fillRect(QRectF(left, top, shown, h), qColorOf(tab.color));
+    p.fillRect(QRectF(left, top, 1, h), light);
+    p.fillRect(QRectF(left, top, shown, 1), light);
+    if (shown == w) p.fillRect(QRectF(left + w - 1, top, 1, h), dark);
+    p.fillRect(QRectF(left, top + h - 1, shown, 1), dark);
   }
+  flushRun();
   // The keyboard's tab wears the focus mark of a button.
   if (hasFocus() && focusedTab_ >= 0 && focusedTab_ < static_cast<int>(tabs.size())) {
     const GraphLayout::Rect r = l.tabRect(tabs[static_cast<std::size_t>(focusedTab_)].center);

@@ -6,6 +6,7 @@
 #include "lut/lut_file.h"
 #include "util/file_dialog.h"
 #include "util/misc_files.h"
+#include "util/native_path.h"
 
 namespace tintora {
 
@@ -16,7 +17,7 @@ constexpr int32_t kSaveDialogFlags = ofn::kFileMustExist | ofn::kCreatePrompt | 
 // A hidden file is not found by FileExists, but writing over it still loses it.
 bool somethingToOverwrite(const std::string& path) {
   std::error_code ec;
-  return FileExists(path) || std::filesystem::is_regular_file(std::filesystem::path(path), ec);
+  return FileExists(path) || std::filesystem::is_regular_file(nativePath(path), ec);
 }
 
 }  // namespace
@@ -25,8 +26,8 @@ void cmdSaveFlow(const LutTable& table, int32_t noDataColor, WindowRef owner) {
   std::string folder = joinPath(programFolder(), "myLuts");
   if (!DirExists(folder)) {
     std::error_code ec;
-    std::filesystem::create_directory(std::filesystem::path(folder), ec);
-    if (!std::filesystem::is_directory(std::filesystem::path(folder), ec)) folder = programFolder();
+    std::filesystem::create_directory(nativePath(folder), ec);
+    if (!std::filesystem::is_directory(nativePath(folder), ec)) folder = programFolder();
   }
   CFileDialog dialog;
   dialog.InitialDir = folder;

@@ -1,10 +1,15 @@
 #include "host/automation_dbus.h"
 
+#include <QCursor>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <optional>
 #include <stdexcept>
 
@@ -14,12 +19,53 @@ namespace tintora {
 
 namespace {
 
-constexpr int kCallTimeoutMs = 10000;
+// The pointer shows that the program waits, for as long as the object lives.
+class WaitPointer {
+ public:
+  WaitPointer() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (shown_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  }
+  ~WaitPointer() {
+    if (shown_) QGuiApplication::restoreOverrideCursor();
+  }
+  WaitPointer(const WaitPointer&) = delete;
+  WaitPointer& operator=(const WaitPointer&) = delete;
+
+ private:
+  bool shown_;
+};
+
+// Sends one call and waits for its reply (or error) in a local event loop, so windows repaint while
+// the host works; user input is held back until the call is over.
+QDBusMessage callAndWait(const QDBusMessage& call, int timeoutMs) {
+  QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call, timeoutMs);
+  if (!pending.isFinished()) {
+    const WaitPointer waiting;
+    QDBusPendingCallWatcher watcher(pending);
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    if (!pending.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  return pending.reply();
+}
+
+// Whether a program owns the bus name now.
+bool nameHasOwner(const QString& service) {
+  QDBusMessage ask = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                    "org.freedesktop.DBus", "NameHasOwner");
+  ask << service;
+  const QDBusMessage reply = callAndWait(ask, DBusHostAutomation::kPropertyTimeoutMs);
+  return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+         reply.arguments().first().toBool();
+}
 
 class DBusObject : public AutomationObject {
  public:
-  DBusObject(QString service, QString path, QString interface)
-      : service_(std::move(service)), path_(std::move(path)), interface_(std::move(interface)) {}
+  DBusObject(QString service, QString path, QString interface, int commandTimeoutMs)
+      : service_(std::move(service)),
+        path_(std::move(path)),
+        interface_(std::move(interface)),
+        commandTimeoutMs_(commandTimeoutMs) {}
 
   // Reads a property ahead of its use, so that attaching and the first read share one round trip.
   // False when nobody owns the bus name; a property that cannot be read is left to its later read.
@@ -53,7 +99,7 @@ class DBusObject : public AutomationObject {
       throw std::runtime_error("property is not a collection: " + name);
     }
     for (const QDBusObjectPath& path : paths) {
-      DBusObject element(service_, path.path(), kElementInterface);
+      DBusObject element(service_, path.path(), kElementInterface, commandTimeoutMs_);
       if (!visit(element)) return;
     }
   }
@@ -62,9 +108,14 @@ class DBusObject : public AutomationObject {
     QDBusMessage call = QDBusMessage::createMethodCall(service_, path_, interface_, QString::fromStdString(method));
     call << qText(argument);
     call.setAutoStartService(false);  // the running host only; never one started for the call
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kCallTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-      throw std::runtime_error("call failed: " + reply.errorMessage().toStdString());
+    const QDBusMessage reply = callAndWait(call, commandTimeoutMs_);
+    if (reply.type() == QDBusMessage::ReplyMessage) return;
+    // No answer in time, but the host is still there: it has the command and is busy with it. A host
+    // that left the bus, or answered with an error, did not take it.
+    const bool noAnswer = reply.errorName() == QDBusError::errorString(QDBusError::NoReply) ||
+                          reply.errorName() == QDBusError::errorString(QDBusError::Timeout);
+    if (noAnswer && nameHasOwner(service_)) return;
+    throw std::runtime_error("call failed: " + reply.errorMessage().toStdString());
   }
 
  private:
@@ -72,7 +123,7 @@ class DBusObject : public AutomationObject {
     QDBusMessage get = QDBusMessage::createMethodCall(service_, path_, "org.freedesktop.DBus.Properties", "Get");
     get << interface_ << QString::fromStdString(name);
     get.setAutoStartService(false);
-    return QDBusConnection::sessionBus().call(get, QDBus::Block, kCallTimeoutMs);
+    return callAndWait(get, DBusHostAutomation::kPropertyTimeoutMs);
   }
 
   QVariant property(const std::string& name) {
@@ -87,6 +138,7 @@ class DBusObject : public AutomationObject {
   }
 
   QString service_, path_, interface_;
+  int commandTimeoutMs_;
   std::optional<std::string> readAheadName_;
   QVariant readAheadValue_;
 };
@@ -94,10 +146,9 @@ class DBusObject : public AutomationObject {
 }  // namespace
 
 std::unique_ptr<AutomationObject> DBusHostAutomation::attachToRunning(const std::string& progId) {
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) throw std::runtime_error("no session bus");
+  if (!QDBusConnection::sessionBus().isConnected()) throw std::runtime_error("no session bus");
   const QString service = QString::fromStdString(progId);
-  auto host = std::make_unique<DBusObject>(service, "/", service);
+  auto host = std::make_unique<DBusObject>(service, "/", service, commandTimeoutMs_);
   // The collection every caller walks first, read now: a name nobody owns is answered at once by the
   // bus, so this one round trip also tells whether the host runs.
   if (!host->readAhead("MBApplications")) throw std::runtime_error("not running: " + progId);

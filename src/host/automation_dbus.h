@@ -8,9 +8,20 @@ namespace tintora {
 // "/" with the interface of the same name; a collection property is a list of object paths whose
 // elements carry the interface "MapInfo.MBApplication"; properties are read with
 // org.freedesktop.DBus.Properties.Get.
+//
+// Every call waits for its reply without blocking the window: the event loop keeps repainting (the
+// user's input waits until the call is over) and the pointer shows that the program waits.
 class DBusHostAutomation : public HostAutomation {
  public:
+  // How long a property read, and a command (a busy GIS may take long over one), may take.
+  static constexpr int kPropertyTimeoutMs = 25000;
+  static constexpr int kCommandTimeoutMs = 120000;
+
+  explicit DBusHostAutomation(int commandTimeoutMs = kCommandTimeoutMs) : commandTimeoutMs_(commandTimeoutMs) {}
   std::unique_ptr<AutomationObject> attachToRunning(const std::string& progId) override;
+
+ private:
+  int commandTimeoutMs_;
 };
 
 inline constexpr const char* kElementInterface = "MapInfo.MBApplication";

@@ -6,6 +6,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QTimer>
 
 #include "host/automation.h"
 #include "host/automation_dbus.h"
@@ -38,13 +39,15 @@ int HostStandIn::elementIndex(const QString& path) const {
 
 QString HostStandIn::introspect(const QString& path) const {
   if (path == "/")
-    return QString("<interface name=\"%1\"><property name=\"MBApplications\" type=\"ao\" access=\"read\"/>"
-                   "</interface>")
+    return QString(
+               "<interface name=\"%1\"><property name=\"MBApplications\" type=\"ao\" access=\"read\"/>"
+               "</interface>")
         .arg(kHostProgId);
   if (elementIndex(path) >= 0)
-    return QString("<interface name=\"%1\"><property name=\"Name\" type=\"s\" access=\"read\"/>"
-                   "<method name=\"Do\"><arg name=\"command\" type=\"s\" direction=\"in\"/></method>"
-                   "</interface>")
+    return QString(
+               "<interface name=\"%1\"><property name=\"Name\" type=\"s\" access=\"read\"/>"
+               "<method name=\"Do\"><arg name=\"command\" type=\"s\" direction=\"in\"/></method>"
+               "</interface>")
         .arg(kElementInterface);
   return QString();
 }
@@ -78,7 +81,12 @@ bool HostStandIn::handleMessage(const QDBusMessage& message, const QDBusConnecti
     const QList<QVariant> args = message.arguments();
     if (args.size() != 1 || args[0].metaType().id() != QMetaType::QString) return replyError("Do takes one text");
     if (received_) received_(names_[element], args[0].toString());
-    connection.send(message.createReply());
+    if (doDelayMs_ > 0) {
+      QTimer::singleShot(doDelayMs_, this,
+                         [connection, reply = message.createReply()] { QDBusConnection(connection).send(reply); });
+    } else {
+      connection.send(message.createReply());
+    }
     return true;
   }
   return false;

@@ -16,6 +16,8 @@ class HostStandIn : public QDBusVirtualObject {
 
   // Registers the bus name and the objects; false when the name is taken or there is no bus.
   bool start();
+  // Do answers this long after it received its command, as a busy GIS does.
+  void setDoDelay(int milliseconds) { doDelayMs_ = milliseconds; }
 
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -25,6 +27,7 @@ class HostStandIn : public QDBusVirtualObject {
 
   QStringList names_;
   std::function<void(const QString&, const QString&)> received_;
+  int doDelayMs_ = 0;
 };
 
 }  // namespace tintora

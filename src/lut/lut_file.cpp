@@ -1,5 +1,7 @@
 #include "lut/lut_file.h"
 
+#include <cmath>
+
 #include "util/byte_order_mark.h"
 #include "util/field_reader.h"
 #include "util/misc_files.h"
@@ -11,8 +13,11 @@ namespace tintora {
 
 namespace {
 
-// A stop field: "Fixed" in the user's locale, read back in it, then the invariant signed form.
+// A stop field in the invariant signed form. Whole numbers (codes, colours, most values) go as they
+// always did: "Fixed" in the user's locale, read back in it, then the signed form. Any other value
+// gets the fewest digits that read back to it exactly, so a saved LUT keeps its stops.
 std::string stopField(double value, char separator) {
+  if (std::isfinite(value) && value != std::trunc(value)) return formatShortestSignedNumber(value);
   return formatSignedNumber(textToNumber(formatFixed(value, separator), separator));
 }
 

@@ -12,9 +12,10 @@ namespace tintora {
 // "<value>,<method>,<colour>,<upper>", every number in the invariant signed form (point as separator,
 // a space as the sign of zero and positive numbers), lines ending in CR LF.
 
-// The text of a .lut file for the table. Each stop field is first rounded to two decimals through the
-// "Fixed" format in the user's locale, read back the same way and then written in the signed form, so a
-// saved value keeps at most two decimals. Throws RuntimeError when a field does not convert.
+// The text of a .lut file for the table. A whole-number field is written through the "Fixed" format
+// in the user's locale and then in the signed form; any other field with the fewest digits that read
+// back to exactly its value (a 32-bit float's digits for a stop the editor made), so a saved LUT
+// comes back with the values it had. Throws RuntimeError when a field does not convert.
 std::string lutFileText(int32_t noDataColor, const LutTable& table);
 
 // Writes the LUT to path as a whole: the old file is replaced only once the new one is complete, so a

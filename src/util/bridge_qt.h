@@ -19,12 +19,14 @@ inline int32_t colorRefOf(const QColor& color) {
   return color.red() + 256 * color.green() + 65536 * color.blue();
 }
 
-// The model's texts are in the system's 8-bit encoding, as the host's are.
+// The model's texts are UTF-8, and so are its paths on Windows; a path on Linux is the name's own
+// bytes, so a name that is not valid UTF-8 shows with replacement marks and cannot come back from a
+// Qt dialog. (The 8-bit code page would lose every name outside it.)
 inline QString qText(const std::string& text) {
-  return QString::fromLocal8Bit(text.c_str());
+  return QString::fromUtf8(text.c_str());
 }
 inline std::string stdText(const QString& text) {
-  return text.toLocal8Bit().toStdString();
+  return text.toUtf8().toStdString();
 }
 
 // The native handle of the window that holds the widget (an HWND on Windows), for the dialogs that

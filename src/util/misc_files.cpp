@@ -1,6 +1,5 @@
 #include "util/misc_files.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +8,8 @@
 #include <vector>
 
 #include "util/field_reader.h"
+#include "util/file_errors.h"
+#include "util/native_path.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 #include "util/wildcard.h"
@@ -51,32 +52,21 @@ bool isHidden(const fs::path& p) {
 // Ordinary files in the folder of `path` whose names match its last part.
 std::vector<fs::path> matchingFiles(const std::string& path) {
   std::vector<fs::path> out;
-  const fs::path p(path);
+  const fs::path p = nativePath(path);
   std::error_code ec;
-  if (!hasWildcards(p.filename().string())) {
+  if (!hasWildcards(pathText(p.filename()))) {
     if (fs::is_regular_file(p, ec) && !isHidden(p)) out.push_back(p);
     return out;
   }
   const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  const std::string pattern = p.filename().string();
+  const std::string pattern = pathText(p.filename());
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path& entry = it->path();
     std::error_code typeError;
     if (!it->is_regular_file(typeError) || isHidden(entry)) continue;
-    if (wildcardMatch(pattern, entry.filename().string(), kFileNameCase)) out.push_back(entry);
+    if (wildcardMatch(pattern, pathText(entry.filename()), kFileNameCase)) out.push_back(entry);
   }
   return out;
-}
-
-RuntimeError errnoError(int code, int fallback) {
-  switch (code) {
-    case ENOENT: return RuntimeError(fallback);
-    case EACCES:
-    case EPERM:
-    case EROFS: return RuntimeError(err::PermissionDenied);
-    case ENOSPC: return RuntimeError(err::DiskFull);
-    default: return RuntimeError(err::PathFileAccessError);
-  }
 }
 
 bool readOnlyMarked(const fs::path& p) {
@@ -97,7 +87,7 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 bool DirExists(const std::string& path) {
   try {
     std::error_code ec;
-    const bool found = fs::is_directory(fs::path(path), ec);
+    const bool found = fs::is_directory(nativePath(path), ec);
     if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
       throw std::system_error(ec);
     return found;
@@ -108,7 +98,7 @@ bool DirExists(const std::string& path) {
 }
 
 void checkWritable(const std::string& path) {
-  const fs::path p(path);
+  const fs::path p = nativePath(path);
   std::error_code ec;
   const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
   if (!fs::is_directory(folder, ec)) throw RuntimeError(err::PathNotFound);
@@ -121,10 +111,10 @@ void checkWritable(const std::string& path) {
 bool AppendToTextFile(const std::string& path, const std::string& line) {
   std::FILE* file = nullptr;
   try {
-    const bool existed = fs::exists(fs::path(path));
-    if (existed && readOnlyMarked(fs::path(path))) throw RuntimeError(err::PathFileAccessError);
+    const bool existed = fs::exists(nativePath(path));
+    if (existed && readOnlyMarked(nativePath(path))) throw RuntimeError(err::PathFileAccessError);
     if (!existed) checkWritable(path);
-    file = std::fopen(path.c_str(), "ab");
+    file = openFile(path, "ab");
     if (!file) throw errnoError(errno, err::PathNotFound);
     const std::string text = line + "\r\n";
     if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) throw errnoError(errno, err::DiskFull);
@@ -194,8 +184,8 @@ void FormOnTop(WindowRef window, bool onTop) {
 
 std::string readWholeFile(const std::string& path) {
   std::error_code ec;
-  if (fs::is_directory(fs::path(path), ec)) throw RuntimeError(err::PathFileAccessError);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (fs::is_directory(nativePath(path), ec)) throw RuntimeError(err::PathFileAccessError);
+  std::FILE* file = openFile(path, "rb");
   if (!file) throw errnoError(errno, err::FileNotFound);
   std::string bytes;
   char buffer[1 << 16];
@@ -205,27 +195,6 @@ std::string readWholeFile(const std::string& path) {
   std::fclose(file);
   if (failed) throw RuntimeError(err::DeviceIOError);
   return bytes;
-}
-
-void replaceFile(const std::string& path, const std::string& content) {
-  checkWritable(path);
-  static std::atomic<unsigned> serial{0};
-  const std::string temporary = path + ".~" + std::to_string(serial++) + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) throw errnoError(errno, err::PathNotFound);
-  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  const int writeErrno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    std::remove(temporary.c_str());
-    throw errnoError(written ? errno : writeErrno, err::DiskFull);
-  }
-  std::error_code ec;
-  fs::rename(fs::path(temporary), fs::path(path), ec);
-  if (ec) {
-    std::remove(temporary.c_str());
-    throw std::system_error(ec);
-  }
 }
 
 }  // namespace tintora

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "util/services.h"
 
@@ -30,10 +31,19 @@ std::string joinPath(const std::string& folder, const std::string& name);
 // Reads a whole file; throws RuntimeError (53 missing, 70 denied, 75 otherwise).
 std::string readWholeFile(const std::string& path);
 
-// Writes content to a temporary file in the target's folder and renames it over the target only
-// once every byte is on disk, so a failure leaves the old file as it was. Throws RuntimeError with
-// the number a plain write would have given (76 missing folder, 70/75 read-only, 61 disk full).
+// Writes content to a new temporary file beside the target and renames it over the target only
+// once every byte is on disk, so a failure leaves the old file as it was and no temporary file
+// behind. The temporary file is created exclusively under an unpredictable name (nothing already
+// there is opened or followed) with the mode of the file it replaces. Throws RuntimeError with the
+// number a plain write would have given (76 missing folder, 70/75 read-only, 61 disk full).
 void replaceFile(const std::string& path, const std::string& content);
+
+// The name replaceFile tries for its temporary file with the random number `draw`: in the target's
+// own folder, so the rename never crosses file systems.
+std::string temporaryPathFor(const std::string& path, std::uint64_t draw);
+// For tests that plant things where the temporary file will go: the random numbers the next names
+// are made from, in order, before the random generator takes over again.
+void queueTemporaryDraws(const std::vector<std::uint64_t>& draws);
 
 // Throws RuntimeError(75) when the file exists and is marked read-only, or (76) when its folder is
 // missing: the checks the platform makes before it lets a program write there.

@@ -248,6 +248,31 @@ std::string formatSignedNumber(double value) {
   return " " + body;
 }
 
+std::string formatShortestSignedNumber(double value) {
+  Decimal d;
+  if (value != 0) {
+    d.negative = value < 0;
+    char buffer[64];
+    const float single = static_cast<float>(value);
+    const bool exactSingle = static_cast<double>(single) == value;
+    // Without a precision to_chars gives the shortest digits that convert back to the same number.
+    const auto end =
+        exactSingle
+            ? std::to_chars(buffer, buffer + sizeof buffer, std::fabs(single), std::chars_format::scientific).ptr
+            : std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific).ptr;
+    const std::string text(buffer, end);  // D[.DDD]e[+-]XX
+    const auto e = text.find('e');
+    for (std::size_t i = 0; i < e; ++i)
+      if (text[i] != '.') d.digits.push_back(text[i]);
+    d.exponent = std::atoi(text.c_str() + e + 1) + 1;
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  }
+  std::string body = "0";
+  if (!d.digits.empty())
+    body = d.exponent > 15 || d.exponent < -4 ? exponentForm(d, '.') : positional(d, -1, '.', false);
+  return (d.negative ? "-" : " ") + body;
+}
+
 std::string numberToText(double value, char decimalSeparator, int significantDigits) {
   return generalForm(value, decimalSeparator, significantDigits, true);
 }

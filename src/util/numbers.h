@@ -33,6 +33,10 @@ void appendFixed(std::string& out, double value, char decimalSeparator);
 // positive numbers, no zero before the point below 1, no trailing zeros, 15 significant digits,
 // exponent form (E+nn) from 1E15 on.
 std::string formatSignedNumber(double value);
+// The same form with the fewest digits that read back to exactly `value`: a value that a 32-bit float
+// holds exactly (as the editor's stops are) gets the float's shortest digits, any other the double's.
+// Exponent form below 1E-5 and from 1E15 on, as formatSignedNumber. Not for NaN or infinities.
+std::string formatShortestSignedNumber(double value);
 
 // The runtime's conversion of a number to text, which follows the user's decimal separator:
 // up to `significantDigits` digits (7 for a 32-bit float, 15 for a 64-bit one), a zero before the

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "util/bridge_qt.h"
+#include "util/native_path.h"
 
 namespace tintora {
 
@@ -34,7 +35,11 @@ void QtProgramExit::endProgram(int exitStatus) {
 }
 
 std::string QtProgramFolder::path() const {
-  return stdText(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+  // Asked of the system, not of Qt: a QString cannot hold every name a folder may have (bytes that
+  // are not UTF-8 on Linux), and the local 8-bit code page holds even fewer.
+  const std::string folder = executableFolder();
+  if (!folder.empty()) return folder;
+  return pathText(nativePath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString()));
 }
 
 char QtDecimalSeparator::separator() const {

@@ -146,6 +146,23 @@ TEST_F(ColorBarRowTest, FilesThatFailToLoadShowTheReportAndKeepWhatWasRead) {
   EXPECT_FALSE(row.barBoxes().empty());
 }
 
+// A bad file is reported once, when it is loaded: the option clicks that refit every row neither
+// repeat the report nor add a fitting message for stops the file did not give.
+TEST_F(ColorBarRowTest, ABadFileIsReportedOnceWhenLoaded) {
+  for (const char* file : {"garbage.lut", "empty.lut", "missing.lut", "too_many.lut"}) {
+    SCOPED_TRACE(file);
+    ColorBarRow bad;
+    bad.setDataMin(0);
+    bad.setDataMax(20);
+    services.messages.shown.clear();
+    bad.setFilePath(sample(file));
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(services.messages.shown[0].title, "LoadLut");
+    for (int16_t option : {1, 2, 0, 1}) bad.setApplyOptions(option);
+    EXPECT_EQ(services.messages.shown.size(), 1u) << texts().back();
+  }
+}
+
 TEST_F(ColorBarRowTest, PathClickSwapsColoursAndBarReadsOutValues) {
   row.Pathtxt_Click();
   EXPECT_TRUE(row.pathColorsSwapped());

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 #include <QToolTip>
 
@@ -111,6 +113,43 @@ TEST_F(GraphViewTest, TabKeyWalksTheTabsLikeButtons) {
   QTest::keyClick(graph, Qt::Key_Tab);
   EXPECT_FALSE(graph->hasFocus()) << "past the last tab the focus leaves the graph";
   EXPECT_EQ(editor.rowCount(), 3);
+}
+
+// Dense tabs are drawn only where the next one leaves them showing; the picture must be the one that
+// painting every tab in full, bottom first, gives.
+TEST_F(GraphViewTest, DenseTabsPaintAsEveryTabInFull) {
+  // Tabs many to a pixel, then one, two, three and four pixels apart, then apart.
+  LutTable table;
+  float value = 0;
+  int i = 0;
+  for (const auto& [step, until] :
+       {std::pair{0.2f, 40.f}, {0.75f, 70.f}, {1.5f, 100.f}, {2.2f, 130.f}, {3.f, 160.f}, {7.f, 200.f}})
+    for (; value < until; value += step, ++i)
+      table.push_back(LutEntry::stop(value, 0, (i * 2654435761u) & 0xFFFFFF, 0));
+  editor.SetLutTable(table);
+  for (const qreal ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    QImage drawn(graph->size() * ratio, QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(ratio);
+    graph->render(&drawn);
+    QImage full = drawn.copy();
+    {
+      QPainter p(&full);
+      p.setClipRect(graph->contentsRect());
+      p.translate(graph->contentsRect().topLeft());
+      const GraphLayout l = graph->layout();
+      for (const GraphTab& tab : editor.stops().tabs()) {
+        const GraphLayout::Rect r = l.tabRect(tab.center);
+        const QRectF box(r.left, r.top, r.width, r.height);
+        p.fillRect(box, QColor(tab.color & 0xFF, (tab.color >> 8) & 0xFF, (tab.color >> 16) & 0xFF));
+        p.fillRect(QRectF(box.left(), box.top(), 1, box.height()), Qt::white);
+        p.fillRect(QRectF(box.left(), box.top(), box.width(), 1), Qt::white);
+        p.fillRect(QRectF(box.right() - 1, box.top(), 1, box.height()), QColor(64, 64, 64));
+        p.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1), QColor(64, 64, 64));
+      }
+    }
+    EXPECT_TRUE(drawn == full) << "the graph's tabs must look as if each were painted whole, in order";
+  }
 }
 
 }  // namespace

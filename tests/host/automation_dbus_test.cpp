@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "host/automation.h"
 #include "host/startup_model.h"
 #include "host/startup_window.h"
 #include "support/fakes.h"
+#include "util/native_path.h"
 
 namespace tintora {
 
@@ -34,9 +39,14 @@ class StandIn {
     process_.waitForFinished(5000);
   }
   bool ready() const { return ready_; }
+  // The host goes away at once, as a GIS that crashes does.
+  void kill() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
   // The commands received so far, one "Do NAME COMMAND" line each.
   QStringList received() {
-    process_.waitForReadyRead(300);
+    if (!process_.canReadLine()) process_.waitForReadyRead(300);
     while (process_.canReadLine()) lines_ << QString::fromLocal8Bit(process_.readLine().trimmed());
     return lines_;
   }
@@ -95,6 +105,43 @@ TEST_F(DBusAutomation, NoCompanionOrNoHostIsReported) {
   }
 }
 
+// A host that takes its time over Do: the windows keep repainting while the program waits, the
+// pointer says it waits, and the command counts as delivered.
+TEST_F(DBusAutomation, ASlowHostKeepsTheWindowResponsive) {
+  StandIn host({"--do-delay", "1500", "HUEPAINT.MBX"});
+  ASSERT_TRUE(host.ready());
+  bool ticked = false, waitPointer = false;
+  QTimer::singleShot(300, [&] {
+    ticked = true;
+    waitPointer = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+  });
+  EXPECT_TRUE(NotifyHost(0));
+  EXPECT_TRUE(ticked) << "the event loop must run while the host works";
+  EXPECT_TRUE(waitPointer);
+  EXPECT_FALSE(QGuiApplication::overrideCursor()) << "the pointer is back once the call is over";
+  EXPECT_TRUE(env.messages.shown.empty());
+  EXPECT_EQ(host.received(), QStringList{"Do HUEPAINT.MBX G0"});
+}
+
+// Past the wait for an answer the host is still there: it has the command, so no message. A host
+// that leaves the bus while it holds the command did not take it: the message.
+TEST_F(DBusAutomation, OnlyAHostThatIsGoneIsReportedAfterAnUnansweredCommand) {
+  DBusHostAutomation shortWait(500);
+  ScopedService<HostAutomation> shortScope(shortWait);
+  {
+    StandIn host({"--do-delay", "3000", "HUEPAINT.MBX"});
+    ASSERT_TRUE(host.ready());
+    EXPECT_TRUE(NotifyHost(0));
+    EXPECT_TRUE(env.messages.shown.empty());
+  }
+  StandIn host({"--do-delay", "60000", "HUEPAINT.MBX"});
+  ASSERT_TRUE(host.ready());
+  QTimer::singleShot(200, [&] { host.kill(); });
+  EXPECT_FALSE(NotifyHost(-1));
+  ASSERT_EQ(env.messages.shown.size(), 1u);
+  EXPECT_EQ(env.messages.shown[0].text, "Unable to find MapInfo application running");
+}
+
 // The whole road in the real windows: start-up, OK in the editor, lut.tmp rewritten, G0 on the bus.
 TEST_F(DBusAutomation, OkInTheEditorReachesTheHost) {
   StandIn host({"HUEPAINT.MBX"});
@@ -115,6 +162,69 @@ TEST_F(DBusAutomation, OkInTheEditorReachesTheHost) {
   EXPECT_EQ(env.exit.status, kExitDone);
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kPlantedPlugin = TINTORA_PLANTED_PLUGIN;
+
+// A copy of the program alone in a folder, as the host installs it, started as the host starts it.
+class ProgramCopy {
+ public:
+  ProgramCopy(const std::string& folder) : folder_(folder) {
+    fs::create_directories(nativePath(folder));
+    fs::copy_file(nativePath(kBin.toStdString() + "/tintora"), nativePath(folder + "/tintora"));
+    // QProcess takes a program's path as text, which a folder name need not be: start it through a
+    // link with a plain name (the program still finds its folder through the link).
+    launcher_ = QString::fromStdString(folder_.substr(0, folder_.rfind('/')) + "/launch-" +
+                                       std::to_string(std::hash<std::string>()(folder_)));
+    fs::create_symlink(nativePath(folder + "/tintora"), nativePath(launcher_.toStdString()));
+  }
+  // Starts the program, waits until it ends or `patience` ms have passed, and stops it then.
+  // True when it ended by itself; its exit code is then in `exitCode`.
+  bool endsWithin(int patience, const QProcessEnvironment& environment, const QStringList& arguments = {}) {
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(launcher_, arguments);
+    if (!program.waitForStarted(10000)) return false;
+    const bool ended = program.waitForFinished(patience);
+    if (!ended) {
+      program.kill();
+      program.waitForFinished(5000);
+    }
+    exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    stderrText = program.readAllStandardError().toStdString();
+    return ended;
+  }
+  int exitCode = -1;
+  std::string stderrText;
+
+ private:
+  std::string folder_;
+  QString launcher_;
+};
+
+QProcessEnvironment offscreen() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  return environment;
+}
+
+// Without col.tmp the program ends at once showing nothing; with one it shows the editor and waits
+// for the user (it is stopped after a while).
+void expectTheDesignedStart(ProgramCopy& copy, const std::string& folder, const QProcessEnvironment& environment,
+                            const QStringList& arguments = {}) {
+  EXPECT_TRUE(copy.endsWithin(20000, environment, arguments)) << copy.stderrText;
+  EXPECT_EQ(copy.exitCode, kExitFailed) << copy.stderrText;  // it did nothing
+  std::ofstream(nativePath(folder + "/col.tmp")) << "0,1\r\n50,2\r\n100,3\r\n";
+  EXPECT_FALSE(copy.endsWithin(3000, environment, arguments))
+      << "with a col.tmp the editor stays up until the user leaves it; it ended with " << copy.exitCode << ": "
+      << copy.stderrText;
+  fs::remove(nativePath(folder + "/col.tmp"));
+}
+
+}  // namespace
+
 // The program copied alone into a folder without col.tmp ends at once, showing nothing, and says
 // that it did nothing.
 TEST(Program, EndsAtOnceWithoutAValuesFile) {
@@ -126,6 +236,57 @@ TEST(Program, EndsAtOnceWithoutAValuesFile) {
   ASSERT_TRUE(program.waitForFinished(20000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), kExitFailed);
+}
+
+// The program folder's name need not be text: bytes that are not UTF-8 name it just as well.
+TEST(Program, StartsInAFolderOutsideTheCodePage) {
+  testing::FakeServices env;
+  const std::string folder = env.file(testing::kOddFolderName);
+  ProgramCopy copy(folder);
+  expectTheDesignedStart(copy, folder, offscreen());
+}
+
+// The program folder is the host's exchange folder: no qt.conf, plugin folder or plugin path planted
+// there (or handed over in the environment or on the command line) makes Qt load code from it.
+TEST(Program, NothingPlantedInItsFolderIsLoaded) {
+  const struct Case {
+    const char* name;
+    const char* qtConf;        // written beside the program unless null
+    const char* pluginFolder;  // where the planted platform plugin goes, under the program folder
+    const char* variable;      // an environment variable set to a folder under the program folder
+    const char* value;
+    const char* argument;  // a command-line option given a folder under the program folder
+  } cases[] = {
+      {"qt.conf naming a plugin folder", "[Paths]\nPrefix=.\nPlugins=plugins\n", "plugins/platforms", nullptr, nullptr,
+       nullptr},
+      {"qt.conf naming the plugin folder elsewhere", "[Paths]\nPlugins=/nonexistent\n", "plugins/platforms", nullptr,
+       nullptr, nullptr},
+      {"platform plugins beside the program", nullptr, "platforms", nullptr, nullptr, nullptr},
+      {"plugin path in the environment", nullptr, "plugins/platforms", "QT_PLUGIN_PATH", "plugins", nullptr},
+      {"platform plugin path in the environment", nullptr, "plugins/platforms", "QT_QPA_PLATFORM_PLUGIN_PATH",
+       "plugins/platforms", nullptr},
+      {"platform plugin path on the command line", nullptr, "plugins/platforms", nullptr, nullptr,
+       "-platformpluginpath"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeServices env;
+    const std::string folder = env.file("program");
+    ProgramCopy copy(folder);
+    if (c.qtConf) std::ofstream(folder + "/qt.conf") << c.qtConf;
+    fs::create_directories(folder + "/" + c.pluginFolder);
+    fs::copy_file(kPlantedPlugin, folder + "/" + c.pluginFolder + "/libplanted.so");
+    QProcessEnvironment environment = offscreen();
+    // The planted platform first: a program that finds it loads it, then falls back to offscreen.
+    environment.insert("QT_QPA_PLATFORM", "planted;offscreen");
+    const std::string mark = env.file("planted-code-ran");
+    environment.insert("TINTORA_PLANTED_MARK", QString::fromStdString(mark));
+    if (c.variable) environment.insert(c.variable, QString::fromStdString(folder + "/" + c.value));
+    QStringList arguments;
+    if (c.argument) arguments << c.argument << QString::fromStdString(folder + "/" + c.pluginFolder);
+    expectTheDesignedStart(copy, folder, environment, arguments);
+    EXPECT_FALSE(fs::exists(mark)) << "the planted plugin was loaded";
+  }
 }
 
 }  // namespace tintora

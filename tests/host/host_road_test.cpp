@@ -6,6 +6,7 @@
 #include "host/startup_model.h"
 #include "support/fakes.h"
 #include "util/misc_files.h"
+#include "util/native_path.h"
 
 namespace tintora {
 
@@ -83,6 +84,20 @@ TEST(HostRoad, AHostThatCannotBeToldGivesItsOwnExitStatus) {
     EXPECT_EQ(env.exit.status, kExitHostMissing);
     EXPECT_EQ(env.messages.shown.back().text, "Unable to find MapInfo application running");
   }
+}
+
+// The program folder's name need not be text of the local code page.
+TEST(HostRoad, RunsInAFolderOutsideTheCodePage) {
+  FakeServices env;
+  env.folder.folder = env.file(testing::kOddFolderName);
+  std::filesystem::create_directory(nativePath(env.folder.folder));
+  env.write("col.tmp", kValues);
+  env.write("lut.tmp", kExport);
+  MILut model;
+  runRoad(model, env);
+  EXPECT_EQ(env.read("lut.tmp"), "5.00,8421504.00\r\n17.00,0.00\r\n3.00,16777215.00\r\n9.00,0.00\r\n");
+  EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G0"});
+  EXPECT_EQ(messagesOf(env), "");
 }
 
 TEST(HostRoad, ValuesFileReadOnAnySetting) {
@@ -236,6 +251,35 @@ TEST(HostRoad, BadInput) {
     EXPECT_LE(received.size(), 1u);
     EXPECT_EQ(env.exit.ends, 1) << "every road ends the program once";
     EXPECT_EQ(env.exit.status, c.exitStatus);
+  }
+}
+
+// What is planted where the export's temporary file used to go changes nothing: the export
+// completes and the planted thing, and what a link points to, stay as they were.
+TEST(HostRoad, ThingsPlantedBesideTheExportFileAreLeftAlone) {
+  namespace fs = std::filesystem;
+#ifdef _WIN32
+  for (bool link : {false}) {
+#else
+  for (bool link : {false, true}) {
+#endif
+    SCOPED_TRACE(link ? "a link to another file" : "a folder");
+    FakeServices env;
+    env.write("col.tmp", kValues);
+    env.write("lut.tmp", kExport);
+    env.write("victim", "precious");
+    const fs::path planted = nativePath(env.file("lut.tmp.~0.tmp"));
+    if (link)
+      fs::create_symlink(nativePath(env.file("victim")), planted);
+    else
+      fs::create_directory(planted);
+    MILut model;
+    runRoad(model, env);
+    EXPECT_EQ(env.read("lut.tmp"), "5.00,8421504.00\r\n17.00,0.00\r\n3.00,16777215.00\r\n9.00,0.00\r\n");
+    EXPECT_EQ(env.read("victim"), "precious");
+    EXPECT_EQ(fs::symlink_status(planted).type(), link ? fs::file_type::symlink : fs::file_type::directory);
+    EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G0"});
+    EXPECT_EQ(messagesOf(env), "");
   }
 }
 

@@ -35,9 +35,9 @@ TEST(LutFile, WritesTheSignedNumberFormInEveryLocale) {
   const std::string expected =
       " 16777215,4\r\n"
       "-.25, 0, 0, 12\r\n"
-      " .5, 2, 16711680, 3.14\r\n"
+      " .5, 2, 16711680, 3.14159\r\n"
       " 50, 1, 65280, 100\r\n"
-      " 1234.57, 5, 16777215, 0\r\n";
+      " 1234.5678, 5, 16777215, .004\r\n";
   for (char separator : {'.', ','}) {
     SCOPED_TRACE(std::string("decimal separator ") + separator);
     FakeServices services;
@@ -51,26 +51,46 @@ TEST(LutFile, WritesTheSignedNumberFormInEveryLocale) {
 TEST(LutFile, NegativeNoDataColourAndLargeValues) {
   FakeServices services;
   const LutTable table = {row(1e15, 0, 255, 2.5e15), row(-3.005, 4, 0, -1e-3)};
-  EXPECT_EQ(lutFileText(-1, table), "-1,2\r\n 1E+15, 0, 255, 2.5E+15\r\n-3.01, 4, 0, 0\r\n");
+  EXPECT_EQ(lutFileText(-1, table), "-1,2\r\n 1E+15, 0, 255, 2.5E+15\r\n-3.005, 4, 0,-.001\r\n");
   EXPECT_EQ(lutFileText(0, {}), " 0,0\r\n");
 }
 
-TEST(LutFile, ReadsBackWhatWasWrittenRoundedToTwoDecimals) {
+// Stops keep their values through a save: the editor's 32-bit stops with a float's shortest digits
+// (the sample rates 0.012 to 0.301 stay those), other values with a double's.
+TEST(LutFile, ReadsBackExactlyWhatWasWritten) {
+  const LutTable editorStops = {LutEntry::stop(0.004f, 0, 0, 0.012f), LutEntry::stop(0.012f, 3, 65280, 0.301f),
+                                LutEntry::stop(0.301f, 5, 16777215, 0.301f)};
+  const LutTable doubles = {row(0.004, 0, 0, 0.5), row(0.1 + 0.2, 3, 65280, 1234.5678),
+                            row(-1e-7, 5, 16777215, 1.0000000000000002)};
   for (char separator : {'.', ','}) {
     SCOPED_TRACE(std::string("decimal separator ") + separator);
     FakeServices services;
     services.separator.decimal = separator;
-    const LutTable table = {row(0.004, 0, 0, 0.5), row(0.5, 3, 65280, 1234.5678),
-                            row(1234.5678, 5, 16777215, 1234.5678)};
-    ASSERT_TRUE(writeLutFile(services.file("r.lut"), 8421504, table));
-    LutTable loaded = {row(9, 9, 9, 9)};
-    int32_t noData = 0;
-    LoadLut(services.file("r.lut"), loaded, noData);
-    EXPECT_TRUE(services.messages.shown.empty());
-    EXPECT_EQ(noData, 8421504);
-    const LutTable expected = {row(0, 0, 0, 0.5), row(0.5, 3, 65280, 1234.57), row(1234.57, 5, 16777215, 1234.57)};
-    EXPECT_EQ(loaded, expected);
+    EXPECT_EQ(lutFileText(1, editorStops),
+              " 1,3\r\n .004, 0, 0, .012\r\n .012, 3, 65280, .301\r\n .301, 5, 16777215, .301\r\n");
+    for (const LutTable* tablePointer : {&editorStops, &doubles}) {
+      const LutTable& table = *tablePointer;
+      ASSERT_TRUE(writeLutFile(services.file("r.lut"), 8421504, table));
+      LutTable loaded = {row(9, 9, 9, 9)};
+      int32_t noData = 0;
+      LoadLut(services.file("r.lut"), loaded, noData);
+      EXPECT_TRUE(services.messages.shown.empty());
+      EXPECT_EQ(noData, 8421504);
+      ASSERT_EQ(loaded.size(), table.size());
+      for (std::size_t i = 0; i < table.size(); ++i) {
+        // The editor takes a loaded stop as a 32-bit float, the fitting as it stands.
+        const bool single = tablePointer == &editorStops;
+        for (auto field : {&LutEntry::value, &LutEntry::method, &LutEntry::color, &LutEntry::upper}) {
+          if (single)
+            EXPECT_EQ(float(loaded[i].*field), float(table[i].*field)) << "stop " << i;
+          else
+            EXPECT_EQ(loaded[i].*field, table[i].*field) << "stop " << i;
+        }
+      }
+    }
   }
+  FakeServices services;
+  EXPECT_EQ(lutFileText(0, {row(0.1 + 0.2, 0, 0, -1e-7)}), " 0,1\r\n .30000000000000004, 0, 0,-1E-07\r\n");
 }
 
 TEST(LutFile, ReplacesTheOldFileWhole) {

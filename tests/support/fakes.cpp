@@ -1,12 +1,13 @@
 #include "support/fakes.h"
 
-#include "util/misc_files.h"
-
 #include <atomic>
-#include <random>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "util/misc_files.h"
+#include "util/native_path.h"
 
 namespace tintora::testing {
 
@@ -74,17 +75,19 @@ FakeServices::FakeServices() {
                     ("tintora-test-" + std::to_string(std::random_device{}()) + "-" + std::to_string(serial++));
   std::filesystem::remove_all(base);
   std::filesystem::create_directories(base);
-  folder.folder = base.string();
+  folder.folder = root_ = pathText(base);
   automation.applications.emplace_back("HUEPAINT.MBX");
 }
 
 FakeServices::~FakeServices() {
   std::error_code ec;
   // Read-only marks set by a test would stop the removal.
-  for (auto& entry : std::filesystem::recursive_directory_iterator(folder.folder, ec))
-    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-  std::filesystem::permissions(folder.folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-  std::filesystem::remove_all(folder.folder, ec);
+  const std::filesystem::path base = nativePath(root_);
+  for (auto& entry : std::filesystem::recursive_directory_iterator(base, ec))
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ec);
+  std::filesystem::permissions(base, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(base, ec);
 }
 
 std::string FakeServices::file(const std::string& name) const {
@@ -97,12 +100,12 @@ std::string FakeServices::file(const std::string& name) const {
 }
 
 void FakeServices::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(file(name), std::ios::binary);
+  std::ofstream out(nativePath(file(name)), std::ios::binary);
   out << bytes;
 }
 
 std::string FakeServices::read(const std::string& name) const {
-  std::ifstream in(file(name), std::ios::binary);
+  std::ifstream in(nativePath(file(name)), std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
   return buffer.str();

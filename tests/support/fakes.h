@@ -74,6 +74,14 @@ class FakeAutomation : public HostAutomation {
   std::vector<std::string> allReceived() const;
 };
 
+// A folder name that no local 8-bit code page holds: bytes that are not UTF-8 on Linux, letters of
+// scripts that share no ANSI code page on Windows (the name in UTF-8, as the program holds paths).
+#ifdef _WIN32
+inline constexpr const char* kOddFolderName = "\xce\xa9-\xd0\xb6-\xe4\xb8\xad-\xe0\xa4\x85";
+#else
+inline constexpr const char* kOddFolderName = "\xff\xfe-dossier-\xe9t\xe9";
+#endif
+
 // Every core service faked, installed for the life of the object, with a fresh temporary program
 // folder that is removed afterwards.
 class FakeServices {
@@ -95,6 +103,7 @@ class FakeServices {
   FakeAutomation automation;
 
  private:
+  std::string root_;  // the temporary folder made for the test, even when a test moves `folder`
   ScopedService<MessageService> messagesScope_{messages};
   ScopedService<ProgramExit> exitScope_{exit};
   ScopedService<ProgramFolder> folderScope_{folder};

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The map host with the real Tintora on an Xvfb screen: tintora-host map starts Tintora on the bundled
+# US counties, xdotool presses OK (the map is written as a PNG from the colours) or Cancel (the host
+# says so and writes no picture).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+scripts/ensure-packages xvfb xdotool x11-utils dbus-daemon dbus-bin
+[ -x build/bin/tintora ] && [ -x build/bin/tintora-host ] || cmake --build build --target tintora tintora-host
+
+display=91
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+work=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+export DISPLAY=":$display"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+
+# The editor's OK and Cancel buttons, in pixels from its top left (their twips / 15, centred).
+ok_button="504 292"
+cancel_button="444 292"
+
+# run BUTTON NAME: the loop with the real Tintora, BUTTON pressed in its editor. Sets $status.
+run() {
+  local button=$1 name=$2
+  mkdir -p "$work/$name"
+  dbus-run-session -- build/bin/tintora-host map --layer data/us-unemployment/us-10m.json:counties --key id \
+    --values data/us-unemployment/unemployment.tsv --join id --value rate --folder "$work/$name" \
+    --png "$work/$name/map.png" >"$work/$name.log" 2>&1 &
+  local host=$!
+  local window
+  window=$(timeout 30 xdotool search --sync --onlyvisible --class '^tintora$' | head -n 1) || true
+  if [ -z "$window" ]; then
+    kill "$host" 2>/dev/null || true
+    echo "Tintora's editor did not show"
+    cat "$work/$name.log"
+    exit 1
+  fi
+  sleep 0.5
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$window" $button click 1
+  status=0
+  timeout 60 tail --pid="$host" -f /dev/null || true
+  wait "$host" || status=$?
+}
+
+fail() {
+  echo "map host under Xvfb: $1"
+  cat "$work/$2.log"
+  exit 1
+}
+
+run "$ok_button" ok
+[ "$status" -eq 0 ] || fail "OK did not give a picture (exit $status)" ok
+grep -q "^Do HUEPAINT.MBX G0$" "$work/ok.log" || fail "no G0 on the bus" ok
+[ -s "$work/ok/map.png" ] || fail "no map.png" ok
+# Tintora's first LUT runs from black to white: every colour it wrote is a grey.
+lines=$(grep -c . "$work/ok/lut.tmp")
+greys=$(tr -d '\r' <"$work/ok/lut.tmp" | awk -F, '{ c = int($2); r = int(c / 65536); g = int(c / 256) % 256; b = c % 256;
+  if (r == g && g == b) n++ } END { print n + 0 }')
+[ "$lines" -eq 3218 ] && [ "$greys" -eq "$lines" ] || fail "lut.tmp has $lines lines, $greys of them grey" ok
+echo "OK: $lines counties coloured by Tintora, map.png $(stat -c %s "$work/ok/map.png") bytes"
+
+run "$cancel_button" cancel
+[ "$status" -eq 1 ] || fail "Cancel did not end the host with a failure (exit $status)" cancel
+grep -q "Tintora ended without sending colours" "$work/cancel.log" || fail "the host did not say why" cancel
+[ ! -e "$work/cancel/map.png" ] || fail "a picture after Cancel" cancel
+echo "Cancel: the host kept its colours and wrote no picture"

@@ -1,0 +1,217 @@
+#include "hostapp/map_layer.h"
+
+#include <gdal_priv.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "util/numbers.h"
+
+namespace tintora {
+
+namespace {
+
+struct DatasetPath {
+  std::string file;
+  std::string layer;
+};
+
+// FILE:LAYER, unless the whole text names an existing file (a path may hold a colon).
+DatasetPath splitLayerPath(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) return {path, ""};
+  const auto colon = path.rfind(':');
+  if (colon == std::string::npos || colon == 0) return {path, ""};
+  return {path.substr(0, colon), path.substr(colon + 1)};
+}
+
+GDALDatasetUniquePtr openVector(const std::string& file) {
+  GDALAllRegister();
+  CPLPushErrorHandler(CPLQuietErrorHandler);
+  GDALDatasetUniquePtr dataset(
+      GDALDataset::Open(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  CPLPopErrorHandler();
+  if (!dataset) throw LayerError("cannot read " + file + " as a vector layer: " + CPLGetLastErrorMsg());
+  return dataset;
+}
+
+OGRLayer* findLayer(GDALDataset& dataset, const DatasetPath& where) {
+  OGRLayer* layer = where.layer.empty() ? dataset.GetLayer(0) : dataset.GetLayerByName(where.layer.c_str());
+  if (layer) return layer;
+  std::string names;
+  for (OGRLayer* each : dataset.GetLayers()) names += std::string(names.empty() ? "" : ", ") + each->GetName();
+  throw LayerError(where.file + " has no layer " + (where.layer.empty() ? "at all" : where.layer) +
+                   (names.empty() ? "" : " (its layers: " + names + ")"));
+}
+
+int findField(OGRFeatureDefn& definition, const std::string& name, const std::string& file) {
+  const int index = definition.GetFieldIndex(name.c_str());
+  if (index >= 0) return index;
+  std::string names;
+  for (int i = 0; i < definition.GetFieldCount(); ++i)
+    names += std::string(i ? ", " : "") + definition.GetFieldDefn(i)->GetNameRef();
+  throw LayerError(file + " has no field " + name + (names.empty() ? "" : " (its fields: " + names + ")"));
+}
+
+void addRing(const OGRLinearRing& ring, std::vector<MapRing>& rings) {
+  MapRing out;
+  out.reserve(ring.getNumPoints());
+  for (int i = 0; i < ring.getNumPoints(); ++i) out.push_back({ring.getX(i), ring.getY(i)});
+  if (out.size() >= 3) rings.push_back(std::move(out));
+}
+
+void collectRings(const OGRGeometry& geometry, std::vector<MapRing>& rings) {
+  switch (wkbFlatten(geometry.getGeometryType())) {
+    case wkbPolygon: {
+      const auto& polygon = *geometry.toPolygon();
+      for (const OGRLinearRing* ring : polygon) addRing(*ring, rings);
+      break;
+    }
+    case wkbMultiPolygon:
+    case wkbGeometryCollection:
+      for (const OGRGeometry* part : *geometry.toGeometryCollection()) collectRings(*part, rings);
+      break;
+    case wkbCurvePolygon:
+    case wkbMultiSurface: {
+      std::unique_ptr<OGRGeometry> linear(geometry.getLinearGeometry());
+      if (linear) collectRings(*linear, rings);
+      break;
+    }
+    default: break;  // points and lines have no area to colour
+  }
+}
+
+bool fitsTheGlobe(const OGREnvelope& extent) {
+  return extent.MinX >= -180.5 && extent.MaxX <= 360.5 && extent.MinY >= -90.5 && extent.MaxY <= 90.5;
+}
+
+// A transformation into WGS 84 longitude and latitude for geographic layers in another datum; none
+// when the coordinates are already that (or planar).
+std::unique_ptr<OGRCoordinateTransformation> toWgs84(const OGRSpatialReference* source) {
+  if (!source || !source->IsGeographic()) return nullptr;
+  OGRSpatialReference wgs84;
+  wgs84.SetWellKnownGeogCS("WGS84");
+  wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  OGRSpatialReference from(*source);
+  from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  if (from.IsSame(&wgs84)) return nullptr;
+  std::unique_ptr<OGRCoordinateTransformation> transformation(OGRCreateCoordinateTransformation(&from, &wgs84));
+  if (!transformation) throw LayerError("cannot bring the layer's coordinates to WGS 84");
+  return transformation;
+}
+
+void transformRings(OGRCoordinateTransformation& transformation, std::vector<MapRing>& rings) {
+  std::vector<double> x, y;
+  for (MapRing& ring : rings) {
+    x.resize(ring.size());
+    y.resize(ring.size());
+    for (std::size_t i = 0; i < ring.size(); ++i) x[i] = ring[i].x, y[i] = ring[i].y;
+    transformation.Transform(ring.size(), x.data(), y.data());
+    for (std::size_t i = 0; i < ring.size(); ++i) ring[i] = {x[i], y[i]};
+  }
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The whole-number reading of a key, for matching "01001" with "1001".
+std::optional<long long> wholeNumber(const std::string& key) {
+  long long number = 0;
+  const char* end = key.data() + key.size();
+  const auto result = std::from_chars(key.data(), end, number);
+  if (result.ec != std::errc() || result.ptr != end || key.empty()) return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+void setValueFromText(MapObject& object, const std::string& text) {
+  object.valueText = trimmed(text);
+  double number = 0;
+  if (object.valueText.empty()) {
+    object.valueKind = MapObject::Value::Missing;
+  } else if (parseInvariantNumber(object.valueText, number)) {
+    object.valueKind = MapObject::Value::Number;
+    object.value = number;
+  } else {
+    object.valueKind = MapObject::Value::NotANumber;
+  }
+}
+
+MapLayer readLayer(const LayerRequest& request) {
+  const DatasetPath where = splitLayerPath(request.path);
+  GDALDatasetUniquePtr dataset = openVector(where.file);
+  OGRLayer* layer = findLayer(*dataset, where);
+  OGRFeatureDefn& definition = *layer->GetLayerDefn();
+  const int keyIndex = findField(definition, request.keyField, where.file);
+  const int valueIndex = request.valueField.empty() ? -1 : findField(definition, request.valueField, where.file);
+
+  const OGRSpatialReference* crs = layer->GetSpatialRef();
+  MapLayer result;
+  std::unique_ptr<OGRCoordinateTransformation> transformation = toWgs84(crs);
+  OGREnvelope extent;
+  if (crs) {
+    result.geographic = crs->IsGeographic();
+  } else {
+    result.geographic = layer->GetExtent(&extent, TRUE) == OGRERR_NONE && fitsTheGlobe(extent);
+  }
+
+  layer->ResetReading();
+  for (const auto& feature : *layer) {
+    MapObject object;
+    if (feature->IsFieldSetAndNotNull(keyIndex)) object.key = trimmed(feature->GetFieldAsString(keyIndex));
+    if (valueIndex >= 0 && feature->IsFieldSetAndNotNull(valueIndex)) {
+      const OGRFieldType type = definition.GetFieldDefn(valueIndex)->GetType();
+      if (type == OFTInteger || type == OFTInteger64 || type == OFTReal) {
+        object.value = feature->GetFieldAsDouble(valueIndex);
+        object.valueText = feature->GetFieldAsString(valueIndex);
+        object.valueKind = std::isfinite(object.value) ? MapObject::Value::Number : MapObject::Value::NotANumber;
+      } else {
+        setValueFromText(object, feature->GetFieldAsString(valueIndex));
+      }
+    }
+    if (const OGRGeometry* geometry = feature->GetGeometryRef()) collectRings(*geometry, object.rings);
+    if (transformation) transformRings(*transformation, object.rings);
+    result.objects.push_back(std::move(object));
+  }
+  if (!result.geographic) result.projection = "the layer's own coordinates";
+  return result;
+}
+
+void joinValues(MapLayer& layer, const TableRequest& request) {
+  GDALDatasetUniquePtr dataset = openVector(request.path);
+  OGRLayer* table = findLayer(*dataset, {request.path, ""});
+  OGRFeatureDefn& definition = *table->GetLayerDefn();
+  const int joinIndex = findField(definition, request.joinColumn, request.path);
+  const int valueIndex = findField(definition, request.valueColumn, request.path);
+
+  std::unordered_map<std::string, std::string> byText;
+  std::unordered_map<long long, std::string> byNumber;
+  table->ResetReading();
+  for (const auto& row : *table) {
+    const std::string key = trimmed(row->GetFieldAsString(joinIndex));
+    const std::string value = row->IsFieldSetAndNotNull(valueIndex) ? row->GetFieldAsString(valueIndex) : "";
+    byText.emplace(key, value);
+    if (auto number = wholeNumber(key)) byNumber.emplace(*number, value);
+  }
+  for (MapObject& object : layer.objects) {
+    object.valueKind = MapObject::Value::Missing;
+    object.valueText.clear();
+    if (auto found = byText.find(object.key); found != byText.end()) {
+      setValueFromText(object, found->second);
+    } else if (auto number = wholeNumber(object.key)) {
+      if (auto match = byNumber.find(*number); match != byNumber.end()) setValueFromText(object, match->second);
+    }
+  }
+}
+
+}  // namespace tintora

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "hostapp/map_layer.h"
+
+namespace tintora {
+
+// Brings a geographic layer into an equal-area map projection (metres, y up) through PROJ and says
+// which in layer.projection; planar layers are left as they are.
+//
+// A layer of the United States (most objects in the conterminous states, some in Alaska, Hawaii or
+// Puerto Rico and the Virgin Islands) gets the familiar layout: the conterminous states in an Albers projection, the
+// others each in an Albers projection of its own, Alaska shrunk, moved as insets: Alaska and Hawaii below the
+// south-west, Puerto Rico below the south-east. Which
+// object goes where is decided by its location (the first point of its first ring), so any US layer
+// works whatever its keys. Every other layer gets a Lambert azimuthal equal-area projection centred
+// on its extent.
+void projectLayer(MapLayer& layer);
+
+}  // namespace tintora

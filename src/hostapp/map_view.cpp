@@ -1,0 +1,125 @@
+#include "hostapp/map_view.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "hostapp/map_picture_qt.h"
+
+namespace tintora {
+
+namespace {
+constexpr double kMargin = 12;
+constexpr double kWheelStep = 1.25;  // zoom per notch of the wheel
+constexpr double kMinZoom = 0.5;
+constexpr double kMaxZoom = 200;
+}  // namespace
+
+MapView::MapView(const MapPicture& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
+  setObjectName("mapView");
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(320, 240);
+}
+
+QRectF MapView::mapArea() const {
+  return QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -MapPicture::legendHeight());
+}
+
+QTransform MapView::mapToWidget() const {
+  return picture_.fit(mapArea()) * QTransform::fromScale(zoom_, zoom_) *
+         QTransform::fromTranslate(offset_.x(), offset_.y());
+}
+
+int MapView::objectAt(const QPointF& widgetPoint) const {
+  if (!mapArea().contains(widgetPoint)) return -1;
+  return picture_.objectAt(mapToWidget().inverted().map(widgetPoint));
+}
+
+void MapView::zoomBy(double factor, const QPointF& about) {
+  const double zoom = std::clamp(zoom_ * factor, kMinZoom, kMaxZoom);
+  factor = zoom / zoom_;
+  offset_ = about - (about - offset_) * factor;
+  zoom_ = zoom;
+  update();
+}
+
+void MapView::showWholeMap() {
+  zoom_ = 1;
+  offset_ = {};
+  update();
+}
+
+bool MapView::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int object = objectAt(help->pos());
+    if (object >= 0)
+      QToolTip::showText(help->globalPos(), picture_.describe(object), this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void MapView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  painter.save();
+  painter.setClipRect(mapArea().adjusted(-kMargin, -kMargin, kMargin, 0));
+  picture_.paintMap(painter, mapToWidget());
+  painter.restore();
+  const QRectF legend(0, height() - MapPicture::legendHeight(), width(), MapPicture::legendHeight());
+  painter.fillRect(legend, Qt::white);
+  picture_.paintLegend(painter, legend);
+}
+
+void MapView::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches != 0) zoomBy(std::pow(kWheelStep, notches), event->position());
+  event->accept();
+}
+
+void MapView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  dragging_ = true;
+  dragFrom_ = event->position();
+  setCursor(Qt::ClosedHandCursor);
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_) return;
+  offset_ += event->position() - dragFrom_;
+  dragFrom_ = event->position();
+  update();
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  dragging_ = false;
+  unsetCursor();
+}
+
+void MapView::mouseDoubleClickEvent(QMouseEvent*) {
+  showWholeMap();
+}
+
+void MapView::keyPressEvent(QKeyEvent* event) {
+  const QPointF centre = mapArea().center();
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: zoomBy(kWheelStep, centre); break;
+    case Qt::Key_Minus: zoomBy(1 / kWheelStep, centre); break;
+    case Qt::Key_Home: showWholeMap(); break;
+    default: QWidget::keyPressEvent(event);
+  }
+}
+
+}  // namespace tintora

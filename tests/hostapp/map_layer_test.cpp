@@ -1,0 +1,143 @@
+#include "hostapp/map_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tintora {
+
+namespace {
+
+const std::string kData = TINTORA_MAP_TEST_DATA;
+using Value = MapObject::Value;
+
+struct Expected {
+  std::string key;
+  Value kind;
+  double value;
+  std::size_t rings;
+};
+
+void expectObjects(const MapLayer& layer, const std::vector<Expected>& expected) {
+  ASSERT_EQ(layer.objects.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE("object " + std::to_string(i + 1));
+    const MapObject& object = layer.objects[i];
+    EXPECT_EQ(object.key, expected[i].key);
+    EXPECT_EQ(object.valueKind, expected[i].kind);
+    if (expected[i].kind == Value::Number) EXPECT_DOUBLE_EQ(object.value, expected[i].value);
+    EXPECT_EQ(object.rings.size(), expected[i].rings);
+  }
+}
+
+}  // namespace
+
+// GeoJSON and TopoJSON alike: a feature without a key, a value that is not a number, a polygon with a
+// hole, a multipolygon, a feature without geometry and one without the value field.
+TEST(MapLayer, ReadsTheFeaturesOfGeoJsonAndTopoJson) {
+  const MapLayer geojson = readLayer({kData + "/shapes.geojson", "name", "rate"});
+  EXPECT_TRUE(geojson.geographic);
+  expectObjects(geojson, {{"a", Value::Number, 1.5, 1},
+                          {"b", Value::Number, 2.5, 2},
+                          {"", Value::Number, 3, 1},
+                          {"d", Value::NotANumber, 0, 1},
+                          {"e", Value::Number, 2.5, 2},
+                          {"f", Value::Number, 4, 0},
+                          {"g", Value::Missing, 0, 1}});
+  EXPECT_EQ(geojson.objects[3].valueText, "n/a");
+  EXPECT_DOUBLE_EQ(geojson.objects[0].rings[0][2].x, 11);
+  EXPECT_DOUBLE_EQ(geojson.objects[0].rings[0][2].y, 51);
+
+  const MapLayer topojson = readLayer({kData + "/shapes.topojson:shapes", "id", "rate"});
+  EXPECT_TRUE(topojson.geographic);
+  expectObjects(topojson, {{"a", Value::Number, 1.5, 1},
+                           {"b", Value::NotANumber, 0, 2},
+                           {"e", Value::Number, 2.5, 2},
+                           {"", Value::Number, 3, 1}});
+  EXPECT_DOUBLE_EQ(topojson.objects[2].rings[1][1].x, 14.8);
+}
+
+// A Shapefile in a projected coordinate system (ETRS89 LAEA Europe) keeps its own coordinates.
+TEST(MapLayer, AProjectedShapefileKeepsItsCoordinates) {
+  const MapLayer layer = readLayer({kData + "/shapes_3035.shp", "name", "rate"});
+  EXPECT_FALSE(layer.geographic);
+  EXPECT_EQ(layer.projection, "the layer's own coordinates");
+  expectObjects(layer, {{"a", Value::Number, 1.5, 1},
+                        {"b", Value::Number, 2.5, 2},
+                        {"", Value::Number, 3, 1},
+                        {"d", Value::NotANumber, 0, 1},
+                        {"e", Value::Number, 2.5, 2},
+                        {"f", Value::Number, 4, 0},
+                        {"g", Value::Missing, 0, 1}});
+  EXPECT_NEAR(layer.objects[0].rings[0][0].x, 4321000, 0.5);
+  EXPECT_NEAR(layer.objects[0].rings[0][0].y, 2987510.6, 0.5);
+}
+
+TEST(MapLayer, ANumericFieldGivesNumbers) {
+  const MapLayer layer = readLayer({kData + "/shapes.geojson", "name", "count"});
+  ASSERT_EQ(layer.objects.size(), 7u);
+  EXPECT_EQ(layer.objects[6].valueKind, Value::Number);
+  EXPECT_DOUBLE_EQ(layer.objects[6].value, 9);
+  EXPECT_EQ(layer.objects[6].valueText, "9");
+}
+
+// Keys that are whole numbers match whatever their zero padding; a text value is not a number; a row
+// with an empty value and a key without a row are both without value.
+TEST(MapLayer, ValuesJoinFromATable) {
+  MapLayer layer = readLayer({kData + "/shapes.geojson", "fips", ""});
+  joinValues(layer, {kData + "/rates.tsv", "id", "rate"});
+  expectObjects(layer, {{"01001", Value::Number, 0.5, 1},
+                        {"01003", Value::NotANumber, 0, 2},
+                        {"", Value::Missing, 0, 1},
+                        {"01005", Value::Missing, 0, 1},
+                        {"01007", Value::Missing, 0, 2},
+                        {"01009", Value::Missing, 0, 0},
+                        {"01011", Value::Number, 0.25, 1}});
+}
+
+TEST(MapLayer, WhatIsMissingIsNamed) {
+  const struct {
+    LayerRequest layer;
+    TableRequest table;
+    std::string named;
+  } cases[] = {
+      {{kData + "/nothing.geojson", "name", "rate"}, {}, "nothing.geojson"},
+      {{kData + "/shapes.topojson:rivers", "id", "rate"}, {}, "no layer rivers (its layers: shapes)"},
+      {{kData + "/shapes.geojson", "code", "rate"}, {}, "no field code (its fields: name, rate, count, fips)"},
+      {{kData + "/shapes.geojson", "name", "height"}, {}, "no field height"},
+      {{kData + "/shapes.geojson", "fips", ""},
+       {kData + "/rates.tsv", "fips", "rate"},
+       "no field fips (its fields: id, rate)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    try {
+      MapLayer layer = readLayer(c.layer);
+      if (!c.table.path.empty()) joinValues(layer, c.table);
+      ADD_FAILURE() << "no error";
+    } catch (const LayerError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(MapLayer, TextValues) {
+  const struct {
+    std::string text;
+    Value kind;
+    double value;
+  } cases[] = {
+      {" 0.25 ", Value::Number, 0.25}, {".097", Value::Number, 0.097}, {"-3e2", Value::Number, -300},
+      {"", Value::Missing, 0},         {"  ", Value::Missing, 0},      {"0,25", Value::NotANumber, 0},
+      {"nan", Value::NotANumber, 0},   {"inf", Value::NotANumber, 0},  {"12abc", Value::NotANumber, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("\"" + c.text + "\"");
+    MapObject object;
+    setValueFromText(object, c.text);
+    EXPECT_EQ(object.valueKind, c.kind);
+    if (c.kind == Value::Number) EXPECT_DOUBLE_EQ(object.value, c.value);
+  }
+}
+
+}  // namespace tintora

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "hostapp/map_exchange.h"
+#include "hostapp/map_test_support.h"
+
+namespace tintora {
+
+namespace {
+
+const QString kBin = TINTORA_BIN_DIR;
+const QString kLayer = QString::fromStdString(testing::kMapData + "/shapes.geojson");
+
+struct HostRun {
+  int exitCode = -1;
+  QString output;
+};
+
+// tintora-host map on the fixture with the stand-in program in Tintora's place, in `mode`.
+HostRun runHost(const QStringList& args, const QByteArray& mode = "point") {
+  QProcess host;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TINTORA_TEST_MODE", mode);
+  host.setProcessEnvironment(environment);
+  host.setProcessChannelMode(QProcess::MergedChannels);
+  host.start(kBin + "/tintora-host", QStringList{"map"} + args);
+  if (!host.waitForFinished(30000)) {
+    host.kill();
+    host.waitForFinished();
+  }
+  return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1, QString::fromLocal8Bit(host.readAll())};
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// The whole loop: the exchange files in the folder beside a copy of the program, the colours back in
+// either decimal separator, and the picture coloured as lut.tmp says.
+TEST(MapLoop, TheColoursOfTheProgramReachThePicture) {
+  for (const QByteArray mode : {"point", "comma"}) {
+    SCOPED_TRACE(mode.constData());
+    QTemporaryDir folder;
+    const QString png = folder.filePath("map.png");
+    const HostRun run = runHost({"--layer", kLayer, "--key", "name", "--value", "rate", "--tintora",
+                                 kBin + "/tintora_standin_painter", "--folder", folder.path(), "--png", png},
+                                mode);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(
+        run.output.contains("shapes.geojson: 7 objects, 1 without shape, 1 without value, 1 with a value "
+                            "that is not a number"))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("Do HUEPAINT.MBX G0\nTintora sent the colours\nMap written to " + png))
+        << run.output.toStdString();
+    EXPECT_TRUE(QFile::exists(folder.filePath("tintora_standin_painter")));
+    EXPECT_EQ(readAll(folder.filePath("col.tmp")), "1.5,1\r\n2.5,2\r\n3,1\r\n4,1\r\n");
+
+    const MapLayer layer = testing::fixtureLayer();
+    const QByteArray lut = readAll(folder.filePath("lut.tmp"));
+    EXPECT_EQ(lut.count('\n'), 5);
+    EXPECT_EQ(lut.startsWith(mode == "point" ? "1.00," : "1,00,"), true) << lut.toStdString();
+    const ColourReading reading = readColours(std::string_view(lut.constData(), lut.size()), layer);
+    ASSERT_EQ(reading.error, "");
+    const QImage image(png);
+    ASSERT_EQ(image.size(), kMapPictureSize);
+    MapPicture picture(layer);
+    const QTransform toImage = picture.renderTransform(image.size());
+    for (int object : {0, 1, 2, 4}) {
+      SCOPED_TRACE(object);
+      EXPECT_EQ(testing::hostColourAt(image, toImage.map(testing::insidePoint(layer.objects[object]))),
+                reading.colours[object]);
+    }
+    EXPECT_NE(reading.colours[0], reading.colours[1]);
+  }
+}
+
+// No G0, no picture: the host says why and ends with a failure.
+TEST(MapLoop, WithoutColoursTheHostSaysWhy) {
+  const struct {
+    QByteArray mode;
+    QString said;
+  } cases[] = {
+      {"fail", "Do HUEPAINT.MBX G-1\nTintora reports that its export failed (G-1); the map keeps its colours"},
+      {"cancel", "Tintora ended without sending colours (Cancel, or its window was closed); the map keeps its colours"},
+      {"garbage",
+       "Do HUEPAINT.MBX G0\nlut.tmp line 2: \"not a colour\" is not a key and a colour; the map keeps its colours"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode.constData());
+    QTemporaryDir folder;
+    const QString png = folder.filePath("map.png");
+    const HostRun run = runHost({"--layer", kLayer, "--key", "name", "--value", "rate", "--tintora",
+                                 kBin + "/tintora_standin_painter", "--folder", folder.path(), "--png", png},
+                                c.mode);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains(c.said)) << run.output.toStdString();
+    EXPECT_FALSE(QFile::exists(png));
+  }
+}
+
+TEST(MapLoop, BadCommandLinesAreRefused) {
+  const struct {
+    QStringList args;
+    int exitCode;
+    QString said;
+  } cases[] = {
+      {{"--key", "name", "--value", "rate"}, 2, "--layer and --key are needed"},
+      {{"--layer", kLayer, "--key", "name"}, 2, "--value is needed"},
+      {{"--layer", kLayer, "--key", "name", "--value", "rate", "--join", "id"}, 2, "--values and --join go together"},
+      {{"--layer", kLayer, "--key", "name", "--value", "rate", "--colours"}, 2, "unknown option --colours"},
+      {{"--layer", kLayer, "--key", "name", "--value"}, 2, "--value needs a value"},
+      {{"--layer", kLayer, "--key", "code", "--value", "rate"}, 1, "has no field code"},
+      {{"--layer", kLayer, "--key", "name", "--value", "rate", "--tintora", kBin + "/no-such-program", "--png",
+        QDir::temp().filePath("never.png")},
+       1,
+       "cannot start"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const HostRun run = runHost(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_TRUE(run.output.contains(c.said)) << run.output.toStdString();
+  }
+}
+
+}  // namespace tintora
