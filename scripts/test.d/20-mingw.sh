@@ -5,5 +5,5 @@ cd "$(dirname "$0")/../.."
 scripts/ensure-packages g++-mingw-w64-x86-64 googletest
 cmake -S . -B build-mingw -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTINTORA_MODEL_ONLY=ON \
   -DTINTORA_BENCH=OFF >/dev/null
-cmake --build build-mingw -j "$(nproc)"
+cmake --build build-mingw -j "${TINTORA_JOBS:-$(nproc)}"
 echo "mingw-w64 build done: $(ls build-mingw/bin)"

@@ -1,5 +1,7 @@
 // Screen sampling on a real X server: scripts/test.d/50-colour-xvfb.sh runs these under Xvfb with
-// QT_QPA_PLATFORM=xcb. On the offscreen platform there is no screen to read and they skip.
+// QT_QPA_PLATFORM=xcb, and scripts/test.d/35-windows-wine.sh the Windows build under Wine on Xvfb,
+// with the screen read as the Windows program reads it. On the offscreen platform there is no
+// screen to read and they skip.
 #include <gtest/gtest.h>
 
 #include <QCursor>
@@ -13,6 +15,11 @@
 #include "colour/color_dialog_window.h"
 #include "colour/mouse_capture_qt.h"
 #include "colour/screen_service_qt.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "colour/screen_service_win32.h"
+#endif
 #include "lut/color_eval.h"
 #include "support/colour_fakes.h"
 #include "support/fakes.h"
@@ -50,18 +57,33 @@ class Target : public QWidget {
   int32_t left_, right_;
 };
 
-// A click at the X server, where the capture decides which window receives it.
+// A click at the X server (or, on Windows, from the system's input queue), where the capture
+// decides which window receives it.
 bool clickAnywhere() {
+#ifdef _WIN32
+  INPUT clicks[2] = {};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  return SendInput(2, clicks, sizeof(INPUT)) == 2;
+#else
   const QString xdotool = QStandardPaths::findExecutable("xdotool");
   return !xdotool.isEmpty() && QProcess::execute(xdotool, {"click", "1"}) == 0;
+#endif
 }
 
 struct ColourXvfb : ::testing::Test {
   void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real X server (QT_QPA_PLATFORM=xcb)";
+    if (QGuiApplication::platformName() != "xcb" && QGuiApplication::platformName() != "windows")
+      GTEST_SKIP() << "needs a real screen (QT_QPA_PLATFORM=xcb, or -platform windows under Wine), not "
+                   << QGuiApplication::platformName().toStdString();
   }
   testing::FakeServices services;
+#ifdef _WIN32
+  Win32ScreenService screen;
+#else
   QtScreenService screen;
+#endif
   QtMouseCapture capture;
   ScopedService<ScreenService> screenScope{screen};
   ScopedService<MouseCapture> captureScope{capture};

@@ -1,0 +1,148 @@
+# Run by scripts/test.d/35-windows-wine.sh inside xvfb-run, with the Wine prefix prepared:
+#   bash scripts/lib/windows-road.bash PROGRAM_FOLDER TOOLS WORK LINUX_BIN
+# PROGRAM_FOLDER is tintora.exe as installed (with its DLLs and plugins), TOOLS the folder of the
+# suite's Windows programs, WORK an empty folder for the runs, LINUX_BIN the Linux build's programs
+# (for the reference output). Drives the real windows
+# with xdotool, as a user would, and looks at the native ones with the probe program.
+set -euo pipefail
+installed=$1 tools=$2 work=$3 linux_bin=$4
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/sample.bash"
+
+fail() {
+  echo "FAILED: $*" >&2
+  import -window root "$work/failure.png" 2>/dev/null && echo "The screen at that moment: $work/failure.png" >&2
+  exit 1
+}
+probe() { timeout 60 wine "$tools/tintora-window-probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+# click TITLE X Y: a left click at X, Y of the client area of the window with that title.
+click() {
+  local geometry x y
+  geometry=$(probe wait "$1" 30) || fail "no window \"$1\""
+  read -r x y _ <<<"$geometry"
+  xdotool mousemove $((x + $2)) $((y + $3)) click 1
+}
+# expect_in TEXT LINE: TEXT holds LINE as one of its lines.
+expect_in() { grep -qxF -- "$2" <<<"$1" || fail "expected \"$2\" in: $(tr '\n' '|' <<<"$1")"; }
+# program_folder NAME: a folder with the program and the host's sample exchange files.
+program_folder() {
+  local folder=$work/$1
+  mkdir -p "$folder"
+  cp -r "$installed/." "$folder/"
+  sample_exchange "$folder"
+  echo "$folder"
+}
+# start_host FOLDER: the host's automation server, for one command; its log in FOLDER/host.log, its
+# process in $host.
+start_host() {
+  wine "$tools/tintora-host-com.exe" HUEPAINT.MBX --once >"$1/host.log" 2>/dev/null &
+  host=$!
+  for _ in $(seq 100); do grep -q ready "$1/host.log" && return 0; sleep 0.2; done
+  fail "the stand-in host did not start"
+}
+# Editor geometry, in pixels of its client area (15 twips each): the buttons' centres and the first
+# stop row's colour swatch.
+ok_x=504 cancel_x=444 save_x=296 buttons_y=292
+swatch_x=178 swatch_y=12
+# The colour window's system dialog button.
+change_x=20 change_y=68
+
+echo "-- the Linux program's output for the sample data (reference)"
+linux=$work/linux
+mkdir -p "$linux"
+cp "$linux_bin/tintora" "$linux/"
+sample_exchange "$linux"
+dbus-run-session -- bash -c '
+  "$1/tintora-host" HUEPAINT.MBX --once >"$2/host.log" &
+  for _ in $(seq 100); do grep -q ready "$2/host.log" && break; sleep 0.1; done
+  QT_QPA_PLATFORM=xcb "$2/tintora" & program=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Palettina\$" | head -n1)
+  [ -n "$window" ] || { kill "$program"; exit 1; }
+  sleep 1
+  xdotool mousemove --window "$window" "$3" "$4" click 1
+  wait "$program"' _ "$linux_bin" "$linux" "$ok_x" "$buttons_y"
+grep -q "Do HUEPAINT.MBX G0" "$linux/host.log" || fail "the Linux program did not reach its host"
+
+echo "-- OK: lut.tmp written, G0 to the host; the save and the system colour dialogs on the way"
+folder=$(program_folder ok)
+start_host "$folder"
+wine "$folder/tintora.exe" 2>/dev/null &
+program=$!
+geometry=$(probe wait Palettina 60) || fail "the editor did not appear"
+sleep 1
+read -r x y w h <<<"$geometry"
+# The editor with its title bar.
+import -window root -crop "$((w + 12))x$((h + 32))+$((x - 6))+$((y - 26))" +repage "$work/editor-under-wine.png"
+
+click Palettina $save_x $buttons_y
+seen=$(probe describe "Save your LUT" 20) || fail "no save dialog from cmdSave"
+expect_in "$seen" "owner=Palettina"
+expect_in "$seen" "item=Lut files (*.lut)"
+expect_in "$seen" "item=All Files (*.*)"
+probe cancel "Save your LUT" >/dev/null
+probe gone "Save your LUT" 10 || fail "the save dialog stayed"
+
+click Palettina $swatch_x $swatch_y
+probe wait "Color Pick" 20 >/dev/null || fail "no colour window from the first row's swatch"
+click "Color Pick" $change_x $change_y
+seen=$(probe describe Color 20) || fail "no system colour dialog from cmdChange"
+expect_in "$seen" "owner=Color Pick"
+probe cancel Color >/dev/null
+probe gone Color 10 || fail "the system colour dialog stayed"
+probe close "Color Pick" >/dev/null
+probe gone "Color Pick" 10 || fail "the colour window stayed"
+
+click Palettina $ok_x $buttons_y
+probe gone Palettina 30 || fail "the editor stayed after OK"
+wait "$program" || fail "tintora.exe ended with $? (0 expected)"
+for _ in $(seq 50); do grep -q '^Do ' "$folder/host.log" && break; sleep 0.1; done
+[ "$(tr -d '\r' <"$folder/host.log" | grep '^Do ')" = "Do HUEPAINT.MBX G0" ] || fail "the host got: $(cat "$folder/host.log")"
+cmp "$folder/lut.tmp" "$linux/lut.tmp" || fail "lut.tmp differs from the Linux program's"
+
+echo "-- Cancel: nothing written, nothing sent"
+folder=$(program_folder cancel)
+cp "$folder/lut.tmp" "$work/lut.tmp.sample"
+start_host "$folder"
+wine "$folder/tintora.exe" 2>/dev/null &
+program=$!
+probe wait Palettina 60 >/dev/null || fail "the editor did not appear"
+sleep 1
+click Palettina $cancel_x $buttons_y
+probe gone Palettina 30 || fail "the editor stayed after Cancel"
+wait "$program" || fail "tintora.exe ended with $? (0 expected)"
+cmp "$folder/lut.tmp" "$work/lut.tmp.sample" || fail "Cancel changed lut.tmp"
+! grep -q '^Do ' "$folder/host.log" || fail "Cancel sent the host: $(cat "$folder/host.log")"
+# Out of the running object table before the next run.
+kill "$host"
+wait "$host" 2>/dev/null || true
+
+echo "-- no automation server: \"Problem\"; plugins only from the program's plugins folder"
+folder=$(program_folder noserver)
+# Anyone who writes the exchange files could also put plugins of their own beside tintora.exe, or a
+# qt.conf there that sends Qt to them: none of these copies may be loaded.
+mkdir -p "$folder/elsewhere"
+cp -r "$folder/plugins/platforms" "$folder/plugins/styles" "$folder/"
+cp -r "$folder/plugins/platforms" "$folder/plugins/styles" "$folder/elsewhere/"
+for name in qt.conf qt6.conf; do printf '[Paths]\r\nPrefix = .\r\nPlugins = elsewhere\r\n' >"$folder/$name"; done
+WINEDEBUG=+loaddll wine "$folder/tintora.exe" 2>"$work/noserver-dlls.log" &
+program=$!
+probe wait Palettina 60 >/dev/null || fail "the editor did not appear"
+sleep 1
+click Palettina $ok_x $buttons_y
+click Problem 20 20
+# Qt's message boxes copy their text with Ctrl+C.
+xdotool key ctrl+c
+sleep 0.5
+message=$(probe clipboard)
+grep -qxF "Unable to find MapInfo application running" <<<"$message" || fail "the message box said: $message"
+probe close Problem >/dev/null
+probe gone Palettina 30 || fail "the program stayed after the message"
+# 2: the colours are written but the host could not be told.
+wait "$program" && status=0 || status=$?
+[ "$status" -eq 2 ] || fail "tintora.exe ended with $status"
+cmp "$folder/lut.tmp" "$linux/lut.tmp" || fail "lut.tmp was not written before the notification"
+grep -qiE 'noserver[\\]+plugins[\\]+platforms[\\]+qwindows\.dll' "$work/noserver-dlls.log" ||
+  fail "the platform plugin was not loaded from the plugins folder"
+! grep -iE 'elsewhere|noserver[\\]+(platforms|styles)[\\]' "$work/noserver-dlls.log" ||
+  fail "plugins were loaded from beside tintora.exe or where the exchange folder's qt.conf says"
+echo "Screenshot of the editor under Wine: $work/editor-under-wine.png"
