@@ -1,8 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "host/startup_model.h"
+#include "lut/color_eval.h"
+#include "plain_export.h"
 #include "support/fakes.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
@@ -27,14 +32,64 @@ struct ExportFixture {
       exportInput += formatSignedNumber((kCount - 1 - i) * 0.25) + "," + std::to_string(100000 + i) + "\r\n";
     env.write("lut.tmp", exportInput);
     model.Form_Load();
-    model.LUTCtl1().editor().SetLutTable({LutEntry::stop(0, kLin, 0x0000FF, 2000), LutEntry::stop(2000, kLog, 0x00FF00, 5000),
-                                          LutEntry::stop(5000, kExp, 0xFF0000, 8191.5f),
-                                          LutEntry::stop(8191.5f, kLin, 0xFFFFFF, 8191.5f)});
+    model.LUTCtl1().editor().SetLutTable(
+        {LutEntry::stop(0, kLin, 0x0000FF, 2000), LutEntry::stop(2000, kLog, 0x00FF00, 5000),
+         LutEntry::stop(5000, kExp, 0xFF0000, 8191.5f), LutEntry::stop(8191.5f, kLin, 0xFFFFFF, 8191.5f)});
     model.LUTCtl1().editor().sendLutTable();
   }
 };
 
-// The whole export of the confirmed LUT: colouring, reading lut.tmp, writing it back.
+// The plain reference with our colours, so that both write the same table.
+void plainExportWithOurColours(const std::string& folder, const LUTCtl& control) {
+  ::plainExport(folder, [&](double v) { return toHostColor(control.ClutInterpolate(static_cast<float>(v))); });
+}
+
+// Ours, from the same files: the values read as start-up reads them, then the confirmed export
+// (colouring, reading lut.tmp, writing it back, notifying the host).
+void ourExport(ExportFixture& f) {
+  f.model.GetOrderedFile(f.env.file("col.tmp"));
+  f.model.LUTCtl1_LUTDefined();
+}
+
+double milliseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Ours and the plain reference in turns, on the same files: ratio is the median of ours over the
+// median of the reference. Both must write the same lut.tmp.
+void BM_ExportAgainstPlain(benchmark::State& state) {
+  ExportFixture f;
+  plainExportWithOurColours(f.env.folder.folder, f.model.LUTCtl1());
+  const std::string plainWritten = f.env.read("lut.tmp");
+  f.env.write("lut.tmp", f.exportInput);
+  ourExport(f);
+  if (f.env.read("lut.tmp") != plainWritten) state.SkipWithError("the two exports wrote different tables");
+
+  std::vector<double> ours, plain;
+  for (auto _ : state) {
+    f.env.write("lut.tmp", f.exportInput);
+    auto start = std::chrono::steady_clock::now();
+    ourExport(f);
+    ours.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+
+    f.env.write("lut.tmp", f.exportInput);
+    start = std::chrono::steady_clock::now();
+    plainExportWithOurColours(f.env.folder.folder, f.model.LUTCtl1());
+    plain.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+  }
+  state.counters["ours_ms"] = median(ours);
+  state.counters["plain_ms"] = median(plain);
+  state.counters["ratio"] = median(ours) / median(plain);
+  state.counters["lines"] = kCount;
+}
+BENCHMARK(BM_ExportAgainstPlain)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The confirmed export alone: colouring, reading lut.tmp, writing it back.
 void BM_ExportWholeTable(benchmark::State& state) {
   ExportFixture f;
   const CellTable values = f.model.InputArray;  // the export overwrites the counts with colours

@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <optional>
 #include <stdexcept>
 
 #include "util/bridge_qt.h"
@@ -66,6 +67,21 @@ class DBusObject : public AutomationObject {
         interface_(std::move(interface)),
         commandTimeoutMs_(commandTimeoutMs) {}
 
+  // Reads a property ahead of its use, so that attaching and the first read share one round trip.
+  // False when nobody owns the bus name; a property that cannot be read is left to its later read.
+  bool readAhead(const std::string& name) {
+    const QDBusMessage reply = getProperty(name);
+    if (reply.type() == QDBusMessage::ErrorMessage &&
+        (reply.errorName() == "org.freedesktop.DBus.Error.ServiceUnknown" ||
+         reply.errorName() == "org.freedesktop.DBus.Error.NameHasNoOwner"))
+      return false;
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+      readAheadName_ = name;
+      readAheadValue_ = reply.arguments().first().value<QDBusVariant>().variant();
+    }
+    return true;
+  }
+
   std::string getTextProperty(const std::string& name) override {
     const QVariant value = property(name);
     if (value.metaType().id() != QMetaType::QString) throw std::runtime_error("property is not a text: " + name);
@@ -91,6 +107,7 @@ class DBusObject : public AutomationObject {
   void callWithText(const std::string& method, const std::string& argument) override {
     QDBusMessage call = QDBusMessage::createMethodCall(service_, path_, interface_, QString::fromStdString(method));
     call << qText(argument);
+    call.setAutoStartService(false);  // the running host only; never one started for the call
     const QDBusMessage reply = callAndWait(call, commandTimeoutMs_);
     if (reply.type() == QDBusMessage::ReplyMessage) return;
     // No answer in time, but the host is still there: it has the command and is busy with it. A host
@@ -102,10 +119,19 @@ class DBusObject : public AutomationObject {
   }
 
  private:
-  QVariant property(const std::string& name) {
+  QDBusMessage getProperty(const std::string& name) {
     QDBusMessage get = QDBusMessage::createMethodCall(service_, path_, "org.freedesktop.DBus.Properties", "Get");
     get << interface_ << QString::fromStdString(name);
-    const QDBusMessage reply = callAndWait(get, DBusHostAutomation::kPropertyTimeoutMs);
+    get.setAutoStartService(false);
+    return callAndWait(get, DBusHostAutomation::kPropertyTimeoutMs);
+  }
+
+  QVariant property(const std::string& name) {
+    if (readAheadName_ && *readAheadName_ == name) {
+      readAheadName_.reset();
+      return std::move(readAheadValue_);
+    }
+    const QDBusMessage reply = getProperty(name);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
       throw std::runtime_error("property get failed: " + name);
     return reply.arguments().first().value<QDBusVariant>().variant();
@@ -113,6 +139,8 @@ class DBusObject : public AutomationObject {
 
   QString service_, path_, interface_;
   int commandTimeoutMs_;
+  std::optional<std::string> readAheadName_;
+  QVariant readAheadValue_;
 };
 
 }  // namespace
@@ -120,8 +148,11 @@ class DBusObject : public AutomationObject {
 std::unique_ptr<AutomationObject> DBusHostAutomation::attachToRunning(const std::string& progId) {
   if (!QDBusConnection::sessionBus().isConnected()) throw std::runtime_error("no session bus");
   const QString service = QString::fromStdString(progId);
-  if (!nameHasOwner(service)) throw std::runtime_error("not running: " + progId);
-  return std::make_unique<DBusObject>(service, "/", service, commandTimeoutMs_);
+  auto host = std::make_unique<DBusObject>(service, "/", service, commandTimeoutMs_);
+  // The collection every caller walks first, read now: a name nobody owns is answered at once by the
+  // bus, so this one round trip also tells whether the host runs.
+  if (!host->readAhead("MBApplications")) throw std::runtime_error("not running: " + progId);
+  return host;
 }
 
 }  // namespace tintora

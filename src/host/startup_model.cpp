@@ -15,17 +15,6 @@ namespace tintora {
 namespace {
 constexpr const char* kValuesFile = "col.tmp";
 constexpr const char* kExportFile = "lut.tmp";
-
-// "Fixed" of a cell: a number is formatted, a text comes back unchanged, nothing is an empty text.
-std::string fixedCell(const Cell& cell, char separator) {
-  if (cell.isNumber()) return formatFixed(cell.number(), separator);
-  if (cell.isText()) return cell.text();
-  return "";
-}
-
-double indexKey(double value) {
-  return value == 0.0 ? 0.0 : value;
-}  // -0 and 0 are one value
 }  // namespace
 
 MILut::MILut() : lutControl_(std::make_unique<LUTCtl>()) {
@@ -43,13 +32,10 @@ std::optional<MILut::RunStatus> MILut::takeValues() {
   try {
     const std::string path = joinPath(programFolder(), kValuesFile);
     if (!FileExists(path)) return RunStatus::FailedSilently;
-    const int16_t n = getFileLineNumber(path);
+    const int16_t n = countValuesFile(path);
     if (n < 0) return RunStatus::FailedSilently;  // already reported (a file too long to count, or unreadable)
-    if (n > 0) {
-      InputArray = CellTable(1, n, 1, 2);
-      GetOrderedFile(path);
-    }
-    if (n == 0 || !InputArray.at(1, 1).isNumber()) {
+    if (n > 0) GetOrderedFile(path);
+    if (n == 0 || !InputArray.isSized()) {  // not one complete record
       showMessage("The values file " + path + " holds no values.");
       return RunStatus::FailedSilently;
     }
@@ -74,38 +60,55 @@ void MILut::finish(RunStatus status) {
   endProgram(exitStatus);
 }
 
-bool MILut::readTable(const std::string& path, CellTable& table, bool numbersOnly, const char* routine) {
-  int rows = 0;
+int16_t MILut::countValuesFile(const std::string& path) {
+  valuesRead_ = loadValuesFile(path);
+  valuesPath_ = path;
+  return valuesRead_ ? static_cast<int16_t>(valuesRead_->lines) : int16_t{-1};
+}
+
+int16_t MILut::countExportFile(const std::string& path) {
+  exportRead_ = loadExportFile(path);
+  exportPath_ = path;
+  return exportRead_ ? static_cast<int16_t>(exportRead_->lines) : int16_t{-1};
+}
+
+bool MILut::GetOrderedFile(const std::string& path) {
   try {
-    const std::string bytes = readWholeFile(path);
-    readExchangeTable(bytes, table, numbersOnly, rows);
-    // Rows the file did not fill (blank lines) would read as data; keep only what was read.
-    if (rows >= 1 && rows < table.rowUpper()) table = firstRows(table, rows);
+    if (!valuesRead_ || valuesPath_ != path) valuesRead_.emplace(readWholeFile(path));
+    const ValuesReading reading = std::move(*valuesRead_);
+    valuesRead_.reset();
+    // Only the records read make rows: an unread row would pass as the value 0.
+    InputArray = valuesTable(reading);
+    if (reading.failure) throw *reading.failure;
     return true;
   } catch (const std::exception& e) {
-    reportError(routine, e);
-    if (rows >= 1 && rows < table.rowUpper()) table = firstRows(table, rows);
+    reportError("GetOrderedFile", e);
     return false;
   }
 }
 
-bool MILut::GetOrderedFile(const std::string& path) {
-  return readTable(path, InputArray, true, "GetOrderedFile");
-}
-
 bool MILut::GetOutPutFile(const std::string& path) {
-  return readTable(path, OutputArray, false, "OutPutFile");
+  try {
+    if (!exportRead_ || exportPath_ != path) exportRead_.emplace(readWholeFile(path));
+    ExportReading reading = std::move(*exportRead_);
+    exportRead_.reset();
+    OutputArray = std::move(reading.table);
+    if (reading.failure) throw *reading.failure;
+    return true;
+  } catch (const std::exception& e) {
+    reportError("OutPutFile", e);
+    return false;
+  }
 }
 
 void MILut::buildColorIndex() {
-  colorByValue_.clear();
-  colorByValue_.reserve(static_cast<std::size_t>(InputArray.rowUpper()) * 2);
+  colorByValue_.reset(static_cast<std::size_t>(InputArray.rowUpper() - InputArray.rowLower() + 1));
   // Later rows overwrite earlier ones: the last matching row wins.
   for (int i = InputArray.rowLower(); i <= InputArray.rowUpper(); ++i) {
     const Cell& value = InputArray.at(i, 1);
-    const double key = value.isNumber() ? value.number() : 0.0;
     if (value.isText()) continue;
-    colorByValue_[indexKey(key)] = toLong(InputArray.at(i, 2).toNumber(decimalSeparator()));
+    colorByValue_.assign(value.isNumber() ? value.number() : 0.0,
+                         toLong(InputArray.at(i, 2).toNumber(decimalSeparator())));
   }
   indexed_ = true;
 }
@@ -113,9 +116,7 @@ void MILut::buildColorIndex() {
 int32_t MILut::FindColorInInputArrayFromValue(const Cell& value) const {
   if (!indexed_) const_cast<MILut*>(this)->buildColorIndex();
   if (value.isText()) return 0;
-  const double key = value.isNumber() ? value.number() : 0.0;
-  const auto found = colorByValue_.find(indexKey(key));
-  return found == colorByValue_.end() ? 0 : found->second;
+  return colorByValue_.find(value.isNumber() ? value.number() : 0.0);
 }
 
 int16_t MILut::ScalePercent(double part, double total) {
@@ -129,17 +130,8 @@ int16_t MILut::ScalePercent(double part, double total) {
 }
 
 std::string MILut::exportText() const {
-  const char separator = decimalSeparator();
-  std::string text;
-  text.reserve(static_cast<std::size_t>(OutputArray.rowUpper()) * 24);
-  for (int i = OutputArray.rowLower(); i <= OutputArray.rowUpper(); ++i) {
-    const int32_t color = FindColorInInputArrayFromValue(OutputArray.at(i, 1));
-    text += fixedCell(OutputArray.at(i, 2), separator);
-    text += ',';
-    text += formatFixed(color, separator);
-    text += "\r\n";
-  }
-  return text;
+  if (!indexed_) const_cast<MILut*>(this)->buildColorIndex();
+  return tintora::exportText(OutputArray, colorByValue_, decimalSeparator());
 }
 
 void MILut::LUTCtl1_LUTDefined() {
@@ -157,13 +149,15 @@ MILut::RunStatus MILut::exportColours() {
 
     const std::string path = joinPath(programFolder(), kExportFile);
     if (!FileExists(path)) return RunStatus::FailedSilently;
-    const int16_t r = getFileLineNumber(path);
-    if (r < 0) return RunStatus::Failed;  // already reported once
-    OutputArray = CellTable(1, r, 1, 2);  // zero lines cannot be sized: the catch-all below
+    const int16_t r = countExportFile(path);
+    if (r < 0) return RunStatus::Failed;                       // already reported once
+    if (r == 0) throw RuntimeError(err::SubscriptOutOfRange);  // zero lines cannot be sized: the catch-all below
     if (!GetOutPutFile(path)) {
       showMessage("Can't find export values table");
       return RunStatus::Failed;
     }
+    // Blank lines only: no records, so the table is as empty as an empty file's.
+    if (OutputArray.rowUpper() < 1) throw RuntimeError(err::SubscriptOutOfRange);
     const std::string text = exportText();
     try {
       // The whole table goes to a temporary file first, so a failure leaves lut.tmp as it was.

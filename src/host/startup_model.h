@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
+#include "host/exchange_table.h"
 #include "host/lut_control_model.h"
 #include "util/cell_table.h"
 
@@ -33,11 +33,12 @@ class MILut {
   // The one way the start-up road ends: notifies the host (unless silent) and ends the program with
   // the exit status that says how the run went.
   void finish(RunStatus status);
-  // Reads col.tmp into InputArray, which must be sized; true when the whole file was read.
+  // Reads col.tmp into InputArray, sized to the records read (sorted when they were not); true when
+  // the whole file was read.
   bool GetOrderedFile(const std::string& path);
   // The handler of LUTCtl1's LUTDefined.
   void LUTCtl1_LUTDefined();
-  // Reads lut.tmp into OutputArray, which must be sized; true when the whole file was read.
+  // Reads lut.tmp into OutputArray, sized to the records read; true when the whole file was read.
   bool GetOutPutFile(const std::string& path);
   // The colour (host encoding) of the last values-table row holding the value; 0 when none does.
   int32_t FindColorInInputArrayFromValue(const Cell& value) const;
@@ -46,20 +47,26 @@ class MILut {
   void OK_Click();
 
   CellTable InputArray;
-  CellTable OutputArray;
+  ExportTable OutputArray;
 
  private:
   // The values into the LUT control; how the run ends when start-up cannot go on, else nothing.
   std::optional<RunStatus> takeValues();
   // Colours the values, rewrites lut.tmp; how that went.
   RunStatus exportColours();
-  bool readTable(const std::string& path, CellTable& table, bool numbersOnly, const char* routine);
+  // getFileLineNumber's count of col.tmp or lut.tmp, made while reading the file once; the reading
+  // waits for GetOrderedFile or GetOutPutFile of the same path.
+  int16_t countValuesFile(const std::string& path);
+  int16_t countExportFile(const std::string& path);
   void buildColorIndex();
   // The export itself: lines of key and colour for OutputArray.
   std::string exportText() const;
 
   std::unique_ptr<LUTCtl> lutControl_;
-  std::unordered_map<double, int32_t> colorByValue_;
+  std::optional<ValuesReading> valuesRead_;
+  std::optional<ExportReading> exportRead_;
+  std::string valuesPath_, exportPath_;
+  ColorIndex colorByValue_;
   bool indexed_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "util/byte_order_mark.h"
 #include "util/field_reader.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
@@ -60,7 +61,7 @@ bool writeLutFile(const std::string& path, int32_t noDataColor, const LutTable& 
 }
 
 void parseLut(std::string_view bytes, LutTable& table, int32_t& noDataColor) {
-  FieldReader reader(bytes);
+  FieldReader reader(skipByteOrderMark(bytes));
   noDataColor = toLong(numberField(reader.readField()));
   const int count = toInteger(numberField(reader.readField()));
 

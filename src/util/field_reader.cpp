@@ -6,8 +6,12 @@
 namespace tintora {
 
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool isLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
 }  // namespace
 
 void FieldReader::skipBlanks() {
@@ -29,29 +33,41 @@ void FieldReader::endField() {
   }
 }
 
-Cell FieldReader::readField() {
+FieldView FieldReader::readFieldView() {
   if (atEnd()) throw RuntimeError(err::InputPastEndOfFile);
+  FieldView field;
   skipBlanks();
   if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
     const std::size_t start = ++pos_;
     while (pos_ < bytes_.size() && bytes_[pos_] != '"') ++pos_;
-    std::string text(bytes_.substr(start, pos_ - start));
+    field.kind = FieldView::Kind::Text;
+    field.quoted = true;
+    field.text = bytes_.substr(start, pos_ - start);
     if (pos_ < bytes_.size()) ++pos_;  // the closing quote
     // What follows a quoted field up to its delimiter is passed over.
     while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !isLineEnd(bytes_[pos_])) ++pos_;
     endField();
-    return Cell(std::move(text));
+    return field;
   }
   const std::size_t start = pos_;
   while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !isLineEnd(bytes_[pos_])) ++pos_;
   std::size_t end = pos_;
   while (end > start && isBlank(bytes_[end - 1])) --end;
-  std::string text(bytes_.substr(start, end - start));
+  field.text = bytes_.substr(start, end - start);
   endField();
-  if (text.empty()) return Cell();
-  double number = 0;
-  if (parseInvariantNumber(text, number)) return Cell(number);
-  return Cell(std::move(text));
+  if (field.text.empty()) return field;
+  field.kind = parseInvariantNumber(field.text, field.number) ? FieldView::Kind::Number : FieldView::Kind::Text;
+  return field;
+}
+
+Cell FieldReader::readField() {
+  const FieldView field = readFieldView();
+  switch (field.kind) {
+    case FieldView::Kind::Empty: return Cell();
+    case FieldView::Kind::Number: return Cell(field.number);
+    case FieldView::Kind::Text: break;
+  }
+  return Cell(std::string(field.text));
 }
 
 std::size_t findLineEnd(std::string_view bytes, std::size_t from) {

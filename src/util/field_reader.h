@@ -8,6 +8,16 @@
 
 namespace tintora {
 
+// A field as read, before it becomes a cell: its kind, its text as written (without the quotes and the
+// blanks around it) and, for a number, its value.
+struct FieldView {
+  enum class Kind : unsigned char { Empty, Number, Text };
+  Kind kind = Kind::Empty;
+  bool quoted = false;
+  std::string_view text;
+  double number = 0;
+};
+
 // The runtime's delimited-field input over a whole file's bytes. A field ends at a comma or a line
 // end (CR, LF or CR LF); blanks around it are skipped; a field in double quotes is text; a field that
 // is wholly a number with a point as separator is a number, anything else is text; an empty field is
@@ -19,6 +29,8 @@ class FieldReader {
   // True once every byte has been consumed (the end of file test).
   bool atEnd() const { return pos_ >= bytes_.size(); }
   Cell readField();
+  // The same field without building a cell; the text points into the bytes given.
+  FieldView readFieldView();
   std::size_t position() const { return pos_; }
 
  private:

@@ -206,17 +206,34 @@ int16_t increment16(int value) {
 }
 
 std::string formatFixed(double value, char decimalSeparator) {
-  if (std::isnan(value) || std::isinf(value)) return generalForm(value, decimalSeparator, 15, true);
+  std::string out;
+  appendFixed(out, value, decimalSeparator);
+  return out;
+}
+
+void appendFixed(std::string& out, double value, char decimalSeparator) {
+  if (std::isnan(value) || std::isinf(value)) {
+    out += generalForm(value, decimalSeparator, 15, true);
+    return;
+  }
   // Whole numbers (keys and colours, the common case) need no decimal rounding.
   if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-    std::string out = std::to_string(static_cast<long long>(value));
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr;
+    out.append(digits, end);
     out.push_back(decimalSeparator);
     out += "00";
-    return out;
+    return;
   }
   const Decimal d = roundDecimal(toDecimal(value, 15), 2);
-  if (d.digits.empty()) return std::string("0") + decimalSeparator + "00";
-  return (d.negative ? "-" : "") + positional(d, 2, decimalSeparator, true);
+  if (d.digits.empty()) {
+    out += '0';
+    out.push_back(decimalSeparator);
+    out += "00";
+    return;
+  }
+  if (d.negative) out += '-';
+  out += positional(d, 2, decimalSeparator, true);
 }
 
 std::string formatSignedNumber(double value) {
@@ -268,7 +285,39 @@ double textToNumber(const std::string& text, char decimalSeparator) {
   return v;
 }
 
-bool parseInvariantNumber(const std::string& text, double& out) {
+namespace {
+// A plain decimal of at most 15 digits ([-]digits[.digits]) is exact as an integer below 2^53, and
+// one division by an exact power of ten rounds it correctly: the same double from_chars gives.
+bool parseShortDecimal(std::string_view text, double& out) {
+  static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  std::uint64_t mantissa = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+    } else if (isDigit(c)) {
+      if (++digits > 15) return false;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) ++decimals;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  const double value = static_cast<double>(mantissa) / kPowers[decimals];
+  out = negative ? -value : value;
+  return true;
+}
+}  // namespace
+
+bool parseInvariantNumber(std::string_view text, double& out) {
+  if (parseShortDecimal(text, out)) return true;
   // Plain decimal fields (the common case) go straight to from_chars; anything else through the scan.
   auto plain = [](char c) { return isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; };
   if (!text.empty() && (isDigit(text[0]) || text[0] == '.' || text[0] == '-') &&
@@ -282,9 +331,13 @@ bool parseInvariantNumber(const std::string& text, double& out) {
     }
   }
   std::string normal;
-  if (!scanNumber(text, '.', 0, normal)) return false;
+  if (!scanNumber(std::string(text), '.', 0, normal)) return false;
   out = parseNormal(normal);
   return std::isfinite(out);
+}
+
+bool parseInvariantNumber(const std::string& text, double& out) {
+  return parseInvariantNumber(std::string_view(text), out);
 }
 
 }  // namespace tintora

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tintora {
 
@@ -34,6 +35,8 @@ int16_t increment16(int value);
 // The "Fixed" format: at least one digit before the separator, exactly two after, halves away from
 // zero on the number's 15 significant digits, no thousands separator, leading minus when negative.
 std::string formatFixed(double value, char decimalSeparator);
+// The same, appended to `out` (the export formats a whole table into one buffer).
+void appendFixed(std::string& out, double value, char decimalSeparator);
 
 // The invariant signed number form of .lut files: point as separator, a space before zero and
 // positive numbers, no zero before the point below 1, no trailing zeros, 15 significant digits,
@@ -60,6 +63,7 @@ double textToNumber(const std::string& text, char decimalSeparator);
 
 // Numbers in exchange files: point as decimal separator whatever the settings. Returns false when
 // the whole field is not a number.
+bool parseInvariantNumber(std::string_view text, double& out);
 bool parseInvariantNumber(const std::string& text, double& out);
 
 }  // namespace tintora

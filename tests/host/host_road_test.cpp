@@ -199,6 +199,38 @@ TEST(HostRoad, BadInput) {
       {"too many export lines", kValues, tooLong, nullptr, "G-1", "[getFileLineNumber] Error: 6. Overflow\n",
        kExitFailed},
       {"text key and value", kValues, "\"x\",\"k\"\r\n100,\r\n", "k,0.00\r\n,16777215.00\r\n", "G0", "", kExitDone},
+      {"first record fails after its first field", "1,ten\r\n2,3\r\n", kExport, nullptr, "",
+       "[GetOrderedFile] Error: 13. Type mismatch\n[] The values file @/col.tmp holds no values.\n", kExitFailed},
+      {"export of blank lines only", kValues, "\r\n  \r\n\t\r\n", nullptr, "G-1",
+       "[] Error: 9. Subscript out of range\n", kExitFailed},
+      {"values out of order, one repeated", "100,1\r\n0,2\r\n50,3\r\n100,4\r\n", "0,1\r\n50,2\r\n100,3\r\n",
+       "1.00,0.00\r\n2.00,8421504.00\r\n3.00,16777215.00\r\n", "G0", "", kExitDone},
+      {"UTF-8 byte-order marks",
+       "\xEF\xBB\xBF"
+       "0,1\r\n50,2\r\n100,3\r\n",
+       "\xEF\xBB\xBF"
+       "50,5\r\n0,17\r\n",
+       "5.00,8421504.00\r\n17.00,0.00\r\n", "G0", "", kExitDone},
+      {"UTF-16 values file",
+       "\xFF\xFE"
+       "0",
+       kExport, nullptr, "",
+       "[GetOrderedFile] Error: 13. The file is UTF-16 text; save it as ANSI or UTF-8 text\n"
+       "[] The values file @/col.tmp holds no values.\n",
+       kExitFailed},
+      {"UTF-16 export file", kValues,
+       std::string("\xFF\xFE"
+                   "5\0"
+                   "0\0"
+                   ",\0"
+                   "5\0",
+                   10),
+       nullptr, "G-1",
+       "[OutPutFile] Error: 13. The file is UTF-16 text; save it as ANSI or UTF-8 text\n"
+       "[] Can't find export values table\n",
+       kExitFailed},
+      {"quoted keys holding commas", kValues, "100,\"a,b\"\r\n0, \" c \"\r\n50,\",\"\r\n",
+       "\"a,b\",16777215.00\r\n c ,0.00\r\n\",\",8421504.00\r\n", "G0", "", kExitDone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -192,7 +192,16 @@ INSTANTIATE_TEST_SUITE_P(
             "HugeAndTinyStopNumbers", "0,1\r\n1E+300,-1E-300,1E+308,-0\r\n", {row(1e300, -1e-300, 1e308, 0)}, 0, ""},
         LoadCase{"OutOfRangeNumberIsText", "0,1\r\n1E+999,0,0,0\r\n", {kEmpty}, 0, "Error: 13. Type mismatch"},
         LoadCase{"EmptyFile", "", kOld, 42, "Error: 62. Input past end of file"},
-        LoadCase{"Binary", std::string("\0\x01\xff,\x80", 5), kOld, 42, "Error: 13. Type mismatch"}),
+        LoadCase{"Binary", std::string("\0\x01\xff,\x80", 5), kOld, 42, "Error: 13. Type mismatch"},
+        LoadCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF 255,1\r\n 1, 0, 10, 2\r\n", {row(1, 0, 10, 2)}, 255, ""},
+        LoadCase{"Utf16",
+                 std::string("\xFF\xFE"
+                             "2\0"
+                             "5\0"
+                             ",\0"
+                             "1\0",
+                             10),
+                 kOld, 42, "Error: 13. The file is UTF-16 text; save it as ANSI or UTF-8 text"}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST(LutFile, AnEmptyPathLoadsNothing) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -14,8 +16,10 @@
 namespace tintora {
 
 TEST(Numbers, RoundHalfEven) {
-  const struct { double in, out; } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {127.5, 128},
-                                              {191.25, 191}, {63.75, 64}, {2.4999, 2}};
+  const struct {
+    double in, out;
+  } cases[] = {{0.5, 0},     {1.5, 2},      {2.5, 2},    {-0.5, 0},  {-1.5, -2},
+               {127.5, 128}, {191.25, 191}, {63.75, 64}, {2.4999, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(roundHalfEven(c.in), c.out);
@@ -66,11 +70,18 @@ TEST(Numbers, ConversionsRaiseOverflow) {
 }
 
 TEST(Numbers, FixedFormat) {
-  const struct { double in; char sep; const char* out; } cases[] = {
-      {5, '.', "5.00"},          {65280, '.', "65280.00"}, {17, ',', "17,00"}, {16711680, ',', "16711680,00"},
-      {0.125, '.', "0.13"},      {1234.5678, '.', "1234.57"}, {0.004, '.', "0.00"}, {-0.25, '.', "-0.25"},
-      {-0.001, '.', "0.00"},     {1.005, '.', "1.01"},     {0, '.', "0.00"},     {-2.5, '.', "-2.50"},
-      {99.995, '.', "100.00"},   {1e20, '.', "100000000000000000000.00"},
+  const struct {
+    double in;
+    char sep;
+    const char* out;
+  } cases[] = {
+      {5, '.', "5.00"},        {65280, '.', "65280.00"},
+      {17, ',', "17,00"},      {16711680, ',', "16711680,00"},
+      {0.125, '.', "0.13"},    {1234.5678, '.', "1234.57"},
+      {0.004, '.', "0.00"},    {-0.25, '.', "-0.25"},
+      {-0.001, '.', "0.00"},   {1.005, '.', "1.01"},
+      {0, '.', "0.00"},        {-2.5, '.', "-2.50"},
+      {99.995, '.', "100.00"}, {1e20, '.', "100000000000000000000.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
@@ -79,10 +90,23 @@ TEST(Numbers, FixedFormat) {
 }
 
 TEST(Numbers, SignedNumberForm) {
-  const struct { double in; const char* out; } cases[] = {
-      {12, " 12"},     {0.5, " .5"},        {-0.25, "-.25"},        {3.14, " 3.14"},  {16711680, " 16711680"},
-      {2, " 2"},       {0, " 0"},           {16777215, " 16777215"}, {-1, "-1"},      {1e15, " 1E+15"},
-      {123456789012345.0, " 123456789012345"}, {1234.57, " 1234.57"}, {-1.5e16, "-1.5E+16"},
+  const struct {
+    double in;
+    const char* out;
+  } cases[] = {
+      {12, " 12"},
+      {0.5, " .5"},
+      {-0.25, "-.25"},
+      {3.14, " 3.14"},
+      {16711680, " 16711680"},
+      {2, " 2"},
+      {0, " 0"},
+      {16777215, " 16777215"},
+      {-1, "-1"},
+      {1e15, " 1E+15"},
+      {123456789012345.0, " 123456789012345"},
+      {1234.57, " 1234.57"},
+      {-1.5e16, "-1.5E+16"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
@@ -99,17 +123,58 @@ TEST(Numbers, NumberToTextFollowsSeparator) {
 }
 
 TEST(Numbers, TypedTextUnderRegionalSettings) {
-  const struct { const char* text; char sep; bool numeric; double value; } cases[] = {
-      {"150", '.', true, 150},   {" -5 ", '.', true, -5},  {"1.5", '.', true, 1.5}, {"1,5", ',', true, 1.5},
-      {"1,5", '.', true, 15},    {"1.5", ',', true, 15},   {"abc", '.', false, 0},  {"", '.', false, 0},
-      {"1e3", '.', true, 1000},  {"+.5", '.', true, 0.5},  {"1e", '.', false, 0},   {"-", '.', false, 0},
+  const struct {
+    const char* text;
+    char sep;
+    bool numeric;
+    double value;
+  } cases[] = {
+      {"150", '.', true, 150},  {" -5 ", '.', true, -5}, {"1.5", '.', true, 1.5}, {"1,5", ',', true, 1.5},
+      {"1,5", '.', true, 15},   {"1.5", ',', true, 15},  {"abc", '.', false, 0},  {"", '.', false, 0},
+      {"1e3", '.', true, 1000}, {"+.5", '.', true, 0.5}, {"1e", '.', false, 0},   {"-", '.', false, 0},
       {"12abc", '.', false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(isNumericText(c.text, c.sep), c.numeric);
-    if (c.numeric) EXPECT_DOUBLE_EQ(textToNumber(c.text, c.sep), c.value);
-    else EXPECT_THROW(textToNumber(c.text, c.sep), RuntimeError);
+    if (c.numeric)
+      EXPECT_DOUBLE_EQ(textToNumber(c.text, c.sep), c.value);
+    else
+      EXPECT_THROW(textToNumber(c.text, c.sep), RuntimeError);
+  }
+}
+
+}  // namespace tintora
+
+namespace tintora {
+
+// Exchange-file numbers: short plain decimals take a quick path that must give exactly the double the
+// full conversion gives, and everything else still goes through it.
+TEST(Numbers, InvariantFieldNumbersAreExact) {
+  std::mt19937_64 random(13);
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    std::string text = (random() % 4 == 0) ? "-" : "";
+    const int point = static_cast<int>(random() % (digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    double expected = 0, got = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    ASSERT_TRUE(parseInvariantNumber(std::string_view(text), got)) << text;
+    EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(expected)) << text;
+  }
+  const struct {
+    const char* text;
+    bool number;
+    double value;
+  } cases[] = {{"5.", true, 5}, {".25", true, 0.25}, {"-0", true, -0.0}, {"1e3", true, 1000}, {".", false, 0},
+               {"-", false, 0}, {"1.2.3", false, 0}, {"+5", true, 5},    {"1e999", false, 0}};
+  for (const auto& c : cases) {
+    double got = 0;
+    EXPECT_EQ(parseInvariantNumber(std::string_view(c.text), got), c.number) << c.text;
+    if (c.number) EXPECT_EQ(got, c.value) << c.text;
   }
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// The export as a user would write it in plain C++: read both files whole, a hash map from value to
+// colour, one output buffer, one write. colourOf(value) gives the host colour of a value.
+template <class ColourOf>
+void plainExport(const std::string& folder, ColourOf&& colourOf) {
+  auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  auto eachLine = [](const std::string& text, auto&& handle) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string_view line(text.data() + start, end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      const std::size_t comma = line.find(',');
+      if (comma != std::string_view::npos) handle(line.substr(0, comma), line.substr(comma + 1));
+      start = end + 1;
+    }
+  };
+  auto number = [](std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+
+  std::unordered_map<double, int32_t> colours;
+  eachLine(readAll(folder + "/col.tmp"), [&](std::string_view value, std::string_view) {
+    const double v = number(value);
+    colours[v] = colourOf(v);
+  });
+  std::string out;
+  eachLine(readAll(folder + "/lut.tmp"), [&](std::string_view value, std::string_view key) {
+    const auto found = colours.find(number(value));
+    char buffer[64];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, number(key), std::chars_format::fixed, 2).ptr);
+    out += ',';
+    const double colour = found == colours.end() ? 0 : found->second;
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, colour, std::chars_format::fixed, 2).ptr);
+    out += "\r\n";
+  });
+  std::ofstream(folder + "/lut.tmp", std::ios::binary) << out;
+}
