@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -147,19 +147,18 @@ class LightnessProfile : public QWidget {
     p.fillRect(rect(), QColor(0xE0, 0xE0, 0xE0));
     const int samples = std::max(2, width());
     const std::vector<int32_t> columns = columnColours(model_, samples);
-    QPainterPath path;
+    QPolygonF line(samples);
     for (int i = 0; i < samples; ++i) {
       const double lightness = cieLightness(columns[static_cast<std::size_t>(i)]);
-      const QPointF at(i * (width() - 1.0) / (samples - 1), (height() - 1) * (1 - lightness / 100));
-      if (i == 0) {
-        path.moveTo(at);
-      } else {
-        path.lineTo(at);
-      }
+      line[i] = QPointF(i * (width() - 1.0) / (samples - 1), (height() - 1) * (1 - lightness / 100));
     }
+    // A cosmetic pen is drawn by Qt's quick line stroker; a wider one would be outlined and filled,
+    // which costs a frame's budget on a ramp whose lightness zigzags.
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1.5));
-    p.drawPath(path);
+    QPen pen(Qt::black, 1);
+    pen.setCosmetic(true);
+    p.setPen(pen);
+    p.drawPolyline(line);
     p.setPen(QColor(90, 90, 90));
     p.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, "L* 100");
     p.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignBottom, "L* 0");
