@@ -7,6 +7,7 @@
 
 #include "ramps/ramp.h"
 #include "ramps/utf8.h"
+#include "util/byte_order_mark.h"
 
 namespace tintora {
 
@@ -23,9 +24,7 @@ constexpr int kMaxDepth = 64;
 
 class JsonParser {
  public:
-  explicit JsonParser(std::string_view bytes) : text_(bytes) {
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
-  }
+  explicit JsonParser(std::string_view bytes) : text_(withoutUtf8Mark(bytes)) {}
 
   JsonValue document() {
     JsonValue v = value(1);

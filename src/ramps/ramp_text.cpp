@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "lut/color_eval.h"
+#include "util/byte_order_mark.h"
 #include "util/numbers.h"
 
 namespace tintora {
 
 std::vector<TextLine> splitLines(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  bytes = withoutUtf8Mark(bytes);
   std::vector<TextLine> lines;
   std::size_t pos = 0, number = 1;
   while (pos < bytes.size()) {

@@ -5,6 +5,7 @@
 
 #include "ramps/ramp.h"
 #include "ramps/utf8.h"
+#include "util/byte_order_mark.h"
 
 namespace tintora {
 
@@ -20,9 +21,7 @@ constexpr int kMaxDepth = 64;
 
 class XmlParser {
  public:
-  explicit XmlParser(std::string_view bytes) : text_(bytes) {
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
-  }
+  explicit XmlParser(std::string_view bytes) : text_(withoutUtf8Mark(bytes)) {}
 
   XmlElement document() {
     skipMisc(true);

@@ -5,7 +5,7 @@
 namespace tintora {
 
 std::string_view skipByteOrderMark(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return bytes.substr(3);
+  bytes = withoutUtf8Mark(bytes);
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
     throw RuntimeError(err::TypeMismatch, "The file is UTF-16 text; save it as ANSI or UTF-8 text");
   return bytes;
