@@ -37,7 +37,7 @@ constexpr int kWheelStepTwips = ColorBarRow::kHeight;
 
 }  // namespace
 
-LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(stdText(QWidget::font().toString())) {
+LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner) {
   setObjectName("LUTBrowser");
   setWindowTitle("LUT Browser");
   resize(twipsSize(LutBrowser::kInnerWidth, LutBrowser::kInnerHeight));

@@ -17,10 +17,10 @@ RowBarView::RowBarView(ColorBarRow& model, QWidget* parent) : QWidget(parent), m
 }
 
 void RowBarView::redraw() {
-  if (!picture_.isNull() && model_.barBoxes() == drawnBoxes_ && model_.barMin() == drawnMin_ &&
+  if (!picture_.isNull() && model_.barSlices() == drawnSlices_ && model_.barMin() == drawnMin_ &&
       model_.barMax() == drawnMax_)
     return;
-  drawnBoxes_ = model_.barBoxes();
+  drawnSlices_ = model_.barSlices();
   drawnMin_ = model_.barMin();
   drawnMax_ = model_.barMax();
   picture_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -28,7 +28,7 @@ void RowBarView::redraw() {
   QPainter p(&picture_);
   const double range = drawnMax_ - drawnMin_;
   const double w = width();
-  for (const BarBox& box : drawnBoxes_) {
+  for (const BarSlice& box : drawnSlices_) {
     // Every box spans the bar's height; x maps the bar's range onto its width.
     const double left = range != 0 ? (box.left - drawnMin_) / range * w : 0;
     const double right = range != 0 ? (box.right - drawnMin_) / range * w : w;

@@ -25,7 +25,7 @@ class RowBarView : public QWidget {
  private:
   ColorBarRow& model_;
   QImage picture_;
-  std::vector<BarBox> drawnBoxes_;
+  std::vector<BarSlice> drawnSlices_;
   double drawnMin_ = 0, drawnMax_ = 0;
 };
 
