@@ -9,6 +9,7 @@
 #include "browser/folder_lists.h"
 #include "browser/lut_browser.h"
 #include "browser/lut_fitting.h"
+#include "large_style.h"
 #include "lut/bar_slices.h"
 #include "lut/lut_file.h"
 #include "support/fakes.h"
@@ -101,16 +102,7 @@ void BM_AddRowsOfLargeStyle(benchmark::State& state) {
   const fs::path dir(services.folder.folder);
   fs::create_directories(dir / "myLuts");
   constexpr int kRamps = 3200;
-  {
-    std::ofstream style(dir / "myLuts" / "style.xml", std::ios::binary);
-    style << "<!DOCTYPE qgis_style>\n<qgis_style version=\"2\">\n  <colorramps>\n";
-    for (int k = 0; k < kRamps; ++k)
-      style << "    <colorramp type=\"gradient\" name=\"ramp " << k << "\">\n"
-            << "      <prop k=\"color1\" v=\"" << k % 256 << ",0,0,255\"/>\n"
-            << "      <prop k=\"color2\" v=\"0,0," << k % 256 << ",255\"/>\n"
-            << "      <prop k=\"stops\" v=\"0.5;0," << k % 256 << ",0,255\"/>\n    </colorramp>\n";
-    style << "  </colorramps>\n</qgis_style>\n";
-  }
+  bench::writeLargeStyle(dir / "myLuts" / "style.xml", kRamps);
   for (auto _ : state) {
     LutBrowser browser;
     browser.setDataMin(12.5f);

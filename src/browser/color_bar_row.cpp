@@ -31,18 +31,13 @@ void ColorBarRow::setApplyOptions(int16_t option) {
 
 void ColorBarRow::setFilePath(const std::string& path) {
   pathText_ = path;
-  notify();
+  notify();  // the path shows while the file is read, and above its report
   std::vector<Ramp> ramps = loader_(path);
-  show(ramps.empty() ? Ramp{} : std::move(ramps.front()));
+  showRamp(path, ramps.empty() ? Ramp{} : std::move(ramps.front()));
 }
 
 void ColorBarRow::showRamp(const std::string& path, Ramp ramp) {
   pathText_ = path;
-  notify();
-  show(std::move(ramp));
-}
-
-void ColorBarRow::show(Ramp ramp) {
   if (!ramp.name.empty()) lutName_ = ramp.name;
   part_.setRamp(std::move(ramp));
   refit();

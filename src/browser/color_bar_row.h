@@ -86,7 +86,6 @@ class ColorBarRow {
   const std::string& barToolTip() const { return barToolTip_; }
 
  private:
-  void show(Ramp ramp);
   void refit();
   void notify();
 

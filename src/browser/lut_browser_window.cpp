@@ -207,10 +207,14 @@ void LutBrowserWindow::applyLayout() {
   options.setWidth(std::max(options.width(), options_[2]->geometry().right() + 8));  // room for the captions
   optionFrame_->setGeometry(options);
   cancel_->setGeometry(pixels(model_.cancel));
+  // Only rows that moved or changed visibility are touched: a file of thousands of ramps adds its
+  // rows one by one, and each addition lays the window out again.
   for (std::size_t i = 0; i < rowWidgets_.size() && i < model_.rowCount(); ++i) {
     const LutBrowser::Row& row = model_.row(i);
-    rowWidgets_[i]->setGeometry(pixels(row.rect));
-    rowWidgets_[i]->setVisible(row.visible);
+    ColorBarRowWidget* widget = rowWidgets_[i];
+    const QRect rect = pixels(row.rect);
+    if (widget->geometry() != rect) widget->setGeometry(rect);
+    if (widget->isHidden() == row.visible) widget->setVisible(row.visible);
   }
   const struct {
     QScrollBar* bar;

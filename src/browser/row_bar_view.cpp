@@ -20,6 +20,12 @@ void RowBarView::redraw() {
   if (!picture_.isNull() && model_.barSlices() == drawnSlices_ && model_.barMin() == drawnMin_ &&
       model_.barMax() == drawnMax_)
     return;
+  // Drawn when it is painted: of thousands of rows only those in view are.
+  picture_ = QImage();
+  update();
+}
+
+void RowBarView::paintPicture() {
   drawnSlices_ = model_.barSlices();
   drawnMin_ = model_.barMin();
   drawnMax_ = model_.barMax();
@@ -36,21 +42,16 @@ void RowBarView::redraw() {
     const int x1 = static_cast<int>(std::ceil(std::clamp(std::max(left, right), -1.0, w + 1)));
     p.fillRect(QRect(x0, 0, std::max(1, x1 - x0), height()), qColorOf(box.color));
   }
-  update();
 }
 
 void RowBarView::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) paintPicture();
   QPainter p(this);
-  if (picture_.isNull()) {
-    p.fillRect(rect(), palette().color(QPalette::Base));
-    return;
-  }
   p.drawImage(0, 0, picture_);
 }
 
 void RowBarView::resizeEvent(QResizeEvent*) {
   picture_ = QImage();
-  redraw();
 }
 
 void RowBarView::mouseMoveEvent(QMouseEvent* event) {

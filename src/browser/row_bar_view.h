@@ -23,6 +23,8 @@ class RowBarView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void paintPicture();
+
   ColorBarRow& model_;
   QImage picture_;
   std::vector<BarSlice> drawnSlices_;
