@@ -41,7 +41,7 @@ std::optional<MILut::RunStatus> MILut::takeValues() {
     return std::nullopt;
   } catch (const std::exception& e) {
     // As on the export road: reported, the host told, the program ended; no bare window is left.
-    showMessage(errorReportText(asRuntimeError(e)));
+    reportError("", e);
     return RunStatus::Failed;
   }
 }
@@ -126,7 +126,7 @@ MILut::RunStatus MILut::exportColours() {
     }
     return RunStatus::Exported;
   } catch (const std::exception& e) {
-    showMessage(errorReportText(asRuntimeError(e)));
+    reportError("", e);
     return RunStatus::Failed;
   }
 }
