@@ -44,8 +44,9 @@ struct ExportFixture {
 };
 
 // The plain reference with our colours, so that both write the same table.
-void plainExportWithOurColours(const std::string& folder, const LUTCtl& control) {
-  ::plainExport(folder, [&](double v) { return toHostColor(control.ClutInterpolate(static_cast<float>(v))); });
+void plainExportWithOurColours(const std::string& folder, const LUTCtl& control, bool synced = false) {
+  ::plainExport(
+      folder, [&](double v) { return toHostColor(control.ClutInterpolate(static_cast<float>(v))); }, synced);
 }
 
 // Ours, from the same files: the values read as start-up reads them, then the confirmed export
@@ -65,7 +66,8 @@ double median(std::vector<double> v) {
 }
 
 // Ours and the plain reference in turns, on the same files: ratio is the median of ours over the
-// median of the reference. Both must write the same lut.tmp.
+// median of the reference, ratio_synced over a reference that also writes through a flushed
+// temporary file as ours does. All must write the same lut.tmp.
 void BM_ExportAgainstPlain(benchmark::State& state) {
   ExportFixture f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   plainExportWithOurColours(f.env.folder.folder, f.model.LUTCtl1());
@@ -73,8 +75,11 @@ void BM_ExportAgainstPlain(benchmark::State& state) {
   f.env.write("lut.tmp", f.exportInput);
   ourExport(f);
   if (f.env.read("lut.tmp") != plainWritten) state.SkipWithError("the two exports wrote different tables");
+  f.env.write("lut.tmp", f.exportInput);
+  plainExportWithOurColours(f.env.folder.folder, f.model.LUTCtl1(), true);
+  if (f.env.read("lut.tmp") != plainWritten) state.SkipWithError("the synced reference wrote another table");
 
-  std::vector<double> ours, plain;
+  std::vector<double> ours, plain, synced;
   for (auto _ : state) {
     f.env.write("lut.tmp", f.exportInput);
     auto start = std::chrono::steady_clock::now();
@@ -85,10 +90,16 @@ void BM_ExportAgainstPlain(benchmark::State& state) {
     start = std::chrono::steady_clock::now();
     plainExportWithOurColours(f.env.folder.folder, f.model.LUTCtl1());
     plain.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+
+    f.env.write("lut.tmp", f.exportInput);
+    start = std::chrono::steady_clock::now();
+    plainExportWithOurColours(f.env.folder.folder, f.model.LUTCtl1(), true);
+    synced.push_back(milliseconds(std::chrono::steady_clock::now() - start));
   }
   state.counters["ours_ms"] = median(ours);
   state.counters["plain_ms"] = median(plain);
   state.counters["ratio"] = median(ours) / median(plain);
+  state.counters["ratio_synced"] = median(ours) / median(synced);
   state.counters["values"] = static_cast<double>(state.range(0));
   state.counters["lines"] = static_cast<double>(state.range(1));
 }
