@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -196,6 +197,30 @@ class ProgramCopy {
     stderrText = program.readAllStandardError().toStdString();
     return ended;
   }
+  // Starts the program and waits until its editor is on the screen, then stops it. True when the editor
+  // appeared (within 20 s) before the program ended. Qt's accessibility log names each window it shows,
+  // which the offscreen platform gives no other way to see from outside.
+  bool showsItsEditor(QProcessEnvironment environment, const QStringList& arguments = {}) {
+    environment.insert("QT_LOGGING_RULES", "qt.accessibility.cache.debug=true");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(launcher_, arguments);
+    if (!program.waitForStarted(10000)) return false;
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray log;
+    bool shown = false;
+    while (!shown && program.state() == QProcess::Running && waited.elapsed() < 20000) {
+      program.waitForReadyRead(100);
+      log += program.readAllStandardError();
+      shown = log.contains("name=\"Palettina\"");
+    }
+    const bool running = program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished(5000);
+    stderrText = log.toStdString();
+    return shown && running;
+  }
   int exitCode = -1;
   std::string stderrText;
 
@@ -211,15 +236,14 @@ QProcessEnvironment offscreen() {
 }
 
 // Without col.tmp the program ends at once showing nothing; with one it shows the editor and waits
-// for the user (it is stopped after a while).
+// for the user (it is stopped once the editor is up).
 void expectTheDesignedStart(ProgramCopy& copy, const std::string& folder, const QProcessEnvironment& environment,
                             const QStringList& arguments = {}) {
   EXPECT_TRUE(copy.endsWithin(20000, environment, arguments)) << copy.stderrText;
   EXPECT_EQ(copy.exitCode, kExitFailed) << copy.stderrText;  // it did nothing
   std::ofstream(nativePath(folder + "/col.tmp")) << "0,1\r\n50,2\r\n100,3\r\n";
-  EXPECT_FALSE(copy.endsWithin(3000, environment, arguments))
-      << "with a col.tmp the editor stays up until the user leaves it; it ended with " << copy.exitCode << ": "
-      << copy.stderrText;
+  EXPECT_TRUE(copy.showsItsEditor(environment, arguments))
+      << "with a col.tmp the editor shows and stays up until the user leaves it: " << copy.stderrText;
   fs::remove(nativePath(folder + "/col.tmp"));
 }
 
