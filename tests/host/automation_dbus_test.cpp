@@ -107,17 +107,19 @@ TEST_F(DBusAutomation, NoCompanionOrNoHostIsReported) {
 }
 
 // A host that takes its time over Do: the windows keep repainting while the program waits, the
-// pointer says it waits, and the command counts as delivered.
+// pointer says it waits (once the call has waited a while), and the command counts as delivered.
 TEST_F(DBusAutomation, ASlowHostKeepsTheWindowResponsive) {
   StandIn host({"--do-delay", "1500", "HUEPAINT.MBX"});
   ASSERT_TRUE(host.ready());
-  bool ticked = false, waitPointer = false;
+  bool ticked = false, waitPointer = false, earlyPointer = true;
+  QTimer::singleShot(100, [&] { earlyPointer = QGuiApplication::overrideCursor() != nullptr; });
   QTimer::singleShot(300, [&] {
     ticked = true;
     waitPointer = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
   });
   EXPECT_TRUE(NotifyHost(0));
   EXPECT_TRUE(ticked) << "the event loop must run while the host works";
+  EXPECT_FALSE(earlyPointer) << "the wait pointer shows only once a call has waited 200 ms";
   EXPECT_TRUE(waitPointer);
   EXPECT_FALSE(QGuiApplication::overrideCursor()) << "the pointer is back once the call is over";
   EXPECT_TRUE(env.messages.shown.empty());
