@@ -2,7 +2,7 @@
 
 #include "lut/lut_file.h"
 #include "ramps/ramp_files.h"
-#include "util/services.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
@@ -27,7 +27,7 @@ std::vector<Ramp> readRowRamps(const std::string& path) {
     RampReadResult result = readRampFile(path, std::nullopt);
     if (!result.ramps.empty()) ramps = std::move(result.ramps);
   } catch (const RampReadError& error) {
-    use<MessageService>().show(error.what(), "LoadLut", MessageButtons::Ok, MessageIcon::None);
+    reportError("LoadLut", error);
   }
   return ramps;
 }
