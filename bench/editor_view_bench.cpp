@@ -1,65 +1,26 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
-
 #include <QApplication>
-#include <QMouseEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <algorithm>
+#include <vector>
 
 #include "editor/color_bar_view.h"
 #include "editor/details_panel_window.h"
 #include "editor/editor_window.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
+#include "editor_fixture.h"
 #include "host/lut_control_model.h"
 #include "support/fakes.h"
 #include "util/services.h"
 
 namespace tintora {
 namespace {
-
-// The values of a ramp of stops whose middle stop stands alone in a gap a quarter of the ramp
-// wide, so that a drag can move it by whole pixels between its neighbours.
-std::vector<float> gappedRamp(int stops) {
-  const int middle = stops / 2, gap = std::max(8, stops / 4);
-  std::vector<float> values(static_cast<std::size_t>(stops));
-  for (int i = 0; i < stops; ++i)
-    values[static_cast<std::size_t>(i)] = static_cast<float>(i < middle ? i : i == middle ? i + gap / 2 : i + gap);
-  return values;
-}
-
-// An editor window over that ramp, the data range spanning it.
-struct Editor {
-  testing::FakeExit exit;  // the confirming buttons may end the program
-  testing::FakeSeparator separator;
-  ScopedService<ProgramExit> exitScope{exit};
-  ScopedService<DecimalSeparator> separatorScope{separator};
-  LUTCtl control;
-  EditorWindow window{control.editor()};
-
-  // With everyValue, a data value (and so an object count) on every stop.
-  explicit Editor(int stops, bool everyValue = false) {
-    const std::vector<float> values = gappedRamp(stops);
-    const int n = everyValue ? stops : 2;
-    CellTable range(1, n, 1, 2);
-    for (int i = 1; i <= n; ++i) {
-      range.at(i, 1) = Cell(static_cast<double>(everyValue ? values[static_cast<std::size_t>(i - 1)]
-                                                           : (i == 1 ? values.front() : values.back())));
-      range.at(i, 2) = Cell(static_cast<double>(1 + i % 7));
-    }
-    control.SetValues(range, -1, 2);
-    LutTable table;
-    for (int i = 0; i < stops; ++i)
-      table.push_back(LutEntry::stop(values[static_cast<std::size_t>(i)], static_cast<uint8_t>(i % 6),
-                                     (i * 2654435761u) & 0xFFFFFF, 0));
-    control.editor().SetLutTable(table);
-    window.show();
-    QApplication::processEvents();
-  }
-};
+using bench::Editor;
 
 void sendMove(GraphView* graph, QPointF at) {
   QMouseEvent move(QEvent::MouseMove, at, graph->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -78,8 +39,9 @@ class Drag {
     px_ = e.window.graph()->tabRect(middle_).center().x();
     const std::vector<QImage> one = pictureAt(0), other = pictureAt(1);
     for (std::size_t k = 0; k < one.size(); ++k)
-      if (one[k] == other[k]) state.SkipWithError(k == 0 ? "the drag leaves the colour bar as it was"
-                                                         : "the drag leaves the details panel as it was");
+      if (one[k] == other[k])
+        state.SkipWithError(k == 0 ? "the drag leaves the colour bar as it was"
+                                   : "the drag leaves the details panel as it was");
   }
   // One move; false (the benchmark told) when the stop stayed where it was.
   bool move() {

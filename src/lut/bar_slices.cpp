@@ -35,8 +35,8 @@ float stepShape(uint8_t code, double j, double fraction, StepFraction precision)
 
 // The slices of segment i (from entry i to entry i + 1), appended to out; steps are u wide and the
 // bar runs from low to high.
-void appendSegment(std::vector<BarSlice>& out, const LutTable& table, std::size_t i, double u, double low,
-                   double high, const BarSlicing& how) {
+void appendSegment(std::vector<BarSlice>& out, const LutTable& table, std::size_t i, double u, double low, double high,
+                   const BarSlicing& how) {
   const LutEntry& a = table[i];
   const LutEntry& b = table[i + 1];
   const auto c1 = stopColor(a), c2 = stopColor(b);

@@ -193,9 +193,9 @@ TEST_F(EditorFixture, TheTableAndTheBarAfterDragsEqualAFullRebuild) {
     const float low = editor.row(k - 1).GetValue(), high = editor.row(k + 1).GetValue();
     switch (random() % 8) {
       case 0: editor.GraphColorTab_MouseDown(k, R, LutEditor::kShift, 0, 0); break;  // grab
-      case 1: editor.GraphColorTab_Click(k); break;                                   // drop (or choose a colour)
-      case 2: release(low + unit(random) * (high - low)); break;                      // add a stop
-      case 3: editor.GraphColorTab_MouseDown(k, R, LutEditor::kCtrl, 0, 0); break;    // delete one
+      case 1: editor.GraphColorTab_Click(k); break;                                  // drop (or choose a colour)
+      case 2: release(low + unit(random) * (high - low)); break;                     // add a stop
+      case 3: editor.GraphColorTab_MouseDown(k, R, LutEditor::kCtrl, 0, 0); break;   // delete one
       case 4: editor.row(k).cmbMethod_Click(static_cast<int>(random() % 6)); break;
       case 5: editor.undo(); break;
       default:  // drag the grabbed stop, sometimes outside its limits
