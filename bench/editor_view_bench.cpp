@@ -103,6 +103,25 @@ void BM_DragFrameWithDetails(benchmark::State& state) {
 }
 BENCHMARK(BM_DragFrameWithDetails)->Arg(3)->Arg(32767)->Unit(benchmark::kMillisecond);
 
+// Opening the details panel over 32767 values with a stop each, up to its first frame on screen.
+void BM_OpenDetails(benchmark::State& state) {
+  Editor e(static_cast<int>(state.range(0)), true);
+  DetailsPanelWindow* details = e.window.details();
+  for (auto _ : state) {
+    e.window.toggleDetails();
+    QApplication::processEvents();  // shown and painted
+    state.PauseTiming();
+    if (!details->isVisible()) {
+      state.SkipWithError("the panel did not open");
+      break;
+    }
+    e.window.toggleDetails();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenDetails)->Arg(3)->Arg(32767)->Unit(benchmark::kMillisecond);
+
 // Scrolling the rows by one page, with the window repainted.
 void BM_ScrollFrame(benchmark::State& state) {
   Editor e(32767);

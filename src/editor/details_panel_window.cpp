@@ -219,8 +219,21 @@ void DetailsPanelWindow::modelChanged(unsigned what) {
 
 void DetailsPanelWindow::showEvent(QShowEvent* event) {
   refresh();
-  refreshWarnings();
+  // What is visible comes first: the checks of 32767 classes take longer than a frame.
+  warningsTimer_->stop();
+  warnings_->setText("Checking the colours...");
+  checkAfterPaint_ = true;
   QWidget::showEvent(event);
+}
+
+void DetailsPanelWindow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!checkAfterPaint_) return;
+  // Run once this frame is on screen.
+  checkAfterPaint_ = false;
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible()) refreshWarnings();
+  });
 }
 
 void DetailsPanelWindow::refresh() {

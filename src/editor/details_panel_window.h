@@ -33,6 +33,7 @@ class DetailsPanelWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void refresh();
@@ -47,6 +48,7 @@ class DetailsPanelWindow : public QWidget {
   QLabel* totals_;
   QComboBox* preview_;
   bool pending_ = false;
+  bool checkAfterPaint_ = false;  // shown, the checks not yet run: they wait for the first frame
   QTimer* warningsTimer_;
 };
 

@@ -55,8 +55,9 @@ TEST_F(DetailsPanelTest, IntervalTableCountsAddUpAndWarningsShowACloseDeuteranop
   double sum = 0;
   for (int k = 0; k < 4; ++k) sum += table->data(table->index(k, 3)).toString().toDouble();
   EXPECT_EQ(sum, editor.objectTotal()) << "the interval table's objects add up to every object";
-  EXPECT_TRUE(window.details()->warnings().join('\n').contains("Classes 2 and 3 look alike with Deuteranopia"))
-      << window.details()->warnings().join('\n').toStdString();
+  // The checks follow the panel's first frame.
+  QTRY_VERIFY2(window.details()->warnings().join('\n').contains("Classes 2 and 3 look alike with Deuteranopia"),
+               qPrintable(window.details()->warnings().join('\n')));
 
   editor.Graph_MouseUp(LutEditor::kLeftButton, 0, 0.05f, 0);  // the panel follows the edits
   QTRY_COMPARE(table->rowCount(), 5);
