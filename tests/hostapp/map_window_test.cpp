@@ -79,9 +79,13 @@ TEST_F(MapFixture, TheWindowCountsShowsTooltipsZoomsAndPans) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   auto* status = window.findChild<QLabel*>("status");
   ASSERT_NE(status, nullptr);
-  EXPECT_EQ(status->text(), "0 objects coloured, 1 without shape, 2 without value");
+  // Counted as the log counts them at start-up, with the projection named.
+  const QString counted = ", 1 without shape, 1 without value, 1 with a value that is not a number; " +
+                          QString::fromStdString(layer.projection);
+  EXPECT_EQ(status->text().toStdString(), ("0 of 7 objects coloured" + counted).toStdString());
   window.setColours(colours());
-  EXPECT_EQ(status->text(), "5 objects coloured, 1 without shape, 2 without value");
+  EXPECT_EQ(status->text().toStdString(), ("5 of 7 objects coloured" + counted).toStdString());
+  EXPECT_TRUE(layer.projection.starts_with("Lambert azimuthal equal-area")) << layer.projection;
 
   MapView* view = window.view();
   const std::optional<QPoint> overA = pointOver(*view, 0);
