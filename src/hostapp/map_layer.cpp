@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
 
+#include "util/legend_numbers.h"
 #include "util/numbers.h"
 
 namespace tintora {
@@ -151,12 +151,10 @@ void requireDegrees(const std::vector<MapObject>& objects, const std::string& fi
         any = true;
       }
   if (!any || fitsTheGlobe(extent)) return;
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << file << ": the coordinates reach from " << extent.MinX << ", " << extent.MinY << " to " << extent.MaxX
-       << ", " << extent.MaxY << ", which are not degrees of longitude and latitude, though the layer says "
-       << (crsName.empty() ? "it is geographic" : "its coordinates are " + crsName);
-  throw LayerError(text.str());
+  throw LayerError(file + ": the coordinates reach from " + peopleNumber(extent.MinX) + ", " +
+                   peopleNumber(extent.MinY) + " to " + peopleNumber(extent.MaxX) + ", " + peopleNumber(extent.MaxY) +
+                   ", which are not degrees of longitude and latitude, though the layer says " +
+                   (crsName.empty() ? std::string("it is geographic") : "its coordinates are " + crsName));
 }
 
 // A transformation into WGS 84 longitude and latitude for geographic layers in another datum; none
@@ -217,8 +215,8 @@ void setValueFromText(MapObject& object, const std::string& text) {
 
 MapLayer readLayer(const LayerRequest& request) {
   const DatasetPath where = splitLayerPath(request.path);
-  requireDbf(where.file);
   GDALDatasetUniquePtr dataset = openVector(where.file);
+  requireDbf(where.file);
   OGRLayer* layer = findLayer(*dataset, where);
   OGRFeatureDefn& definition = *layer->GetLayerDefn();
   const int keyIndex = findField(definition, request.keyField, where.file);
