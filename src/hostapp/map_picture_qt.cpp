@@ -118,7 +118,8 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
       y += rowHeight + kRowGap;
       rowHeight = lineHeight;
     }
-    const QPointF at(x, y);
+    // Whole pixels, so the outlines are as crisp in an SVG as in a PNG.
+    const QPointF at(std::round(x), std::round(y));
     x += itemWidth + kMargin;
     return at;
   };
@@ -127,7 +128,7 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
     const QPointF at = place(kSwatch + kGap + textWidth);
     LegendLayout::Item item;
     item.kind = kind;
-    item.swatch = QRectF(at.x(), at.y() + (lineHeight - kSwatch) / 2, kSwatch, kSwatch);
+    item.swatch = QRectF(at.x(), at.y() + std::round((lineHeight - kSwatch) / 2), kSwatch, kSwatch);
     item.label = QRectF(at.x() + kSwatch + kGap, at.y() + (lineHeight - metrics.height()) / 2, textWidth,
                         metrics.height());
     item.text = text;
@@ -179,36 +180,40 @@ double MapPicture::legendHeight(double width) const {
 void MapPicture::paintLegend(QPainter& painter, const QRectF& area) const {
   painter.save();
   painter.translate(area.topLeft());
-  painter.setRenderHint(QPainter::Antialiasing, false);
+  // Outlines on pixel centres: one crisp pixel wide on any device.
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  auto outline = [&](const QRectF& rect) { painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5)); };
   const LegendLayout layout = layoutLegend(QFontMetricsF(painter.font(), painter.device()), area.width());
   painter.setPen(kText);
   for (const LegendLayout::Item& item : layout.items) {
     switch (item.kind) {
       case LegendLayout::Item::Swatch:
         painter.fillRect(item.swatch, hostColour(legend_.entries[item.entry].colour));
-        painter.drawRect(item.swatch);
+        outline(item.swatch);
         break;
       case LegendLayout::Item::NoValue:
         painter.fillRect(item.swatch, kNoData);
         painter.fillRect(item.swatch, QBrush(kNoDataHatch, Qt::BDiagPattern));
-        painter.drawRect(item.swatch);
+        outline(item.swatch);
         break;
       case LegendLayout::Item::Bar: {
         // Each pixel column takes the colour of the last value at or below its position; the last
         // column is the top value's, so the bar ends in the ramp's top colour.
         const double low = legend_.entries.front().low, high = legend_.entries.back().low;
-        const int columns = std::max(1, int(item.swatch.width()));
+        const QRectF inside = item.swatch.adjusted(1, 1, -1, -1);  // within the outline
+        const int columns = std::max(1, int(inside.width()));
         std::size_t step = 0;
         for (int c = 0; c < columns; ++c) {
           const double value = columns > 1 ? low + (high - low) * c / (columns - 1) : high;
           while (step + 1 < legend_.entries.size() && legend_.entries[step + 1].low <= value) ++step;
           if (c + 1 == columns) step = legend_.entries.size() - 1;
-          painter.fillRect(QRectF(item.swatch.left() + c, item.swatch.top(), 1, item.swatch.height()),
+          painter.fillRect(QRectF(inside.left() + c, inside.top(), 1, inside.height()),
                            hostColour(legend_.entries[step].colour));
         }
-        painter.drawRect(item.swatch);
+        outline(item.swatch);
         for (const LegendLayout::Tick& tick : layout.ticks) {
-          painter.drawLine(QPointF(tick.x, item.swatch.bottom()), QPointF(tick.x, item.swatch.bottom() + kTickLength));
+          const double x = std::floor(tick.x) + 0.5;
+          painter.drawLine(QPointF(x, item.swatch.bottom()), QPointF(x, item.swatch.bottom() + kTickLength));
           painter.drawText(tick.label, Qt::AlignLeft | Qt::AlignVCenter, tick.text);
         }
         break;
