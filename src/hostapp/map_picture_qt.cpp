@@ -162,7 +162,11 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
       const double textWidth = metrics.horizontalAdvance(text);
       // Centred under its tick, kept within the bar's ends, and left out where it would touch the last.
       const double left = std::clamp(tickX - textWidth / 2, at.x() - kMargin / 2, at.x() + barWidth + kMargin / 2 - textWidth);
-      if (left < lastRight + kGap) continue;
+      // A label that would touch the last one is left out; its tick mark stays.
+      if (left < lastRight + kGap) {
+        layout.ticks.push_back({tickX, {}, {}});
+        continue;
+      }
       lastRight = left + textWidth;
       layout.ticks.push_back({tickX, QRectF(left, at.y() + kBarHeight + kTickLength + 1, textWidth, metrics.height()), text});
     }
@@ -214,7 +218,7 @@ void MapPicture::paintLegend(QPainter& painter, const QRectF& area) const {
         for (const LegendLayout::Tick& tick : layout.ticks) {
           const double x = std::floor(tick.x) + 0.5;
           painter.drawLine(QPointF(x, item.swatch.bottom()), QPointF(x, item.swatch.bottom() + kTickLength));
-          painter.drawText(tick.label, Qt::AlignLeft | Qt::AlignVCenter, tick.text);
+          if (!tick.text.isEmpty()) painter.drawText(tick.label, Qt::AlignLeft | Qt::AlignVCenter, tick.text);
         }
         break;
       }

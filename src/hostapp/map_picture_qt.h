@@ -31,7 +31,7 @@ struct LegendLayout {
   struct Tick {
     double x = 0;  // where the tick mark goes
     QRectF label;
-    QString text;
+    QString text;  // empty where the label would touch the one before
   };
   std::vector<Item> items;
   std::vector<Tick> ticks;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QHelpEvent>
@@ -213,6 +214,9 @@ TEST_F(MapFixture, TheBarEndsInTheTopColourWithRoundTicks) {
   const LegendLayout layout = bar.layoutLegend(QFontMetricsF(QApplication::font()), 960);
   QStringList ticks;
   for (const auto& tick : layout.ticks) ticks << tick.text;
+  for (std::size_t i = 1; i < layout.ticks.size(); ++i)
+    if (!layout.ticks[i].text.isEmpty())
+      EXPECT_GT(layout.ticks[i].label.left(), layout.ticks[i - 1].label.right()) << "labels touch";
   EXPECT_EQ(ticks.join(' ').toStdString(), "0.05 0.10 0.15 0.20 0.25 0.30");
   const QImage image = bar.renderLegend(960);
   const QRectF area = layout.items.front().swatch;
@@ -258,6 +262,28 @@ TEST_F(MapFixture, TheLegendFilesAgree) {
         ++differing;
     }
   EXPECT_LE(differing, png.width() * png.height() / 50) << "of " << png.width() * png.height();
+}
+
+// Export… writes what the extension asks for; a name it cannot write says so in the status line.
+// The window keeps inside the screen's available area (the suite runs this at a scale factor of 2 too).
+TEST_F(MapFixture, TheWindowExportsAndKeepsInsideTheScreen) {
+  MapWindow window(picture);
+  window.showWithinScreen();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QRect available = window.screen()->availableGeometry();
+  EXPECT_TRUE(available.contains(window.frameGeometry())) << "the window at " << window.frameGeometry().x() << ","
+                                                          << window.frameGeometry().y() << " "
+                                                          << window.frameGeometry().width() << "x"
+                                                          << window.frameGeometry().height() << " passes the screen";
+  window.setColours(colours());
+  QTemporaryDir folder;
+  EXPECT_TRUE(window.exportTo(folder.filePath("map.png"), false));
+  EXPECT_EQ(QImage(folder.filePath("map.png")).size(), window.view()->size() * window.devicePixelRatioF());
+  EXPECT_TRUE(window.exportTo(folder.filePath("legend.csv"), true));
+  EXPECT_TRUE(QFileInfo(folder.filePath("legend.csv")).size() > 0);
+  EXPECT_FALSE(window.exportTo(folder.filePath("map.bmp"), false));
+  EXPECT_TRUE(window.findChild<QLabel*>("status")->text().endsWith("the name should end in .png, .svg or .csv"));
+  EXPECT_NE(window.findChild<QAction*>("export"), nullptr);
 }
 
 TEST_F(MapFixture, RecolourAsksForAnotherRun) {
