@@ -132,7 +132,10 @@ const QString kNaturalEarth =
 // (Africa and Europe in the middle, not on a rim), and no edge across more than half the picture (an
 // object smeared across the cut would draw one).
 TEST(MapWorld, TheWorldIsCentredAndNotSmearedAcrossTheCut) {
-  if (!QFileInfo::exists(kNaturalEarth)) GTEST_SKIP() << "needs Debian's python3-geopandas";
+  if (!QFileInfo::exists(kNaturalEarth)) {
+    if (qEnvironmentVariableIsSet("TINTORA_REQUIRE_PEERS")) FAIL() << "no " << kNaturalEarth.toStdString();
+    GTEST_SKIP() << "needs Debian's python3-geopandas";
+  }
   MapLayer layer = readLayer({kNaturalEarth.toStdString(), "name", "pop_est"});
   projectLayer(layer);
   EXPECT_EQ(layer.projection, "Equal Earth centred on 0°");
@@ -245,7 +248,10 @@ TEST_F(MapFixture, TheLegendFilesAgree) {
             "3.0 – 4.0,3,4,#0000ff,1,0.142857\r\n"
             "≥ 4.0,4,,#000000,1,0.142857\r\n"
             "no value,,,,2,0.285714\r\n");
-  if (rsvg.isEmpty()) GTEST_SKIP() << "needs rsvg-convert (Debian's librsvg2-bin)";
+  if (rsvg.isEmpty()) {
+    if (qEnvironmentVariableIsSet("TINTORA_REQUIRE_PEERS")) FAIL() << "no rsvg-convert";
+    GTEST_SKIP() << "needs rsvg-convert (Debian's librsvg2-bin)";
+  }
   const QImage png(folder.filePath("legend.png"));
   QProcess convert;
   convert.start(rsvg, {"-w", QString::number(png.width()), "-h", QString::number(png.height()), "-b", "white", "-o",
