@@ -171,7 +171,7 @@ class LightnessProfile : public QWidget {
 DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidget(owner, Qt::Tool), model_(model) {
   setObjectName("Details");
   setWindowTitle("Details");
-  resize(360, 560);
+  resize(kDesignedSize);
   auto* layout = new QVBoxLayout(this);
   preview_ = new QComboBox(this);
   preview_->setObjectName("Preview");

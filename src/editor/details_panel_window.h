@@ -25,6 +25,8 @@ class DetailsPanelWindow : public QWidget {
   Q_OBJECT
  public:
   explicit DetailsPanelWindow(LutEditor& model, QWidget* owner);
+  // Its size where the screen has room (the editor narrows it on a small screen).
+  static constexpr QSize kDesignedSize{360, 560};
 
   // The editor's change report; cheap until the panel is shown.
   void modelChanged(unsigned what);

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
+#include <algorithm>
 #include <vector>
 
 #include "controls/color_picker_widget.h"
@@ -177,14 +178,30 @@ void EditorWindow::toggleDetails() {
   if (details_->isVisible()) {
     details_->hide();
   } else {
-    // Beside the window: on its right where the screen has room, else on its left, else at the edge.
+    // Beside the window: on its right where the screen has room, else on its left, else on the side
+    // with more room, narrowed to it (not below its minimum); never taller than the screen or past it.
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
     const QRect frame = frameGeometry();
-    const int width = details_->frameGeometry().width();
-    int x = frame.right() + 4;
-    if (!screen.isNull() && x + width > screen.right())
-      x = frame.left() - 4 - width >= screen.left() ? frame.left() - 4 - width : screen.right() - width;
-    details_->move(x, frame.top());
+    // The frame is known only once the window manager has it; allow at least a border and a title bar.
+    const QSize frameExtra = (details_->frameGeometry().size() - details_->size()).expandedTo(QSize(8, 32));
+    if (!screen.isNull()) {
+      const int roomRight = screen.right() - frame.right() - 4, roomLeft = frame.left() - 4 - screen.left();
+      const int side = std::max(roomRight, roomLeft) - frameExtra.width();
+      const int narrowest = std::min(details_->minimumSizeHint().width(), screen.width() - frameExtra.width());
+      const QSize fits(std::max(side, narrowest), screen.height() - frameExtra.height());
+      // An explicit minimum lets the panel's layout squeeze below its own on a small screen.
+      details_->setMinimumSize(details_->minimumSizeHint().boundedTo(fits));
+      details_->resize(DetailsPanelWindow::kDesignedSize.boundedTo(fits).expandedTo(details_->minimumSize()));
+    }
+    const int width = details_->width() + frameExtra.width(), height = details_->height() + frameExtra.height();
+    int x = frame.right() + 4, y = frame.top();
+    if (!screen.isNull()) {
+      if (x + width > screen.right() + 1)
+        x = frame.left() - 4 - width >= screen.left() ? frame.left() - 4 - width : screen.right() + 1 - width;
+      x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - width));
+      y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - height));
+    }
+    details_->move(x, y);
     details_->show();
   }
   detailsToggle_->setChecked(details_->isVisible());
