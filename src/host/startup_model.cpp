@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/automation.h"
+#include "host/builtin_presets.h"
 #include "host/exchange_table.h"
 #include "lut/color_eval.h"
 #include "util/misc_files.h"
@@ -32,6 +33,8 @@ std::optional<MILut::RunStatus> MILut::takeValues() {
   try {
     const std::string path = joinPath(programFolder(), kValuesFile);
     if (!FileExists(path)) return RunStatus::FailedSilently;
+    // A program folder's first run brings the presets, so the browser has them from the start.
+    createMyLutsWithPresets(programFolder());
     const int16_t n = countValuesFile(path);
     if (n < 0) return RunStatus::FailedSilently;  // already reported (a file too long to count, or unreadable)
     if (n > 0) GetOrderedFile(path);
