@@ -169,21 +169,27 @@ std::string peopleNumber(double value, const NumberStyle& style) {
 }
 
 std::string legendCsv(const std::vector<LegendRow>& rows) {
+  return legendTable(rows, ',');
+}
+
+std::string legendTable(const std::vector<LegendRow>& rows, char separator) {
   long long total = 0;
   for (const LegendRow& row : rows) total += row.count;
-  auto quoted = [](const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  const std::string special = std::string(1, separator) + "\"\r\n";
+  auto quoted = [&](const std::string& text) {
+    if (text.find_first_of(special) == std::string::npos) return text;
     std::string out = "\"";
     for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
   };
   auto plain = [](double value) { return peopleNumber(value); };
-  std::string out = "label,from,to,colour,count,share\r\n";
+  const std::string sep(1, separator);
+  std::string out = "label" + sep + "from" + sep + "to" + sep + "colour" + sep + "count" + sep + "share\r\n";
   for (const LegendRow& row : rows) {
     char colour[8] = "";
     if (row.colour >= 0) std::snprintf(colour, sizeof colour, "#%06x", unsigned(row.colour) & 0xFFFFFFu);
-    out += quoted(row.label) + ',' + (row.openBelow ? "" : plain(row.from)) + ',' + (row.openAbove ? "" : plain(row.to)) +
-           ',' + colour + ',' + std::to_string(row.count) + ',' +
+    out += quoted(row.label) + sep + (row.openBelow ? "" : plain(row.from)) + sep +
+           (row.openAbove ? "" : plain(row.to)) + sep + colour + sep + std::to_string(row.count) + sep +
            (total > 0 ? peopleNumber(std::round(double(row.count) / double(total) * 1e6) / 1e6) : std::string("0")) +
            "\r\n";
   }

@@ -48,5 +48,7 @@ struct LegendRow {
   long long count = 0;
 };
 std::string legendCsv(const std::vector<LegendRow>& rows);
+// The same table with another field separator (a tab for the clipboard).
+std::string legendTable(const std::vector<LegendRow>& rows, char separator);
 
 }  // namespace tintora
