@@ -162,6 +162,9 @@ int runMapCommand(int argc, char** argv) {
     std::printf("%s\n%s", kUsage, kHelp);
     return 0;
   }
+  // The layer first: what is wrong with it is said even where no window could open.
+  std::optional<MapLayer> layer = load(*options);
+  if (!layer) return 1;
   // The picture needs no screen: a headless run draws on the offscreen platform, chosen on our own
   // command line so that Tintora, which inherits the environment, still opens on the user's display.
   std::vector<char*> qtArgs{argv[0]};
@@ -170,9 +173,6 @@ int runMapCommand(int argc, char** argv) {
   int qtArgc = int(qtArgs.size());
   qtArgs.push_back(nullptr);
   QApplication app(qtArgc, qtArgs.data());
-
-  std::optional<MapLayer> layer = load(*options);
-  if (!layer) return 1;
   MapPicture picture(*layer);
 
   const QString program =
