@@ -92,9 +92,13 @@ std::string countsText(const MapLayer& layer, const std::vector<int32_t>* colour
     notNumbers += object.valueKind == MapObject::Value::NotANumber ? 1 : 0;
   }
   const std::string objects = std::to_string(layer.objects.size()) + " objects";
-  return (colours ? std::to_string(coloured) + " of " + objects + " coloured" : objects) + ", " +
-         std::to_string(withoutShape) + " without shape, " + std::to_string(missing) + " without value, " +
-         std::to_string(notNumbers) + " with a value that is not a number";
+  std::string text = colours ? std::to_string(coloured) + " of " + objects + " coloured" : objects;
+  // Only what there is: the line stays short enough for a status bar.
+  const std::pair<int, const char*> parts[] = {
+      {withoutShape, " without shape"}, {missing, " without value"}, {notNumbers, " with a value that is not a number"}};
+  for (const auto& [count, what] : parts)
+    if (count > 0) text += ", " + std::to_string(count) + what;
+  return text;
 }
 
 ColourReading readColours(std::string_view bytes, const MapLayer& layer) {

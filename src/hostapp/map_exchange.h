@@ -47,8 +47,9 @@ struct ColourReading {
 ColourReading readColours(std::string_view bytes, const MapLayer& layer);
 
 // What the log and the status line say of the objects, counted alike in both: "7 objects, 1 without
-// shape, 1 without value, 1 with a value that is not a number", and once colours came, "5 of 7 objects
-// coloured, ..." (`colours` as readColours gives them; null before any came).
+// shape, 1 without value, 1 with a value that is not a number" (a part whose count is 0 left out),
+// and once colours came, "5 of 7 objects coloured, ..." (`colours` as readColours gives them; null
+// before any came).
 std::string countsText(const MapLayer& layer, const std::vector<int32_t>* colours);
 
 }  // namespace tintora

@@ -34,6 +34,8 @@ MapWindow::MapWindow(MapPicture& picture, QWidget* parent)
   exporting->setToolTip("Write the map or its legend as a PNG picture, an SVG drawing or a CSV table");
   auto* status = new QLabel(this);
   status->setObjectName("status");
+  // A long line is cut rather than widening the window past a small screen; its tooltip has it all.
+  status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statusBar()->addWidget(status, 1);
   showStatus();
 }
@@ -62,6 +64,7 @@ void MapWindow::showStatus() {
   QString text = countsText();
   if (!picture_.layer().projection.empty()) text += "; " + QString::fromStdString(picture_.layer().projection);
   status->setText(message_.isEmpty() ? text : text + " — " + message_);
+  status->setToolTip(status->text());
 }
 
 bool MapWindow::exportTo(const QString& path, bool legendOnly) {
