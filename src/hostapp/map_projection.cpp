@@ -137,6 +137,12 @@ double centralMeridian(const OGRSpatialReference& target) {
   return 0;
 }
 
+bool hasLongEdges(const MapRing& ring) {
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+    if (std::max(std::abs(ring[i + 1].x - ring[i].x), std::abs(ring[i + 1].y - ring[i].y)) > kLongestEdge) return true;
+  return false;
+}
+
 MapRing densified(const MapRing& ring) {
   MapRing out;
   out.reserve(ring.size());
@@ -179,9 +185,9 @@ void cutAtTheAntimeridian(std::vector<MapRing>& rings, double centre) {
     }
     const int first = int(std::floor((low + 180) / 360)), last = int(std::ceil((high + 180) / 360)) - 1;
     for (int strip = first; strip <= std::max(first, last); ++strip) {
-      MapRing piece = first == last ? ring : clippedBetween(ring, -180 + 360.0 * strip, 180 + 360.0 * strip);
+      MapRing piece = first >= last ? std::move(ring) : clippedBetween(ring, -180 + 360.0 * strip, 180 + 360.0 * strip);
       if (piece.size() < 3) continue;
-      piece = densified(piece);
+      if (hasLongEdges(piece)) piece = densified(piece);
       for (MapPoint& p : piece)
         p.x = std::clamp(p.x - 360.0 * strip, -180 + kCutInset, 180 - kCutInset) + centre;
       out.push_back(std::move(piece));

@@ -87,6 +87,21 @@ TEST(MapLoop, TheColoursOfTheProgramReachThePicture) {
   }
 }
 
+// --size and --scale make the picture, --svg the drawing and --legend the legend alone.
+TEST(MapLoop, ThePicturesAreWrittenAsAsked) {
+  QTemporaryDir folder;
+  const HostRun run =
+      runHost({"--layer", kLayer, "--key", "name", "--value", "rate", "--tintora", kBin + "/tintora_standin_painter",
+               "--folder", folder.path(), "--png", folder.filePath("map.png"), "--size", "400x300", "--scale", "2",
+               "--svg", folder.filePath("map.svg"), "--legend", folder.filePath("legend.csv")});
+  ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+  EXPECT_EQ(QImage(folder.filePath("map.png")).size(), QSize(800, 600));
+  const QByteArray svg = readAll(folder.filePath("map.svg"));
+  EXPECT_TRUE(svg.contains("viewBox=\"0 0 400 300\"")) << svg.left(400).toStdString();
+  EXPECT_TRUE(readAll(folder.filePath("legend.csv")).startsWith("label,from,to,colour,count,share\r\n"));
+  EXPECT_TRUE(run.output.contains("Legend written to " + folder.filePath("legend.csv"))) << run.output.toStdString();
+}
+
 // No G0, no picture: the host says why and ends with a failure.
 TEST(MapLoop, WithoutColoursTheHostSaysWhy) {
   const struct {
