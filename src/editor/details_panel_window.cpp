@@ -22,6 +22,7 @@
 #include "editor/editor_texts.h"
 #include "editor/graph_layout.h"
 #include "editor/legend_drawing.h"
+#include "lut/channels_qt.h"
 #include "lut/color_eval.h"
 #include "lut/colour_difference.h"
 #include "util/bridge_qt.h"
@@ -62,10 +63,6 @@ NumberStyle editorNumberStyle() {
   return NumberStyle{std::string(1, decimalSeparator()), ""};
 }
 
-QColor rgbColour(int32_t rgb) {
-  return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
-}
-
 }  // namespace
 
 QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio) {
@@ -79,7 +76,7 @@ QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio) {
     const QRectF rect(box.x, box.y, box.width, box.height);
     if (box.fill >= 0) {
       painter.setRenderHint(QPainter::Antialiasing, false);
-      painter.fillRect(rect, rgbColour(box.fill));
+      painter.fillRect(rect, qColorOf(box.fill));
       painter.setRenderHint(QPainter::Antialiasing);
     }
     if (box.outline) {

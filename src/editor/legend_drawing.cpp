@@ -124,8 +124,8 @@ LegendDrawing editorLegendDrawing(const LutEditor& editor, const NumberStyle& st
   drawing.width = kWidth;
   const std::vector<LegendRow> rows = editorLegendRows(editor, style);
   double y = kMargin;
-  auto swatchRow = [&](const LegendRow& row) {
-    drawing.boxes.push_back({kMargin, y + (kRow - kSwatch) / 2, kSwatch, kSwatch, row.colour, true});
+  auto swatchRow = [&](const LegendRow& row, int32_t colorRef) {
+    drawing.boxes.push_back({kMargin, y + (kRow - kSwatch) / 2, kSwatch, kSwatch, colorRef, true});
     drawing.texts.push_back({kMargin + kSwatch + 8, y + (kRow - kSwatch) / 2 + kBaselineDrop,
                              row.label + " (" + peopleNumber(double(row.count), 0, style) + ")"});
     y += kRow;
@@ -133,7 +133,7 @@ LegendDrawing editorLegendDrawing(const LutEditor& editor, const NumberStyle& st
   std::size_t outsideRow = rows.size();
   if (!rows.empty() && rows.back().openBelow) outsideRow = rows.size() - 1;
   if (showsClasses(editor)) {
-    for (std::size_t i = 0; i < outsideRow; ++i) swatchRow(rows[i]);
+    for (std::size_t i = 0; i < outsideRow; ++i) swatchRow(rows[i], intervalColour(editor, int(i)));
   } else if (editor.rowCount() >= 2) {
     std::vector<float> stops;
     for (int k = 0; k < editor.rowCount(); ++k) stops.push_back(editor.row(k).GetValue());
@@ -142,7 +142,7 @@ LegendDrawing editorLegendDrawing(const LutEditor& editor, const NumberStyle& st
     // One row of pixels each, the top one the last stop's colour.
     for (int r = 0; r < int(kBarHeight); ++r) {
       const double value = high > low ? high - (high - low) * r / (kBarHeight - 1) : high;
-      drawing.boxes.push_back({left, top + r, kBarWidth, 1, toHostColor(rampColour(editor, stops, value)), false});
+      drawing.boxes.push_back({left, top + r, kBarWidth, 1, rampColour(editor, stops, value), false});
     }
     drawing.boxes.push_back({left, top, kBarWidth, kBarHeight, -1, true});
     auto yOf = [&](double value) { return high > low ? top + (high - value) / (high - low) * (kBarHeight - 1) + 0.5 : top + kBarHeight / 2; };
@@ -156,7 +156,7 @@ LegendDrawing editorLegendDrawing(const LutEditor& editor, const NumberStyle& st
       for (float stop : stops) drawing.lines.push_back({left - kTick, yOf(stop), left, yOf(stop)});
     y = top + kBarHeight + kRow / 2;
   }
-  if (outsideRow < rows.size()) swatchRow(rows[outsideRow]);
+  if (outsideRow < rows.size()) swatchRow(rows[outsideRow], editor.noDataColor());
   drawing.height = std::ceil(y + kMargin);
   return drawing;
 }
@@ -169,7 +169,8 @@ std::string legendSvg(const LegendDrawing& drawing) {
   for (const LegendDrawing::Box& box : drawing.boxes) {
     if (box.fill >= 0)
       out += "<rect x=\"" + number(box.x) + "\" y=\"" + number(box.y) + "\" width=\"" + number(box.width) +
-             "\" height=\"" + number(box.height) + "\" fill=\"" + colourText(box.fill) + "\" shape-rendering=\"crispEdges\"/>\n";
+             "\" height=\"" + number(box.height) + "\" fill=\"" + colourText(toHostColor(box.fill)) +
+             "\" shape-rendering=\"crispEdges\"/>\n";
     if (box.outline)
       out += "<rect x=\"" + number(box.x + 0.5) + "\" y=\"" + number(box.y + 0.5) + "\" width=\"" +
              number(box.width - 1) + "\" height=\"" + number(box.height - 1) +

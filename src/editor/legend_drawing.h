@@ -20,7 +20,7 @@ class LutEditor;
 struct LegendDrawing {
   struct Box {
     double x = 0, y = 0, width = 0, height = 0;
-    int32_t fill = -1;     // red * 65536 + green * 256 + blue; -1: none
+    int32_t fill = -1;     // a COLORREF (0x00BBGGRR); -1: none
     bool outline = false;  // a one-pixel outline just inside it
   };
   struct Line {
