@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 namespace tintora {
 
@@ -15,11 +15,11 @@ constexpr double kLeastCoverage = 0.50;  // of the data's range
 std::string percent(double share, char decimalSeparator) {
   char buffer[32];
   const double value = share * 100;
-  if (value < 10)
-    std::snprintf(buffer, sizeof buffer, "%.1f", std::max(value, 0.1));
-  else
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-  std::string text = buffer;
+  // to_chars writes a point whatever the C library's locale; the user's separator goes in below.
+  const auto end = value < 10 ? std::to_chars(buffer, buffer + sizeof buffer, std::max(value, 0.1),
+                                              std::chars_format::fixed, 1)
+                              : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+  std::string text(buffer, end.ptr);
   std::replace(text.begin(), text.end(), '.', decimalSeparator);
   return text + " %";
 }

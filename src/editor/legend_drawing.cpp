@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "editor/editor_model.h"
 #include "lut/channels.h"
@@ -89,19 +88,13 @@ std::string escaped(const std::string& text) {
   return out;
 }
 
+// SVG numbers: a point whatever the locale (to_chars, not printf), three decimals at most.
 std::string number(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.3f", value);
-  std::string text = buffer;
+  char buffer[64];
+  std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3).ptr);
   text.erase(text.find_last_not_of('0') + 1);
   if (text.back() == '.') text.pop_back();
   return text;
-}
-
-std::string colourText(int32_t rgb) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "#%06x", unsigned(rgb) & 0xFFFFFFu);
-  return buffer;
 }
 
 }  // namespace
@@ -169,7 +162,7 @@ std::string legendSvg(const LegendDrawing& drawing) {
   for (const LegendDrawing::Box& box : drawing.boxes) {
     if (box.fill >= 0)
       out += "<rect x=\"" + number(box.x) + "\" y=\"" + number(box.y) + "\" width=\"" + number(box.width) +
-             "\" height=\"" + number(box.height) + "\" fill=\"" + colourText(toHostColor(box.fill)) +
+             "\" height=\"" + number(box.height) + "\" fill=\"" + hexColour(toHostColor(box.fill)) +
              "\" shape-rendering=\"crispEdges\"/>\n";
     if (box.outline)
       out += "<rect x=\"" + number(box.x + 0.5) + "\" y=\"" + number(box.y + 0.5) + "\" width=\"" +

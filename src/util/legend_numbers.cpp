@@ -168,6 +168,12 @@ std::string peopleNumber(double value, const NumberStyle& style) {
   return styled(std::string(buffer, end), style);
 }
 
+std::string hexColour(int32_t rgb) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "#%06x", unsigned(rgb) & 0xFFFFFFu);
+  return buffer;
+}
+
 std::string legendCsv(const std::vector<LegendRow>& rows) {
   return legendTable(rows, ',');
 }
@@ -186,8 +192,7 @@ std::string legendTable(const std::vector<LegendRow>& rows, char separator) {
   const std::string sep(1, separator);
   std::string out = "label" + sep + "from" + sep + "to" + sep + "colour" + sep + "count" + sep + "share\r\n";
   for (const LegendRow& row : rows) {
-    char colour[8] = "";
-    if (row.colour >= 0) std::snprintf(colour, sizeof colour, "#%06x", unsigned(row.colour) & 0xFFFFFFu);
+    const std::string colour = row.colour >= 0 ? hexColour(row.colour) : std::string();
     out += quoted(row.label) + sep + (row.openBelow ? "" : plain(row.from)) + sep +
            (row.openAbove ? "" : plain(row.to)) + sep + colour + sep + std::to_string(row.count) + sep +
            (total > 0 ? peopleNumber(std::round(double(row.count) / double(total) * 1e6) / 1e6) : std::string("0")) +

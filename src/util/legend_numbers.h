@@ -37,6 +37,9 @@ std::string peopleNumber(double value, int decimals, const NumberStyle& style = 
 // on in exponent form.
 std::string peopleNumber(double value, const NumberStyle& style = {});
 
+// A colour given as red * 65536 + green * 256 + blue, as "#rrggbb".
+std::string hexColour(int32_t rgb);
+
 // A legend as CSV: a header line, then per row its label, its bounds (empty where open), its colour
 // as #rrggbb (empty for no value), its count of objects and its share of all counted, point decimals,
 // CR LF. The share is of the sum of the rows' counts.
