@@ -178,8 +178,8 @@ void EditorWindow::toggleDetails() {
   if (details_->isVisible()) {
     details_->hide();
   } else {
-    // Beside the window: on its right where the screen has room, else on its left, else on the side
-    // with more room, narrowed to it (not below its minimum); never taller than the screen or past it.
+    // Beside the window: on its right where the screen has room, else on its left, narrowed to the
+    // room there is (not below its minimum); never taller than the screen or past it.
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
     const QRect frame = frameGeometry();
     // The frame is known only once the window manager has it; allow at least a border and a title bar.
@@ -196,8 +196,10 @@ void EditorWindow::toggleDetails() {
     const int width = details_->width() + frameExtra.width(), height = details_->height() + frameExtra.height();
     int x = frame.right() + 4, y = frame.top();
     if (!screen.isNull()) {
+      // Where neither side has room it goes over the row table at the screen's left edge, so the
+      // graph, OK and Cancel stay in view.
       if (x + width > screen.right() + 1)
-        x = frame.left() - 4 - width >= screen.left() ? frame.left() - 4 - width : screen.right() + 1 - width;
+        x = frame.left() - 4 - width >= screen.left() ? frame.left() - 4 - width : screen.left();
       x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - width));
       y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - height));
     }

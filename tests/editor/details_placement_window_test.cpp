@@ -30,6 +30,10 @@ TEST_F(DetailsPlacementTest, TheDetailsStayInsideTheScreen) {
                       window.frameGeometry().left() - screen.left() > DetailsPanelWindow::kDesignedSize.width() + 8;
     if (room && screen.contains(window.frameGeometry()))
       EXPECT_FALSE(details.intersects(window.frameGeometry())) << "the details cover the editor";
+    const QWidget* ok = window.findChild<QWidget*>("OK");
+    ASSERT_NE(ok, nullptr);
+    const QRect okOnScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    if (screen.contains(okOnScreen)) EXPECT_FALSE(details.intersects(okOnScreen)) << "the details cover OK";
     window.toggleDetails();
   }
 }
