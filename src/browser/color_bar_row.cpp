@@ -107,8 +107,10 @@ void ColorBarRow::LUT_Update() {
   }
   minText_ = valueText(table_.front().value);
   maxText_ = valueText(table_.back().value);
-  barMin_ = textToNumber(minText_, decimalSeparator());
-  barMax_ = textToNumber(maxText_, decimalSeparator());
+  // The bar spans the table's own ends: read back from their texts (a float's 7 digits do not
+  // always return the float), a bar warped onto the data could end a hair inside them.
+  barMin_ = table_.front().value;
+  barMax_ = table_.back().value;
   boxes_ = drawBarBoxes(table_, barMin_, barMax_);
   marker_ = placeRangeMarker(barMin_, barMax_, kBarLeft, kBarWidth, dataMin_, dataMax_);
   notify();

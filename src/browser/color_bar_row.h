@@ -111,7 +111,7 @@ class ColorBarRow {
 
   // What the view shows.
   const std::vector<BarBox>& barBoxes() const { return boxes_; }
-  double barMin() const { return barMin_; }  // the bar's range, read back from the min and max texts
+  double barMin() const { return barMin_; }  // the bar's range: the fitted table's first and last values
   double barMax() const { return barMax_; }
   const RangeMarker& marker() const { return marker_; }
   bool pathColorsSwapped() const { return pathSwapped_; }

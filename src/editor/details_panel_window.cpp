@@ -171,7 +171,7 @@ class LightnessProfile : public QWidget {
 DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidget(owner, Qt::Tool), model_(model) {
   setObjectName("Details");
   setWindowTitle("Details");
-  resize(360, 560);
+  resize(420, 560);
   auto* layout = new QVBoxLayout(this);
   preview_ = new QComboBox(this);
   preview_->setObjectName("Preview");
@@ -186,9 +186,19 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
   tableView_->setObjectName("Intervals");
   tableView_->setModel(table_);
   tableView_->verticalHeader()->setDefaultSectionSize(20);
-  tableView_->horizontalHeader()->setStretchLastSection(true);
-  const int widths[] = {100, 44, 48, 52};
-  for (int c = 0; c < 4; ++c) tableView_->setColumnWidth(c, widths[c]);
+  // The short columns take the width of their widest text (the caption, a method's name, seven
+  // digits of objects, "100.0 %"); the range, whose texts vary most, takes what is left, so the share
+  // stays in view at the panel's default width.
+  QHeaderView* header = tableView_->horizontalHeader();
+  const char* const widest[] = {nullptr, "", "Log+", "0000000", "100.0 %"};
+  for (int c = 1; c < 5; ++c) {
+    const QString caption = table_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int text = std::max(header->fontMetrics().horizontalAdvance(caption),
+                              tableView_->fontMetrics().horizontalAdvance(QString(widest[c])));
+    header->setSectionResizeMode(c, QHeaderView::Fixed);
+    header->resizeSection(c, text + 12);
+  }
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
   layout->addWidget(tableView_, 1);
   previews_ = new RampPreviews(model_, this);
   layout->addWidget(previews_);

@@ -130,11 +130,7 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   }
   connect(browse, &QPushButton::clicked, this, guarded([this] { model_.OpenBrowser_Click(); }));
   connect(save, &QPushButton::clicked, this, guarded([this] { model_.cmdSave_Click(); }));
-  connect(reset, &QPushButton::clicked, this, guarded([this] {
-            // The stops are no longer one per value: the box says so.
-            indiv_->setChecked(false);
-            model_.Command1_Click();
-          }));
+  connect(reset, &QPushButton::clicked, this, guarded([this] { model_.Command1_Click(); }));
   connect(cancel, &QPushButton::clicked, this, guarded([this] { model_.Cancel_Click(); }));
   connect(ok, &QPushButton::clicked, this, guarded([this] { model_.OK_Click(); }));
   connect(indiv_, &QCheckBox::clicked, this, guarded([this] { model_.Indiv_Click(); }));
@@ -198,6 +194,7 @@ void EditorWindow::modelChanged(unsigned what) {
   colorBar_->modelChanged(what);
   if (what & LutEditor::kReadouts) xtxt_->setText(qText(model_.xText()));
   if (what & LutEditor::kNoData) noData_->update();
+  if (what & LutEditor::kRows) indiv_->setChecked(model_.individualMark());
   if (what & LutEditor::kPreview) noData_->setPreview(model_.preview());
   if (what & (LutEditor::kCaption | LutEditor::kPreview)) {
     QString title = qText(model_.caption());
