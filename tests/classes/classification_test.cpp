@@ -1,0 +1,133 @@
+#include "classes/classification.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tintora {
+namespace {
+
+ClassData dataOf(std::vector<ClassValue> pairs) { return ClassData(std::move(pairs)); }
+
+ClassData plainData(const std::vector<double>& values) {
+  std::vector<ClassValue> pairs;
+  for (double v : values) pairs.push_back({v, 1});
+  return ClassData(pairs);
+}
+
+std::vector<double> countsOf(const Classification& c) {
+  std::vector<double> counts;
+  for (const ClassInterval& ci : c.classes) counts.push_back(ci.count);
+  return counts;
+}
+
+ClassParameters withMethod(ClassMethod method, int k = 5) {
+  ClassParameters p;
+  p.method = method;
+  p.classes = k;
+  return p;
+}
+
+TEST(ClassData, SortsMergesAndLeavesOutNoData) {
+  const ClassData data = dataOf({{3, 1}, {1, 2}, {3, 4}, {NAN, 5}, {2, 0}, {INFINITY, 1}, {4, -1}, {-0.0, 1}});
+  EXPECT_EQ(data.values(), (std::vector<double>{0, 1, 3}));
+  EXPECT_EQ(data.counts(), (std::vector<double>{1, 2, 5}));
+  EXPECT_EQ(data.dropped(), 4u);
+  EXPECT_EQ(data.total(), 8);
+}
+
+// Type 7 on the values repeated by their counts, as R's quantile(rep(v, c), p, type = 7).
+TEST(ClassData, QuantileIsTypeSevenOfTheExpandedValues) {
+  const ClassData data = dataOf({{1, 3}, {2, 1}, {10, 2}});  // 1 1 1 2 10 10
+  struct Case {
+    double p, expected;
+  } cases[] = {{0, 1}, {0.25, 1}, {0.5, 1.5}, {0.6, 2}, {0.7, 6}, {0.75, 8}, {1, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.p);
+    EXPECT_DOUBLE_EQ(data.quantile(c.p), c.expected);
+  }
+}
+
+TEST(Classification, EqualIntervalSplitsTheRangeEvenly) {
+  const Classification c = classify(plainData({0, 1, 2, 5, 9, 10}), withMethod(ClassMethod::Equal, 4));
+  ASSERT_TRUE(c.ok());
+  EXPECT_EQ(c.bounds, (std::vector<double>{0, 2.5, 5, 7.5, 10}));
+  // A value on a bound belongs to the class below (5 in the second class).
+  EXPECT_EQ(countsOf(c), (std::vector<double>{3, 1, 0, 2}));
+  EXPECT_DOUBLE_EQ(c.classes[1].share, 1.0 / 6);
+  EXPECT_EQ(c.classes[1].min, 5);
+  EXPECT_TRUE(c.classes[2].empty());
+  EXPECT_TRUE(std::isnan(c.classes[2].min));
+}
+
+TEST(Classification, QuantilesWeightByTheCountsAndMergeRepeatedBounds) {
+  // 10 objects: eight of them hold 0, so the lower quartiles all fall on 0.
+  const ClassData data = dataOf({{0, 8}, {5, 1}, {9, 1}});
+  const Classification c = classify(data, withMethod(ClassMethod::Quantile, 4));
+  ASSERT_TRUE(c.ok());
+  EXPECT_EQ(c.bounds, (std::vector<double>{0, 9}));
+  EXPECT_TRUE(c.fewerClasses);
+  EXPECT_FALSE(c.notes.empty());
+
+  const Classification even = classify(dataOf({{1, 2}, {2, 2}, {3, 2}, {4, 2}}), withMethod(ClassMethod::Quantile, 2));
+  EXPECT_EQ(even.bounds, (std::vector<double>{1, 2.5, 4}));
+  EXPECT_EQ(countsOf(even), (std::vector<double>{4, 4}));
+}
+
+TEST(Classification, MoreClassesThanValuesGiveFewerClassesWithANote) {
+  for (ClassMethod method : {ClassMethod::Equal, ClassMethod::Quantile, ClassMethod::Jenks, ClassMethod::MaxBreaks,
+                             ClassMethod::Geometric}) {
+    SCOPED_TRACE(methodName(method));
+    const Classification c = classify(plainData({1, 2, 4}), withMethod(method, 7));
+    ASSERT_TRUE(c.ok());
+    EXPECT_TRUE(c.fewerClasses);
+    EXPECT_LE(c.classCount(), 3);
+    ASSERT_FALSE(c.notes.empty());
+    EXPECT_NE(c.notes.front().find("only 3 distinct values"), std::string::npos) << c.notes.front();
+  }
+}
+
+TEST(Classification, BadInputNamesTheProblemAndClassesNothing) {
+  struct Case {
+    ClassParameters parameters;
+    std::vector<double> values;
+    const char* words;
+  };
+  ClassParameters geometric = withMethod(ClassMethod::Geometric);
+  ClassParameters fixed = withMethod(ClassMethod::Fixed);
+  fixed.width = 0;
+  ClassParameters tooMany = withMethod(ClassMethod::Fixed);
+  tooMany.width = 1e-6;
+  const Case cases[] = {
+      {geometric, {0, 1, 2}, "above zero"},
+      {geometric, {-3, 1, 2}, "-3"},
+      {fixed, {1, 2}, "width"},
+      {tooMany, {0, 1}, "more than"},
+      {withMethod(ClassMethod::Equal, 0), {1, 2}, "number of classes"},
+      {withMethod(ClassMethod::Quantile), {}, "no values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    const Classification result = classify(plainData(c.values), c.parameters);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find(c.words), std::string::npos) << result.error;
+    EXPECT_TRUE(result.classes.empty());
+  }
+}
+
+TEST(Classification, AllValuesEqualMakeOneClassInEveryMethod) {
+  for (ClassMethod method : kClassMethods) {
+    SCOPED_TRACE(methodName(method));
+    ClassParameters p = withMethod(method);
+    p.percentiles = {25, 50};
+    const Classification c = classify(dataOf({{7, 3}}), p);
+    ASSERT_TRUE(c.ok()) << c.error;
+    double total = 0;
+    for (const ClassInterval& ci : c.classes) total += ci.count;
+    EXPECT_EQ(total, 3);
+    EXPECT_GE(c.classCount(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace tintora
