@@ -262,7 +262,8 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
     case ClassMethod::Quantile: {
       const int k = classesFor(data, p.classes, result);
       std::vector<double> probabilities;
-      for (int j = 1; j < k; ++j) probabilities.push_back(static_cast<double>(j) / k);
+      // j * (1 / k), as R's seq(0, 1, 1 / k) forms the probabilities classInt passes to quantile().
+      for (int j = 1; j < k; ++j) probabilities.push_back(j * (1.0 / k));
       bounds = quantileBounds(data, probabilities);
       merged = mergeRepeats(bounds);
       break;
