@@ -1,9 +1,31 @@
 #include "classes/class_stops.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace tintora {
+
+namespace {
+
+// The float as the double of its shortest decimal text: the same float to every reader, and written
+// by the ramp formats as 93.015 rather than 93.01499938964844.
+double asWritten(float x) {
+  char text[32];
+  const auto printed = std::to_chars(text, text + sizeof text, x);
+  double value = x;
+  std::from_chars(text, printed.ptr, value);
+  return value;
+}
+
+LutEntry classStop(float value, int32_t colour, float upper) {
+  LutEntry entry = LutEntry::stop(value, kNone, colour, upper);
+  entry.value = asWritten(value);
+  entry.upper = asWritten(upper);
+  return entry;
+}
+
+}  // namespace
 
 std::vector<float> classStopValues(const Classification& classes, const ClassData& data, float firstStop,
                                    float lastStop) {
@@ -37,8 +59,8 @@ LutTable classStopTable(const Classification& classes, const ClassData& data, co
   if (stops.empty()) return table;
   auto colourOf = [&](std::size_t i) { return i < colours.size() ? colours[i] : (colours.empty() ? 0 : colours.back()); };
   for (std::size_t i = 0; i + 1 < stops.size(); ++i)
-    table.push_back(LutEntry::stop(stops[i], kNone, colourOf(i), stops[i + 1]));
-  table.push_back(LutEntry::stop(stops.back(), kNone, colourOf(stops.size() - 2), stops.back()));
+    table.push_back(classStop(stops[i], colourOf(i), stops[i + 1]));
+  table.push_back(classStop(stops.back(), colourOf(stops.size() - 2), stops.back()));
   return table;
 }
 

@@ -19,7 +19,8 @@ std::vector<float> classStopValues(const Classification& classes, const ClassDat
                                    float lastStop);
 
 // The editor's stop table for the classes: one "None" stop per class in its colour at its stop value,
-// and the last stop in the last class's colour; the upper items are the next stop's value.
+// and the last stop in the last class's colour; the upper items are the next stop's value. Values are
+// the doubles of the floats' shortest decimal text, so stopValue gives the float and files read 93.015.
 // `colours` holds one colour per class.
 LutTable classStopTable(const Classification& classes, const ClassData& data,
                         const std::vector<int32_t>& colours, float firstStop, float lastStop);

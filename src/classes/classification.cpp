@@ -103,13 +103,9 @@ std::vector<double> symmetricBounds(const ClassData& data, double centre, double
     reach = below;
   else
     reach = std::min(below, above);
+  // Astride, the middle class spans centre -/+ step / 2 and `reach` classes lie beyond it each side.
   std::vector<double> bounds;
-  for (double j = -reach; j <= reach; ++j) {
-    if (astride && j == reach) break;
-    const double b = centre + (j + offset) * step;
-    bounds.push_back(b);
-  }
-  if (astride) bounds.push_back(centre + (reach + offset) * step);
+  for (double j = -reach - (astride ? 1 : 0); j <= reach; ++j) bounds.push_back(centre + (j + offset) * step);
   // The side that reaches further than the kept steps ends in one class at the data's end.
   if (bounds.front() > lo) bounds.insert(bounds.begin(), lo);
   if (bounds.back() < hi) bounds.push_back(hi);
@@ -266,7 +262,8 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
     case ClassMethod::Quantile: {
       const int k = classesFor(data, p.classes, result);
       std::vector<double> probabilities;
-      for (int j = 1; j < k; ++j) probabilities.push_back(static_cast<double>(j) / k);
+      // j * (1 / k), as R's seq(0, 1, 1 / k) forms the probabilities classInt passes to quantile().
+      for (int j = 1; j < k; ++j) probabilities.push_back(j * (1.0 / k));
       bounds = quantileBounds(data, probabilities);
       merged = mergeRepeats(bounds);
       break;
@@ -370,9 +367,11 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
       const double iqr = q3 - q1;
       const double lower = q1 - p.hinge * iqr, upper = q3 + p.hinge * iqr;
       // Low outliers, the four quarters inside the whiskers, high outliers (mapclassify's six).
-      bounds = {std::min(lo, lower), lower, q1, q2, q3, upper};
-      if (hi > upper) bounds.push_back(hi);
+      bounds = {lower, q1, q2, q3, upper};
       merged = mergeRepeats(bounds);
+      // The low-outlier class stays, empty and of no width where no value lies below the whisker.
+      bounds.insert(bounds.begin(), std::min(lo, lower));
+      if (hi > upper) bounds.push_back(hi);
       break;
     }
     case ClassMethod::Geometric: {

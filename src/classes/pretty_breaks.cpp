@@ -88,19 +88,20 @@ double prettyUnit(double low, double high, int n) { return rPretty(low, high, n)
 
 std::vector<double> prettyBreaks(double low, double high, int n) {
   const Pretty z = rPretty(low, high, n);
-  // seq.int(l, u, length.out = n + 1): both ends exact, the inner values stepped from the nearer end.
+  // seq.int(l, u, length.out = n + 1) as R 4.2 forms it: both ends exact, the inner values stepped
+  // from the lower end.
   const int count = z.divisions + 1;
   std::vector<double> s(static_cast<std::size_t>(count));
   s.front() = z.low;
   if (count > 1) s.back() = z.high;
   if (count > 2) {
     const double by = (z.high - z.low) / (count - 1);
-    for (int i = 1; i < count - 1; ++i)
-      s[static_cast<std::size_t>(i)] = i < count / 2 ? z.low + i * by : z.high - (count - 1 - i) * by;
+    for (int i = 1; i < count - 1; ++i) s[static_cast<std::size_t>(i)] = z.low + i * by;
   }
   if (z.divisions) {
     // Rounding in the sequence leaves tiny values where zero is meant.
-    const double delta = (z.high - z.low) / z.divisions;
+    // As R forms it: diff(range(l, u) / n).
+    const double delta = z.high / z.divisions - z.low / z.divisions;
     for (double& x : s)
       if (std::fabs(x) < 1e-14 * delta) x = 0;
   }

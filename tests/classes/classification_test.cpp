@@ -131,3 +131,27 @@ TEST(Classification, AllValuesEqualMakeOneClassInEveryMethod) {
 
 }  // namespace
 }  // namespace tintora
+
+namespace tintora {
+namespace {
+
+TEST(Classification, ManualBreaksKeepWhatIsSoundAndSayWhatWasDropped) {
+  const BreakList list = parseBreakList("5; 2,abc 2\n 1e1\t-7 0x10 8");
+  EXPECT_EQ(list.values, (std::vector<double>{-7, 2, 5, 8, 10}));
+  ASSERT_EQ(list.notes.size(), 3u);
+  EXPECT_EQ(list.notes[0], "Not a number, dropped: \"abc\", \"0x10\".");
+  EXPECT_EQ(list.notes[1], "1 repeat dropped.");
+  EXPECT_EQ(list.notes[2], "Sorted into ascending order.");
+
+  ClassParameters p;
+  p.method = ClassMethod::Manual;
+  p.breaks = list.values;
+  const Classification c = classify(ClassData({{0, 1}, {3, 1}, {9, 1}}), p);
+  EXPECT_EQ(c.bounds, (std::vector<double>{0, 2, 5, 8, 9}));
+  ASSERT_EQ(c.notes.size(), 2u);
+  EXPECT_EQ(c.notes[0], "Break -7 dropped: it lies outside the data (0 to 9).");
+  EXPECT_EQ(parseBreakList("0 50 100 101", 0, 100).notes.front(), "Outside the data, dropped: \"0\", \"100\", \"101\".");
+}
+
+}  // namespace
+}  // namespace tintora
