@@ -199,7 +199,11 @@ ClassesWindow::ClassesWindow(LutEditor& model, GraphView* graph, QWidget* owner)
   connect(breaks_, &QPlainTextEdit::textChanged, this, changed);
   connect(colours_, &QComboBox::currentIndexChanged, this, changed);
   connect(reverse_, &QCheckBox::toggled, this, changed);
-  connect(centred_, &QCheckBox::toggled, this, changed);
+  connect(centred_, &QCheckBox::toggled, this, [this] {
+    astride_->setEnabled(centred_->isChecked());
+    propose();
+  });
+  astride_->setEnabled(false);
   connect(centre_, &QLineEdit::textChanged, this, changed);
   connect(astride_, &QCheckBox::toggled, this, changed);
   connect(suggest_, &QPushButton::clicked, this, [this] { suggest(); });
@@ -244,7 +248,12 @@ void ClassesWindow::open() {
   if (!isVisible()) {
     const QWidget* editor = parentWidget();
     const QScreen* screen = editor && editor->screen() ? editor->screen() : QApplication::primaryScreen();
-    placeBeside(editor ? editor->frameGeometry() : QRect(), screen ? screen->availableGeometry() : QRect());
+    QRect beside = editor ? editor->frameGeometry() : QRect();
+    // Beside the editor's details too, where they are open.
+    if (const QWidget* details = editor ? editor->findChild<QWidget*>("Details") : nullptr;
+        details && details->isVisible())
+      beside = beside.united(details->frameGeometry());
+    placeBeside(beside, screen ? screen->availableGeometry() : QRect());
     show();
   }
   raise();
@@ -315,16 +324,21 @@ void ClassesWindow::propose() {
   } else if (source.startsWith(kRampPrefix)) {
     p.colourSource.kind = ColourSource::Kind::Ramp;
     const std::size_t index = source.mid(kRampPrefix.size()).toULong();
-    try {
-      const RampRange range{model_.dataMin(), model_.dataMax()};
-      RampReadResult read = readRampFile(rampPaths_.at(index), std::nullopt, range);
-      if (!read.ramps.empty()) {
-        p.colourSource.ramp = std::move(read.ramps.front().table);
-        p.colourSource.noDataColor = read.ramps.front().noDataColor;
+    // Percent positions are placed on the data, so other data read the file again.
+    if (index != rampIndex_ || model_.dataMin() != rampMin_ || model_.dataMax() != rampMax_) {
+      rampIndex_ = index;
+      rampMin_ = model_.dataMin();
+      rampMax_ = model_.dataMax();
+      ramp_ = Ramp{};
+      try {
+        RampReadResult read = readRampFile(rampPaths_.at(index), std::nullopt, RampRange{rampMin_, rampMax_});
+        if (!read.ramps.empty()) ramp_ = std::move(read.ramps.front());
+      } catch (const std::exception&) {
+        // An unreadable file leaves the ramp empty, which the colours report as grey.
       }
-    } catch (const std::exception&) {
-      // An unreadable file leaves the ramp empty, which the colours report as grey.
     }
+    p.colourSource.ramp = ramp_.table;
+    p.colourSource.noDataColor = ramp_.noDataColor;
   } else {
     p.colourSource.scheme = stdText(source.mid(kBrewerPrefix.size()));
   }

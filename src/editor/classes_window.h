@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "editor/classes_proposal.h"
 #include "editor/editor_model.h"
+#include "ramps/ramp.h"
 
 class QCheckBox;
 class QComboBox;
@@ -57,6 +59,10 @@ class ClassesWindow : public QWidget {
   GraphView* graph_;
   ClassesProposal proposal_;
   std::vector<std::string> rampPaths_;  // the ramp files of the colour list, by its item data
+  // The ramp file read last, kept so that changing the method or k reads no file.
+  std::size_t rampIndex_ = SIZE_MAX;
+  float rampMin_ = 0, rampMax_ = 0;
+  Ramp ramp_;
   float firstStop_ = 0, lastStop_ = 0;
   bool building_ = false;
 

@@ -1,0 +1,68 @@
+#include "editor/classes_proposal.h"
+
+#include <gtest/gtest.h>
+
+namespace tintora {
+namespace {
+
+ClassesProposal proposalOver(std::vector<ClassValue> pairs, float first, float last) {
+  ClassesProposal p;
+  p.setData(ClassData(std::move(pairs)), first, last);
+  return p;
+}
+
+// The typed parameters are read in the user's separator; what cannot be read is named and nothing
+// is to be applied, while what can is classed.
+TEST(ClassesProposal, TypedParametersAreReadOrNamed) {
+  const std::vector<ClassValue> pairs = {{-4, 1}, {-1, 2}, {2, 1}, {6, 3}};
+  const struct {
+    const char* what;
+    ClassMethod method;
+    const char* width;
+    bool centred;
+    const char* centre;
+    char separator;
+    const char* message;  // the first message, "" for none
+    std::vector<float> stops;
+  } cases[] = {
+      // Bounds -4, -1.5, 1, 3.5, 6: each value a class of its own, the stops midway between them.
+      {"width in the comma form", ClassMethod::Fixed, "2,5", false, "", ',', "", {-4, -2.5f, 0.5f, 4, 6}},
+      {"width not a number", ClassMethod::Fixed, "wide", false, "", '.', "The width \"wide\" is not a number.", {}},
+      // Two classes of 5 on each side of 0 (bounds -5, 0, 5, 6): the first stop moves out to -5.
+      {"empty centre is 0", ClassMethod::Equal, "1", true, "", '.', "", {-5, 0.5f, 4, 6}},
+      {"centre not a number", ClassMethod::Equal, "1", true, "mid", '.', "The centre \"mid\" is not a number.", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClassesProposal p = proposalOver(pairs, -4, 6);
+    p.parameters.method = c.method;
+    p.parameters.classes = 2;
+    p.widthText = c.width;
+    p.centred = c.centred;
+    p.centreText = c.centre;
+    p.decimalSeparator = c.separator;
+    p.update();
+    EXPECT_EQ(p.messages().empty() ? std::string() : p.messages().front(), c.message);
+    EXPECT_EQ(p.canApply(), !c.stops.empty());
+    EXPECT_EQ(p.stops(), c.stops);
+  }
+}
+
+TEST(ClassesProposal, TheStopTableIsOneNoneStopPerClassInItsColour) {
+  ClassesProposal p = proposalOver({{1, 1}, {2, 1}, {10, 1}, {11, 1}}, 1, 11);
+  p.parameters.method = ClassMethod::Jenks;
+  p.parameters.classes = 2;
+  p.colourSource.scheme = "Blues";  // a 2-class set is below its smallest: the note says so
+  p.update();
+  ASSERT_TRUE(p.canApply());
+  const LutTable table = p.stopTable();
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[1].value, 6);
+  EXPECT_EQ(table[0].method, kNone);
+  EXPECT_EQ(table[0].color, p.colours()[0]);
+  EXPECT_EQ(table[2].color, p.colours()[1]) << "the last stop keeps the last class's colour";
+  EXPECT_FALSE(p.messages().empty());
+}
+
+}  // namespace
+}  // namespace tintora
