@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "editor/editor_model.h"
+#include "support/fakes.h"
+
 namespace tintora {
 namespace {
 
@@ -48,6 +53,24 @@ TEST(ClassesProposal, TypedParametersAreReadOrNamed) {
   }
 }
 
+// The editor's 32-bit values reach the classes as the decimals they came from, each one reading
+// back to its float, in the same order.
+TEST(ClassesProposal, TheDataAreTheValuesFilesDecimals) {
+  CellTable pairs(1, 4, 1, 2);
+  const double values[] = {-1e-7, 0.012, 0.3, 1397715000};
+  for (int i = 1; i <= 4; ++i) {
+    pairs.at(i, 1) = Cell(values[i - 1]);
+    pairs.at(i, 2) = Cell(1.0);
+  }
+  DataRange range;
+  range.takePairs(pairs, '.', true);
+  const ClassData data = classDataOf(range);
+  const std::vector<double> expected = {-1e-7, 0.012, 0.3, 1397715000};
+  EXPECT_EQ(data.values(), expected);
+  for (std::size_t i = 0; i < data.size(); ++i)
+    EXPECT_EQ(static_cast<float>(data.value(i)), range.distribution()[i].value);
+}
+
 TEST(ClassesProposal, TheStopTableIsOneNoneStopPerClassInItsColour) {
   ClassesProposal p = proposalOver({{1, 1}, {2, 1}, {10, 1}, {11, 1}}, 1, 11);
   p.parameters.method = ClassMethod::Jenks;
@@ -62,6 +85,36 @@ TEST(ClassesProposal, TheStopTableIsOneNoneStopPerClassInItsColour) {
   EXPECT_EQ(table[0].color, p.colours()[0]);
   EXPECT_EQ(table[2].color, p.colours()[1]) << "the last stop keeps the last class's colour";
   EXPECT_FALSE(p.messages().empty());
+}
+
+// Every method's objects per class are the editor's objects per interval once applied, on skewed
+// data of decimals that 32-bit floats do not hold exactly (many values on or near the bounds).
+TEST(ClassesProposal, AppliedClassesHoldTheObjectsTheEditorCountsOnEveryMethod) {
+  testing::FakeServices services;
+  LutEditor editor;
+  CellTable pairs(1, 300, 1, 2);
+  for (int i = 1; i <= 300; ++i) {
+    pairs.at(i, 1) = Cell(std::round(1000 * std::pow(1.02, i)) / 1000);  // 1.02 .. 378.5, skewed
+    pairs.at(i, 2) = Cell(static_cast<double>(1 + (7 * i) % 5));
+  }
+  editor.InitFromOrderedArray(pairs, -1);
+  for (ClassMethod method : kClassMethods) {
+    SCOPED_TRACE(methodName(method));
+    ClassesProposal p;
+    p.setData(classDataOf(editor.range()), editor.dataMin(), editor.dataMax());
+    p.parameters.method = method;
+    p.widthText = "40";
+    p.percentilesText = "5 25 50 75 95";
+    p.breaksText = "10 50 100 200";
+    p.update();
+    ASSERT_TRUE(p.canApply()) << (p.messages().empty() ? "" : p.messages().front());
+    editor.SetLutTable(p.stopTable());
+    const std::vector<ClassInterval>& classes = p.classification().classes;
+    ASSERT_EQ(editor.rowCount(), static_cast<int>(classes.size()) + 1);
+    for (std::size_t i = 0; i < classes.size(); ++i)
+      EXPECT_EQ(editor.intervalObjects(static_cast<int>(i)), classes[i].count) << "class " << i;
+    EXPECT_EQ(editor.objectsOutside(), 0);
+  }
 }
 
 }  // namespace
