@@ -217,9 +217,11 @@ void ClassesWindow::buildColourList() {
   for (const BrewerScheme& scheme : brewerSchemes())
     colours_->addItem(QString("%1 (%2)").arg(scheme.name, kindName(scheme.kind)), kBrewerPrefix + scheme.name);
   colours_->addItem("Current ramp", kCurrentRamp);
-  // The preset and saved ramps of myLuts, sampled at the class centres of their own range.
-  const QString myLuts = qText(joinPath(programFolder(), "myLuts"));
+  // The preset and saved ramps of myLuts, sampled at the class centres of their own range (there
+  // are none where no program folder is known).
+  const QString myLuts = installed<ProgramFolder>() ? qText(joinPath(programFolder(), "myLuts")) : QString();
   for (const QString& folder : {myLuts + "/presets", myLuts}) {
+    if (myLuts.isEmpty()) break;
     const QFileInfoList files = QDir(folder).entryInfoList({"*.lut", "*.cpt", "*.txt", "*.xml", "*.json"}, QDir::Files,
                                                            QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
