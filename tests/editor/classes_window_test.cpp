@@ -156,6 +156,12 @@ TEST_F(ClassesWindowTest, TheGraphsMenuOffersClassesAndTheHistogramWhichDrawsBin
   histogram->trigger();
   EXPECT_TRUE(graph->histogram());
   EXPECT_NE(graph->grab().toImage().pixelColor(bar), background) << "a bar stands behind the first values";
+  // A stop is a class bound: a line down the graph, seen below the tabs.
+  editor.Graph_MouseUp(LutEditor::kLeftButton, 0, 20, 0);
+  const QPoint belowTabs(static_cast<int>(graph->tabRect(1).center().x()),
+                         static_cast<int>(graph->tabRect(1).bottom()) + 6);
+  ASSERT_LT(belowTabs.y(), graph->contentsRect().bottom());
+  EXPECT_EQ(graph->grab().toImage().pixelColor(belowTabs), QColor(0x50, 0x50, 0x50)) << "the class bound is drawn";
   setData({1, 2, 3, 4});
   EXPECT_TRUE(graph->histogram()) << "the choice stays for the run";
 }
