@@ -346,15 +346,20 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
     }
     case ClassMethod::MaxBreaks: {
       const int k = classesFor(data, p.classes, result);
-      std::vector<std::size_t> gaps(data.size() - 1);
-      std::iota(gaps.begin(), gaps.end(), 0);
-      std::stable_sort(gaps.begin(), gaps.end(), [&](std::size_t a, std::size_t b) {
-        return data.value(a + 1) - data.value(a) > data.value(b + 1) - data.value(b);
-      });
-      gaps.resize(static_cast<std::size_t>(k - 1));
-      std::sort(gaps.begin(), gaps.end());
+      struct Gap {
+        double width;
+        std::size_t at;
+      };
+      std::vector<Gap> gaps(data.size() - 1);
+      for (std::size_t i = 0; i + 1 < data.size(); ++i) gaps[i] = {data.value(i + 1) - data.value(i), i};
+      // The k - 1 widest, the lower one first among equal widths.
+      const auto wider = [](const Gap& a, const Gap& b) { return a.width > b.width || (a.width == b.width && a.at < b.at); };
+      const std::size_t wanted = static_cast<std::size_t>(k - 1);
+      std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(wanted), gaps.end(), wider);
+      gaps.resize(wanted);
+      std::sort(gaps.begin(), gaps.end(), [](const Gap& a, const Gap& b) { return a.at < b.at; });
       bounds.push_back(lo);
-      for (std::size_t g : gaps) bounds.push_back((data.value(g) + data.value(g + 1)) / 2);
+      for (const Gap& g : gaps) bounds.push_back((data.value(g.at) + data.value(g.at + 1)) / 2);
       bounds.push_back(hi);
       break;
     }
