@@ -210,6 +210,11 @@ std::vector<ClassInterval> classesForBounds(const ClassData& data, const std::ve
   return classes;
 }
 
+std::optional<double> defaultCentre(const ClassData& data) {
+  if (!data.empty() && data.min() < 0 && data.max() > 0) return 0.0;
+  return std::nullopt;
+}
+
 Classification classify(const ClassData& data, const ClassParameters& parameters) {
   Classification result;
   result.parameters = parameters;
@@ -415,8 +420,9 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
   if (bounds.size() < 2) bounds = {lo, hi};
   if (merged) {
     result.fewerClasses = true;
-    result.notes.push_back("Some bounds repeat (many objects share a value): " +
-                           std::to_string(bounds.size() - 1) + " classes.");
+    const std::size_t made = bounds.size() - 1;
+    result.notes.push_back("Some bounds repeat (many objects share a value): " + std::to_string(made) +
+                           (made == 1 ? " class." : " classes."));
   }
   if (lo == hi && bounds.size() == 2 && result.notes.empty())
     result.notes.push_back("All values are equal: one class.");

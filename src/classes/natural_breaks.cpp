@@ -19,7 +19,7 @@ class RunCosts {
       const long double w = data.count(i);
       const long double d = static_cast<long double>(data.value(i)) - origin;
       sums_[i + 1] = {sums_[i].weight + w, sums_[i].first + w * d, sums_[i].second + w * d * d};
-      deviation_ = std::max(deviation_, static_cast<double>(fabsl(d)));
+      deviation_ = std::max(deviation_, static_cast<double>(std::fabs(d)));
     }
     weight_.resize(sums_.size());
     first_.resize(sums_.size());
