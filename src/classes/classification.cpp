@@ -210,6 +210,11 @@ std::vector<ClassInterval> classesForBounds(const ClassData& data, const std::ve
   return classes;
 }
 
+std::optional<double> defaultCentre(const ClassData& data) {
+  if (!data.empty() && data.min() < 0 && data.max() > 0) return 0.0;
+  return std::nullopt;
+}
+
 Classification classify(const ClassData& data, const ClassParameters& parameters) {
   Classification result;
   result.parameters = parameters;
@@ -346,15 +351,20 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
     }
     case ClassMethod::MaxBreaks: {
       const int k = classesFor(data, p.classes, result);
-      std::vector<std::size_t> gaps(data.size() - 1);
-      std::iota(gaps.begin(), gaps.end(), 0);
-      std::stable_sort(gaps.begin(), gaps.end(), [&](std::size_t a, std::size_t b) {
-        return data.value(a + 1) - data.value(a) > data.value(b + 1) - data.value(b);
-      });
-      gaps.resize(static_cast<std::size_t>(k - 1));
-      std::sort(gaps.begin(), gaps.end());
+      struct Gap {
+        double width;
+        std::size_t at;
+      };
+      std::vector<Gap> gaps(data.size() - 1);
+      for (std::size_t i = 0; i + 1 < data.size(); ++i) gaps[i] = {data.value(i + 1) - data.value(i), i};
+      // The k - 1 widest, the lower one first among equal widths.
+      const auto wider = [](const Gap& a, const Gap& b) { return a.width > b.width || (a.width == b.width && a.at < b.at); };
+      const std::size_t wanted = static_cast<std::size_t>(k - 1);
+      std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(wanted), gaps.end(), wider);
+      gaps.resize(wanted);
+      std::sort(gaps.begin(), gaps.end(), [](const Gap& a, const Gap& b) { return a.at < b.at; });
       bounds.push_back(lo);
-      for (std::size_t g : gaps) bounds.push_back((data.value(g) + data.value(g + 1)) / 2);
+      for (const Gap& g : gaps) bounds.push_back((data.value(g.at) + data.value(g.at + 1)) / 2);
       bounds.push_back(hi);
       break;
     }
@@ -410,8 +420,9 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
   if (bounds.size() < 2) bounds = {lo, hi};
   if (merged) {
     result.fewerClasses = true;
-    result.notes.push_back("Some bounds repeat (many objects share a value): " +
-                           std::to_string(bounds.size() - 1) + " classes.");
+    const std::size_t made = bounds.size() - 1;
+    result.notes.push_back("Some bounds repeat (many objects share a value): " + std::to_string(made) +
+                           (made == 1 ? " class." : " classes."));
   }
   if (lo == hi && bounds.size() == 2 && result.notes.empty())
     result.notes.push_back("All values are equal: one class.");

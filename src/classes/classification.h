@@ -102,6 +102,9 @@ struct Classification {
   int classCount() const { return static_cast<int>(classes.size()); }
 };
 
+// The centre "Centre on" offers first: 0 where the data span it (lie on both sides of it), else none.
+std::optional<double> defaultCentre(const ClassData& data);
+
 // Classes the data by the parameters. Never throws for bad input: see Classification::error.
 Classification classify(const ClassData& data, const ClassParameters& parameters);
 
