@@ -287,7 +287,7 @@ void ClassesWindow::takeEditorData() {
   if (!centred_->isChecked()) {
     // 0 where the data span it, else their median.
     const ClassData& data = proposal_.data();
-    const double centre = data.empty() || (data.min() < 0 && data.max() > 0) ? 0 : data.quantile(0.5);
+    const double centre = defaultCentre(data).value_or(data.empty() ? 0 : data.quantile(0.5));
     const QSignalBlocker block(centre_);
     centre_->setText(qText(numberToText(centre, decimalSeparator(), 7)));
   }
