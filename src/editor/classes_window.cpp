@@ -199,8 +199,15 @@ ClassesWindow::ClassesWindow(LutEditor& model, GraphView* graph, QWidget* owner)
   connect(breaks_, &QPlainTextEdit::textChanged, this, changed);
   connect(colours_, &QComboBox::currentIndexChanged, this, changed);
   connect(reverse_, &QCheckBox::toggled, this, changed);
+  connect(colours_, &QComboBox::activated, this, [this] { coloursChosen_ = true; });
   connect(centred_, &QCheckBox::toggled, this, [this] {
     astride_->setEnabled(centred_->isChecked());
+    // Centred classes want a diverging set: RdBu, as tintora-classify takes with --centre, unless
+    // the user chose the colours.
+    if (centred_->isChecked() && !coloursChosen_) {
+      const QSignalBlocker block(colours_);
+      colours_->setCurrentIndex(std::max(0, colours_->findData(kBrewerPrefix + "RdBu")));
+    }
     propose();
   });
   astride_->setEnabled(false);

@@ -65,6 +65,7 @@ class ClassesWindow : public QWidget {
   Ramp ramp_;
   float firstStop_ = 0, lastStop_ = 0;
   bool building_ = false;
+  bool coloursChosen_ = false;  // the user picked the colours: a centre keeps them
 
   QComboBox* method_;
   QSpinBox* classCount_;

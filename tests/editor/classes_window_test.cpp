@@ -4,15 +4,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 
 #include "editor_window_fixture.h"
 #include "util/bridge_qt.h"
@@ -70,7 +73,9 @@ TEST_F(ClassesWindowTest, CtrlKNaturalBreaksApplyPlacesTheClassesAndOneCtrlZTake
     SCOPED_TRACE(i);
     EXPECT_EQ(editor.row(i).GetValue(), stops[static_cast<std::size_t>(i)]);
     EXPECT_EQ(editor.row(i).GetColor(), colours[i]);
-    if (i < 3) EXPECT_EQ(editor.row(i).GetMode(), kNone);
+    if (i < 3) {
+      EXPECT_EQ(editor.row(i).GetMode(), kNone);
+    }
   }
   auto* table = in<QTableWidget>("ClassTable");
   ASSERT_EQ(table->rowCount(), 3);
@@ -118,6 +123,25 @@ TEST_F(ClassesWindowTest, BadInputShowsTheModelsMessageAndAppliesNothing) {
   in<QPlainTextEdit>("Breaks")->setPlainText("4; x 1,1");
   EXPECT_TRUE(messages().contains("Not a number, dropped: \"x\"")) << messages().toStdString();
   EXPECT_EQ(in<QTableWidget>("ClassTable")->rowCount(), 3) << "the sound breaks 1 and 4 make three classes";
+}
+
+// Centred on 0, equal classes are symmetric and take mirrored colours of a diverging set.
+TEST_F(ClassesWindowTest, CentredClassesTakeADivergingSet) {
+  setData({-10, -4, -1, 2, 6, 20});
+  window.openClasses();
+  chooseMethod(ClassMethod::Equal);
+  in<QSpinBox>("ClassCount")->setValue(4);
+  EXPECT_EQ(in<QLineEdit>("Centre")->text(), "0") << "the data span 0";
+  in<QCheckBox>("Centred")->click();
+  EXPECT_EQ(in<QComboBox>("Colours")->currentData().toString(), "brewer:RdBu");
+  const ClassesProposal& p = classes()->proposal();
+  ASSERT_TRUE(p.canApply()) << messages().toStdString();
+  const std::vector<double>& bounds = p.classification().bounds;
+  ASSERT_TRUE(std::find(bounds.begin(), bounds.end(), 0.0) != bounds.end()) << "0 is a bound";
+  const auto below = std::find(bounds.begin(), bounds.end(), 0.0) - bounds.begin();
+  ASSERT_GE(below, 1);
+  EXPECT_NE(p.colours()[static_cast<std::size_t>(below - 1)], p.colours()[static_cast<std::size_t>(below)])
+      << "the classes either side of the centre differ in colour";
 }
 
 TEST_F(ClassesWindowTest, KeepsInsideASmallScreen) {
