@@ -88,6 +88,7 @@ void ClassesProposal::update() {
   for (const std::string& note : classes_.notes) messages_.push_back(note);
   ClassColours colours = classColours(classes_, colourSource, reverse);
   colours_ = std::move(colours.colours);
+  if (!colourNote.empty()) messages_.push_back(colourNote);
   for (std::string& note : colours.notes) messages_.push_back(std::move(note));
   fit_ = fitMeasures(data_, classes_.classes);
   stops_ = classStopValues(classes_, data_, firstStop_, lastStop_);

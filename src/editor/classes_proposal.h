@@ -33,6 +33,8 @@ class ClassesProposal {
   std::string widthText = "1", percentilesText = "10 50 90", breaksText, centreText = "0";
   bool centred = false;
   char decimalSeparator = '.';
+  // Said beside the classes: why the colour source gave no colours (a ramp file that cannot be read).
+  std::string colourNote;
 
   // Classes again from the fields above.
   void update();

@@ -23,6 +23,7 @@
 #include "editor/graph_view.h"
 #include "ramps/ramp_files.h"
 #include "util/bridge_qt.h"
+#include "util/file_dialog.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -38,7 +39,8 @@ constexpr int kGap = 4;  // between the editor's frame and this window's
 // Item data of the colour list.
 const QString kCurrentRamp = "current";
 const QString kBrewerPrefix = "brewer:";
-const QString kRampPrefix = "ramp:";
+const QString kRampPrefix = "ramp:";  // followed by the file's path
+const QString kPickRamp = "pick";
 
 const char* kindName(BrewerKind kind) {
   switch (kind) {
@@ -197,7 +199,15 @@ ClassesWindow::ClassesWindow(LutEditor& model, GraphView* graph, QWidget* owner)
   connect(percentiles_, &QLineEdit::textChanged, this, changed);
   connect(sigmaStep_, &QComboBox::currentIndexChanged, this, changed);
   connect(breaks_, &QPlainTextEdit::textChanged, this, changed);
-  connect(colours_, &QComboBox::currentIndexChanged, this, changed);
+  connect(colours_, &QComboBox::currentIndexChanged, this, [this] {
+    if (building_) return;
+    if (colours_->currentData().toString() == kPickRamp) {
+      pickRampFile();
+    } else {
+      lastColours_ = colours_->currentData().toString();
+    }
+    propose();
+  });
   connect(reverse_, &QCheckBox::toggled, this, changed);
   connect(colours_, &QComboBox::activated, this, [this] { coloursChosen_ = true; });
   connect(centred_, &QCheckBox::toggled, this, [this] {
@@ -219,27 +229,61 @@ ClassesWindow::ClassesWindow(LutEditor& model, GraphView* graph, QWidget* owner)
   showMethodControls();
 }
 
+QString ClassesWindow::myLutsFolder() const {
+  return installed<ProgramFolder>() ? qText(joinPath(programFolder(), "myLuts")) : QString();
+}
+
+// ColorBrewer's schemes, the current ramp, the ramps of myLuts and its presets (listed afresh at each
+// opening, as LUTs may have been saved since), the files picked in this run, and "Ramp file…". The
+// choice stays where it is still listed.
 void ClassesWindow::buildColourList() {
+  const QString chosen = colours_->currentData().toString();
   building_ = true;
+  colours_->clear();
   for (const BrewerScheme& scheme : brewerSchemes())
     colours_->addItem(QString("%1 (%2)").arg(scheme.name, kindName(scheme.kind)), kBrewerPrefix + scheme.name);
   colours_->addItem("Current ramp", kCurrentRamp);
-  // The preset and saved ramps of myLuts, sampled at the class centres of their own range (there
-  // are none where no program folder is known).
-  const QString myLuts = installed<ProgramFolder>() ? qText(joinPath(programFolder(), "myLuts")) : QString();
+  const QString myLuts = myLutsFolder();
+  QStringList paths;
   for (const QString& folder : {myLuts + "/presets", myLuts}) {
     if (myLuts.isEmpty()) break;
     const QFileInfoList files = QDir(folder).entryInfoList({"*.lut", "*.cpt", "*.txt", "*.xml", "*.json"}, QDir::Files,
                                                            QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
       if (findBrewerScheme(stdText(file.completeBaseName()))) continue;  // the scheme's own sets serve
-      colours_->addItem(file.completeBaseName(), kRampPrefix + QString::number(rampPaths_.size()));
-      rampPaths_.push_back(stdText(file.filePath()));
+      colours_->addItem(file.completeBaseName(), kRampPrefix + file.filePath());
+      paths << file.filePath();
     }
   }
-  const int sequential = colours_->findData(kBrewerPrefix + "YlOrRd");
-  colours_->setCurrentIndex(std::max(0, sequential));
+  for (const QString& path : pickedRamps_)
+    if (!paths.contains(path)) colours_->addItem(QFileInfo(path).fileName(), kRampPrefix + path);
+  colours_->addItem(QString::fromUtf8("Ramp file\xe2\x80\xa6"), kPickRamp);
+  const int kept = chosen.isEmpty() ? -1 : colours_->findData(chosen);
+  colours_->setCurrentIndex(kept >= 0 ? kept : std::max(0, colours_->findData(kBrewerPrefix + "YlOrRd")));
+  lastColours_ = colours_->currentData().toString();
   building_ = false;
+}
+
+// "Ramp file…": any ramp file Tintora reads; a cancelled dialog keeps the colours as they were.
+void ClassesWindow::pickRampFile() {
+  QString picked;
+  if (installed<FileDialogService>()) {
+    CFileDialog dialog;
+    dialog.DialogTitle = "Colours from a ramp file";
+    dialog.Filter =
+        "All colour ramps (*.lut;*.cpt;*.txt;*.xml;*.json)|*.lut;*.cpt;*.txt;*.xml;*.json|All Files (*.*)|*.*";
+    dialog.FilterIndex = 1;
+    dialog.InitialDir = stdText(myLutsFolder());
+    dialog.Flags = ofn::kFileMustExist | ofn::kHideReadOnly;
+    dialog.hWndParent = nativeWindowOf(this);
+    if (dialog.Show(true)) picked = qText(dialog.FileName);
+  }
+  if (!picked.isEmpty() && !pickedRamps_.contains(picked)) pickedRamps_ << picked;
+  const QString choice = picked.isEmpty() ? lastColours_ : kRampPrefix + picked;
+  const QSignalBlocker block(colours_);
+  buildColourList();
+  colours_->setCurrentIndex(std::max(0, colours_->findData(choice)));
+  lastColours_ = colours_->currentData().toString();
 }
 
 void ClassesWindow::showMethodControls() {
@@ -253,6 +297,10 @@ void ClassesWindow::showMethodControls() {
 }
 
 void ClassesWindow::open() {
+  if (!isVisible()) {
+    const QSignalBlocker block(colours_);
+    buildColourList();
+  }
   takeEditorData();
   if (!isVisible()) {
     const QWidget* editor = parentWidget();
@@ -327,27 +375,30 @@ void ClassesWindow::propose() {
   const QString source = colours_->currentData().toString();
   p.colourSource = ColourSource{};
   p.colourSource.noDataColor = model_.noDataColor();
+  p.colourNote.clear();
   if (source == kCurrentRamp) {
     p.colourSource.kind = ColourSource::Kind::Current;
     p.colourSource.ramp = model_.lutTable();
   } else if (source.startsWith(kRampPrefix)) {
     p.colourSource.kind = ColourSource::Kind::Ramp;
-    const std::size_t index = source.mid(kRampPrefix.size()).toULong();
+    const std::string path = stdText(source.mid(kRampPrefix.size()));
     // Percent positions are placed on the data, so other data read the file again.
-    if (index != rampIndex_ || model_.dataMin() != rampMin_ || model_.dataMax() != rampMax_) {
-      rampIndex_ = index;
+    if (path != rampPath_ || model_.dataMin() != rampMin_ || model_.dataMax() != rampMax_) {
+      rampPath_ = path;
       rampMin_ = model_.dataMin();
       rampMax_ = model_.dataMax();
       ramp_ = Ramp{};
+      rampError_.clear();
       try {
-        RampReadResult read = readRampFile(rampPaths_.at(index), std::nullopt, RampRange{rampMin_, rampMax_});
+        RampReadResult read = readRampFile(path, std::nullopt, RampRange{rampMin_, rampMax_});
         if (!read.ramps.empty()) ramp_ = std::move(read.ramps.front());
-      } catch (const std::exception&) {
-        // An unreadable file leaves the ramp empty, which the colours report as grey.
+      } catch (const std::exception& e) {
+        rampError_ = e.what();  // the ramp stays empty: grey classes, and the reason beside them
       }
     }
     p.colourSource.ramp = ramp_.table;
     p.colourSource.noDataColor = ramp_.noDataColor;
+    p.colourNote = rampError_;
   } else {
     p.colourSource.scheme = stdText(source.mid(kBrewerPrefix.size()));
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -46,7 +47,9 @@ class ClassesWindow : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  QString myLutsFolder() const;
   void buildColourList();
+  void pickRampFile();
   void takeEditorData();
   // Reads the controls into the proposal, classes again and shows the result.
   void propose();
@@ -58,9 +61,10 @@ class ClassesWindow : public QWidget {
   LutEditor& model_;
   GraphView* graph_;
   ClassesProposal proposal_;
-  std::vector<std::string> rampPaths_;  // the ramp files of the colour list, by its item data
+  QStringList pickedRamps_;  // files taken through "Ramp file…" in this run
+  QString lastColours_;      // the colour choice before "Ramp file…", for a cancelled dialog
   // The ramp file read last, kept so that changing the method or k reads no file.
-  std::size_t rampIndex_ = SIZE_MAX;
+  std::string rampPath_, rampError_;
   float rampMin_ = 0, rampMax_ = 0;
   Ramp ramp_;
   float firstStop_ = 0, lastStop_ = 0;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <algorithm>
 
 #include "editor_window_fixture.h"
+#include "support/file_dialog_fakes.h"
 #include "util/bridge_qt.h"
 
 namespace tintora {
@@ -142,6 +144,43 @@ TEST_F(ClassesWindowTest, CentredClassesTakeADivergingSet) {
   ASSERT_GE(below, 1);
   EXPECT_NE(p.colours()[static_cast<std::size_t>(below - 1)], p.colours()[static_cast<std::size_t>(below)])
       << "the classes either side of the centre differ in colour";
+}
+
+// Colours from the ramps in myLuts, listed at each opening, or from any file through "Ramp file…"
+// (a cancelled dialog keeps the colours; a file that cannot be read is named).
+TEST_F(ClassesWindowTest, ColoursFromARampFile) {
+  ASSERT_TRUE(QDir().mkpath(qText(services.file("myLuts"))));
+  services.write("myLuts/grey.lut", " 255,2\r\n 0, 0, 0, 0\r\n 200, 0, 16777215, 200\r\n");
+  services.write("elsewhere.lut", " 255,2\r\n 0, 0, 255, 0\r\n 1, 0, 16711680, 1\r\n");
+  services.write("broken.lut", "not a lut\r\n");
+  window.openClasses();
+  in<QSpinBox>("ClassCount")->setValue(3);
+  auto* colours = in<QComboBox>("Colours");
+  colours->setCurrentIndex(colours->findText("grey"));
+  const ClassesProposal& p = classes()->proposal();
+  ASSERT_EQ(p.colours().size(), 3u) << messages().toStdString();
+  for (int i = 0; i < 3; ++i) {
+    const QColor c = qColorOf(p.colours()[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(c.red() == c.green() && c.green() == c.blue()) << "greys sampled along the ramp";
+    EXPECT_NEAR(c.red(), 255.0 * (2 * i + 1) / 6, 1.5) << "at the class centres of the ramp's range";
+  }
+
+  testing::FakeFileDialogs dialogs;
+  ScopedService<FileDialogService> scope(dialogs);
+  dialogs.confirm = false;
+  colours->setCurrentIndex(colours->count() - 1);
+  ASSERT_EQ(dialogs.requests.size(), 1u) << "\"Ramp file…\" asks for a file";
+  EXPECT_EQ(colours->currentText(), "grey") << "a cancel keeps the colours";
+  dialogs.confirm = true;
+  for (const char* name : {"elsewhere.lut", "broken.lut"}) {
+    dialogs.file = services.file(name) + std::string(2, '\0');
+    colours->setCurrentIndex(colours->count() - 1);
+    EXPECT_EQ(colours->currentText(), name);
+  }
+  EXPECT_TRUE(messages().contains("broken.lut")) << messages().toStdString();
+  colours->setCurrentIndex(colours->findText("elsewhere.lut"));
+  const QColor first = qColorOf(p.colours().front()), last = qColorOf(p.colours().back());
+  EXPECT_TRUE(first.red() > first.blue() && last.blue() > last.red()) << "red to blue: the picked file's own ramp";
 }
 
 TEST_F(ClassesWindowTest, KeepsInsideASmallScreen) {
