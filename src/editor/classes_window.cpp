@@ -85,7 +85,7 @@ ClassesWindow::ClassesWindow(LutEditor& model, GraphView* graph, QWidget* owner)
   suggest_ = new QPushButton("Suggest", this);
   suggest_->setObjectName("Suggest");
   suggest_->setAutoDefault(false);
-  suggest_->setToolTip(QString(kSuggestRule) + ".");
+  suggest_->setToolTip(QString(kSuggestRule) + "; shows those natural breaks.");
   auto* countRow = new QHBoxLayout;
   countRow->addWidget(classCount_, 1);
   countRow->addWidget(suggest_);
@@ -447,9 +447,8 @@ void ClassesWindow::suggest() {
   const int k = suggestClassCount(proposal_.data());
   QApplication::restoreOverrideCursor();
   if (k <= 0) return;
-  const auto method = static_cast<ClassMethod>(method_->currentData().toInt());
-  // The suggestion is a number of natural breaks.
-  if (!methodTakesClassCount(method)) method_->setCurrentIndex(method_->findData(static_cast<int>(ClassMethod::Jenks)));
+  // The suggestion is a number of natural breaks: the window shows them.
+  method_->setCurrentIndex(method_->findData(static_cast<int>(ClassMethod::Jenks)));
   classCount_->setValue(k);
 }
 

@@ -89,6 +89,17 @@ TEST_F(ClassesWindowTest, CtrlKNaturalBreaksApplyPlacesTheClassesAndOneCtrlZTake
   EXPECT_EQ(editor.lutTable(), before) << "one Ctrl+Z takes the classes back";
 }
 
+// Two classes, {1 .. 12} and {30 .. 32}, already reach a GVF of 0.904: "Suggest" shows them.
+TEST_F(ClassesWindowTest, SuggestShowsTheFewestNaturalBreaksThatFitWell) {
+  window.openClasses();
+  EXPECT_TRUE(in<QPushButton>("Suggest")->toolTip().contains("GVF")) << "the tooltip says the rule";
+  QTest::mouseClick(in<QPushButton>("Suggest"), Qt::LeftButton);
+  EXPECT_EQ(in<QComboBox>("Method")->currentData().toInt(), static_cast<int>(ClassMethod::Jenks));
+  EXPECT_EQ(in<QSpinBox>("ClassCount")->value(), 2);
+  EXPECT_EQ(graph->proposedBounds(), (std::vector<float>{1, 21, 32}));
+  EXPECT_TRUE(in<QLabel>("Fit")->text().startsWith("GVF 0.90")) << in<QLabel>("Fit")->text().toStdString();
+}
+
 TEST_F(ClassesWindowTest, EscAndCloseChangeNothingAndTakeTheLinesAway) {
   const LutTable before = editor.lutTable();
   for (bool esc : {true, false}) {
