@@ -142,7 +142,8 @@ TEST_F(EditorWindowTest, AValueBoxShowsALargeValueInAFormThatFits) {
     const QString shown = box->text();
     // Fusion's one-pixel frame and the edit's two-pixel margins take 3 pixels on each side.
     EXPECT_LE(box->fontMetrics().horizontalAdvance(shown), box->width() - 6) << shown.toStdString() << " is cut";
-    EXPECT_NEAR(shown.toDouble(), editor.row(row).GetValue(), 1e-3 * editor.row(row).GetValue()) << shown.toStdString();
+    // The digits that fit: at least two, so the value is within 5 %.
+    EXPECT_NEAR(shown.toDouble(), editor.row(row).GetValue(), 0.05 * editor.row(row).GetValue()) << shown.toStdString();
   }
   QTest::mouseClick(valueBox(1), Qt::LeftButton);
   ASSERT_TRUE(valueBox(1)->hasFocus());
