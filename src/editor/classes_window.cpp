@@ -353,6 +353,10 @@ void ClassesWindow::modelChanged(unsigned what) {
   const bool endsMoved =
       (what & (LutEditor::kRows | LutEditor::kTabs)) &&
       (model_.row(0).GetValue() != firstStop_ || model_.row(model_.rowCount() - 1).GetValue() != lastStop_);
+  if ((what & LutEditor::kPreview) && !(what & LutEditor::kGraph) && !endsMoved) {
+    showProposal();  // the swatches in the vision the editor previews
+    return;
+  }
   if (!(what & LutEditor::kGraph) && !endsMoved) return;
   takeEditorData();
   propose();
@@ -416,7 +420,7 @@ void ClassesWindow::showProposal() {
   for (int i = 0; i < rows; ++i) {
     const ClassInterval& c = classes.classes[static_cast<std::size_t>(i)];
     auto* swatch = new QTableWidgetItem;
-    swatch->setBackground(qColorOf(p.colours()[static_cast<std::size_t>(i)]));
+    swatch->setBackground(qColorOf(simulateVision(p.colours()[static_cast<std::size_t>(i)], model_.preview())));
     swatch->setToolTip(qText(colourHex(p.colours()[static_cast<std::size_t>(i)])));
     table_->setItem(i, 0, swatch);
     const QString cells[] = {

@@ -155,6 +155,10 @@ TEST_F(ClassesWindowTest, CentredClassesTakeADivergingSet) {
   ASSERT_GE(below, 1);
   EXPECT_NE(p.colours()[static_cast<std::size_t>(below - 1)], p.colours()[static_cast<std::size_t>(below)])
       << "the classes either side of the centre differ in colour";
+  editor.setPreview(Vision::Deuteranopia);
+  EXPECT_EQ(in<QTableWidget>("ClassTable")->item(0, 0)->background().color(),
+            qColorOf(simulateVision(p.colours()[0], Vision::Deuteranopia)))
+      << "the swatches follow the editor's preview";
 }
 
 // Colours from the ramps in myLuts, listed at each opening, or from any file through "Ramp file…"
