@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
       if (findBrewerScheme(*colours)) {
         source.scheme = *colours;
       } else if (std::filesystem::exists(*colours)) {
-        const RampReadResult ramps = readRampFile(*colours, std::nullopt, std::nullopt);
+        const RampReadResult ramps = readRampFile(*colours, std::nullopt);
         source.kind = ColourSource::Kind::Ramp;
         source.ramp = ramps.ramps.front().table;
         source.noDataColor = ramps.ramps.front().noDataColor;

@@ -21,6 +21,7 @@
 #include <cstdio>
 
 #include "editor/graph_view.h"
+#include "lut/channels_qt.h"
 #include "ramps/ramp_files.h"
 #include "util/bridge_qt.h"
 #include "util/file_dialog.h"
@@ -386,15 +387,13 @@ void ClassesWindow::propose() {
   } else if (source.startsWith(kRampPrefix)) {
     p.colourSource.kind = ColourSource::Kind::Ramp;
     const std::string path = stdText(source.mid(kRampPrefix.size()));
-    // Percent positions are placed on the data, so other data read the file again.
-    if (path != rampPath_ || model_.dataMin() != rampMin_ || model_.dataMax() != rampMax_) {
+    // The ramp is sampled over its own range, relative positions as they are.
+    if (path != rampPath_) {
       rampPath_ = path;
-      rampMin_ = model_.dataMin();
-      rampMax_ = model_.dataMax();
       ramp_ = Ramp{};
       rampError_.clear();
       try {
-        RampReadResult read = readRampFile(path, std::nullopt, RampRange{rampMin_, rampMax_});
+        RampReadResult read = readRampFile(path, std::nullopt);
         if (!read.ramps.empty()) ramp_ = std::move(read.ramps.front());
       } catch (const std::exception& e) {
         rampError_ = e.what();  // the ramp stays empty: grey classes, and the reason beside them

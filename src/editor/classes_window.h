@@ -65,7 +65,6 @@ class ClassesWindow : public QWidget {
   QString lastColours_;      // the colour choice before "Ramp file…", for a cancelled dialog
   // The ramp file read last, kept so that changing the method or k reads no file.
   std::string rampPath_, rampError_;
-  float rampMin_ = 0, rampMax_ = 0;
   Ramp ramp_;
   float firstStop_ = 0, lastStop_ = 0;
   bool building_ = false;

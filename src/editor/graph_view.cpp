@@ -12,6 +12,7 @@
 
 #include "classes/value_histogram.h"
 #include "editor/classes_proposal.h"
+#include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
 #include "util/services.h"

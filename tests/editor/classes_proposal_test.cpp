@@ -56,14 +56,8 @@ TEST(ClassesProposal, TypedParametersAreReadOrNamed) {
 // The editor's 32-bit values reach the classes as the decimals they came from, each one reading
 // back to its float, in the same order.
 TEST(ClassesProposal, TheDataAreTheValuesFilesDecimals) {
-  CellTable pairs(1, 4, 1, 2);
-  const double values[] = {-1e-7, 0.012, 0.3, 1397715000};
-  for (int i = 1; i <= 4; ++i) {
-    pairs.at(i, 1) = Cell(values[i - 1]);
-    pairs.at(i, 2) = Cell(1.0);
-  }
   DataRange range;
-  range.takePairs(pairs, '.', true);
+  range.takePairs(OrderedValues{{-1e-7, 0.012, 0.3, 1397715000}, {1, 1, 1, 1}});
   const ClassData data = classDataOf(range);
   const std::vector<double> expected = {-1e-7, 0.012, 0.3, 1397715000};
   EXPECT_EQ(data.values(), expected);

@@ -20,6 +20,7 @@
 
 #include "editor_window_fixture.h"
 #include "support/file_dialog_fakes.h"
+#include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
 
 namespace tintora {
