@@ -278,6 +278,8 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
       for (double q : p.percentiles) {
         if (q > 0 && q < 100) {
           probabilities.push_back(q / 100);
+        } else if (q == 0 || q == 100) {
+          continue;  // the minimum and the maximum bound the classes anyway (mapclassify lists 100)
         } else {
           result.notes.push_back("Percentile " + shown(q) + " dropped: percentiles lie between 0 and 100.");
         }

@@ -155,3 +155,51 @@ TEST(Classification, ManualBreaksKeepWhatIsSoundAndSayWhatWasDropped) {
 
 }  // namespace
 }  // namespace tintora
+
+namespace tintora {
+namespace {
+
+TEST(Classification, PercentilesBoundAtTheTypeSevenValues) {
+  ClassParameters p;
+  p.method = ClassMethod::Percentiles;
+  p.percentiles = {50, 100, 25, 150};  // mapclassify lists 100; 150 is no percentile
+  std::vector<ClassValue> pairs;
+  for (int v = 1; v <= 9; ++v) pairs.push_back({static_cast<double>(v), 1});
+  const Classification c = classify(ClassData(pairs), p);
+  EXPECT_EQ(c.bounds, (std::vector<double>{1, 3, 5, 9}));
+  ASSERT_EQ(c.notes.size(), 1u);
+  EXPECT_EQ(c.notes[0], "Percentile 150 dropped: percentiles lie between 0 and 100.");
+}
+
+}  // namespace
+}  // namespace tintora
+
+namespace tintora {
+namespace {
+
+TEST(Classification, FixedAndGeometricBounds) {
+  struct Case {
+    ClassMethod method;
+    double width;
+    int classes;
+    std::vector<double> values, bounds;
+  } cases[] = {
+      // Every fixed class is the width wide: the last reaches past the maximum.
+      {ClassMethod::Fixed, 2.5, 0, {1, 2, 6, 8}, {1, 3.5, 6, 8.5}},
+      {ClassMethod::Fixed, 1, 0, {0, 2}, {0, 1, 2}},
+      {ClassMethod::Geometric, 0, 3, {1, 5, 30, 1000}, {1, 10, 100, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(methodName(c.method));
+    ClassParameters p;
+    p.method = c.method;
+    p.width = c.width;
+    p.classes = c.classes;
+    const Classification result = classify(plainData(c.values), p);
+    ASSERT_EQ(result.bounds.size(), c.bounds.size());
+    for (std::size_t i = 0; i < c.bounds.size(); ++i) EXPECT_NEAR(result.bounds[i], c.bounds[i], 1e-12 * c.bounds.back());
+  }
+}
+
+}  // namespace
+}  // namespace tintora
