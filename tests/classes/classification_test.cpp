@@ -203,3 +203,18 @@ TEST(Classification, FixedAndGeometricBounds) {
 
 }  // namespace
 }  // namespace tintora
+
+namespace tintora {
+namespace {
+
+// Three tight clusters: two classes leave a GVF of about 0.75, three reach 0.9999.
+TEST(Classification, SuggestTakesTheFewestNaturalBreaksThatReachAGvfOfNineTenths) {
+  EXPECT_EQ(suggestClassCount(plainData({0, 1, 2, 100, 101, 102, 200, 201, 202})), 3);
+  EXPECT_EQ(suggestClassCount(plainData({0, 1, 2, 100, 101, 102})), 2);
+  EXPECT_EQ(suggestClassCount(plainData({5})), 0);
+  // Uniform data never reach 0.9 with two classes (0.75) but do with four (0.9375).
+  EXPECT_EQ(suggestClassCount(plainData({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})), 4);
+}
+
+}  // namespace
+}  // namespace tintora
