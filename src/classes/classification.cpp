@@ -164,9 +164,9 @@ void setSlots(Classification& result) {
 // `bounds`, or sets the result's error and returns false.
 class Classifier {
  public:
-  Classifier(const ClassData& data, const ClassParameters& p, Classification& result)
-      : data(data), p(p), result(result), lo(data.min()), hi(data.max()),
-        symmetric(p.centre && methodCentresSymmetric(p.method)) {}
+  Classifier(const ClassData& values, const ClassParameters& parameters, Classification& into)
+      : data(values), p(parameters), result(into), lo(values.min()), hi(values.max()),
+        symmetric(parameters.centre && methodCentresSymmetric(parameters.method)) {}
 
   bool run() {
     switch (p.method) {
