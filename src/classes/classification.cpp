@@ -91,6 +91,8 @@ std::vector<double> quantileBounds(const ClassData& data, const std::vector<doub
 std::vector<double> symmetricBounds(const ClassData& data, double centre, double step, bool astride) {
   const double offset = astride ? 0.5 : 0.0;
   const double lo = data.min(), hi = data.max();
+  // Data of one value have no step: one class.
+  if (!(step > 0) || !std::isfinite(step)) return {lo, hi};
   // Whole steps below and above the centre needed to cover each side.
   auto stepsTo = [&](double distance) {
     return std::max(0.0, std::ceil(distance / step - offset - 1e-9));
@@ -103,6 +105,8 @@ std::vector<double> symmetricBounds(const ClassData& data, double centre, double
     reach = below;
   else
     reach = std::min(below, above);
+  // A centre far from the data would make more classes than a map can show: none (the caller says why).
+  if (!(2 * reach + 2 <= kMaxClasses)) return {};
   // Astride, the middle class spans centre -/+ step / 2 and `reach` classes lie beyond it each side.
   std::vector<double> bounds;
   for (double j = -reach - (astride ? 1 : 0); j <= reach; ++j) bounds.push_back(centre + (j + offset) * step);
@@ -195,11 +199,18 @@ class Classifier {
   bool merged = false;  // repeated bounds were merged
 
  private:
+  bool symmetricMade() {
+    if (!bounds.empty()) return true;
+    result.error = "Centred on " + shown(*p.centre) + ", the classes would be more than " +
+                   std::to_string(kMaxClasses) + ": the centre lies too far from the data.";
+    return false;
+  }
+
   bool equal() {
     const int k = classesFor(data, p.classes, result);
     if (symmetric) {
       bounds = symmetricBounds(data, *p.centre, (hi - lo) / k, p.astride);
-      return true;
+      return symmetricMade();
     }
     bounds.push_back(lo);
     for (int j = 1; j < k; ++j) bounds.push_back(lo + j * ((hi - lo) / k));
@@ -263,7 +274,7 @@ class Classifier {
     const int k = std::min(p.classes, kMaxClasses);
     if (symmetric) {
       bounds = symmetricBounds(data, *p.centre, prettyUnit(lo, hi, k), p.astride);
-      return true;
+      return symmetricMade();
     }
     bounds = prettyBreaks(lo, hi, k);
     return true;
@@ -290,7 +301,7 @@ class Classifier {
     }
     if (symmetric) {
       bounds = symmetricBounds(data, centre, step, p.astride);
-      return true;
+      return symmetricMade();
     }
     for (double j = from; j <= to; ++j) bounds.push_back(mean + j * step);
     if (bounds.size() < 2) bounds = {lo, hi};
@@ -468,6 +479,11 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
     bounds.insert(std::upper_bound(bounds.begin(), bounds.end(), *p.centre), *p.centre);
   }
   if (bounds.size() < 2) bounds = {lo, hi};
+  if (bounds.size() - 1 > static_cast<std::size_t>(kMaxClasses)) {
+    result.error = std::to_string(bounds.size() - 1) + " classes are more than the " + std::to_string(kMaxClasses) +
+                   " a LUT of classes takes.";
+    return result;
+  }
   if (merged) {
     result.fewerClasses = true;
     const std::size_t made = bounds.size() - 1;

@@ -98,6 +98,8 @@ TEST(Classification, BadInputNamesTheProblemAndClassesNothing) {
   fixed.width = 0;
   ClassParameters tooMany = withMethod(ClassMethod::Fixed);
   tooMany.width = 1e-6;
+  ClassParameters manyBreaks = withMethod(ClassMethod::Manual);
+  for (int b = 1; b < 999; ++b) manyBreaks.breaks.push_back(b);
   const Case cases[] = {
       {geometric, {0, 1, 2}, "above zero"},
       {geometric, {-3, 1, 2}, "-3"},
@@ -105,6 +107,7 @@ TEST(Classification, BadInputNamesTheProblemAndClassesNothing) {
       {tooMany, {0, 1}, "more than"},
       {withMethod(ClassMethod::Equal, 0), {1, 2}, "number of classes"},
       {withMethod(ClassMethod::Quantile), {}, "no values"},
+      {manyBreaks, {0, 1000}, "more than the 256"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
@@ -214,6 +217,29 @@ TEST(Classification, SuggestTakesTheFewestNaturalBreaksThatReachAGvfOfNineTenths
   EXPECT_EQ(suggestClassCount(plainData({5})), 0);
   // Uniform data never reach 0.9 with two classes (0.75) but do with four (0.9375).
   EXPECT_EQ(suggestClassCount(plainData({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})), 4);
+}
+
+}  // namespace
+}  // namespace tintora
+
+namespace tintora {
+namespace {
+
+TEST(Classification, CentringOneValueOrAFarCentreStaysBounded) {
+  for (ClassMethod method : {ClassMethod::Equal, ClassMethod::Pretty, ClassMethod::StdDev}) {
+    SCOPED_TRACE(methodName(method));
+    ClassParameters p = withMethod(method);
+    p.centre = 5;
+    const Classification one = classify(dataOf({{7, 3}}), p);
+    ASSERT_TRUE(one.ok()) << one.error;
+    double objects = 0;
+    for (const ClassInterval& c : one.classes) objects += c.count;
+    EXPECT_EQ(objects, 3);
+    p.centre = 1e12;
+    const Classification far = classify(plainData({0, 1, 2, 3}), p);
+    EXPECT_FALSE(far.ok());
+    EXPECT_NE(far.error.find("too far"), std::string::npos) << far.error;
+  }
 }
 
 }  // namespace
