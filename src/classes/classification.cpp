@@ -374,8 +374,10 @@ class Classifier {
     const int k = classesFor(data, p.classes, result);
     const double ratio = std::pow(hi / lo, 1.0 / k);
     bounds.push_back(lo);
-    for (int j = 1; j < k; ++j) bounds.push_back(lo * std::pow(ratio, j));
+    // Powers of a ratio a hair above 1 can round past the maximum.
+    for (int j = 1; j < k; ++j) bounds.push_back(std::min(lo * std::pow(ratio, j), hi));
     bounds.push_back(hi);
+    merged = mergeRepeats(bounds);
     return true;
   }
 
@@ -479,6 +481,11 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
     bounds.insert(std::upper_bound(bounds.begin(), bounds.end(), *p.centre), *p.centre);
   }
   if (bounds.size() < 2) bounds = {lo, hi};
+  // The classes cover the data whatever a method's rounding did (pretty() keeps 0 for a minimum a
+  // hair below it), and the bounds never descend.
+  bounds.front() = std::min(bounds.front(), lo);
+  bounds.back() = std::max(bounds.back(), hi);
+  for (std::size_t i = 1; i < bounds.size(); ++i) bounds[i] = std::max(bounds[i], bounds[i - 1]);
   if (bounds.size() - 1 > static_cast<std::size_t>(kMaxClasses)) {
     result.error = std::to_string(bounds.size() - 1) + " classes are more than the " + std::to_string(kMaxClasses) +
                    " a LUT of classes takes.";
