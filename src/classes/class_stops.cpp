@@ -49,6 +49,9 @@ std::vector<float> classStopValues(const Classification& classes, const ClassDat
     stops.push_back(std::max(stop, stops.back()));
   }
   stops.push_back(std::max({lastStop, static_cast<float>(classes.bounds.back()), stops.back()}));
+  // A last class whose stop is the last stop would have no width, and its values (the maximum) would
+  // close the interval below it: the last stop moves up a float step.
+  if (!classes.classes.back().empty() && !(stops[k - 1] < stops[k])) stops[k] = std::nextafter(stops[k], INFINITY);
   return stops;
 }
 

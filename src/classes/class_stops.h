@@ -13,7 +13,8 @@ namespace tintora {
 // first and not above the second, so every object lands in the class the method put it in, whichever
 // side a value on a bound belongs to. Next to an empty class the method's bound is used, kept inside
 // that gap. The first stop is the lower of `firstStop` and the lowest bound, the last the higher of
-// `lastStop` and the highest bound, so bounds outside the end stops move the end stops.
+// `lastStop` and the highest bound, so bounds outside the end stops move the end stops; where the last
+// class would have no width (its stop on the maximum), the last stop lies a float step above it.
 // Returns k + 1 values for k classes (ascending, never descending).
 std::vector<float> classStopValues(const Classification& classes, const ClassData& data, float firstStop,
                                    float lastStop);

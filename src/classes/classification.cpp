@@ -91,6 +91,8 @@ std::vector<double> quantileBounds(const ClassData& data, const std::vector<doub
 std::vector<double> symmetricBounds(const ClassData& data, double centre, double step, bool astride) {
   const double offset = astride ? 0.5 : 0.0;
   const double lo = data.min(), hi = data.max();
+  // Data of one value have no step: one class.
+  if (!(step > 0) || !std::isfinite(step)) return {lo, hi};
   // Whole steps below and above the centre needed to cover each side.
   auto stepsTo = [&](double distance) {
     return std::max(0.0, std::ceil(distance / step - offset - 1e-9));
@@ -103,6 +105,8 @@ std::vector<double> symmetricBounds(const ClassData& data, double centre, double
     reach = below;
   else
     reach = std::min(below, above);
+  // A centre far from the data would make more classes than a map can show: none (the caller says why).
+  if (!(2 * reach + 2 <= kMaxClasses)) return {};
   // Astride, the middle class spans centre -/+ step / 2 and `reach` classes lie beyond it each side.
   std::vector<double> bounds;
   for (double j = -reach - (astride ? 1 : 0); j <= reach; ++j) bounds.push_back(centre + (j + offset) * step);
@@ -159,6 +163,241 @@ void setSlots(Classification& result) {
     result.colourSlot[static_cast<std::size_t>(i)] = slot;
   }
 }
+
+// One classification under way: each method puts its bounds (ascending, the ends included) in
+// `bounds`, or sets the result's error and returns false.
+class Classifier {
+ public:
+  Classifier(const ClassData& values, const ClassParameters& parameters, Classification& into)
+      : data(values), p(parameters), result(into), lo(values.min()), hi(values.max()),
+        symmetric(parameters.centre && methodCentresSymmetric(parameters.method)) {}
+
+  bool run() {
+    switch (p.method) {
+      case ClassMethod::Equal: return equal();
+      case ClassMethod::Fixed: return fixed();
+      case ClassMethod::Quantile: return quantile();
+      case ClassMethod::Percentiles: return percentiles();
+      case ClassMethod::Jenks: return jenks();
+      case ClassMethod::Pretty: return pretty();
+      case ClassMethod::StdDev: return standardDeviation();
+      case ClassMethod::HeadTail: return headTail();
+      case ClassMethod::MaxBreaks: return maximumBreaks();
+      case ClassMethod::BoxPlot: return boxPlot();
+      case ClassMethod::Geometric: return geometric();
+      case ClassMethod::Manual: return manual();
+    }
+    return false;
+  }
+
+  const ClassData& data;
+  const ClassParameters& p;
+  Classification& result;
+  const double lo, hi;
+  const bool symmetric;
+  std::vector<double> bounds;
+  bool merged = false;  // repeated bounds were merged
+
+ private:
+  bool symmetricMade() {
+    if (!bounds.empty()) return true;
+    result.error = "Centred on " + shown(*p.centre) + ", the classes would be more than " +
+                   std::to_string(kMaxClasses) + ": the centre lies too far from the data.";
+    return false;
+  }
+
+  bool equal() {
+    const int k = classesFor(data, p.classes, result);
+    if (symmetric) {
+      bounds = symmetricBounds(data, *p.centre, (hi - lo) / k, p.astride);
+      return symmetricMade();
+    }
+    bounds.push_back(lo);
+    for (int j = 1; j < k; ++j) bounds.push_back(lo + j * ((hi - lo) / k));
+    bounds.push_back(hi);
+    return true;
+  }
+
+  bool fixed() {
+    if (!(p.width > 0) || !std::isfinite(p.width)) {
+      result.error = "The class width must be a number above zero.";
+      return false;
+    }
+    const double steps = std::ceil((hi - lo) / p.width);
+    if (steps > kMaxClasses) {
+      result.error = "A width of " + shown(p.width) + " makes " + shown(steps) + " classes, more than " +
+                     std::to_string(kMaxClasses) + ".";
+      return false;
+    }
+    bounds.push_back(lo);
+    for (double j = 1; j < steps; ++j) bounds.push_back(lo + j * p.width);
+    // Every class has the width: the last bound may lie above the maximum.
+    bounds.push_back(std::max(hi, lo + std::max(steps, 1.0) * p.width));
+    return true;
+  }
+
+  bool quantile() {
+    const int k = classesFor(data, p.classes, result);
+    std::vector<double> probabilities;
+    // j * (1 / k), as R's seq(0, 1, 1 / k) forms the probabilities classInt passes to quantile().
+    for (int j = 1; j < k; ++j) probabilities.push_back(j * (1.0 / k));
+    bounds = quantileBounds(data, probabilities);
+    merged = mergeRepeats(bounds);
+    return true;
+  }
+
+  bool percentiles() {
+    std::vector<double> probabilities;
+    for (double q : p.percentiles) {
+      if (q > 0 && q < 100) {
+        probabilities.push_back(q / 100);
+      } else if (q == 0 || q == 100) {
+        continue;  // the minimum and the maximum bound the classes anyway (mapclassify lists 100)
+      } else {
+        result.notes.push_back("Percentile " + shown(q) + " dropped: percentiles lie between 0 and 100.");
+      }
+    }
+    bounds = quantileBounds(data, probabilities);
+    merged = mergeRepeats(bounds);
+    return true;
+  }
+
+  bool jenks() {
+    const int k = classesFor(data, p.classes, result);
+    const NaturalBreaks breaks = naturalBreaks(data, k);
+    bounds.push_back(lo);
+    for (std::size_t end : breaks.ends) bounds.push_back(data.value(end - 1));
+    return true;
+  }
+
+  bool pretty() {
+    const int k = std::min(p.classes, kMaxClasses);
+    if (symmetric) {
+      bounds = symmetricBounds(data, *p.centre, prettyUnit(lo, hi, k), p.astride);
+      return symmetricMade();
+    }
+    bounds = prettyBreaks(lo, hi, k);
+    return true;
+  }
+
+  bool standardDeviation() {
+    if (p.sigmaStep != 1 && p.sigmaStep != 0.5) {
+      result.error = "Standard deviation classes are 1 or 0.5 sigma wide.";
+      return false;
+    }
+    const double sigma = data.sampleSigma();
+    if (!(sigma > 0)) {
+      bounds = {lo, hi};
+      result.notes.push_back("The values do not vary (sigma is 0): one class.");
+      return true;
+    }
+    const double step = p.sigmaStep * sigma, mean = data.mean();
+    const double centre = symmetric ? *p.centre : mean;
+    const double from = std::floor((lo - centre) / step), to = std::ceil((hi - centre) / step);
+    if (to - from > kMaxClasses) {
+      result.error = "The values reach " + shown(std::max(-from, to) * p.sigmaStep) +
+                     " sigma from the mean: more than " + std::to_string(kMaxClasses) + " classes.";
+      return false;
+    }
+    if (symmetric) {
+      bounds = symmetricBounds(data, centre, step, p.astride);
+      return symmetricMade();
+    }
+    for (double j = from; j <= to; ++j) bounds.push_back(mean + j * step);
+    if (bounds.size() < 2) bounds = {lo, hi};
+    return true;
+  }
+
+  bool headTail() {
+    bounds.push_back(lo);
+    std::size_t first = 0;
+    for (int round = 0; round < kMaxClasses - 1; ++round) {
+      const double objects = data.total() - data.countBefore(first);
+      long double sum = 0;
+      const double origin = data.value(first);
+      for (std::size_t i = first; i < data.size(); ++i) sum += data.count(i) * (data.value(i) - origin);
+      const double mean = origin + static_cast<double>(sum / objects);
+      bounds.push_back(mean);
+      const std::size_t head = std::max(first, data.upperIndex(mean));
+      const double share = (data.total() - data.countBefore(head)) / objects;
+      if (!(share <= p.headLimit) || data.size() - head < 2) break;
+      first = head;
+    }
+    bounds.push_back(hi);
+    std::sort(bounds.begin(), bounds.end());
+    mergeRepeats(bounds);
+    return true;
+  }
+
+  bool maximumBreaks() {
+    const int k = classesFor(data, p.classes, result);
+    struct Gap {
+      double width;
+      std::size_t at;
+    };
+    std::vector<Gap> gaps(data.size() - 1);
+    for (std::size_t i = 0; i + 1 < data.size(); ++i) gaps[i] = {data.value(i + 1) - data.value(i), i};
+    // The k - 1 widest, the lower one first among equal widths.
+    const auto wider = [](const Gap& a, const Gap& b) { return a.width > b.width || (a.width == b.width && a.at < b.at); };
+    const std::size_t wanted = static_cast<std::size_t>(k - 1);
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(wanted), gaps.end(), wider);
+    gaps.resize(wanted);
+    std::sort(gaps.begin(), gaps.end(), [](const Gap& a, const Gap& b) { return a.at < b.at; });
+    bounds.push_back(lo);
+    for (const Gap& g : gaps) bounds.push_back((data.value(g.at) + data.value(g.at + 1)) / 2);
+    bounds.push_back(hi);
+    return true;
+  }
+
+  bool boxPlot() {
+    if (!(p.hinge > 0)) {
+      result.error = "The box plot's hinge must be above zero.";
+      return false;
+    }
+    const double q1 = data.quantile(0.25), q2 = data.quantile(0.5), q3 = data.quantile(0.75);
+    const double iqr = q3 - q1;
+    const double lower = q1 - p.hinge * iqr, upper = q3 + p.hinge * iqr;
+    // Low outliers, the four quarters inside the whiskers, high outliers (mapclassify's six).
+    bounds = {lower, q1, q2, q3, upper};
+    merged = mergeRepeats(bounds);
+    // The low-outlier class stays, empty and of no width where no value lies below the whisker.
+    bounds.insert(bounds.begin(), std::min(lo, lower));
+    if (hi > upper) bounds.push_back(hi);
+    return true;
+  }
+
+  bool geometric() {
+    if (!(lo > 0)) {
+      result.error = "Geometric classes need values above zero; the smallest value is " + shown(lo) + ".";
+      return false;
+    }
+    const int k = classesFor(data, p.classes, result);
+    const double ratio = std::pow(hi / lo, 1.0 / k);
+    bounds.push_back(lo);
+    // Powers of a ratio a hair above 1 can round past the maximum.
+    for (int j = 1; j < k; ++j) bounds.push_back(std::min(lo * std::pow(ratio, j), hi));
+    bounds.push_back(hi);
+    merged = mergeRepeats(bounds);
+    return true;
+  }
+
+  bool manual() {
+    std::vector<double> inner;
+    std::vector<double> sorted = p.breaks;
+    std::sort(sorted.begin(), sorted.end());
+    for (double b : sorted) {
+      if (!std::isfinite(b)) continue;
+      if (b > lo && b < hi) {
+        if (inner.empty() || inner.back() != b) inner.push_back(b);
+      } else {
+        result.notes.push_back("Break " + shown(b) + " dropped: it lies outside the data (" + shown(lo) + " to " +
+                               shown(hi) + ").");
+      }
+    }
+    bounds = withEnds(data, inner);
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -231,193 +470,27 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
     result.error = "The centre is not a number.";
     return result;
   }
-  const double lo = data.min(), hi = data.max();
-  const bool symmetric = p.centre && methodCentresSymmetric(p.method);
-  std::vector<double> bounds;
-  bool merged = false;
-  switch (p.method) {
-    case ClassMethod::Equal: {
-      const int k = classesFor(data, p.classes, result);
-      if (symmetric) {
-        bounds = symmetricBounds(data, *p.centre, (hi - lo) / k, p.astride);
-        break;
-      }
-      bounds.push_back(lo);
-      for (int j = 1; j < k; ++j) bounds.push_back(lo + j * ((hi - lo) / k));
-      bounds.push_back(hi);
-      break;
-    }
-    case ClassMethod::Fixed: {
-      if (!(p.width > 0) || !std::isfinite(p.width)) {
-        result.error = "The class width must be a number above zero.";
-        return result;
-      }
-      const double steps = std::ceil((hi - lo) / p.width);
-      if (steps > kMaxClasses) {
-        result.error = "A width of " + shown(p.width) + " makes " + shown(steps) + " classes, more than " +
-                       std::to_string(kMaxClasses) + ".";
-        return result;
-      }
-      bounds.push_back(lo);
-      for (double j = 1; j < steps; ++j) bounds.push_back(lo + j * p.width);
-      // Every class has the width: the last bound may lie above the maximum.
-      bounds.push_back(std::max(hi, lo + std::max(steps, 1.0) * p.width));
-      break;
-    }
-    case ClassMethod::Quantile: {
-      const int k = classesFor(data, p.classes, result);
-      std::vector<double> probabilities;
-      // j * (1 / k), as R's seq(0, 1, 1 / k) forms the probabilities classInt passes to quantile().
-      for (int j = 1; j < k; ++j) probabilities.push_back(j * (1.0 / k));
-      bounds = quantileBounds(data, probabilities);
-      merged = mergeRepeats(bounds);
-      break;
-    }
-    case ClassMethod::Percentiles: {
-      std::vector<double> probabilities;
-      for (double q : p.percentiles) {
-        if (q > 0 && q < 100) {
-          probabilities.push_back(q / 100);
-        } else {
-          result.notes.push_back("Percentile " + shown(q) + " dropped: percentiles lie between 0 and 100.");
-        }
-      }
-      bounds = quantileBounds(data, probabilities);
-      merged = mergeRepeats(bounds);
-      break;
-    }
-    case ClassMethod::Jenks: {
-      const int k = classesFor(data, p.classes, result);
-      const NaturalBreaks breaks = naturalBreaks(data, k);
-      bounds.push_back(lo);
-      for (std::size_t end : breaks.ends) bounds.push_back(data.value(end - 1));
-      break;
-    }
-    case ClassMethod::Pretty: {
-      const int k = std::min(p.classes, kMaxClasses);
-      if (symmetric) {
-        bounds = symmetricBounds(data, *p.centre, prettyUnit(lo, hi, k), p.astride);
-        break;
-      }
-      bounds = prettyBreaks(lo, hi, k);
-      break;
-    }
-    case ClassMethod::StdDev: {
-      if (p.sigmaStep != 1 && p.sigmaStep != 0.5) {
-        result.error = "Standard deviation classes are 1 or 0.5 sigma wide.";
-        return result;
-      }
-      const double sigma = data.sampleSigma();
-      if (!(sigma > 0)) {
-        bounds = {lo, hi};
-        result.notes.push_back("The values do not vary (sigma is 0): one class.");
-        break;
-      }
-      const double step = p.sigmaStep * sigma, mean = data.mean();
-      const double centre = symmetric ? *p.centre : mean;
-      const double from = std::floor((lo - centre) / step), to = std::ceil((hi - centre) / step);
-      if (to - from > kMaxClasses) {
-        result.error = "The values reach " + shown(std::max(-from, to) * p.sigmaStep) +
-                       " sigma from the mean: more than " + std::to_string(kMaxClasses) + " classes.";
-        return result;
-      }
-      if (symmetric) {
-        bounds = symmetricBounds(data, centre, step, p.astride);
-        break;
-      }
-      for (double j = from; j <= to; ++j) bounds.push_back(mean + j * step);
-      if (bounds.size() < 2) bounds = {lo, hi};
-      break;
-    }
-    case ClassMethod::HeadTail: {
-      bounds.push_back(lo);
-      std::size_t first = 0;
-      for (int round = 0; round < kMaxClasses - 1; ++round) {
-        double objects = data.countBefore(data.size()) - data.countBefore(first);
-        long double sum = 0;
-        const double origin = data.value(first);
-        for (std::size_t i = first; i < data.size(); ++i) sum += data.count(i) * (data.value(i) - origin);
-        const double mean = origin + static_cast<double>(sum / objects);
-        bounds.push_back(mean);
-        const std::size_t head = std::max(first, data.upperIndex(mean));
-        const double share = (data.total() - data.countBefore(head)) / objects;
-        if (!(share <= p.headLimit) || data.size() - head < 2) break;
-        first = head;
-      }
-      bounds.push_back(hi);
-      std::sort(bounds.begin(), bounds.end());
-      mergeRepeats(bounds);
-      break;
-    }
-    case ClassMethod::MaxBreaks: {
-      const int k = classesFor(data, p.classes, result);
-      struct Gap {
-        double width;
-        std::size_t at;
-      };
-      std::vector<Gap> gaps(data.size() - 1);
-      for (std::size_t i = 0; i + 1 < data.size(); ++i) gaps[i] = {data.value(i + 1) - data.value(i), i};
-      // The k - 1 widest, the lower one first among equal widths.
-      const auto wider = [](const Gap& a, const Gap& b) { return a.width > b.width || (a.width == b.width && a.at < b.at); };
-      const std::size_t wanted = static_cast<std::size_t>(k - 1);
-      std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(wanted), gaps.end(), wider);
-      gaps.resize(wanted);
-      std::sort(gaps.begin(), gaps.end(), [](const Gap& a, const Gap& b) { return a.at < b.at; });
-      bounds.push_back(lo);
-      for (const Gap& g : gaps) bounds.push_back((data.value(g.at) + data.value(g.at + 1)) / 2);
-      bounds.push_back(hi);
-      break;
-    }
-    case ClassMethod::BoxPlot: {
-      if (!(p.hinge > 0)) {
-        result.error = "The box plot's hinge must be above zero.";
-        return result;
-      }
-      const double q1 = data.quantile(0.25), q2 = data.quantile(0.5), q3 = data.quantile(0.75);
-      const double iqr = q3 - q1;
-      const double lower = q1 - p.hinge * iqr, upper = q3 + p.hinge * iqr;
-      // Low outliers, the four quarters inside the whiskers, high outliers (mapclassify's six).
-      bounds = {lower, q1, q2, q3, upper};
-      merged = mergeRepeats(bounds);
-      // The low-outlier class stays, empty and of no width where no value lies below the whisker.
-      bounds.insert(bounds.begin(), std::min(lo, lower));
-      if (hi > upper) bounds.push_back(hi);
-      break;
-    }
-    case ClassMethod::Geometric: {
-      if (!(lo > 0)) {
-        result.error = "Geometric classes need values above zero; the smallest value is " + shown(lo) + ".";
-        return result;
-      }
-      const int k = classesFor(data, p.classes, result);
-      const double ratio = std::pow(hi / lo, 1.0 / k);
-      bounds.push_back(lo);
-      for (int j = 1; j < k; ++j) bounds.push_back(lo * std::pow(ratio, j));
-      bounds.push_back(hi);
-      break;
-    }
-    case ClassMethod::Manual: {
-      std::vector<double> inner;
-      std::vector<double> sorted = p.breaks;
-      std::sort(sorted.begin(), sorted.end());
-      for (double b : sorted) {
-        if (!std::isfinite(b)) continue;
-        if (b > lo && b < hi) {
-          if (inner.empty() || inner.back() != b) inner.push_back(b);
-        } else {
-          result.notes.push_back("Break " + shown(b) + " dropped: it lies outside the data (" + shown(lo) + " to " +
-                                 shown(hi) + ").");
-        }
-      }
-      bounds = withEnds(data, inner);
-      break;
-    }
-  }
+  Classifier run(data, p, result);
+  if (!run.run()) return result;
+  std::vector<double>& bounds = run.bounds;
+  const double lo = run.lo, hi = run.hi;
+  const bool symmetric = run.symmetric, merged = run.merged;
+
   if (p.centre && !symmetric && !p.astride && *p.centre > lo && *p.centre < hi &&
       !std::binary_search(bounds.begin(), bounds.end(), *p.centre)) {
     bounds.insert(std::upper_bound(bounds.begin(), bounds.end(), *p.centre), *p.centre);
   }
   if (bounds.size() < 2) bounds = {lo, hi};
+  // The classes cover the data whatever a method's rounding did (pretty() keeps 0 for a minimum a
+  // hair below it), and the bounds never descend.
+  bounds.front() = std::min(bounds.front(), lo);
+  bounds.back() = std::max(bounds.back(), hi);
+  for (std::size_t i = 1; i < bounds.size(); ++i) bounds[i] = std::max(bounds[i], bounds[i - 1]);
+  if (bounds.size() - 1 > static_cast<std::size_t>(kMaxClasses)) {
+    result.error = std::to_string(bounds.size() - 1) + " classes are more than the " + std::to_string(kMaxClasses) +
+                   " a LUT of classes takes.";
+    return result;
+  }
   if (merged) {
     result.fewerClasses = true;
     const std::size_t made = bounds.size() - 1;

@@ -53,7 +53,7 @@ struct ClassParameters {
   ClassMethod method = ClassMethod::Quantile;
   int classes = 5;                  // k, for the methods that take it (1..kMaxClasses)
   double width = 1;                 // Fixed: the class width (> 0)
-  std::vector<double> percentiles;  // Percentiles: 0 < p < 100, as parseBreakList reads them
+  std::vector<double> percentiles;  // Percentiles: 0 < p < 100 (0 and 100, the ends, are implied)
   double sigmaStep = 1;             // StdDev: 1 or 0.5 sigma a class
   double hinge = 1.5;               // BoxPlot: whiskers at hinge * IQR beyond the quartiles
   double headLimit = 0.4;           // HeadTail: recurse while the head holds at most this share

@@ -94,23 +94,24 @@ DataReading readClassData(std::string_view bytes, const DataReadOptions& options
 
   std::vector<ClassValue> pairs;
   DataReading reading;
-  std::size_t noData = 0, badLines = 0, firstBad = 0;
+  std::size_t noData = 0, firstBad = 0;
   if (allNumbers && !options.column) {
-    // col.tmp: value,count on every line.
+    // col.tmp: value,count on every line, read as Tintora reads it: up to the first line that is not.
+    bool stopped = false;
     for (std::size_t l = firstLine; l < lines.size(); ++l) {
       if (blank(lines[l])) continue;
       const std::vector<std::string> f = splitFields(lines[l], delimiter);
       ClassValue pair;
-      if (f.size() == 2 && number(f[0], pair.value) && number(f[1], pair.count)) {
-        pairs.push_back(pair);
-      } else {
-        if (!badLines) firstBad = l + 1;
-        ++badLines;
+      if (f.size() != 2 || !number(f[0], pair.value) || !number(f[1], pair.count)) {
+        firstBad = l + 1;
+        stopped = true;
+        break;
       }
+      pairs.push_back(pair);
     }
-    if (badLines)
-      reading.notes.push_back(plural(badLines, "line", "lines") + " not of the form value,count left out (the first is line " +
-                              std::to_string(firstBad) + ")");
+    if (stopped)
+      reading.notes.push_back("line " + std::to_string(firstBad) +
+                              " is not value,count: it and the lines after it are not read, as Tintora reads col.tmp");
   } else {
     if (options.counts && !options.column)
       throw ClassDataError(name + ": --counts needs --column");

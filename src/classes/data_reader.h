@@ -26,7 +26,8 @@ struct DataReading {
   std::vector<std::string> notes;  // lines or fields left out, and why
 };
 
-// The values of a col.tmp (value,count lines; CR LF, CR or LF) or of a CSV/TSV table with a header
+// The values of a col.tmp (value,count lines; CR LF, CR or LF; read up to the first line that is not
+// one, as Tintora reads it) or of a CSV/TSV table with a header
 // line (comma or tab between fields, double quotes around a field allowed). Without a column the
 // file is taken as col.tmp when its first line is two numbers, and a table of one column is read by
 // that column. An empty field, "NA", "NaN" or any text where a number belongs is no-data: the row is

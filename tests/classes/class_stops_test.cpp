@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "classes/class_colours.h"
@@ -74,7 +76,8 @@ TEST(ClassStops, StopsSitMidwayBetweenClassesAndMoveTheEndStops) {
   EXPECT_EQ(table[2], LutEntry::stop(10, kNone, 0xFF0000, 10));
 }
 
-// Neighbouring values one float step apart: the stop is the upper value itself, never the lower.
+// Neighbouring values one float step apart: the stop is the upper value itself, never the lower, and
+// the last class keeps a width, so the editor counts the maximum in it.
 TEST(ClassStops, AStopBetweenAdjacentFloatsTakesTheUpperOne) {
   const float low = 1000.0f, high = std::nextafter(low, 2000.0f);
   const ClassData data({{low, 1}, {high, 1}});
@@ -82,7 +85,58 @@ TEST(ClassStops, AStopBetweenAdjacentFloatsTakesTheUpperOne) {
   p.method = ClassMethod::Jenks;
   p.classes = 2;
   const Classification c = classify(data, p);
-  EXPECT_EQ(classStopValues(c, data, low, high), (std::vector<float>{low, high, high}));
+  EXPECT_EQ(classStopValues(c, data, low, high), (std::vector<float>{low, high, std::nextafter(high, 2000.0f)}));
+}
+
+}  // namespace
+}  // namespace tintora
+
+namespace tintora {
+namespace {
+
+// Random small data and parameters in every method, centred or not: whatever is classed covers every
+// object once, the bounds and stops ascend, and the editor's counts per interval are the classes'.
+TEST(ClassStops, RandomClassesKeepEveryObjectInItsClass) {
+  std::mt19937 random(99);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int round = 0; round < 3000; ++round) {
+    const double scale = std::pow(10.0, static_cast<int>(random() % 16) - 8);
+    const double offset = random() % 3 == 0 ? (unit(random) - 0.5) * 1e6 : 0;
+    std::vector<ClassValue> pairs;
+    std::vector<DataRange::Point> points;
+    for (int i = 0, n = 1 + static_cast<int>(random() % 30); i < n; ++i) {
+      double v = offset + (unit(random) - 0.3) * scale;
+      if (random() % 4 == 0) v = std::round(v / scale * 4) * scale / 4;
+      const float x = static_cast<float>(v);
+      const float count = static_cast<float>(1 + random() % 5);
+      pairs.push_back({x, count});
+      points.push_back({x, count});
+    }
+    const ClassData data(pairs);
+    ClassParameters p;
+    p.method = kClassMethods[random() % std::size(kClassMethods)];
+    p.classes = 1 + static_cast<int>(random() % 12);
+    p.width = scale * unit(random) * 0.5 + 1e-30;
+    p.percentiles = {unit(random) * 100, unit(random) * 100};
+    p.breaks = {offset + unit(random) * scale, offset + unit(random) * scale};
+    p.sigmaStep = random() % 2 ? 1 : 0.5;
+    if (random() % 2) p.centre = offset + (unit(random) - 0.5) * scale * 2;
+    p.astride = random() % 2;
+    const Classification c = classify(data, p);
+    if (!c.ok()) continue;
+    SCOPED_TRACE(testing::Message() << "round " << round << ", " << methodName(p.method));
+    ASSERT_TRUE(std::is_sorted(c.bounds.begin(), c.bounds.end()));
+    ASSERT_LE(c.bounds.front(), data.min());
+    ASSERT_GE(c.bounds.back(), data.max());
+    const std::vector<float> stops = classStopValues(c, data, static_cast<float>(data.min()), static_cast<float>(data.max()));
+    ASSERT_TRUE(std::is_sorted(stops.begin(), stops.end()));
+    IntervalCounts counts;
+    counts.setData(points);
+    ASSERT_EQ(counts.outside(stops), 0);
+    for (int i = 0; i < c.classCount(); ++i)
+      ASSERT_EQ(counts.inInterval(stops, i), c.classes[static_cast<std::size_t>(i)].count) << "class " << i;
+    ASSERT_EQ(classColours(c, ColourSource{}, false).colours.size(), c.classes.size());
+  }
 }
 
 }  // namespace

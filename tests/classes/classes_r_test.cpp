@@ -221,7 +221,9 @@ TEST(ClassesR, QuantilesSdHeadTailsMaximumAndBoxAgreeWithR) {
       const Classification quantiles = classify(set.data, withMethod(ClassMethod::Quantile, k));
       std::vector<double> merged = q;
       merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
-      if (static_cast<int>(set.data.size()) >= k) EXPECT_EQ(quantiles.bounds, merged);
+      if (static_cast<int>(set.data.size()) >= k) {
+        EXPECT_EQ(quantiles.bounds, merged);
+      }
 
       const std::string sdKey = set.name + ".sd" + std::to_string(k);
       if (r.count(sdKey)) {

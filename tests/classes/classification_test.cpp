@@ -98,6 +98,8 @@ TEST(Classification, BadInputNamesTheProblemAndClassesNothing) {
   fixed.width = 0;
   ClassParameters tooMany = withMethod(ClassMethod::Fixed);
   tooMany.width = 1e-6;
+  ClassParameters manyBreaks = withMethod(ClassMethod::Manual);
+  for (int b = 1; b < 999; ++b) manyBreaks.breaks.push_back(b);
   const Case cases[] = {
       {geometric, {0, 1, 2}, "above zero"},
       {geometric, {-3, 1, 2}, "-3"},
@@ -105,6 +107,7 @@ TEST(Classification, BadInputNamesTheProblemAndClassesNothing) {
       {tooMany, {0, 1}, "more than"},
       {withMethod(ClassMethod::Equal, 0), {1, 2}, "number of classes"},
       {withMethod(ClassMethod::Quantile), {}, "no values"},
+      {manyBreaks, {0, 1000}, "more than the 256"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
@@ -151,6 +154,92 @@ TEST(Classification, ManualBreaksKeepWhatIsSoundAndSayWhatWasDropped) {
   ASSERT_EQ(c.notes.size(), 2u);
   EXPECT_EQ(c.notes[0], "Break -7 dropped: it lies outside the data (0 to 9).");
   EXPECT_EQ(parseBreakList("0 50 100 101", 0, 100).notes.front(), "Outside the data, dropped: \"0\", \"100\", \"101\".");
+}
+
+}  // namespace
+}  // namespace tintora
+
+namespace tintora {
+namespace {
+
+TEST(Classification, PercentilesBoundAtTheTypeSevenValues) {
+  ClassParameters p;
+  p.method = ClassMethod::Percentiles;
+  p.percentiles = {50, 100, 25, 150};  // mapclassify lists 100; 150 is no percentile
+  std::vector<ClassValue> pairs;
+  for (int v = 1; v <= 9; ++v) pairs.push_back({static_cast<double>(v), 1});
+  const Classification c = classify(ClassData(pairs), p);
+  EXPECT_EQ(c.bounds, (std::vector<double>{1, 3, 5, 9}));
+  ASSERT_EQ(c.notes.size(), 1u);
+  EXPECT_EQ(c.notes[0], "Percentile 150 dropped: percentiles lie between 0 and 100.");
+}
+
+}  // namespace
+}  // namespace tintora
+
+namespace tintora {
+namespace {
+
+TEST(Classification, FixedAndGeometricBounds) {
+  struct Case {
+    ClassMethod method;
+    double width;
+    int classes;
+    std::vector<double> values, bounds;
+  } cases[] = {
+      // Every fixed class is the width wide: the last reaches past the maximum.
+      {ClassMethod::Fixed, 2.5, 0, {1, 2, 6, 8}, {1, 3.5, 6, 8.5}},
+      {ClassMethod::Fixed, 1, 0, {0, 2}, {0, 1, 2}},
+      {ClassMethod::Geometric, 0, 3, {1, 5, 30, 1000}, {1, 10, 100, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(methodName(c.method));
+    ClassParameters p;
+    p.method = c.method;
+    p.width = c.width;
+    p.classes = c.classes;
+    const Classification result = classify(plainData(c.values), p);
+    ASSERT_EQ(result.bounds.size(), c.bounds.size());
+    for (std::size_t i = 0; i < c.bounds.size(); ++i) EXPECT_NEAR(result.bounds[i], c.bounds[i], 1e-12 * c.bounds.back());
+  }
+}
+
+}  // namespace
+}  // namespace tintora
+
+namespace tintora {
+namespace {
+
+// Three tight clusters: two classes leave a GVF of about 0.75, three reach 0.9999.
+TEST(Classification, SuggestTakesTheFewestNaturalBreaksThatReachAGvfOfNineTenths) {
+  EXPECT_EQ(suggestClassCount(plainData({0, 1, 2, 100, 101, 102, 200, 201, 202})), 3);
+  EXPECT_EQ(suggestClassCount(plainData({0, 1, 2, 100, 101, 102})), 2);
+  EXPECT_EQ(suggestClassCount(plainData({5})), 0);
+  // Uniform data never reach 0.9 with two classes (0.75) but do with four (0.9375).
+  EXPECT_EQ(suggestClassCount(plainData({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})), 4);
+}
+
+}  // namespace
+}  // namespace tintora
+
+namespace tintora {
+namespace {
+
+TEST(Classification, CentringOneValueOrAFarCentreStaysBounded) {
+  for (ClassMethod method : {ClassMethod::Equal, ClassMethod::Pretty, ClassMethod::StdDev}) {
+    SCOPED_TRACE(methodName(method));
+    ClassParameters p = withMethod(method);
+    p.centre = 5;
+    const Classification one = classify(dataOf({{7, 3}}), p);
+    ASSERT_TRUE(one.ok()) << one.error;
+    double objects = 0;
+    for (const ClassInterval& c : one.classes) objects += c.count;
+    EXPECT_EQ(objects, 3);
+    p.centre = 1e12;
+    const Classification far = classify(plainData({0, 1, 2, 3}), p);
+    EXPECT_FALSE(far.ok());
+    EXPECT_NE(far.error.find("too far"), std::string::npos) << far.error;
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ TEST(DataReader, ReadsColTmpAndTablesWithAHeader) {
     std::size_t notes;
   } cases[] = {
       {"\xEF\xBB\xBF" "3,2\r\n1,1\r\n3,1\r\n", {}, {1, 3}, {1, 3}, 0},
-      {"1,1\rbad\r2.5,4\r", {}, {1, 2.5}, {1, 4}, 1},
+      {"1,1\r\r2.5,4\rbad\r7,1\r", {}, {1, 2.5}, {1, 4}, 1},
       {"name,rate\n\"a, b\",2\nc,NA\nd,\ne,2\nf,7.5\n", {"rate", std::nullopt}, {2, 7.5}, {2, 1}, 1},
       {"rate\tn\n2\t10\n3\t0\n", {"rate", "n"}, {2}, {10}, 1},
       {"value\n4\n4\n1\n", {}, {1, 4}, {1, 2}, 0},
