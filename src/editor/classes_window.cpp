@@ -148,9 +148,12 @@ ClassesWindow::ClassesWindow(LutEditor& model, GraphView* graph, QWidget* owner)
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->verticalHeader()->setDefaultSectionSize(20);
+  // The bounds take the room the objects and shares (at most 256 rows) leave them.
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
   table_->horizontalHeader()->resizeSection(0, 24);
+  table_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setSectionResizeMode(4, QHeaderView::ResizeToContents);
   table_->setMinimumHeight(80);
   layout->addWidget(table_, 1);
 
