@@ -151,10 +151,11 @@ int main(int argc, char** argv) {
       if (findBrewerScheme(*colours)) {
         source.scheme = *colours;
       } else if (std::filesystem::exists(*colours)) {
-        const RampReadResult ramps = readRampFile(*colours, std::nullopt);
+        // Sampled on its own range: relative positions (GDAL percentages, QGIS offsets) on 0 to 100.
+        const Ramp ramp = placedOn(readRampFile(*colours, std::nullopt).ramps.front(), RampRange{0, 100});
         source.kind = ColourSource::Kind::Ramp;
-        source.ramp = ramps.ramps.front().table;
-        source.noDataColor = ramps.ramps.front().noDataColor;
+        source.ramp = ramp.table;
+        source.noDataColor = ramp.noDataColor;
       } else {
         return usage("--colours: no ColorBrewer scheme and no file named " + *colours);
       }

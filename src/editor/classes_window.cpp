@@ -390,14 +390,14 @@ void ClassesWindow::propose() {
   } else if (source.startsWith(kRampPrefix)) {
     p.colourSource.kind = ColourSource::Kind::Ramp;
     const std::string path = stdText(source.mid(kRampPrefix.size()));
-    // The ramp is sampled over its own range, relative positions as they are.
     if (path != rampPath_) {
       rampPath_ = path;
       ramp_ = Ramp{};
       rampError_.clear();
       try {
         RampReadResult read = readRampFile(path, std::nullopt);
-        if (!read.ramps.empty()) ramp_ = std::move(read.ramps.front());
+        // Sampled on its own range, as tintora-classify does: relative positions on 0 to 100.
+        if (!read.ramps.empty()) ramp_ = placedOn(std::move(read.ramps.front()), RampRange{0, 100});
       } catch (const std::exception& e) {
         rampError_ = e.what();  // the ramp stays empty: grey classes, and the reason beside them
       }

@@ -19,8 +19,8 @@
 #include <algorithm>
 
 #include "editor_window_fixture.h"
-#include "support/file_dialog_fakes.h"
 #include "lut/channels_qt.h"
+#include "support/file_dialog_fakes.h"
 #include "util/bridge_qt.h"
 
 namespace tintora {
@@ -197,6 +197,13 @@ TEST_F(ClassesWindowTest, ColoursFromARampFile) {
   colours->setCurrentIndex(colours->findText("elsewhere.lut"));
   const QColor first = qColorOf(p.colours().front()), last = qColorOf(p.colours().back());
   EXPECT_TRUE(first.red() > first.blue() && last.blue() > last.red()) << "red to blue: the picked file's own ramp";
+  // A ramp of relative positions (GDAL percentages) is sampled over its own range too.
+  services.write("percent.txt", "0% 255 0 0\n100% 0 0 255\n");
+  dialogs.file = services.file("percent.txt") + std::string(2, '\0');
+  colours->setCurrentIndex(colours->count() - 1);
+  ASSERT_EQ(colours->currentText(), "percent.txt");
+  ASSERT_EQ(p.colours().size(), 3u) << messages().toStdString();
+  EXPECT_EQ(qColorOf(p.colours()[1]), QColor(128, 0, 128)) << "the middle class at the ramp's middle";
 }
 
 TEST_F(ClassesWindowTest, KeepsInsideASmallScreen) {
