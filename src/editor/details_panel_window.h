@@ -32,7 +32,7 @@ class DetailsPanelWindow : public QWidget {
  public:
   explicit DetailsPanelWindow(LutEditor& model, QWidget* owner);
   // Its size where the screen has room (the editor narrows it on a small screen).
-  static constexpr QSize kDesignedSize{360, 560};
+  static constexpr QSize kDesignedSize{420, 560};
 
   // The editor's change report; cheap until the panel is shown.
   void modelChanged(unsigned what);

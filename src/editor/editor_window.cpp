@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "controls/color_picker_widget.h"
+#include "editor/classes_window.h"
 #include "editor/color_bar_view.h"
 #include "editor/details_panel_window.h"
 #include "editor/graph_view.h"
@@ -131,11 +133,7 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   }
   connect(browse, &QPushButton::clicked, this, guarded([this] { model_.OpenBrowser_Click(); }));
   connect(save, &QPushButton::clicked, this, guarded([this] { model_.cmdSave_Click(); }));
-  connect(reset, &QPushButton::clicked, this, guarded([this] {
-            // The stops are no longer one per value: the box says so.
-            indiv_->setChecked(false);
-            model_.Command1_Click();
-          }));
+  connect(reset, &QPushButton::clicked, this, guarded([this] { model_.Command1_Click(); }));
   connect(cancel, &QPushButton::clicked, this, guarded([this] { model_.Cancel_Click(); }));
   connect(ok, &QPushButton::clicked, this, guarded([this] { model_.OK_Click(); }));
   connect(indiv_, &QCheckBox::clicked, this, guarded([this] { model_.Indiv_Click(); }));
@@ -152,6 +150,26 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   connect(detailsToggle_, &QToolButton::clicked, this, [this] { toggleDetails(); });
   auto* detailsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
   connect(detailsKey, &QShortcut::activated, this, [this] { toggleDetails(); });
+
+  // Classes: a button in the free space above the graph beside the details toggle, Ctrl+K and the
+  // graph's menu; and the graph's histogram, a choice kept for the run.
+  classes_ = new ClassesWindow(model_, graph_, this);
+  auto* classesButton =
+      makeButton(this, "cmdClasses", QString::fromUtf8("Classes\xe2\x80\xa6"), twipsRect(6540, 315, 1140, 300));
+  classesButton->setToolTip("Classes: equal interval, quantiles, natural breaks and more, with their colours (Ctrl+K)");
+  connect(classesButton, &QPushButton::clicked, this, [this] { openClasses(); });
+  auto* classesAction = new QAction(QString::fromUtf8("Classes\xe2\x80\xa6"), this);
+  classesAction->setObjectName("ClassesAction");
+  classesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  connect(classesAction, &QAction::triggered, this, [this] { openClasses(); });
+  addAction(classesAction);
+  graph_->addAction(classesAction);
+  auto* histogram = new QAction("Histogram", this);
+  histogram->setObjectName("HistogramAction");
+  histogram->setCheckable(true);
+  histogram->setToolTip("Objects in bins (Freedman-Diaconis) behind the tabs, with the stops as class bounds");
+  connect(histogram, &QAction::toggled, graph_, &GraphView::setHistogram);
+  graph_->addAction(histogram);
 
   model_.viewChanged = [this](unsigned what) { modelChanged(what); };
   openWindows().push_back(this);
@@ -178,17 +196,15 @@ void EditorWindow::toggleDetails() {
   if (details_->isVisible()) {
     details_->hide();
   } else {
-    // Beside the window: on its right where the screen has room, else on its left, narrowed to the
-    // room there is (not below its minimum); never taller than the screen or past it.
+    // Beside the window: on its right where the screen has room, else on its left, else over the row
+    // table at the screen's left edge; at its designed width (the interval table's columns need it)
+    // where the screen has it, never taller than the screen or past it.
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
     const QRect frame = frameGeometry();
     // The frame is known only once the window manager has it; allow at least a border and a title bar.
     const QSize frameExtra = (details_->frameGeometry().size() - details_->size()).expandedTo(QSize(8, 32));
     if (!screen.isNull()) {
-      const int roomRight = screen.right() - frame.right() - 4, roomLeft = frame.left() - 4 - screen.left();
-      const int side = std::max(roomRight, roomLeft) - frameExtra.width();
-      const int narrowest = std::min(details_->minimumSizeHint().width(), screen.width() - frameExtra.width());
-      const QSize fits(std::max(side, narrowest), screen.height() - frameExtra.height());
+      const QSize fits = screen.size() - frameExtra;
       // An explicit minimum lets the panel's layout squeeze below its own on a small screen.
       details_->setMinimumSize(details_->minimumSizeHint().boundedTo(fits));
       details_->resize(DetailsPanelWindow::kDesignedSize.boundedTo(fits).expandedTo(details_->minimumSize()));
@@ -196,8 +212,7 @@ void EditorWindow::toggleDetails() {
     const int width = details_->width() + frameExtra.width(), height = details_->height() + frameExtra.height();
     int x = frame.right() + 4, y = frame.top();
     if (!screen.isNull()) {
-      // Where neither side has room it goes over the row table at the screen's left edge, so the
-      // graph, OK and Cancel stay in view.
+      // Over the row table where neither side has room, so the graph, OK and Cancel stay in view.
       if (x + width > screen.right() + 1)
         x = frame.left() - 4 - width >= screen.left() ? frame.left() - 4 - width : screen.left();
       x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - width));
@@ -210,13 +225,19 @@ void EditorWindow::toggleDetails() {
   detailsToggle_->setText(QString::fromUtf8(details_->isVisible() ? "\xc2\xab" : "\xc2\xbb"));
 }
 
+void EditorWindow::openClasses() {
+  runGuarded([this] { classes_->open(); });
+}
+
 void EditorWindow::modelChanged(unsigned what) {
   details_->modelChanged(what);
+  classes_->modelChanged(what);
   rows_->modelChanged(what);
   graph_->modelChanged(what);
   colorBar_->modelChanged(what);
   if (what & LutEditor::kReadouts) xtxt_->setText(qText(model_.xText()));
   if (what & LutEditor::kNoData) noData_->update();
+  if (what & LutEditor::kRows) indiv_->setChecked(model_.individualMark());
   if (what & LutEditor::kPreview) noData_->setPreview(model_.preview());
   if (what & (LutEditor::kCaption | LutEditor::kPreview)) {
     QString title = qText(model_.caption());
