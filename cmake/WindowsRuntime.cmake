@@ -20,9 +20,9 @@ function(tintora_windows_runtime_files dlls_var plugins_var)
       list(APPEND dlls "${path}")
     endforeach()
   endif()
-  # folder:plugin target
-  set(plugins platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin imageformats:QGifPlugin
-              imageformats:QICOPlugin imageformats:QJpegPlugin)
+  # folder:plugin target. No image format plugins: the program reads no images (its icon is PNG,
+  # which Qt reads without one).
+  set(plugins platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin)
   set(${dlls_var} "${dlls}" PARENT_SCOPE)
   set(${plugins_var} "${plugins}" PARENT_SCOPE)
 endfunction()

@@ -1,9 +1,13 @@
 #include <QApplication>
+#include <QIcon>
+#include <QString>
 
 #include "browser/browser_service_qt.h"
 #include "colour/colour_dialog_factory_qt.h"
 #include "editor/editor_window_service_qt.h"
 #ifdef _WIN32
+#include <QCursor>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "host/automation_com.h"
@@ -41,10 +45,19 @@ int main(int argc, char** argv) {
   char* arguments[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
   QApplication app(argumentCount, arguments);
   QApplication::setApplicationName("Tintora");
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 256}) icon.addFile(QString(":/icon/tintora-%1.png").arg(size));
+  QApplication::setWindowIcon(icon);
   tintora::installQtServices();
   tintora::installColourDialogServices();
 #ifdef _WIN32
   static tintora::ComHostAutomation automation;
+  automation.setWaitPointer([](bool show) {
+    if (show)
+      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+      QGuiApplication::restoreOverrideCursor();
+  });
   static NativeOwnerFileDialogs fileDialogs;
 #else
   static tintora::DBusHostAutomation automation;
