@@ -6,6 +6,8 @@
 #include "colour/colour_dialog_factory_qt.h"
 #include "editor/editor_window_service_qt.h"
 #ifdef _WIN32
+#include <windows.h>
+// windows.h first: the Qt headers after it expect its types.
 #include <QCursor>
 #include <QGuiApplication>
 #include <QWidget>
@@ -38,6 +40,11 @@ class NativeOwnerFileDialogs : public tintora::FileDialogService {
 #endif
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Every DLL loaded from here on comes from the system folder, never from the program folder that
+  // the host writes into: the plugins' imports, and the system DLLs a static build delay-loads.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+#endif
   tintora::restrictQtLookup();
   // Nothing is read from the command line, so Qt gets none either (-platformpluginpath, -plugin).
   static char programName[] = "tintora";
