@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "colour/palette.h"
+#include "lut/channels_qt.h"
 #include "lut/color_eval.h"
 #include "util/bridge_qt.h"
 #include "util/misc_files.h"
