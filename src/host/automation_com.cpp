@@ -352,26 +352,23 @@ class DispatchObject : public AutomationObject {
     const Connection& connection = dispatch_.connection();
     IDispatch* object = dispatch_.get();
     Remote<IEnumVARIANT> enumerator(
-        dispatch_.shared(), connection.property<IEnumVARIANT*>(
-                                [object, property] {
-                                  DISPPARAMS none{nullptr, nullptr, 0, 0};
-                                  Variant collection;
-                                  invoke(object, memberId(object, property), DISPATCH_PROPERTYGET, none, collection,
-                                         property);
-                                  const auto collectionObject =
-                                      query<IDispatch>(unknownFrom(collection.value, property).get(), IID_IDispatch,
-                                                       property + " is not an automation object");
-                                  // The standard enumerator hangs under the reserved member id, as a
-                                  // method or a property.
-                                  Variant enumResult;
-                                  invoke(collectionObject.get(), DISPID_NEWENUM, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
-                                         none, enumResult, property + "._NewEnum");
-                                  return query<IEnumVARIANT>(
-                                             unknownFrom(enumResult.value, property + "._NewEnum").get(),
-                                             IID_IEnumVARIANT, property + " has no enumerator")
-                                      .release();
-                                },
-                                property));
+        dispatch_.shared(),
+        connection.property<IEnumVARIANT*>(
+            [object, property] {
+              DISPPARAMS none{nullptr, nullptr, 0, 0};
+              Variant collection;
+              invoke(object, memberId(object, property), DISPATCH_PROPERTYGET, none, collection, property);
+              const auto collectionObject = query<IDispatch>(unknownFrom(collection.value, property).get(),
+                                                             IID_IDispatch, property + " is not an automation object");
+              // The standard enumerator hangs under the reserved member id, as a method or a property.
+              Variant enumResult;
+              invoke(collectionObject.get(), DISPID_NEWENUM, DISPATCH_METHOD | DISPATCH_PROPERTYGET, none, enumResult,
+                     property + "._NewEnum");
+              return query<IEnumVARIANT>(unknownFrom(enumResult.value, property + "._NewEnum").get(), IID_IEnumVARIANT,
+                                         property + " has no enumerator")
+                  .release();
+            },
+            property));
 
     // One element at a time, so that nothing past the element the caller stops at is fetched.
     IEnumVARIANT* items = enumerator.get();

@@ -25,9 +25,9 @@ class FakeFileDialogs : public FileDialogService {
   std::vector<FileDialogRequest> requests;
   bool confirm = true;
   bool nameTooLong = false;  // the user chose a name the buffer has no room for
-  std::string file;       // what the dialog writes into the name buffer, NULs included
-  std::string fileTitle;  // and into the title buffer
-  int chosenType = -1;    // the file type the user picks (from 1); -1 leaves the request's
+  std::string file;          // what the dialog writes into the name buffer, NULs included
+  std::string fileTitle;     // and into the title buffer
+  int chosenType = -1;       // the file type the user picks (from 1); -1 leaves the request's
 };
 
 }  // namespace tintora::testing

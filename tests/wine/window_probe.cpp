@@ -126,9 +126,10 @@ void pump(ULONGLONG milliseconds) {
 
 int main(int argc, char** argv) {
   if (argc < 3 && !(argc == 2 && std::strcmp(argv[1], "clipboard") == 0)) {
-    std::fprintf(stderr,
-                 "usage: tintora-window-probe wait|gone|describe|cancel|ok|close|owned|activate|cover TITLE [SECONDS] |\n"
-                 "       above TITLE OTHER | clipboard\n");
+    std::fprintf(
+        stderr,
+        "usage: tintora-window-probe wait|gone|describe|cancel|ok|close|owned|activate|cover TITLE [SECONDS] |\n"
+        "       above TITLE OTHER | clipboard\n");
     return 2;
   }
   const std::string command = argv[1];
