@@ -36,6 +36,7 @@ class StopTable {
   int rowCount() const { return static_cast<int>(rows_.size()); }
   ColorTableRow& row(int index) { return rows_.at(static_cast<std::size_t>(index)); }
   const ColorTableRow& row(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
+  const std::deque<ColorTableRow>& rows() const { return rows_; }
   const std::vector<GraphTab>& tabs() const { return tabs_; }
   // A tab's tooltip: its value as text once placed, the design text before.
   std::string tabToolTip(int index, char decimalSeparator) const;
@@ -43,8 +44,8 @@ class StopTable {
   // Strictly between the first and the last stop.
   bool inside(float x) const { return rows_.front().GetValue() < x && x < rows_.back().GetValue(); }
 
-  // The stop whose interval holds x (a later stop of equal value wins), or -1 below the first stop or
-  // above the last; the last stop's own value is in the interval reaching it. Stops ascending.
+  // The stop whose interval holds x, by the evaluation's rule (lut/stop_search.h), or -1 outside the
+  // end stops. Stops ascending.
   int intervalAt(float x) const;
 
   // The table last built from the rows.
