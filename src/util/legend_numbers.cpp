@@ -6,14 +6,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "util/pretty_breaks.h"
+
 namespace tintora {
 
 namespace {
 
-// pretty.default's settings: high.u.bias, u5.bias, min.n for n = 5 and shrink.sml.
-constexpr double kHighBias = 1.5;
-constexpr double kFiveBias = 0.5 + 1.5 * kHighBias;
-constexpr double kShrinkSmall = 0.75;
+// A tick this close to an end of the range (in units of the ticks' step) counts as inside it.
 constexpr double kRoundingEps = 1e-10;
 constexpr double kExponentFrom = 1e15;
 constexpr int kFewestTicks = 4, kMostTicks = 7;
@@ -45,59 +44,10 @@ std::string exponentForm(double value) {
 
 }  // namespace
 
-// R's R_pretty() with pretty.default's arguments (eps.correct = 0, bounds = TRUE).
 std::vector<double> prettyValues(double low, double high, int n) {
   if (!std::isfinite(low) || !std::isfinite(high)) return {};
   if (low > high) std::swap(low, high);
-  const int minN = n / 3;
-  const double dx = high - low;
-  double cell = 0;
-  bool small = false;
-  if (dx == 0 && high == 0) {
-    cell = 1;
-    small = true;
-  } else {
-    cell = std::max(std::abs(low), std::abs(high));
-    double bound = 1 + ((kFiveBias >= 1.5 * kHighBias + 0.5) ? 1 / (1 + kHighBias) : 1.5 / (1 + kFiveBias));
-    bound *= std::max(1, n) * DBL_EPSILON;
-    small = dx < cell * bound * 3;
-  }
-  if (small) {
-    if (cell > 10) cell = 9 + cell / 10;
-    cell *= kShrinkSmall;
-    if (minN > 1) cell /= minN;
-  } else {
-    cell = dx;
-    if (n > 1) cell /= n;
-  }
-  cell = std::max(cell, std::ldexp(DBL_MIN, -20));
-  const double base = std::pow(10.0, std::floor(std::log10(cell)));
-  double unit = base;
-  if (2 * base - cell < kHighBias * (cell - unit)) {
-    unit = 2 * base;
-    if (5 * base - cell < kFiveBias * (cell - unit)) {
-      unit = 5 * base;
-      if (10 * base - cell < kHighBias * (cell - unit)) unit = 10 * base;
-    }
-  }
-  double ns = std::floor(low / unit + kRoundingEps);
-  double nu = std::ceil(high / unit - kRoundingEps);
-  while (ns * unit > low + kRoundingEps * unit) --ns;
-  while (nu * unit < high - kRoundingEps * unit) ++nu;
-  int k = int(0.5 + nu - ns);
-  if (k < minN) {
-    k = minN - k;
-    if (ns >= 0) {
-      nu += k / 2;
-      ns -= k / 2 + k % 2;
-    } else {
-      ns -= k / 2;
-      nu += k / 2 + k % 2;
-    }
-  }
-  std::vector<double> values;
-  for (double step = ns; step <= nu + 0.5; ++step) values.push_back(step == 0 ? 0.0 : step * unit);
-  return values;
+  return prettyBreaks(low, high, n);
 }
 
 LegendTicks barTicks(double low, double high) {
