@@ -9,6 +9,7 @@
 #include "lut/colour_spaces.h"
 #include "ramps/json_reader.h"
 #include "ramps/linear_ramp.h"
+#include "ramps/ramp_transforms.h"
 #include "ramps/ramp_text.h"
 #include "util/numbers.h"
 
@@ -68,15 +69,8 @@ std::vector<RampNode> sampledNodes(const std::vector<Point>& points, ColourSpace
   for (std::size_t k = 0; k < points.size(); ++k) {
     nodes.push_back({points[k].x, rounded(points[k].rgb)});
     if (k + 1 == points.size() || !(points[k + 1].x > points[k].x)) continue;
-    const UnitRgb from = points[k].rgb, to = points[k + 1].rgb;
-    auto colourAt = [&](double t) {
-      const UnitRgb c = blendIn(space, from, to, t);
-      return ExactColour{c.red * 255.0, c.green * 255.0, c.blue * 255.0};
-    };
-    const std::vector<double> fractions =
-        sampleFractions(colourAt, [](int j, int n) { return static_cast<double>(j) / n; });
-    for (std::size_t j = 1; j + 1 < fractions.size(); ++j)
-      nodes.push_back({points[k].x + fractions[j] * (points[k + 1].x - points[k].x), roundedColour(colourAt(fractions[j]))});
+    for (const SubStop& sub : blendSubStops(space, points[k].rgb, points[k + 1].rgb))
+      nodes.push_back({points[k].x + sub.fraction * (points[k + 1].x - points[k].x), roundedColour(sub.colour)});
   }
   return nodes;
 }

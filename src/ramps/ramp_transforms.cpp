@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 
 #include "lut/color_eval.h"
@@ -19,6 +20,9 @@ constexpr int kMaxLoosenings = 8;
 // Samples per interval when the lightness profile is checked for a turn.
 constexpr int kProfileSamples = 32;
 constexpr std::size_t kProgressEvery = 512;
+// The check of a blend's steps between the sampler's probes.
+constexpr int kRefineProbes = 24;
+constexpr int kRefineDepth = 10;
 
 ExactColour exactOf(int32_t color) {
   return {double(ColorRed(color)), double(ColorGreen(color)), double(ColorBlue(color))};
@@ -201,7 +205,70 @@ std::vector<Converted> convertedStops(const LutTable& table) {
   return stops;
 }
 
+// The fraction whose shaped fraction is one half: where an Msh blend passes its middle.
+double unshapedHalf(int method) {
+  switch (method) {
+    case kLog: return std::sqrt(0.5);
+    case kExp: return 0.25;
+    case kLogPlus: return std::pow(0.5, 0.25);
+    case kExpPlus: return std::pow(0.5, 1.0 / 0.3);
+    default: return 0.5;
+  }
+}
+
 }  // namespace
+
+std::vector<SubStop> blendSubStops(ColourSpace space, const UnitRgb& from, const UnitRgb& to, int method,
+                                   double looser) {
+  const auto code = static_cast<uint8_t>(method);
+  auto colourAt = [&](double t) { return exactOf(blendIn(space, from, to, ShapeFraction(code, static_cast<float>(t)))); };
+  std::vector<SubStop> out;
+  // A step whose chord strays from the blend between the sampler's probes (where a channel leaves the
+  // gamut the blend turns a corner) is halved until it keeps to half a channel.
+  std::function<void(double, double, const ExactColour&, const ExactColour&, int)> refine =
+      [&](double a, double b, const ExactColour& ca, const ExactColour& cb, int depth) {
+        bool close = true;
+        for (int j = 1; j < kRefineProbes && close; ++j) {
+          const double f = static_cast<double>(j) / kRefineProbes;
+          const ExactColour exact = colourAt(a + (b - a) * f), chord = mix(ca, cb, f);
+          close = std::max({std::abs(exact.red - chord.red), std::abs(exact.green - chord.green),
+                            std::abs(exact.blue - chord.blue)}) <= 0.5 * looser;
+        }
+        if (close || depth == 0) return;
+        const double m = (a + b) / 2;
+        const ExactColour cm = colourAt(m);
+        refine(a, m, ca, cm, depth - 1);
+        out.push_back({m, cm});
+        refine(m, b, cm, cb, depth - 1);
+      };
+  auto sample = [&](double a, double b, const std::function<double(int, int)>& spacing) {
+    auto local = [&](double f) { return colourAt(a + f * (b - a)); };
+    const std::vector<double> fractions = sampleFractions(local, spacing, looser);
+    ExactColour previous = colourAt(a);
+    for (std::size_t k = 1; k < fractions.size(); ++k) {
+      const double t0 = a + fractions[k - 1] * (b - a), t = a + fractions[k] * (b - a);
+      const ExactColour here = colourAt(t);
+      refine(t0, t, previous, here, kRefineDepth);
+      if (k + 1 < fractions.size()) out.push_back({t, here});
+      previous = here;
+    }
+  };
+  if (space == ColourSpace::Msh) {
+    // Closer at both ends: the hue turns fastest next to a saturated end and at the neutral middle.
+    auto ends = [](int k, int n) { return 0.5 - 0.5 * std::cos(std::numbers::pi * k / n); };
+    const double half = unshapedHalf(method);
+    sample(0, half, ends);
+    out.push_back({half, colourAt(half)});
+    sample(half, 1, ends);
+    return out;
+  }
+  // The concave shapes rise steeply at the start: their sub-stops take equal steps of the shape.
+  sample(0, 1, [&](int k, int n) {
+    const double step = static_cast<double>(k) / n;
+    return method == kExp ? step * step : method == kExpPlus ? std::pow(step, 1.0 / 0.3) : step;
+  });
+  return out;
+}
 
 double scalePlace(const ValueScale& scale, double low, double high, double value) {
   checkScale(scale, low, high);
@@ -268,20 +335,11 @@ TransformResult blendedTable(const LutTable& table, ColourSpace space, std::size
                           s.color != stops[i + 1].color && stops[i + 1].value > s.value;
       out.push_back(LutEntry{s.value, static_cast<double>(blends ? kLin : s.method), static_cast<double>(s.color), 0, true});
       if (!blends) continue;
-      const auto method = static_cast<uint8_t>(s.method);
-      const UnitRgb from = unitOf(exactOf(s.color)), to = unitOf(exactOf(stops[i + 1].color));
-      auto colourAt = [&](double t) {
-        return exactOf(blendIn(space, from, to, ShapeFraction(method, static_cast<float>(t))));
-      };
-      // The concave shapes rise steeply at the start: their sub-stops take equal steps of the shape.
-      auto spacing = [&](int k, int n) {
-        const double step = static_cast<double>(k) / n;
-        return method == kExp ? step * step : method == kExpPlus ? std::pow(step, 1.0 / 0.3) : step;
-      };
-      std::vector<RampNode> sub;
-      appendSubStops(sub, s.value, stops[i + 1].value, colourAt, spacing, looser);
-      for (const RampNode& node : sub)
-        out.push_back(LutEntry{node.value, static_cast<double>(kLin), static_cast<double>(node.color), 0, true});
+      const double a = s.value, b = stops[i + 1].value;
+      for (const SubStop& sub : blendSubStops(space, unitOf(exactOf(s.color)), unitOf(exactOf(stops[i + 1].color)),
+                                              s.method, looser))
+        out.push_back(LutEntry{a + sub.fraction * (b - a), static_cast<double>(kLin),
+                               static_cast<double>(roundedColour(sub.colour)), 0, true});
     }
     if (out.size() <= kMaxTransformStops) {
       fillUpperValues(out);

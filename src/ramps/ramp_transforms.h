@@ -8,6 +8,7 @@
 
 #include "lut/colour_spaces.h"
 #include "lut/lut_table.h"
+#include "ramps/linear_ramp.h"
 
 namespace tintora {
 
@@ -80,6 +81,17 @@ TransformResult blendedTable(const LutTable& table, ColourSpace space, std::size
 // value to the last's. Throws TransformError (Reason::NotMonotone) naming why when the lightness does
 // not rise or fall throughout, or the ramp has a hard edge.
 TransformResult evenLightnessTable(const LutTable& table, const TransformProgress& progress = {});
+
+// The sub-stops that follow a blend of two colours in the space, its fraction shaped by the method
+// code: the fractions strictly between 0 and 1 with their exact colours (channels 0..255). An Msh
+// blend is sampled in two halves, closer at their ends, where its neutral middle and its hue turns
+// bend it most.
+struct SubStop {
+  double fraction;
+  ExactColour colour;
+};
+std::vector<SubStop> blendSubStops(ColourSpace space, const UnitRgb& from, const UnitRgb& to, int method = 0,
+                                   double looser = 1.0);
 
 // The ramp mirrored on its own range: the last colour at the first stop's value.
 LutTable reversedTable(const LutTable& table);
