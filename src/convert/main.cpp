@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,7 +54,8 @@ std::vector<tintora::WeightedValue> readWeightedValues(const std::string& path) 
   bytes << in.rdbuf();
   const ValuesReading reading(bytes.str());
   if (reading.values.empty())
-    throw RampReadError(path + ": holds no values" + (reading.failure ? " (" + reading.failure->description() + ")" : ""));
+    throw RampReadError(path + ": holds no values" +
+                        (reading.failure ? " (" + reading.failure->description() + ")" : ""));
   const CellTable table = valuesTable(reading);
   std::vector<WeightedValue> data;
   for (int row = table.rowLower(); row <= table.rowUpper(); ++row)
@@ -91,7 +92,8 @@ void applyTransforms(const Transforms& transforms, tintora::LutTable& table) {
                    : kind == "power"  ? ScaleKind::Power
                                       : ScaleKind::Centre;
       if (scale.kind != ScaleKind::Log10 && !readNumber(argument, scale.parameter))
-        throw TransformError(TransformError::Reason::BadParameter, "--scale " + kind + " takes a number after the colon");
+        throw TransformError(TransformError::Reason::BadParameter,
+                             "--scale " + kind + " takes a number after the colon");
     }
     table = noteLooser(scaledTable(table, scale, table.front().value, table.back().value), "the scale");
   }

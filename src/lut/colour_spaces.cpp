@@ -140,7 +140,8 @@ MshColour mshFromLab(const LabColour& lab) {
 }
 
 LabColour labFromMsh(const MshColour& msh) {
-  return {msh.M * std::cos(msh.s), msh.M * std::sin(msh.s) * std::cos(msh.h), msh.M * std::sin(msh.s) * std::sin(msh.h)};
+  return {msh.M * std::cos(msh.s), msh.M * std::sin(msh.s) * std::cos(msh.h),
+          msh.M * std::sin(msh.s) * std::sin(msh.h)};
 }
 
 HsvColour hsvFromUnitRgb(const UnitRgb& rgb) {

@@ -9,8 +9,8 @@
 #include "lut/colour_spaces.h"
 #include "ramps/json_reader.h"
 #include "ramps/linear_ramp.h"
-#include "ramps/ramp_transforms.h"
 #include "ramps/ramp_text.h"
+#include "ramps/ramp_transforms.h"
 #include "util/numbers.h"
 
 namespace tintora {
@@ -86,8 +86,9 @@ Ramp readPreset(const JsonValue& preset, std::vector<std::string>& notes) {
   for (std::size_t k = 0; k < points.items.size(); k += 4) {
     const JsonValue& x = points.items[k];
     if (x.kind != JsonValue::Kind::Number) fail(x, "a position in RGBPoints is not a number");
-    read.push_back({x.number,
-                    {fractionOf(points.items[k + 1]), fractionOf(points.items[k + 2]), fractionOf(points.items[k + 3])}});
+    read.push_back(
+        {x.number,
+         {fractionOf(points.items[k + 1]), fractionOf(points.items[k + 2]), fractionOf(points.items[k + 3])}});
   }
   std::stable_sort(read.begin(), read.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
   std::string space = "RGB";

@@ -64,7 +64,8 @@ void checkScale(const ValueScale& scale, double low, double high) {
                              "a log scale needs values above 0, and the range starts at " + rampNumber(low));
       break;
     case ScaleKind::Symlog:
-      if (!(scale.parameter > 0 && std::isfinite(scale.parameter))) badParameter("the linear threshold must be above 0");
+      if (!(scale.parameter > 0 && std::isfinite(scale.parameter)))
+        badParameter("the linear threshold must be above 0");
       break;
     case ScaleKind::Power:
       if (!(scale.parameter > 0 && std::isfinite(scale.parameter))) badParameter("gamma must be above 0");
@@ -176,8 +177,8 @@ void report(const TransformProgress& progress, std::size_t done, std::size_t tot
 // Appends the sub-stops (not the ends) of a segment from `a` to `b` whose colour at fraction f is
 // colourAt(f).
 void appendSubStops(std::vector<RampNode>& nodes, double a, double b,
-                    const std::function<ExactColour(double)>& colourAt,
-                    const std::function<double(int, int)>& spacing, double looser) {
+                    const std::function<ExactColour(double)>& colourAt, const std::function<double(int, int)>& spacing,
+                    double looser) {
   const std::vector<double> fractions = sampleFractions(colourAt, spacing, looser);
   for (std::size_t k = 1; k + 1 < fractions.size(); ++k)
     nodes.push_back({a + fractions[k] * (b - a), roundedColour(colourAt(fractions[k]))});
@@ -221,7 +222,9 @@ double unshapedHalf(int method) {
 std::vector<SubStop> blendSubStops(ColourSpace space, const UnitRgb& from, const UnitRgb& to, int method,
                                    double looser) {
   const auto code = static_cast<uint8_t>(method);
-  auto colourAt = [&](double t) { return exactOf(blendIn(space, from, to, ShapeFraction(code, static_cast<float>(t)))); };
+  auto colourAt = [&](double t) {
+    return exactOf(blendIn(space, from, to, ShapeFraction(code, static_cast<float>(t))));
+  };
   std::vector<SubStop> out;
   // A step whose chord strays from the blend between the sampler's probes (where a channel leaves the
   // gamut the blend turns a corner) is halved until it keeps to half a channel.
@@ -272,13 +275,15 @@ std::vector<SubStop> blendSubStops(ColourSpace space, const UnitRgb& from, const
 
 double scalePlace(const ValueScale& scale, double low, double high, double value) {
   checkScale(scale, low, high);
-  const CumulativeShare share = scale.kind == ScaleKind::Equalise ? CumulativeShare(scale.data) : CumulativeShare(std::vector<WeightedValue>{});
+  const CumulativeShare share =
+      scale.kind == ScaleKind::Equalise ? CumulativeShare(scale.data) : CumulativeShare(std::vector<WeightedValue>{});
   return placeOn(scale, low, high, value, &share);
 }
 
 double scaleValue(const ValueScale& scale, double low, double high, double place) {
   checkScale(scale, low, high);
-  const CumulativeShare share = scale.kind == ScaleKind::Equalise ? CumulativeShare(scale.data) : CumulativeShare(std::vector<WeightedValue>{});
+  const CumulativeShare share =
+      scale.kind == ScaleKind::Equalise ? CumulativeShare(scale.data) : CumulativeShare(std::vector<WeightedValue>{});
   return valueOn(scale, low, high, place, &share);
 }
 
@@ -292,7 +297,8 @@ TransformResult scaledTable(const LutTable& table, const ValueScale& scale, doub
   const std::vector<RampNode> ramp = linearNodes(table);
   const double first = ramp.front().value, last = ramp.back().value;
   if (!(last > first)) badParameter("the ramp has a single value");
-  const CumulativeShare share = scale.kind == ScaleKind::Equalise ? CumulativeShare(scale.data) : CumulativeShare(std::vector<WeightedValue>{});
+  const CumulativeShare share =
+      scale.kind == ScaleKind::Equalise ? CumulativeShare(scale.data) : CumulativeShare(std::vector<WeightedValue>{});
   auto place = [&](double v) { return placeOn(scale, low, high, v, &share); };
   auto value = [&](double u) { return valueOn(scale, low, high, u, &share); };
   std::vector<double> places;
@@ -333,11 +339,12 @@ TransformResult blendedTable(const LutTable& table, ColourSpace space, std::size
       const Converted& s = stops[i];
       const bool blends = i >= first && i <= last && s.method >= kLin && s.method <= kExpPlus &&
                           s.color != stops[i + 1].color && stops[i + 1].value > s.value;
-      out.push_back(LutEntry{s.value, static_cast<double>(blends ? kLin : s.method), static_cast<double>(s.color), 0, true});
+      out.push_back(
+          LutEntry{s.value, static_cast<double>(blends ? kLin : s.method), static_cast<double>(s.color), 0, true});
       if (!blends) continue;
       const double a = s.value, b = stops[i + 1].value;
-      for (const SubStop& sub : blendSubStops(space, unitOf(exactOf(s.color)), unitOf(exactOf(stops[i + 1].color)),
-                                              s.method, looser))
+      for (const SubStop& sub :
+           blendSubStops(space, unitOf(exactOf(s.color)), unitOf(exactOf(stops[i + 1].color)), s.method, looser))
         out.push_back(LutEntry{a + sub.fraction * (b - a), static_cast<double>(kLin),
                                static_cast<double>(roundedColour(sub.colour)), 0, true});
     }

@@ -9,6 +9,8 @@
 #include "lut/color_eval.h"
 #include "lut/colour_difference.h"
 #include "ramps/linear_ramp.h"
+#include "ramps/ramp_files.h"
+#include "util/services.h"
 
 namespace tintora {
 
@@ -235,7 +237,8 @@ TEST(RampTransforms, EvenLightnessSaysWhyNot) {
 }
 
 TEST(RampTransforms, ReverseMirrorsTheRampOnItsRange) {
-  const LutTable ramp = table({stop(0, kLin, kBlack), stop(2, kNone, kRed), stop(6, kLin, kBlue), stop(10, kLin, kWhite)});
+  const LutTable ramp =
+      table({stop(0, kLin, kBlack), stop(2, kNone, kRed), stop(6, kLin, kBlue), stop(10, kLin, kWhite)});
   const LutTable reversed = reversedTable(ramp);
   for (double v : {0.0, 1.0, 3.0, 5.0, 7.0, 9.5, 10.0}) {
     SCOPED_TRACE(v);
@@ -255,6 +258,40 @@ TEST(RampTransforms, ResultsStayWithinTheStopLimit) {
   const TransformResult result = blendedTable(ramp, ColourSpace::Lab, 0, ramp.size() - 2);
   EXPECT_LE(result.table.size(), kMaxTransformStops);
   EXPECT_GT(result.looser, 1);
+}
+
+// A scaled and a Lab-blended ramp, saved in every format and read back, keep their colours within one
+// step per channel at 1000 points: their sub-stops are plain stops every format holds.
+TEST(RampTransforms, TransformedRampsRoundTripThroughEveryFormat) {
+  class Point : public DecimalSeparator {
+   public:
+    char separator() const override { return '.'; }
+  } point;
+  ScopedService<DecimalSeparator> separator(point);
+  const LutTable ramp = table({stop(-250, kLin, kRed), stop(-100.5, kLog, 0x20A0F0), stop(50.25, kNone, kBlue),
+                               stop(300, kLin, 0x208040), stop(1750, kLin, kWhite)});
+  const RampRange range{-250, 1750};
+  const LutTable transformed[] = {
+      scaledTable(ramp, {ScaleKind::Symlog, 20, {}}, range.min, range.max).table,
+      scaledTable(ramp, {ScaleKind::Log10, 0, {}}, 1, 1e6).table,
+      blendedTable(ramp, ColourSpace::Lab, 0, ramp.size() - 2).table,
+  };
+  for (const LutTable& original : transformed) {
+    for (RampFormat format :
+         {RampFormat::Lut, RampFormat::Cpt, RampFormat::Gdal, RampFormat::Qgis, RampFormat::Paraview}) {
+      SCOPED_TRACE(rampFormatName(format));
+      Ramp saved;
+      saved.table = original;
+      RampWriteOptions options;
+      options.range = RampRange{original.front().value, original.back().value};
+      const RampReadResult back = readRampText(format, rampText(format, saved, options), options.range);
+      ASSERT_EQ(back.ramps.size(), 1u);
+      const LutTable& read = back.ramps[0].table;
+      EXPECT_LE(largestDifference(read, original.front().value, original.back().value,
+                                  [&](double v) { return colourAt(original, v); }),
+                1);
+    }
+  }
 }
 
 }  // namespace tintora

@@ -133,7 +133,8 @@ int32_t unitColour(double r, double g, double b) {
 }  // namespace
 
 TEST(ScalePeers, MatplotlibNormsPlaceTheRampAsTintoraScalesIt) {
-  if (!succeeds("/usr/bin/python3 -c 'import matplotlib'")) SKIP_OR_FAIL("matplotlib is not installed (python3-matplotlib)");
+  if (!succeeds("/usr/bin/python3 -c 'import matplotlib'"))
+    SKIP_OR_FAIL("matplotlib is not installed (python3-matplotlib)");
   const Workspace work;
   const std::vector<PeerCase> cases = peerCases(work, "matplotlib");
   ASSERT_EQ(cases.size(), 4u) << "the matplotlib script failed";
@@ -175,9 +176,9 @@ TEST(ScalePeers, VtkLabAndDivergingBlendsAndItsLogScale) {
   }
   // Moreland's cool to warm passes through his grey.
   const LutTable coolWarm = blendedTable({LutEntry{0, 0, double(composeColor(59, 76, 192)), 1, true},
-                                         LutEntry{1, 0, double(composeColor(180, 4, 38)), 1, true}},
-                                        ColourSpace::Msh, 0, 0)
-                               .table;
+                                          LutEntry{1, 0, double(composeColor(180, 4, 38)), 1, true}},
+                                         ColourSpace::Msh, 0, 0)
+                                .table;
   EXPECT_LE(channelDistance(LutEvaluator(coolWarm, computeStopSpans(coolWarm), 0).colorAt(0.5f),
                             unitColour(0.865, 0.865, 0.865)),
             1);
@@ -242,8 +243,8 @@ TEST(ScalePeers, EqualisationPlacesGmtsBoundaries) {
                        " -I1 -r -G" + grid))
       << "gmt xyz2grd failed";
   const int classes = 5;
-  const std::string cptCommand =
-      "gmt grd2cpt " + grid + " -E" + std::to_string(classes + 1) + "+c -Cgray > " + work.file("equal.cpt") + " 2>/dev/null";
+  const std::string cptCommand = "gmt grd2cpt " + grid + " -E" + std::to_string(classes + 1) + "+c -Cgray > " +
+                                 work.file("equal.cpt") + " 2>/dev/null";
   ASSERT_EQ(std::system(cptCommand.c_str()), 0) << "gmt grd2cpt failed";
   std::vector<double> boundaries;
   std::ifstream cpt(work.file("equal.cpt"));
