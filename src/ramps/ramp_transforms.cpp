@@ -157,13 +157,34 @@ double valueOn(const ValueScale& scale, double low, double high, double u, const
   return low;
 }
 
+// Nodes into stops without tableFromNodes' snapping of near neighbours to edges: a log scale packs
+// real stops far closer than a file's edge gap at the low end. A colour held to the next node is a
+// "None" stop; of three or more nodes at one position only the first and last count.
+LutTable plainTable(const std::vector<RampNode>& nodes) {
+  LutTable table;
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    const bool inner = k > 0 && k + 1 < nodes.size() && nodes[k - 1].value == nodes[k].value &&
+                       nodes[k + 1].value == nodes[k].value;
+    if (inner || (k > 0 && nodes[k] == nodes[k - 1])) continue;
+    // The end of a held colour at an edge says nothing the "None" stop before it does not.
+    if (!table.empty() && table.back().method == static_cast<double>(kNone) &&
+        static_cast<int32_t>(table.back().color) == nodes[k].color && k + 1 < nodes.size() &&
+        nodes[k + 1].value == nodes[k].value)
+      continue;
+    const bool holds = k + 1 < nodes.size() && nodes[k + 1].color == nodes[k].color;
+    table.push_back(LutEntry{nodes[k].value, static_cast<double>(holds ? kNone : kLin),
+                             static_cast<double>(nodes[k].color), 0, true});
+  }
+  fillUpperValues(table);
+  return table;
+}
+
 // Runs `build` with the tolerances loosened step by step until its nodes fit in a table.
 template <typename Build>
 TransformResult withinStopLimit(Build build) {
   double looser = 1;
   for (int attempt = 0; attempt <= kMaxLoosenings; ++attempt, looser *= 2) {
-    std::vector<RampNode> nodes = build(looser);
-    LutTable table = tableFromNodes(nodes);
+    LutTable table = plainTable(build(looser));
     if (table.size() <= kMaxTransformStops) return {std::move(table), looser};
   }
   throw TransformError(TransformError::Reason::TooManyStops,
@@ -418,7 +439,7 @@ LutTable reversedTable(const LutTable& table) {
   for (auto it = ramp.rbegin(); it != ramp.rend(); ++it) mirrored.push_back({first + last - it->value, it->color});
   mirrored.front().value = first;
   mirrored.back().value = last;
-  return tableFromNodes(mirrored);
+  return plainTable(mirrored);
 }
 
 }  // namespace tintora
