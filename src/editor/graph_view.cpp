@@ -1,12 +1,15 @@
 #include "editor/graph_view.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
+#include "editor/ramp_menu_qt.h"
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
@@ -200,6 +203,16 @@ void GraphView::mouseReleaseEvent(QMouseEvent* event) {
     });
   }
   updatePointer(event->position());
+}
+
+void GraphView::contextMenuEvent(QContextMenuEvent* event) {
+  // A grabbed stop, and Shift or Ctrl with the right button, belong to the gestures.
+  if (model_.dragIndex() != -1 || event->modifiers() != Qt::NoModifier) return;
+  QMenu menu(this);
+  menu.setObjectName("graphMenu");
+  const double value = layout().valueAt(clientPoint(event->pos()).x());
+  addRampTransformEntries(menu, model_, window(), intervalAt(model_.lutTable(), value));
+  menu.exec(event->globalPos());
 }
 
 void GraphView::keyPressEvent(QKeyEvent* event) {

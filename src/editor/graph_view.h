@@ -27,6 +27,8 @@ class GraphView : public QFrame {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The ramp's transforms, on a right click that no gesture takes.
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   // Tab and Shift+Tab walk the tabs like the buttons they stand for, then leave the graph.
