@@ -48,7 +48,16 @@ GraphView::GraphView(LutEditor& model, QWidget* parent) : QFrame(parent), model_
 
 GraphLayout GraphView::layout() const {
   const QRect client = contentsRect();
-  return GraphLayout(model_.range().graphScale(), client.width(), client.height(), devicePixelRatioF());
+  const GraphLayout linear(model_.range().graphScale(), client.width(), client.height(), devicePixelRatioF());
+  return logAxis() ? linear.withLogAxis(model_.dataMin(), model_.dataMax()) : linear;
+}
+
+void GraphView::setLogAxis(bool on) {
+  if (on == logAxis_) return;
+  logAxis_ = on;
+  distributionStale_ = true;
+  update();
+  emit logAxisChanged(logAxis());
 }
 
 QRectF GraphView::tabRect(int index) const {
@@ -212,6 +221,12 @@ void GraphView::contextMenuEvent(QContextMenuEvent* event) {
   menu.setObjectName("graphMenu");
   const double value = layout().valueAt(clientPoint(event->pos()).x());
   addRampTransformEntries(menu, model_, window(), intervalAt(model_.lutTable(), value));
+  menu.addSeparator();
+  QAction* log = menu.addAction("Log value axis", this, [this](bool on) { setLogAxis(on); });
+  log->setObjectName("actLogAxis");
+  log->setCheckable(true);
+  log->setChecked(logAxis());
+  log->setEnabled(model_.dataMin() > 0);
   menu.exec(event->globalPos());
 }
 

@@ -18,6 +18,15 @@ class GraphView : public QFrame {
   // The editor reports what changed; the distribution layer is redrawn only when it did.
   void modelChanged(unsigned what);
   GraphLayout layout() const;
+  // The value axis on a log scale (only while the data lie above 0; the linear axis is the default).
+  // The mouse editing maps through it.
+  void setLogAxis(bool on);
+  bool logAxis() const { return logAxis_ && model_.dataMin() > 0; }
+
+ signals:
+  void logAxisChanged(bool on);
+
+ public:
   // Where tab i stands, in widget coordinates (for tests and tooltips).
   QRectF tabRect(int index) const;
 
@@ -48,7 +57,8 @@ class GraphView : public QFrame {
   qreal distributionRatio_ = 0;
   int pressTab_ = -1;  // the tab a held press started on; its release belongs to the tab
   bool pressOnGraph_ = false;
-  int focusedTab_ = -1;  // the tab pressed or tabbed to last, which the keyboard can activate
+  int focusedTab_ = -1;
+  bool logAxis_ = false;  // the tab pressed or tabbed to last, which the keyboard can activate
 };
 
 }  // namespace tintora

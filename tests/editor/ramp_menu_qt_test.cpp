@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "editor/color_bar_view.h"
 #include "editor_window_fixture.h"
 #include "lut/color_eval.h"
 
@@ -95,6 +96,31 @@ TEST_F(RampMenuTest, LogOnDataReachingZeroOffersTheTwoChoices) {
   EXPECT_EQ(colourAt(editor, 100), 0);
   EXPECT_NEAR(ColorRed(colourAt(editor, 141.42f)), 128, 1.5);
   EXPECT_EQ(colourAt(editor, 200), 0xFFFFFF);
+}
+
+// On data above 0 the value axis can be logarithmic: decades stand equally wide, the colour bar
+// follows, and a click adds its stop at the value under the pointer on that axis.
+TEST_F(RampMenuTest, TheLogValueAxisMapsTheMouseThroughIt) {
+  CellTable pairs(1, 4, 1, 2);
+  const double values[] = {1, 10, 100, 1000};
+  for (int i = 1; i <= 4; ++i) {
+    pairs.at(i, 1) = Cell(values[i - 1]);
+    pairs.at(i, 2) = Cell(3.0);
+  }
+  control.SetValues(pairs, -1, 2);
+  pick(graph, pointAt(500), "actLogAxis");
+  ASSERT_TRUE(graph->logAxis()) << "the menu's Log value axis did not switch the axis";
+  const GraphLayout l = graph->layout();
+  EXPECT_NEAR(l.pixelX(10) - l.pixelX(1), l.pixelX(1000) - l.pixelX(100), 1e-9);
+  EXPECT_NEAR(l.valueAt(l.pixelX(31.6)), 31.6, 1e-9);
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(31.6));
+  ASSERT_EQ(editor.rowCount(), 3);
+  EXPECT_NEAR(editor.row(1).GetValue(), 31.6, 31.6 * 0.02);
+  // The bar shows, a third of the way along, the colour of 10.
+  const double barX = l.pixelX(10) * window.colorBar()->contentsRect().width() / graph->contentsRect().width();
+  EXPECT_NEAR(window.colorBar()->colorAt(barX).red(), ColorRed(colourAt(editor, 10)), 3);
+  pick(graph, pointAt(500), "actLogAxis");
+  EXPECT_FALSE(graph->logAxis());
 }
 
 }  // namespace
