@@ -10,7 +10,6 @@
 
 #include "editor/graph_layout.h"
 #include "lut/color_eval.h"
-#include "lut/color_eval.h"
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
 
