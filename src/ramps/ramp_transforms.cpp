@@ -163,8 +163,8 @@ double valueOn(const ValueScale& scale, double low, double high, double u, const
 LutTable plainTable(const std::vector<RampNode>& nodes) {
   LutTable table;
   for (std::size_t k = 0; k < nodes.size(); ++k) {
-    const bool inner = k > 0 && k + 1 < nodes.size() && nodes[k - 1].value == nodes[k].value &&
-                       nodes[k + 1].value == nodes[k].value;
+    const bool inner =
+        k > 0 && k + 1 < nodes.size() && nodes[k - 1].value == nodes[k].value && nodes[k + 1].value == nodes[k].value;
     if (inner || (k > 0 && nodes[k] == nodes[k - 1])) continue;
     // The end of a held colour at an edge says nothing the "None" stop before it does not.
     if (!table.empty() && table.back().method == static_cast<double>(kNone) &&
@@ -179,13 +179,30 @@ LutTable plainTable(const std::vector<RampNode>& nodes) {
   return table;
 }
 
-// Runs `build` with the tolerances loosened step by step until its nodes fit in a table.
+// How far to loosen after an attempt that passed the stop limit with `nodes` nodes `done` of the way
+// through: doubled until the count expected at the end, if the count falls as the tolerance rises,
+// would fit.
+double nextLoosening(std::size_t nodes, double done) {
+  const double ratio = static_cast<double>(nodes) / std::max(done, 1e-3) / kMaxTransformStops;
+  double factor = 2;
+  while (factor < ratio && factor < 256) factor *= 2;
+  return factor;
+}
+
+// Runs `build` with the tolerances loosened step by step until its nodes fit in a table. `build`
+// stops early once it has passed the limit, so a step too tight costs no more than one that fits;
+// `done` says how much of the ramp it had done.
 template <typename Build>
 TransformResult withinStopLimit(Build build) {
   double looser = 1;
-  for (int attempt = 0; attempt <= kMaxLoosenings; ++attempt, looser *= 2) {
-    LutTable table = plainTable(build(looser));
-    if (table.size() <= kMaxTransformStops) return {std::move(table), looser};
+  for (int attempt = 0; attempt <= kMaxLoosenings; ++attempt) {
+    double done = 1;
+    std::vector<RampNode> nodes = build(looser, done);
+    if (done >= 1) {
+      LutTable table = plainTable(nodes);
+      if (table.size() <= kMaxTransformStops) return {std::move(table), looser};
+    }
+    looser *= nextLoosening(nodes.size(), done);
   }
   throw TransformError(TransformError::Reason::TooManyStops,
                        "the result would need more than " + std::to_string(kMaxTransformStops) + " stops");
@@ -325,10 +342,14 @@ TransformResult scaledTable(const LutTable& table, const ValueScale& scale, doub
   std::vector<double> places;
   for (const RampNode& node : ramp) places.push_back((node.value - first) / (last - first));
 
-  return withinStopLimit([&](double looser) {
+  return withinStopLimit([&](double looser, double& done) {
     std::vector<RampNode> nodes;
     for (std::size_t k = 0; k < ramp.size(); ++k) {
       report(progress, k, ramp.size());
+      if (nodes.size() > kMaxTransformStops + 1) {
+        done = static_cast<double>(k) / ramp.size();
+        return nodes;
+      }
       const double v = value(places[k]);
       nodes.push_back({v, ramp[k].color});
       if (k + 1 == ramp.size() || places[k + 1] == places[k] || ramp[k].color == ramp[k + 1].color) continue;
@@ -353,10 +374,15 @@ TransformResult blendedTable(const LutTable& table, ColourSpace space, std::size
   const std::vector<Converted> stops = convertedStops(table);
   if (stops.size() < 2 || first > last || last + 1 >= stops.size()) badParameter("no such interval");
   double looser = 1;
-  for (int attempt = 0; attempt <= kMaxLoosenings; ++attempt, looser *= 2) {
+  for (int attempt = 0; attempt <= kMaxLoosenings; ++attempt) {
     LutTable out;
+    double done = 1;
     for (std::size_t i = 0; i < stops.size(); ++i) {
       report(progress, i, stops.size());
+      if (out.size() > kMaxTransformStops) {  // past the limit: this step is too tight
+        done = static_cast<double>(i) / stops.size();
+        break;
+      }
       const Converted& s = stops[i];
       const bool blends = i >= first && i <= last && s.method >= kLin && s.method <= kExpPlus &&
                           s.color != stops[i + 1].color && stops[i + 1].value > s.value;
@@ -369,10 +395,11 @@ TransformResult blendedTable(const LutTable& table, ColourSpace space, std::size
         out.push_back(LutEntry{a + sub.fraction * (b - a), static_cast<double>(kLin),
                                static_cast<double>(roundedColour(sub.colour)), 0, true});
     }
-    if (out.size() <= kMaxTransformStops) {
+    if (done >= 1 && out.size() <= kMaxTransformStops) {
       fillUpperValues(out);
       return {std::move(out), looser};
     }
+    looser *= nextLoosening(out.size(), done);
   }
   throw TransformError(TransformError::Reason::TooManyStops,
                        "the result would need more than " + std::to_string(kMaxTransformStops) + " stops");
@@ -404,10 +431,14 @@ TransformResult evenLightnessTable(const LutTable& table, const TransformProgres
   const double first = ramp.front().value, last = ramp.back().value;
   auto position = [&](double L) { return first + (L - startL) / (endL - startL) * (last - first); };
 
-  return withinStopLimit([&](double looser) {
+  return withinStopLimit([&](double looser, double& done) {
     std::vector<RampNode> nodes;
     for (std::size_t k = 0; k < ramp.size(); ++k) {
       report(progress, k, ramp.size());
+      if (nodes.size() > kMaxTransformStops + 1) {
+        done = static_cast<double>(k) / ramp.size();
+        return nodes;
+      }
       const double L0 = cieLightness(ramp[k].color);
       nodes.push_back({position(L0), ramp[k].color});
       if (k + 1 == ramp.size()) break;
