@@ -414,6 +414,7 @@ TransformResult evenLightnessTable(const LutTable& table, const TransformProgres
       notMonotone("the ramp has a hard edge at " + rampNumber(ramp[k].value) + ": its lightness cannot run evenly");
   auto lightness = [](const ExactColour& c) { return labFromSrgb(c.red, c.green, c.blue).L; };
   const double startL = cieLightness(ramp.front().color), endL = cieLightness(ramp.back().color);
+  if (std::abs(endL - startL) < 1e-6) notMonotone("the lightness is the same at both ends");
   const double direction = endL > startL ? 1.0 : -1.0;
   // The profile must rise (or fall) throughout, inside the intervals too.
   for (std::size_t k = 0; k + 1 < ramp.size(); ++k) {
@@ -421,7 +422,8 @@ TransformResult evenLightnessTable(const LutTable& table, const TransformProgres
     double before = lightness(from);
     for (int j = 1; j <= kProfileSamples; ++j) {
       const double now = lightness(mix(from, to, static_cast<double>(j) / kProfileSamples));
-      if (!((now - before) * direction > 1e-9))
+      // A level stretch (equal colours) is allowed: it takes no room.
+      if ((now - before) * direction < -1e-9)
         notMonotone("the lightness does not " + std::string(direction > 0 ? "rise" : "fall") +
                     " throughout: it turns near " +
                     rampNumber(ramp[k].value + (ramp[k + 1].value - ramp[k].value) * (j - 1) / kProfileSamples));
@@ -443,6 +445,7 @@ TransformResult evenLightnessTable(const LutTable& table, const TransformProgres
       nodes.push_back({position(L0), ramp[k].color});
       if (k + 1 == ramp.size()) break;
       const double L1 = cieLightness(ramp[k + 1].color);
+      if (std::abs(L1 - L0) < 1e-9) continue;  // a level stretch: its colours meet at one place
       const ExactColour from = exactOf(ramp[k].color), to = exactOf(ramp[k + 1].color);
       // The blend fraction whose lightness is the share q of the way from L0 to L1, found by
       // bisection: the profile is monotone.

@@ -215,15 +215,27 @@ TEST(RampTransforms, EvenLightnessRunsLStarLinearly) {
   EXPECT_LE(worst, 1.0);
 }
 
+// Equal neighbouring colours are a level stretch of the lightness: they meet at one place.
+TEST(RampTransforms, EvenLightnessTakesLevelStretches) {
+  const int32_t grey = composeColor(119, 119, 119);
+  const LutTable ramp =
+      table({stop(0, kLin, kBlack), stop(20, kLin, grey), stop(70, kLin, grey), stop(100, kLin, kWhite)});
+  const TransformResult result = evenLightnessTable(ramp);
+  EXPECT_NEAR(cieLightness(colourAt(result.table, 25)), 25, 1);
+  EXPECT_NEAR(cieLightness(colourAt(result.table, 75)), 75, 1);
+}
+
 TEST(RampTransforms, EvenLightnessSaysWhyNot) {
   struct Case {
     LutTable ramp;
     const char* why;
   };
   const Case cases[] = {
-      {table({stop(0, kLin, kWhite), stop(50, kLin, kBlack), stop(100, kLin, kWhite)}), "turns near 50"},
+      {table({stop(0, kLin, kWhite), stop(50, kLin, kBlack), stop(100, kLin, composeColor(200, 200, 200))}),
+       "turns near 50"},
       {table({stop(0, kNone, kBlack), stop(50, kLin, kRed), stop(100, kLin, kWhite)}), "hard edge at 50"},
-      {table({stop(0, kLin, composeColor(119, 119, 119)), stop(100, kLin, composeColor(119, 119, 119))}), "turns"},
+      {table({stop(0, kLin, composeColor(119, 119, 119)), stop(100, kLin, composeColor(119, 119, 119))}),
+       "same at both ends"},
   };
   for (const Case& c : cases) {
     try {
