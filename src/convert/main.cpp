@@ -56,10 +56,9 @@ std::vector<tintora::WeightedValue> readWeightedValues(const std::string& path) 
   if (reading.values.empty())
     throw RampReadError(path + ": holds no values" +
                         (reading.failure ? " (" + reading.failure->description() + ")" : ""));
-  const CellTable table = valuesTable(reading);
+  const OrderedValues ordered = orderedValues(reading);
   std::vector<WeightedValue> data;
-  for (int row = table.rowLower(); row <= table.rowUpper(); ++row)
-    data.push_back({table.at(row, 1).number(), table.at(row, 2).number()});
+  for (std::size_t k = 0; k < ordered.values.size(); ++k) data.push_back({ordered.values[k], ordered.counts[k]});
   return data;
 }
 
@@ -173,7 +172,7 @@ int main(int argc, char** argv) {
   PointSeparator separator;
   ScopedService<DecimalSeparator> decimal(separator);
   try {
-    RampReadResult read = readRampFile(files[0], from, range);
+    RampReadResult read = readRampFile(files[0], from);
     for (const std::string& note : read.notes) std::cerr << "note: " << note << "\n";
     Ramp* chosen = &read.ramps.front();
     if (rampName) {
@@ -189,6 +188,8 @@ int main(int argc, char** argv) {
                 << chosen->name << "\" (choose with --ramp)\n";
     }
     if (chosen->name.empty()) chosen->name = std::filesystem::path(files[0]).stem().string();
+    // Relative positions land on --range, or on 0 to 100.
+    *chosen = placedOn(std::move(*chosen), range.value_or(RampRange{}));
     applyTransforms(transforms, chosen->table);
     if (fit) {
       LutTable& table = chosen->table;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "editor/graph_layout.h"
+#include "lut/channels_qt.h"
 #include "lut/color_eval.h"
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
@@ -69,7 +70,7 @@ void ColorBarView::renderColumns() const {
     ratio_ = ratio;
     return;
   }
-  for (const LutEditor::Slice& s : model_.colorBarSlices()) {
+  for (const BarSlice& s : model_.colorBarSlices()) {
     // A filled box covers the device columns from its left edge's to its right edge's, both included.
     const double x0 = layout.pixelX(s.left) * ratio, x1 = layout.pixelX(s.right) * ratio;
     const double lo = std::floor(std::min(x0, x1)), hi = std::floor(std::max(x0, x1));

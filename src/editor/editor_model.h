@@ -38,9 +38,6 @@ class LutEditor {
     kPreview = 256,  // the vision the colours are shown in
   };
 
-  // One slice of the colour bar: filled across from left to right (graph units) and down the whole bar.
-  using Slice = BarSlice;
-
   // The mouse buttons and modifier keys of the gesture handlers.
   static constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
   static constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
@@ -57,12 +54,16 @@ class LutEditor {
   const std::string& caption() const { return caption_; }
   void setCaption(const std::string& caption);
 
-  // Initialisers (each ends by sending the table to the owner, except setPropertiesx).
+  // Initialisers; each ends by sending the table to the owner.
   void DefaultLUT();
+  // Rows of value (column 1) and count (column 2), ascending. Cells that do not convert throw
+  // RuntimeError before anything changes.
   void InitFromOrderedArray(const CellTable& pairs, int32_t ignored);
+  // The same, typed: the values file's columns as start-up reads them.
+  void InitFromOrderedArray(const OrderedValues& pairs, int32_t ignored);
+  // The LUT control's value modes 1 (one value per object) and 0 (a grid of values) call these.
   void InitFromStraightArray(std::vector<double>& values, int32_t noDataValue);
   void InitFromStdArray(const CellTable& grid, int32_t noDataValue);
-  void setPropertiesx(const CellTable& pairs);
   // The distinct data values, ascending (element 0 is value 1).
   std::vector<float> AltiArrays() const { return range_.dataValues(); }
 
@@ -91,8 +92,8 @@ class LutEditor {
   const StopTable& stops() const { return stops_; }
   const DataRange& range() const { return range_; }
   const RowScroll& scroll() const { return scroll_; }
-  // The colour bar's slices in drawing order.
-  const std::vector<Slice>& colorBarSlices() const { return slices_; }
+  // The colour bar's slices in drawing order, in graph units.
+  const std::vector<BarSlice>& colorBarSlices() const { return slices_; }
   // The objects each interval colours (the interval from stop index to the next), those outside the
   // end stops, and all of them, from the values and counts the data brought; and the tooltip text
   // of an interval (index -1: outside the end stops).
@@ -176,7 +177,7 @@ class LutEditor {
   DataRange range_;
   RowScroll scroll_;
   IntervalCounts counts_;
-  std::vector<Slice> slices_;
+  std::vector<BarSlice> slices_;
   int dragIndex_ = -1;
   std::string xText_, graphToolTip_;
   EditHistory history_;

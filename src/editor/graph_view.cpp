@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include "editor/ramp_menu_qt.h"
+#include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
 #include "util/services.h"

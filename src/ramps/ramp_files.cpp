@@ -3,6 +3,7 @@
 #include "lut/lut_file.h"
 #include "ramps/cpt_format.h"
 #include "ramps/gdal_colour_text.h"
+#include "ramps/linear_ramp.h"
 #include "ramps/paraview_json.h"
 #include "ramps/qgis_style.h"
 #include "ramps/ramp_text.h"
@@ -64,11 +65,11 @@ RampReadResult withinStopLimit(RampReadResult result) {
 
 }  // namespace
 
-RampReadResult readRampText(RampFormat format, std::string_view bytes, const std::optional<RampRange>& range) {
+RampReadResult readRampText(RampFormat format, std::string_view bytes) {
   switch (format) {
     case RampFormat::Cpt: return withinStopLimit(readCpt(bytes));
-    case RampFormat::Gdal: return withinStopLimit(readGdalColourText(bytes, range));
-    case RampFormat::Qgis: return withinStopLimit(readQgisStyle(bytes, range));
+    case RampFormat::Gdal: return withinStopLimit(readGdalColourText(bytes));
+    case RampFormat::Qgis: return withinStopLimit(readQgisStyle(bytes));
     case RampFormat::Paraview: return withinStopLimit(readParaviewJson(bytes));
     case RampFormat::Lut: break;
   }
@@ -88,6 +89,14 @@ RampReadResult readRampText(RampFormat format, std::string_view bytes, const std
   return result;
 }
 
+Ramp placedOn(Ramp ramp, const RampRange& range) {
+  if (ramp.positions == RampPositions::Absolute) return ramp;
+  for (LutEntry& entry : ramp.table) entry.value = range.min + entry.value * (range.max - range.min);
+  fillUpperValues(ramp.table);
+  ramp.positions = RampPositions::Absolute;
+  return ramp;
+}
+
 std::string rampText(RampFormat format, const Ramp& ramp, const RampWriteOptions& options) {
   switch (format) {
     case RampFormat::Cpt: return cptText(ramp, options);
@@ -103,8 +112,7 @@ std::string rampText(RampFormat format, const Ramp& ramp, const RampWriteOptions
   }
 }
 
-RampReadResult readRampFile(const std::string& path, std::optional<RampFormat> format,
-                            const std::optional<RampRange>& range) {
+RampReadResult readRampFile(const std::string& path, std::optional<RampFormat> format) {
   if (!format) format = rampFormatFromPath(path);
   if (!format) throw RampReadError(path + ": not a colour-ramp file type");
   std::string bytes;
@@ -114,7 +122,7 @@ RampReadResult readRampFile(const std::string& path, std::optional<RampFormat> f
     throw RampReadError(path + ": " + error.description());
   }
   try {
-    return readRampText(*format, bytes, range);
+    return readRampText(*format, bytes);
   } catch (const RampReadError& error) {
     throw RampReadError(path + ": " + error.what());
   }

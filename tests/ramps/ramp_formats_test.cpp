@@ -61,6 +61,12 @@ int largestDifference(const Ramp& expected, const Ramp& actual, int count) {
   return largest;
 }
 
+// A read's ramps with their relative positions placed on a range, as the ramps' users place them.
+RampReadResult placed(RampReadResult result, const RampRange& range = {}) {
+  for (Ramp& ramp : result.ramps) ramp = placedOn(std::move(ramp), range);
+  return result;
+}
+
 const RampFormat kAll[] = {RampFormat::Lut, RampFormat::Cpt, RampFormat::Gdal, RampFormat::Qgis, RampFormat::Paraview};
 
 bool keepsNoData(RampFormat format) {
@@ -84,9 +90,9 @@ TEST(RampFormats, RoundTripsBetweenEveryPairKeepTheColours) {
         RampWriteOptions options;
         options.oldCpt = options.percent = variant;
         options.range = range;
-        const RampReadResult once = readRampText(first, rampText(first, original, options), range);
+        const RampReadResult once = placed(readRampText(first, rampText(first, original, options)), range);
         ASSERT_EQ(once.ramps.size(), 1u);
-        const RampReadResult twice = readRampText(second, rampText(second, once.ramps[0], options), range);
+        const RampReadResult twice = placed(readRampText(second, rampText(second, once.ramps[0], options)), range);
         ASSERT_EQ(twice.ramps.size(), 1u);
         EXPECT_LE(largestDifference(original, twice.ramps[0], 1000), 1);
         if (keepsNoData(first) && keepsNoData(second)) {
@@ -135,7 +141,7 @@ TEST(RampFormats, ClassesBecomeHardEdgesAndComeBackAsClasses) {
   EXPECT_EQ(gdalColourText(ramp, {}), "0 255 0 0\n9.99998 255 0 0\n10 0 255 0\n20 0 255 0\nnv 255 255 255\n");
   for (RampFormat format : {RampFormat::Cpt, RampFormat::Gdal, RampFormat::Paraview, RampFormat::Qgis}) {
     SCOPED_TRACE(rampFormatName(format));
-    const Ramp back = readRampText(format, rampText(format, ramp, {}), RampRange{0, 20}).ramps.at(0);
+    const Ramp back = placed(readRampText(format, rampText(format, ramp, {})), RampRange{0, 20}).ramps.at(0);
     ASSERT_EQ(back.table.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
       EXPECT_NEAR(back.table[k].value, ramp.table[k].value, 1e-9);
@@ -205,7 +211,7 @@ TEST(RampFormats, CptHsvSlicesBlendInHsvAndCategoriesStep) {
 
 TEST(RampFormats, GdalPercentagesNoDataSeparatorsAndNames) {
   const char* text = "# comment\n0% 255 0 0\n50%,0,255,0,128\n100%:0:0:255\nnv\twhite\n";
-  const RampReadResult result = readGdalColourText(text, RampRange{10, 20});
+  const RampReadResult result = placed(readGdalColourText(text), RampRange{10, 20});
   const Ramp& ramp = result.ramps.at(0);
   ASSERT_EQ(ramp.table.size(), 3u);
   EXPECT_EQ(ramp.table[1].value, 15);
@@ -213,12 +219,23 @@ TEST(RampFormats, GdalPercentagesNoDataSeparatorsAndNames) {
   EXPECT_EQ(ramp.noDataColor, kWhite);
   EXPECT_EQ(result.notes, std::vector<std::string>{"alpha is not kept"});
   // Without a range the percentages stay on 0 to 100, and the entries are sorted as GDAL sorts them.
-  const Ramp unsorted = readGdalColourText("100 blue\n0 red\n", std::nullopt).ramps.at(0);
+  const Ramp unsorted = placed(readGdalColourText("100 blue\n0 red\n")).ramps.at(0);
   EXPECT_EQ(unsorted.table.front().value, 0);
   EXPECT_EQ(unsorted.table.front().color, kRed);
-  EXPECT_EQ(readGdalColourText("50% red\n", std::nullopt).ramps.at(0).table[0].value, 50);
+  EXPECT_EQ(placed(readGdalColourText("50% red\n")).ramps.at(0).table[0].value, 50);
+  // Read without a range: percentages only stay fractions for the user to place; beside plain values
+  // they are values from 0 to 100, and a note says so.
+  const RampReadResult fractions = readGdalColourText("nv white\n0% red\n50% blue\n");
+  EXPECT_EQ(fractions.ramps[0].positions, RampPositions::Relative);
+  EXPECT_EQ(fractions.ramps[0].table[1].value, 0.5);
+  EXPECT_EQ(placed(fractions, RampRange{10, 30}).ramps[0].table[1].value, 20);
+  const RampReadResult mixed = readGdalColourText("0 red\n50% blue\n200 green\n");
+  EXPECT_EQ(mixed.ramps[0].positions, RampPositions::Absolute);
+  EXPECT_EQ(mixed.ramps[0].table[1].value, 50);
+  ASSERT_EQ(mixed.notes.size(), 1u);
+  EXPECT_NE(mixed.notes[0].find("0 to 100"), std::string::npos);
 
-  Ramp out = readGdalColourText("10 255 0 0\n20 0 0 255\n", std::nullopt).ramps.at(0);
+  Ramp out = placed(readGdalColourText("10 255 0 0\n20 0 0 255\n")).ramps.at(0);
   RampWriteOptions percent;
   percent.percent = true;
   EXPECT_EQ(gdalColourText(out, percent), "0% 255 0 0\n100% 0 0 255\nnv 255 255 255\n");
@@ -249,7 +266,10 @@ TEST(RampFormats, QgisStylesGiveARowPerGradient) {
   </colorramps>
 </qgis_style>
 )";
-  const RampReadResult result = readQgisStyle(text, RampRange{0, 10});
+  // Offsets are read as they stand, fractions of a range that the style's user chooses.
+  EXPECT_EQ(readQgisStyle(text).ramps[0].positions, RampPositions::Relative);
+  EXPECT_EQ(readQgisStyle(text).ramps[0].table[1].value, 0.25);
+  const RampReadResult result = placed(readQgisStyle(text), RampRange{0, 10});
   ASSERT_EQ(result.ramps.size(), 2u);
   EXPECT_EQ(result.ramps[0].name, "new & shiny");
   const LutTable& shiny = result.ramps[0].table;
@@ -326,7 +346,7 @@ TEST(RampFormats, BadFilesNameTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     try {
-      readRampText(c.format, c.text, std::nullopt);
+      readRampText(c.format, c.text);
       ADD_FAILURE() << "read without an error";
     } catch (const RampReadError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
@@ -335,12 +355,12 @@ TEST(RampFormats, BadFilesNameTheLine) {
   // A LUT holds 32767 stops at most.
   std::string many;
   for (int k = 0; k <= 32767; ++k) many += std::to_string(k) + (k % 2 ? " 255 0 0\n" : " 0 0 255\n");
-  EXPECT_THROW(readRampText(RampFormat::Gdal, many, std::nullopt), RampReadError);
+  EXPECT_THROW(readRampText(RampFormat::Gdal, many), RampReadError);
   // Nesting is bounded, so a hostile file cannot exhaust the stack.
-  EXPECT_THROW(readRampText(RampFormat::Paraview, std::string(100000, '['), std::nullopt), RampReadError);
+  EXPECT_THROW(readRampText(RampFormat::Paraview, std::string(100000, '[')), RampReadError);
   std::string deep;
   for (int k = 0; k < 100000; ++k) deep += "<a>";
-  EXPECT_THROW(readRampText(RampFormat::Qgis, deep, std::nullopt), RampReadError);
+  EXPECT_THROW(readRampText(RampFormat::Qgis, deep), RampReadError);
 }
 
 TEST(RampFormats, TablesThatCannotBeWritten) {

@@ -179,7 +179,7 @@ TEST(RampPeers, GmtPalettesReadToTheirOwnColours) {
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const std::string path = folder + name + ".cpt";
-    const Ramp ramp = readRampFile(path, std::nullopt, std::nullopt).ramps.at(0);
+    const Ramp ramp = readRampFile(path, std::nullopt).ramps.at(0);
     const LutEvaluator ours(ramp.table, computeStopSpans(ramp.table), ramp.noDataColor);
     // The slices read here plainly, "z0 r/g/b z1 r/g/b", apart from the reader under test.
     std::ifstream in(path);

@@ -296,9 +296,9 @@ TEST(RampTransforms, TransformedRampsRoundTripThroughEveryFormat) {
       saved.table = original;
       RampWriteOptions options;
       options.range = RampRange{original.front().value, original.back().value};
-      const RampReadResult back = readRampText(format, rampText(format, saved, options), options.range);
+      const RampReadResult back = readRampText(format, rampText(format, saved, options));
       ASSERT_EQ(back.ramps.size(), 1u);
-      const LutTable& read = back.ramps[0].table;
+      const LutTable read = placedOn(back.ramps[0], *options.range).table;
       EXPECT_LE(largestDifference(read, original.front().value, original.back().value,
                                   [&](double v) { return colourAt(original, v); }),
                 1);
