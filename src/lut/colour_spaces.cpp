@@ -55,8 +55,7 @@ double adjustedHue(const MshColour& saturated, double unsaturatedM) {
   return saturated.h > -0.3 * kPi ? saturated.h + spin : saturated.h - spin;
 }
 
-UnitRgb blendMsh(const UnitRgb& from, const UnitRgb& to, double t) {
-  MshColour a = mshFromLab(labFromUnitRgb(from)), b = mshFromLab(labFromUnitRgb(to));
+UnitRgb blendMsh(MshColour a, MshColour b, double t) {
   constexpr double kSaturated = 0.05;
   if (a.s > kSaturated && b.s > kSaturated && std::abs(signedAngleDifference(a.h, b.h)) > 0.33 * kPi) {
     // Distant saturated hues: each half runs to a neutral middle.
@@ -77,8 +76,7 @@ UnitRgb blendMsh(const UnitRgb& from, const UnitRgb& to, double t) {
   return unitRgbFromLab(labFromMsh(mixed));
 }
 
-UnitRgb blendHsv(const UnitRgb& from, const UnitRgb& to, double t) {
-  HsvColour a = hsvFromUnitRgb(from), b = hsvFromUnitRgb(to);
+UnitRgb blendHsv(HsvColour a, HsvColour b, double t) {
   // The shorter way round: the larger hue steps back one turn.
   if (std::abs(a.h - b.h) > 0.5) (a.h > b.h ? a.h : b.h) -= 1.0;
   HsvColour mixed{(1 - t) * a.h + t * b.h, (1 - t) * a.s + t * b.s, (1 - t) * a.v + t * b.v};
@@ -182,22 +180,40 @@ UnitRgb unitRgbFromHsv(const HsvColour& hsv) {
 }
 
 UnitRgb blendIn(ColourSpace space, const UnitRgb& from, const UnitRgb& to, double t) {
-  switch (space) {
+  return ColourBlend(space, from, to).at(t);
+}
+
+ColourBlend::ColourBlend(ColourSpace space, const UnitRgb& from, const UnitRgb& to)
+    : space_(space), from_(from), to_(to) {
+  const UnitRgb ends[2] = {from, to};
+  for (int k = 0; k < 2; ++k) {
+    switch (space) {
+      case ColourSpace::Rgb: break;
+      case ColourSpace::Lab: lab_[k] = labFromUnitRgb(ends[k]); break;
+      case ColourSpace::Oklab: oklab_[k] = oklabFromUnitRgb(ends[k]); break;
+      case ColourSpace::Msh: msh_[k] = mshFromLab(labFromUnitRgb(ends[k])); break;
+      case ColourSpace::Hsv: hsv_[k] = hsvFromUnitRgb(ends[k]); break;
+    }
+  }
+}
+
+UnitRgb ColourBlend::at(double t) const {
+  switch (space_) {
     case ColourSpace::Rgb:
-      return {from.red + (to.red - from.red) * t, from.green + (to.green - from.green) * t,
-              from.blue + (to.blue - from.blue) * t};
+      return {from_.red + (to_.red - from_.red) * t, from_.green + (to_.green - from_.green) * t,
+              from_.blue + (to_.blue - from_.blue) * t};
     case ColourSpace::Lab: {
-      const LabColour a = labFromUnitRgb(from), b = labFromUnitRgb(to);
+      const LabColour &a = lab_[0], &b = lab_[1];
       return unitRgbFromLab({a.L + (b.L - a.L) * t, a.a + (b.a - a.a) * t, a.b + (b.b - a.b) * t});
     }
     case ColourSpace::Oklab: {
-      const OklabColour a = oklabFromUnitRgb(from), b = oklabFromUnitRgb(to);
+      const OklabColour &a = oklab_[0], &b = oklab_[1];
       return unitRgbFromOklab({a.L + (b.L - a.L) * t, a.a + (b.a - a.a) * t, a.b + (b.b - a.b) * t});
     }
-    case ColourSpace::Msh: return clamped(blendMsh(from, to, t));
-    case ColourSpace::Hsv: return clamped(blendHsv(from, to, t));
+    case ColourSpace::Msh: return clamped(blendMsh(msh_[0], msh_[1], t));
+    case ColourSpace::Hsv: return clamped(blendHsv(hsv_[0], hsv_[1], t));
   }
-  return from;
+  return from_;
 }
 
 }  // namespace tintora

@@ -49,4 +49,19 @@ enum class ColourSpace { Rgb, Lab, Msh, Oklab, Hsv };
 // even. Every channel of the result lies in 0..1.
 UnitRgb blendIn(ColourSpace space, const UnitRgb& from, const UnitRgb& to, double t);
 
+// The same blend with its ends converted once, for sampling one pair at many fractions.
+class ColourBlend {
+ public:
+  ColourBlend(ColourSpace space, const UnitRgb& from, const UnitRgb& to);
+  UnitRgb at(double t) const;
+
+ private:
+  ColourSpace space_;
+  UnitRgb from_, to_;
+  LabColour lab_[2];
+  OklabColour oklab_[2];
+  MshColour msh_[2];
+  HsvColour hsv_[2];
+};
+
 }  // namespace tintora

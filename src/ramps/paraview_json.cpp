@@ -64,9 +64,13 @@ LutTable stepTable(const std::vector<Point>& points) {
 }
 
 // The blend between neighbouring points in a space of VTK's, sampled into linear nodes.
-std::vector<RampNode> sampledNodes(const std::vector<Point>& points, ColourSpace space) {
+std::vector<RampNode> sampledNodes(const std::vector<Point>& points, ColourSpace space, const std::string& name) {
   std::vector<RampNode> nodes;
   for (std::size_t k = 0; k < points.size(); ++k) {
+    // Given up as soon as it cannot fit, rather than after sampling every interval of a huge list.
+    if (nodes.size() > kMaxTransformStops)
+      throw RampReadError("ramp \"" + name + "\" needs more than " + std::to_string(kMaxTransformStops) +
+                          " stops to follow its colour space, more than a LUT holds");
     nodes.push_back({points[k].x, rounded(points[k].rgb)});
     if (k + 1 == points.size() || !(points[k + 1].x > points[k].x)) continue;
     for (const SubStop& sub : blendSubStops(space, points[k].rgb, points[k + 1].rgb))
@@ -112,7 +116,7 @@ Ramp readPreset(const JsonValue& preset, std::vector<std::string>& notes) {
   if (equalsIgnoringCase(space, "Step")) {
     ramp.table = stepTable(read);
   } else if (blend) {
-    ramp.table = tableFromNodes(sampledNodes(read, *blend));
+    ramp.table = tableFromNodes(sampledNodes(read, *blend, ramp.name));
   } else {
     std::vector<RampNode> nodes;
     for (const Point& p : read) nodes.push_back({p.x, rounded(p.rgb)});

@@ -21,7 +21,8 @@ constexpr int kMaxLoosenings = 8;
 constexpr int kProfileSamples = 32;
 constexpr std::size_t kProgressEvery = 512;
 // The check of a blend's steps between the sampler's probes.
-constexpr int kRefineProbes = 24;
+// Halfway between the sampler's own probes (eight a step), where a corner it passed over shows most.
+constexpr int kRefineProbes = 8;
 constexpr int kRefineDepth = 10;
 
 ExactColour exactOf(int32_t color) {
@@ -260,17 +261,16 @@ double unshapedHalf(int method) {
 std::vector<SubStop> blendSubStops(ColourSpace space, const UnitRgb& from, const UnitRgb& to, int method,
                                    double looser) {
   const auto code = static_cast<uint8_t>(method);
-  auto colourAt = [&](double t) {
-    return exactOf(blendIn(space, from, to, ShapeFraction(code, static_cast<float>(t))));
-  };
+  const ColourBlend blend(space, from, to);
+  auto colourAt = [&](double t) { return exactOf(blend.at(ShapeFraction(code, static_cast<float>(t)))); };
   std::vector<SubStop> out;
   // A step whose chord strays from the blend between the sampler's probes (where a channel leaves the
   // gamut the blend turns a corner) is halved until it keeps to half a channel.
   std::function<void(double, double, const ExactColour&, const ExactColour&, int)> refine =
       [&](double a, double b, const ExactColour& ca, const ExactColour& cb, int depth) {
         bool close = true;
-        for (int j = 1; j < kRefineProbes && close; ++j) {
-          const double f = static_cast<double>(j) / kRefineProbes;
+        for (int j = 0; j < kRefineProbes && close; ++j) {
+          const double f = (j + 0.5) / kRefineProbes;
           const ExactColour exact = colourAt(a + (b - a) * f), chord = mix(ca, cb, f);
           close = std::max({std::abs(exact.red - chord.red), std::abs(exact.green - chord.green),
                             std::abs(exact.blue - chord.blue)}) <= 0.5 * looser;
