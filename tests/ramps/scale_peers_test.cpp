@@ -239,11 +239,13 @@ TEST(ScalePeers, EqualisationPlacesGmtsBoundaries) {
   ASSERT_EQ(values.size() % 20, 0u);
   const std::string grid = work.file("cells.nc");
   // Cells centred on whole numbers, all of one area.
-  ASSERT_TRUE(succeeds("gmt xyz2grd " + work.file("cells.xyz") + " -R-0.5/19.5/-0.5/" + std::to_string(rows - 0.5) +
-                       " -I1 -r -G" + grid))
+  // GMT keeps a gmt.history in the folder it runs in: the workspace, not the checkout.
+  const std::string inWork = "cd " + work.file("") + " && ";
+  ASSERT_TRUE(succeeds(inWork + "gmt xyz2grd " + work.file("cells.xyz") + " -R-0.5/19.5/-0.5/" +
+                       std::to_string(rows - 0.5) + " -I1 -r -G" + grid))
       << "gmt xyz2grd failed";
   const int classes = 5;
-  const std::string cptCommand = "gmt grd2cpt " + grid + " -E" + std::to_string(classes + 1) + "+c -Cgray > " +
+  const std::string cptCommand = inWork + "gmt grd2cpt " + grid + " -E" + std::to_string(classes + 1) + "+c -Cgray > " +
                                  work.file("equal.cpt") + " 2>/dev/null";
   ASSERT_EQ(std::system(cptCommand.c_str()), 0) << "gmt grd2cpt failed";
   std::vector<double> boundaries;
