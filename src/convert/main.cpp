@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "classes/data_reader.h"
 #include "host/exchange_table.h"
 #include "ramps/linear_ramp.h"
 #include "ramps/ramp_files.h"
@@ -22,6 +23,7 @@ constexpr const char* kUsage =
     "usage: tintora-convert IN OUT [--range MIN MAX] [--fit MIN MAX] [--old-cpt] [--percent]\n"
     "                       [--from FORMAT] [--to FORMAT] [--ramp NAME]\n"
     "                       [--scale log10|symlog:T|power:G|centre:C|equalise:DATA]\n"
+    "                       [--column NAME] [--counts NAME]\n"
     "                       [--blend lab|msh|oklab] [--even-lightness] [--reverse]\n"
     "  FORMAT is lut, cpt, gdal, qgis or paraview; without --from/--to the file names' extensions\n"
     "  (.lut .cpt .txt .xml .json) tell. --range places percent and relative positions (GDAL's \"50%\",\n"
@@ -30,7 +32,8 @@ constexpr const char* kUsage =
     "  --fit stretches the ramp from MIN to MAX, as the browser's warp does.\n"
     "  --scale places the ramp on its own range by a log10 scale, a symmetric log of linear threshold T,\n"
     "  a power G, a centre value C that takes the ramp's middle, or the share of the objects in DATA\n"
-    "  (value,count lines as in col.tmp), on DATA's range; --blend blends every interval in CIELAB,\n"
+    "  (value,count lines as in col.tmp, or a CSV/TSV table with a header: --column names the values,\n"
+    "  --counts the objects of each row), on DATA's range; --blend blends every interval in CIELAB,\n"
     "  Moreland's Msh (diverging) or Oklab; --even-lightness places the colours so L* runs evenly;\n"
     "  --reverse mirrors the ramp. They apply in that order, after reading and before --range/--fit.\n";
 
@@ -45,25 +48,32 @@ int usage(const std::string& why) {
   return 2;
 }
 
-// DATA for --scale equalise: value,count lines read as the editor reads col.tmp.
-std::vector<tintora::WeightedValue> readWeightedValues(const std::string& path) {
+// DATA for --scale equalise: a col.tmp (value,count lines) read as the editor reads it, or a CSV/TSV
+// table with a header read as tintora-classify reads it (--column, --counts).
+std::vector<tintora::WeightedValue> readWeightedValues(const std::string& path, const tintora::DataReadOptions& columns) {
   using namespace tintora;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw RampReadError(path + ": cannot be read");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const ValuesReading reading(bytes.str());
-  if (reading.values.empty())
-    throw RampReadError(path + ": holds no values" +
-                        (reading.failure ? " (" + reading.failure->description() + ")" : ""));
-  const OrderedValues ordered = orderedValues(reading);
   std::vector<WeightedValue> data;
-  for (std::size_t k = 0; k < ordered.values.size(); ++k) data.push_back({ordered.values[k], ordered.counts[k]});
+  if (!columns.column && !columns.counts) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw RampReadError(path + ": cannot be read");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const ValuesReading reading(bytes.str());
+    if (!reading.values.empty()) {
+      const OrderedValues ordered = orderedValues(reading);
+      for (std::size_t k = 0; k < ordered.values.size(); ++k) data.push_back({ordered.values[k], ordered.counts[k]});
+      return data;
+    }
+  }
+  const DataReading table = readClassDataFile(path, columns);
+  for (const std::string& note : table.notes) std::cerr << "note: " << note << "\n";
+  for (std::size_t k = 0; k < table.data.size(); ++k) data.push_back({table.data.value(k), table.data.count(k)});
   return data;
 }
 
 struct Transforms {
   std::optional<std::string> scale;
+  tintora::DataReadOptions columns;  // of an equalising table
   std::optional<tintora::ColourSpace> blend;
   bool evenLightness = false;
   bool reverse = false;
@@ -84,7 +94,7 @@ void applyTransforms(const Transforms& transforms, tintora::LutTable& table) {
     ValueScale scale;
     if (kind == "equalise" || kind == "equalize") {
       scale.kind = ScaleKind::Equalise;
-      scale.data = readWeightedValues(argument);
+      scale.data = readWeightedValues(argument, transforms.columns);
     } else {
       scale.kind = kind == "log10"    ? ScaleKind::Log10
                    : kind == "symlog" ? ScaleKind::Symlog
@@ -151,6 +161,10 @@ int main(int argc, char** argv) {
         transforms.blend = ColourSpace::Oklab;
       else
         return usage("--blend takes lab, msh or oklab");
+    } else if (arg == "--column" || arg == "--counts") {
+      (arg == "--column" ? transforms.columns.column : transforms.columns.counts) = next();
+      if (!(arg == "--column" ? transforms.columns.column : transforms.columns.counts))
+        return usage(arg + " takes a column name");
     } else if (arg == "--even-lightness") {
       transforms.evenLightness = true;
     } else if (arg == "--reverse") {
