@@ -89,6 +89,7 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   graph_ = new GraphView(model_, this);
   graph_->setGeometry(twipsRect(3570, 660, 4395, 2730));
   colorBar_ = new ColorBarView(model_, this);
+  connect(graph_, &GraphView::logAxisChanged, colorBar_, &ColorBarView::setLogAxis);
   colorBar_->setGeometry(twipsRect(3570, 3585, 4410, 330));
   xtxt_ = new QLineEdit(this);
   xtxt_->setObjectName("Xtxt");
