@@ -1,5 +1,6 @@
 #include "browser/color_bar_row.h"
 
+#include "browser/fit_note.h"
 #include "browser/ramp_loading.h"
 #include "util/numbers.h"
 #include "util/services.h"
@@ -65,10 +66,16 @@ void ColorBarRow::LUT_Update() {
   if (!table.empty()) {
     minText_ = valueText(table.front().value);
     maxText_ = valueText(table.back().value);
-    barMin_ = textToNumber(minText_, decimalSeparator());
-    barMax_ = textToNumber(maxText_, decimalSeparator());
+    // The bar spans the table's own ends: read back from their texts (a float's 7 digits do not
+    // always return the float), a bar warped onto the data could end a hair inside them.
+    barMin_ = table.front().value;
+    barMax_ = table.back().value;
   }
   part_.drawBar(barMin_, barMax_, kBarLeft, kBarWidth);
+  fitNote_ = table.empty() ? std::string()
+                           : tintora::fitNote(static_cast<float>(table.front().value),
+                                              static_cast<float>(table.back().value), part_.dataMin(),
+                                              part_.dataMax(), decimalSeparator());
   notify();
 }
 

@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
@@ -10,9 +11,11 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
+#include <algorithm>
 #include <vector>
 
 #include "controls/color_picker_widget.h"
+#include "editor/classes_window.h"
 #include "editor/color_bar_view.h"
 #include "editor/details_panel_window.h"
 #include "editor/graph_view.h"
@@ -86,6 +89,7 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   graph_ = new GraphView(model_, this);
   graph_->setGeometry(twipsRect(3570, 660, 4395, 2730));
   colorBar_ = new ColorBarView(model_, this);
+  connect(graph_, &GraphView::logAxisChanged, colorBar_, &ColorBarView::setLogAxis);
   colorBar_->setGeometry(twipsRect(3570, 3585, 4410, 330));
   xtxt_ = new QLineEdit(this);
   xtxt_->setObjectName("Xtxt");
@@ -130,11 +134,7 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   }
   connect(browse, &QPushButton::clicked, this, guarded([this] { model_.OpenBrowser_Click(); }));
   connect(save, &QPushButton::clicked, this, guarded([this] { model_.cmdSave_Click(); }));
-  connect(reset, &QPushButton::clicked, this, guarded([this] {
-            // The stops are no longer one per value: the box says so.
-            indiv_->setChecked(false);
-            model_.Command1_Click();
-          }));
+  connect(reset, &QPushButton::clicked, this, guarded([this] { model_.Command1_Click(); }));
   connect(cancel, &QPushButton::clicked, this, guarded([this] { model_.Cancel_Click(); }));
   connect(ok, &QPushButton::clicked, this, guarded([this] { model_.OK_Click(); }));
   connect(indiv_, &QCheckBox::clicked, this, guarded([this] { model_.Indiv_Click(); }));
@@ -151,6 +151,26 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   connect(detailsToggle_, &QToolButton::clicked, this, [this] { toggleDetails(); });
   auto* detailsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
   connect(detailsKey, &QShortcut::activated, this, [this] { toggleDetails(); });
+
+  // Classes: a button in the free space above the graph beside the details toggle, Ctrl+K and the
+  // graph's menu; and the graph's histogram, a choice kept for the run.
+  classes_ = new ClassesWindow(model_, graph_, this);
+  auto* classesButton =
+      makeButton(this, "cmdClasses", QString::fromUtf8("Classes\xe2\x80\xa6"), twipsRect(6540, 315, 1140, 300));
+  classesButton->setToolTip("Classes: equal interval, quantiles, natural breaks and more, with their colours (Ctrl+K)");
+  connect(classesButton, &QPushButton::clicked, this, [this] { openClasses(); });
+  auto* classesAction = new QAction(QString::fromUtf8("Classes\xe2\x80\xa6"), this);
+  classesAction->setObjectName("ClassesAction");
+  classesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  connect(classesAction, &QAction::triggered, this, [this] { openClasses(); });
+  addAction(classesAction);
+  graph_->addAction(classesAction);
+  auto* histogram = new QAction("Histogram", this);
+  histogram->setObjectName("HistogramAction");
+  histogram->setCheckable(true);
+  histogram->setToolTip("Objects in bins (Freedman-Diaconis) behind the tabs, with the stops as class bounds");
+  connect(histogram, &QAction::toggled, graph_, &GraphView::setHistogram);
+  graph_->addAction(histogram);
 
   model_.viewChanged = [this](unsigned what) { modelChanged(what); };
   openWindows().push_back(this);
@@ -177,27 +197,48 @@ void EditorWindow::toggleDetails() {
   if (details_->isVisible()) {
     details_->hide();
   } else {
-    // Beside the window: on its right where the screen has room, else on its left, else at the edge.
+    // Beside the window: on its right where the screen has room, else on its left, else over the row
+    // table at the screen's left edge; at its designed width (the interval table's columns need it)
+    // where the screen has it, never taller than the screen or past it.
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
     const QRect frame = frameGeometry();
-    const int width = details_->frameGeometry().width();
-    int x = frame.right() + 4;
-    if (!screen.isNull() && x + width > screen.right())
-      x = frame.left() - 4 - width >= screen.left() ? frame.left() - 4 - width : screen.right() - width;
-    details_->move(x, frame.top());
+    // The frame is known only once the window manager has it; allow at least a border and a title bar.
+    const QSize frameExtra = (details_->frameGeometry().size() - details_->size()).expandedTo(QSize(8, 32));
+    if (!screen.isNull()) {
+      const QSize fits = screen.size() - frameExtra;
+      // An explicit minimum lets the panel's layout squeeze below its own on a small screen.
+      details_->setMinimumSize(details_->minimumSizeHint().boundedTo(fits));
+      details_->resize(DetailsPanelWindow::kDesignedSize.boundedTo(fits).expandedTo(details_->minimumSize()));
+    }
+    const int width = details_->width() + frameExtra.width(), height = details_->height() + frameExtra.height();
+    int x = frame.right() + 4, y = frame.top();
+    if (!screen.isNull()) {
+      // Over the row table where neither side has room, so the graph, OK and Cancel stay in view.
+      if (x + width > screen.right() + 1)
+        x = frame.left() - 4 - width >= screen.left() ? frame.left() - 4 - width : screen.left();
+      x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - width));
+      y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - height));
+    }
+    details_->move(x, y);
     details_->show();
   }
   detailsToggle_->setChecked(details_->isVisible());
   detailsToggle_->setText(QString::fromUtf8(details_->isVisible() ? "\xc2\xab" : "\xc2\xbb"));
 }
 
+void EditorWindow::openClasses() {
+  runGuarded([this] { classes_->open(); });
+}
+
 void EditorWindow::modelChanged(unsigned what) {
   details_->modelChanged(what);
+  classes_->modelChanged(what);
   rows_->modelChanged(what);
   graph_->modelChanged(what);
   colorBar_->modelChanged(what);
   if (what & LutEditor::kReadouts) xtxt_->setText(qText(model_.xText()));
   if (what & LutEditor::kNoData) noData_->update();
+  if (what & LutEditor::kRows) indiv_->setChecked(model_.individualMark());
   if (what & LutEditor::kPreview) noData_->setPreview(model_.preview());
   if (what & (LutEditor::kCaption | LutEditor::kPreview)) {
     QString title = qText(model_.caption());

@@ -74,7 +74,7 @@ int32_t roundedColour(const ExactColour& colour) {
 }
 
 std::vector<double> sampleFractions(const std::function<ExactColour(double)>& colourAt,
-                                    const std::function<double(int, int)>& spacing) {
+                                    const std::function<double(int, int)>& spacing, double looser) {
   std::vector<double> fractions;
   std::vector<ExactColour> colours;
   // withDifference: the channel test alone is cheap and rules out most step counts before the
@@ -91,18 +91,32 @@ std::vector<double> sampleFractions(const std::function<ExactColour(double)>& co
         const double t = static_cast<double>(j) / kProbesPerStep;
         const ExactColour linear = mix(colours[k], colours[k + 1], t);
         const ExactColour exact = colourAt(fractions[k] + (fractions[k + 1] - fractions[k]) * t);
-        if (channelDistance(linear, exact) > 0.5) return false;
+        if (channelDistance(linear, exact) > 0.5 * looser) return false;
         if (withDifference && ciede2000(labFromSrgb(linear.red, linear.green, linear.blue),
-                                        labFromSrgb(exact.red, exact.green, exact.blue)) > kSamplingTolerance)
+                                        labFromSrgb(exact.red, exact.green, exact.blue)) > kSamplingTolerance * looser)
           return false;
       }
     }
     return true;
   };
-  int n = 1;
-  while (n < kMaxSteps && !closeEnough(n, false)) ++n;
-  while (n < kMaxSteps && !closeEnough(n, true)) ++n;
-  if (n == kMaxSteps) closeEnough(n, false);  // the fractions of the cap
+  // The first count from `from` on that is close enough (or the cap): doubling steps, then halving
+  // the last one, so a colour that needs many steps costs n log n probes, not n squared.
+  auto fewest = [&](int from, bool withDifference) {
+    if (closeEnough(from, withDifference)) return from;
+    int tooFew = from, enough = from;
+    for (int step = 1;; step *= 2) {
+      enough = std::min(tooFew + step, kMaxSteps);
+      if (enough == kMaxSteps || closeEnough(enough, withDifference)) break;
+      tooFew = enough;
+    }
+    while (enough - tooFew > 1) {
+      const int middle = (tooFew + enough) / 2;
+      (closeEnough(middle, withDifference) ? enough : tooFew) = middle;
+    }
+    return enough;
+  };
+  const int n = fewest(fewest(1, false), true);
+  closeEnough(n, false);  // the fractions of the count found (or of the cap)
   return fractions;
 }
 

@@ -50,9 +50,10 @@ int32_t roundedColour(const ExactColour& colour);
 // spacing(0, n) .. spacing(n, n) stay within the tolerances of colourAt everywhere in 0..1; returns
 // those fractions, 0 and 1 included. The comparison is made before rounding, so the 8-bit steps
 // (which can exceed the tolerance in dark colours) do not count. Used for every interval no format
-// can say (shaped methods, GMT's HSV slices).
+// can say (shaped methods, GMT's HSV slices). `looser` multiplies both tolerances, for results that
+// would otherwise need too many stops.
 std::vector<double> sampleFractions(const std::function<ExactColour(double)>& colourAt,
-                                    const std::function<double(int, int)>& spacing);
+                                    const std::function<double(int, int)>& spacing, double looser = 1.0);
 
 // Fills a table's upper items (the next stop's value, the last stop's own).
 void fillUpperValues(LutTable& table);
