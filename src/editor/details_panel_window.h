@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 #include <string>
@@ -52,6 +53,7 @@ class DetailsPanelWindow : public QWidget {
 
  private:
   void refresh();
+  void schedulePreviews();
   void refreshWarnings();
 
   LutEditor& model_;
@@ -65,6 +67,8 @@ class DetailsPanelWindow : public QWidget {
   bool pending_ = false;
   bool checkAfterPaint_ = false;  // shown, the checks not yet run: they wait for the first frame
   QTimer* warningsTimer_;
+  QTimer* previewsTimer_;
+  QElapsedTimer previewsShown_;  // since the previews last followed the edits
 };
 
 }  // namespace tintora
