@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 #include "ramps/ramp.h"
 #include "ramps/utf8.h"
@@ -145,6 +146,8 @@ class XmlParser {
     e.line = lineHere();
     ++pos_;  // '<'
     e.name = name();
+    // The names seen so far, so a repeated one is found in linear time however many there are.
+    std::unordered_set<std::string> seen;
     for (;;) {
       const std::size_t before = pos_;
       skipBlanks();
@@ -162,7 +165,7 @@ class XmlParser {
       if (!startsWith("=")) fail("attribute " + key + " of <" + e.name + "> has no value");
       ++pos_;
       skipBlanks();
-      if (e.attribute(key)) fail("attribute " + key + " of <" + e.name + "> given twice");
+      if (!seen.insert(key).second) fail("attribute " + key + " of <" + e.name + "> given twice");
       e.attributes.emplace_back(std::move(key), attributeValue());
     }
     for (;;) {

@@ -363,4 +363,25 @@ TEST(RampFormats, FormatsByExtensionAndName) {
   EXPECT_EQ(rampFormatFromName("png"), std::nullopt);
 }
 
+// One element with 200,000 attributes (2.4 MB): read, and a name given twice at the very end found,
+// without comparing every name with every other (that took 48 s; bench/ramp_formats_bench.cpp times it).
+TEST(RampFormats, AnElementOfManyAttributesIsReadWhole) {
+  auto style = [](const std::string& last) {
+    std::string text = "<qgis_style><colorramps><colorramp type=\"gradient\" name=\"x\"";
+    for (int k = 0; k < 200000; ++k) text += " a" + std::to_string(k) + "=\"1\"";
+    return text + last +
+           "><prop k=\"color1\" v=\"0,0,0,255\"/><prop k=\"color2\" v=\"255,255,255,255\"/></colorramp>"
+           "</colorramps></qgis_style>";
+  };
+  const RampReadResult read = readQgisStyle(style(""), std::nullopt);
+  ASSERT_EQ(read.ramps.size(), 1u);
+  EXPECT_EQ(read.ramps[0].table.back().color, kWhite);
+  try {
+    readQgisStyle(style(" a0=\"2\""), std::nullopt);
+    ADD_FAILURE() << "a repeated attribute was read";
+  } catch (const RampReadError& error) {
+    EXPECT_STREQ(error.what(), "line 1: attribute a0 of <colorramp> given twice");
+  }
+}
+
 }  // namespace tintora
