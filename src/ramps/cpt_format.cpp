@@ -14,6 +14,8 @@ namespace {
 
 enum class ColourModel { Rgb, Hsv, Cmyk };
 
+constexpr int32_t kGmtDefaultNoData = 0x808080;  // GMT's COLOR_NAN, 128/128/128
+
 struct Hsv {
   double h = 0, s = 0, v = 0;
 };
@@ -80,6 +82,7 @@ class CptReader {
   std::vector<RampNode> nodes(int32_t noData) const;
 
   ColourModel model_ = ColourModel::Rgb;
+  bool cyclic_ = false;
   const TextLine* line_ = nullptr;
   std::vector<Slice> slices_;
   std::vector<std::pair<double, Fill>> keys_;
@@ -92,6 +95,7 @@ double CptReader::numberOf(std::string_view token, const char* what) const {
 }
 
 void CptReader::readComment(std::string_view text) {
+  if (trimmed(text.substr(1)) == "CYCLIC") cyclic_ = true;
   const std::size_t at = text.find("COLOR_MODEL");
   if (at == std::string_view::npos) return;
   std::string_view rest = text.substr(at + 11);
@@ -167,7 +171,7 @@ Fill CptReader::fillOfToken(std::string_view token) const {
     int channel = 0;
     if (!channelOf(grey, channel)) fail("the grey " + std::string(token) + " is not 0 to 255");
     fill.color = composeColor(channel, channel, channel);
-  } else if (!colourByName(token, fill.color)) {
+  } else if (!gmtColourByName(token, fill.color)) {
     fail("\"" + std::string(token.substr(0, 30)) + "\" is not a colour");
   }
   fill.hsv = hsvFromRgb(fill.color);
@@ -193,8 +197,9 @@ RampReadResult CptReader::read(std::string_view bytes) {
     if (fields[0] == "B" || fields[0] == "F" || fields[0] == "N") {
       const Fill fill = fillOf(std::vector<std::string_view>(fields.begin() + 1, fields.end()));
       if (fields[0] == "N") {
-        ramp.noDataColor = fill.color;
-        ramp.hasNoDataColor = !fill.skip;
+        // "-" leaves GMT's default no-data colour, a mid grey.
+        ramp.noDataColor = fill.skip ? kGmtDefaultNoData : fill.color;
+        ramp.hasNoDataColor = true;
       } else {
         outsideColours = true;
       }
@@ -222,7 +227,14 @@ RampReadResult CptReader::read(std::string_view bytes) {
   }
   line_ = nullptr;
   if (slices_.empty() && keys_.empty()) throw RampReadError("no colour slices in the file");
-  ramp.table = tableFromNodes(nodes(ramp.noDataColor));
+  std::vector<RampNode> all = nodes(ramp.noDataColor);
+  if (cyclic_ && all.size() > 1) {
+    // GMT wraps a cyclic palette, so its top value takes the bottom colour; a hard edge at the top
+    // does the same here. Values outside still get the no-data colour.
+    all.push_back({all.back().value, all.front().color});
+    result.notes.push_back("cyclic: the top value takes the bottom colour, values outside are not wrapped");
+  }
+  ramp.table = tableFromNodes(all);
   if (outsideColours) result.notes.push_back("B and F are not kept: values outside the ramp get the no-data colour");
   if (!keys_.empty()) result.notes.push_back("categories read as steps from each key to the next");
   if (model_ == ColourModel::Hsv) result.notes.push_back("HSV slices sampled into RGB stops");
@@ -252,7 +264,9 @@ std::vector<RampNode> CptReader::nodes(int32_t noData) const {
       continue;
     }
     add(s.z0, s.low.color);
-    if (model_ == ColourModel::Hsv && s.low.color != s.high.color) {
+    // Ends of one RGB colour can still differ in HSV: 0-1-1 to 360-1-1 goes round the whole hue circle.
+    if (model_ == ColourModel::Hsv && !(s.low.hsv.h == s.high.hsv.h && s.low.hsv.s == s.high.hsv.s &&
+                                        s.low.hsv.v == s.high.hsv.v)) {
       auto colourAt = [&s](double t) {
         return exactFromHsv({s.low.hsv.h + (s.high.hsv.h - s.low.hsv.h) * t,
                              s.low.hsv.s + (s.high.hsv.s - s.low.hsv.s) * t,

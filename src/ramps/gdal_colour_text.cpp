@@ -21,7 +21,7 @@ RampReadResult readGdalColourText(std::string_view bytes, const std::optional<Ra
     if (fields.size() < 2) fail("an entry is \"value R G B\"");
     int32_t color = 0;
     if (fields.size() == 2) {
-      if (!colourByName(fields[1], color)) fail("\"" + std::string(fields[1].substr(0, 30)) + "\" is not a colour");
+      if (!gdalColourByName(fields[1], color)) fail("\"" + std::string(fields[1].substr(0, 30)) + "\" is not a colour");
     } else if (fields.size() == 4 || fields.size() == 5) {
       int channels[4] = {0, 0, 0, 255};
       for (std::size_t k = 1; k < fields.size(); ++k) {

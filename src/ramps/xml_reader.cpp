@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "ramps/ramp.h"
+#include "ramps/ramp_text.h"
 #include "ramps/utf8.h"
 #include "util/byte_order_mark.h"
 
@@ -22,7 +23,7 @@ constexpr int kMaxDepth = 64;
 
 class XmlParser {
  public:
-  explicit XmlParser(std::string_view bytes) : text_(withoutUtf8Mark(bytes)) {}
+  explicit XmlParser(std::string_view bytes) : text_(rampFileText(bytes)) {}
 
   XmlElement document() {
     skipMisc(true);

@@ -195,6 +195,23 @@ TEST(RampFormats, CptHsvSlicesBlendInHsvAndCategoriesStep) {
   EXPECT_LE(channelDistance(eval.colorAt(0.5f), kGreen), 1);  // hue 120, not a grey blend
   EXPECT_LE(channelDistance(eval.colorAt(0.25f), composeColor(255, 255, 0)), 2);  // hue 60
 
+  // Ends of one RGB colour round the whole hue circle (GMT's cyclic.cpt), as GMT colours it.
+  const Ramp circle = readCpt("# COLOR_MODEL = hsv\n0 0-1-1 1 360-1-1\n").ramps.at(0);
+  const LutEvaluator round(circle.table, computeStopSpans(circle.table), 0);
+  EXPECT_LE(channelDistance(round.colorAt(0.25f), composeColor(128, 255, 0)), 1);
+  EXPECT_LE(channelDistance(round.colorAt(0.5f), composeColor(0, 255, 255)), 1);
+  EXPECT_LE(channelDistance(round.colorAt(0.75f), composeColor(128, 0, 255)), 1);
+
+  // GMT wraps a cyclic palette: its top value takes the bottom colour. "N -" is GMT's default grey.
+  const RampReadResult cyclic = readCpt("# CYCLIC\n0 red 1 0/0/250\nN -\n");
+  const Ramp& wrapped = cyclic.ramps.at(0);
+  const LutEvaluator wraps(wrapped.table, computeStopSpans(wrapped.table), wrapped.noDataColor);
+  EXPECT_EQ(wraps.colorAt(0.0f), kRed);
+  EXPECT_LE(channelDistance(wraps.colorAt(0.99f), composeColor(3, 0, 247)), 1);
+  EXPECT_EQ(wraps.colorAt(1.0f), kRed);
+  EXPECT_EQ(wrapped.noDataColor, 0x808080);
+  EXPECT_EQ(cyclic.notes.size(), 1u);
+
   const Ramp classes = readCpt("0\tred\n1\t0/255/0 ;grass\n2\tblue\n").ramps.at(0);
   const LutEvaluator steps(classes.table, computeStopSpans(classes.table), kWhite);
   EXPECT_EQ(steps.colorAt(0.0f), kRed);
@@ -224,6 +241,37 @@ TEST(RampFormats, GdalPercentagesNoDataSeparatorsAndNames) {
   EXPECT_EQ(gdalColourText(out, percent), "0% 255 0 0\n100% 0 0 255\nnv 255 255 255\n");
   percent.range = RampRange{0, 40};
   EXPECT_EQ(gdalColourText(out, percent), "25% 255 0 0\n50% 0 0 255\nnv 255 255 255\n");
+}
+
+// GMT reads X11's names with its numbered variants; gdaldem has a small table of its own whose
+// colours are not X11's. A name the program does not know is refused, as it refuses it.
+TEST(RampFormats, EachFormatReadsItsOwnProgramsColourNames) {
+  struct Case {
+    RampFormat format;
+    const char* name;
+    int red, green, blue;  // -1: refused
+  };
+  const Case cases[] = {
+      {RampFormat::Cpt, "lightsteelblue", 176, 196, 222}, {RampFormat::Cpt, "gray80", 204, 204, 204},
+      {RampFormat::Cpt, "Grey100", 255, 255, 255},        {RampFormat::Cpt, "darkorange1", 255, 127, 0},
+      {RampFormat::Cpt, "mediumseagreen", 60, 179, 113},  {RampFormat::Cpt, "orange", 255, 165, 0},
+      {RampFormat::Cpt, "gray101", -1, 0, 0},             {RampFormat::Gdal, "orange", 255, 127, 0},
+      {RampFormat::Gdal, "brown", 191, 127, 63},          {RampFormat::Gdal, "Purple", 127, 0, 255},
+      {RampFormat::Gdal, "violet", 127, 0, 255},          {RampFormat::Gdal, "indigo", 0, 127, 255},
+      {RampFormat::Gdal, "aqua", 0, 191, 191},            {RampFormat::Gdal, "grey", 191, 191, 191},
+      {RampFormat::Gdal, "lightsteelblue", -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(rampFormatName(c.format)) + " " + c.name);
+    const std::string text = c.format == RampFormat::Cpt ? std::string("0 ") + c.name + " 1 " + c.name + "\n"
+                                                          : std::string("0 ") + c.name + "\n1 " + c.name + "\n";
+    if (c.red < 0) {
+      EXPECT_THROW(readRampText(c.format, text, std::nullopt), RampReadError);
+      continue;
+    }
+    const Ramp ramp = readRampText(c.format, text, std::nullopt).ramps.at(0);
+    EXPECT_EQ(ramp.table.front().color, composeColor(c.red, c.green, c.blue));
+  }
 }
 
 TEST(RampFormats, QgisStylesGiveARowPerGradient) {
@@ -323,10 +371,23 @@ TEST(RampFormats, BadFilesNameTheLine) {
       {RampFormat::Paraview, "{}", "no preset with RGBPoints"},
       {RampFormat::Lut, " 0,2\n 1, 0, 255, 1\n", "fewer stops"},
   };
-  for (const Case& c : cases) {
+  // UTF-16, with its byte-order mark either way round or without one, is named as such.
+  const Case utf16[] = {
+      {RampFormat::Qgis, "\xFF\xFE<\0q\0g\0i\0s\0_\0s\0t\0y\0l\0e\0/\0>\0", "UTF-16"},
+      {RampFormat::Paraview, "[\0{\0}\0]\0", "UTF-16"},
+      {RampFormat::Cpt, "\xFE\xFF\0\x30\0 \0r\0e\0d", "UTF-16"},
+      {RampFormat::Gdal, "\0\x30\0 \0r\0e\0d", "UTF-16"},
+  };
+  std::vector<std::pair<Case, std::string>> all;
+  for (const Case& c : cases) all.push_back({c, c.text});
+  all.push_back({utf16[0], std::string(utf16[0].text, 26)});
+  all.push_back({utf16[1], std::string(utf16[1].text, 8)});
+  all.push_back({utf16[2], std::string(utf16[2].text, 12)});
+  all.push_back({utf16[3], std::string(utf16[3].text, 10)});
+  for (const auto& [c, bytes] : all) {
     SCOPED_TRACE(c.text);
     try {
-      readRampText(c.format, c.text, std::nullopt);
+      readRampText(c.format, bytes, std::nullopt);
       ADD_FAILURE() << "read without an error";
     } catch (const RampReadError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
