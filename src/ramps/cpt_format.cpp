@@ -294,17 +294,17 @@ RampReadResult readCpt(std::string_view bytes) {
 }
 
 std::string cptText(const Ramp& ramp, const RampWriteOptions& options) {
-  std::vector<RampNode> nodes = linearNodes(ramp.table);
-  if (options.oldCpt) nodes = withSeparatedEdges(nodes);
+  // The old form's readers blend two slices that meet; the current one's give each its own colour.
+  const std::vector<WrittenNode> nodes = writtenNodes(linearNodes(ramp.table), options.oldCpt);
   const char* tab = options.oldCpt ? " " : "\t";
   std::string text;
   if (!ramp.name.empty()) text += "# " + ramp.name + "\n";
   text += "# COLOR_MODEL = RGB\n";
   bool any = false;
   for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
-    if (!(nodes[k].value < nodes[k + 1].value)) continue;
-    text += rampNumber(nodes[k].value) + tab + rgbText(nodes[k].color, options.oldCpt) + tab +
-            rampNumber(nodes[k + 1].value) + tab + rgbText(nodes[k + 1].color, options.oldCpt) + "\n";
+    if (nodes[k].position == nodes[k + 1].position) continue;
+    text += nodes[k].position + tab + rgbText(nodes[k].color, options.oldCpt) + tab + nodes[k + 1].position + tab +
+            rgbText(nodes[k + 1].color, options.oldCpt) + "\n";
     any = true;
   }
   if (!any) throw RampWriteError("a palette needs stops at two different values");

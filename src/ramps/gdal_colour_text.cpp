@@ -59,21 +59,23 @@ RampReadResult readGdalColourText(std::string_view bytes, const std::optional<Ra
 }
 
 std::string gdalColourText(const Ramp& ramp, const RampWriteOptions& options) {
-  const std::vector<RampNode> nodes = withSeparatedEdges(linearNodes(ramp.table));
-  RampRange on{nodes.front().value, nodes.back().value};
-  if (options.range) on = *options.range;
-  if (options.percent && !(on.max > on.min)) throw RampWriteError("percentages need a range wider than one value");
+  const std::vector<RampNode> linear = linearNodes(ramp.table);
   auto channels = [](int32_t color) {
     return std::to_string(ColorRed(color)) + " " + std::to_string(ColorGreen(color)) + " " +
            std::to_string(ColorBlue(color));
   };
   std::string text;
-  for (const RampNode& node : nodes) {
-    if (options.percent)
-      text += rampNumber((node.value - on.min) / (on.max - on.min) * 100.0) + "% ";
-    else
-      text += rampNumber(node.value) + " ";
-    text += channels(node.color) + "\n";
+  if (options.percent) {
+    // gdaldem places percentages on the raster's own range: no datum can be aimed at exactly.
+    const std::vector<RampNode> nodes = withSeparatedEdges(linear);
+    RampRange on{nodes.front().value, nodes.back().value};
+    if (options.range) on = *options.range;
+    if (!(on.max > on.min)) throw RampWriteError("percentages need a range wider than one value");
+    for (const RampNode& node : nodes)
+      text += rampNumber((node.value - on.min) / (on.max - on.min) * 100.0) + "% " + channels(node.color) + "\n";
+  } else {
+    // gdaldem blends two entries at one value: a hard edge needs a hair between them.
+    for (const WrittenNode& node : writtenNodes(linear, true)) text += node.position + " " + channels(node.color) + "\n";
   }
   text += "nv " + channels(ramp.noDataColor) + "\n";
   return text;

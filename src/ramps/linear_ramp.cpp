@@ -1,12 +1,15 @@
 #include "ramps/linear_ramp.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "lut/color_eval.h"
 #include "lut/colour_difference.h"
 #include "ramps/ramp.h"
+#include "ramps/ramp_text.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 
@@ -177,6 +180,110 @@ std::vector<RampNode> withSeparatedEdges(std::vector<RampNode> nodes) {
   return out;
 }
 
+namespace {
+
+// The shortest decimal (as rampNumber writes it) between low and high, each end taken in or not;
+// of several that short, the one nearest `preferred`. The interval always holds a double, at worst
+// written with 17 digits.
+std::string shortestDecimalIn(double low, bool lowIn, double high, bool highIn, double preferred, int fewestDigits) {
+  auto inside = [&](double x) { return (lowIn ? x >= low : x > low) && (highIn ? x <= high : x < high); };
+  std::string fallback = rampNumber(preferred);
+  double parsed = 0;
+  std::from_chars(fallback.data(), fallback.data() + fallback.size(), parsed);
+  if (!inside(parsed)) fallback = rampNumber(low + (high - low) / 2);
+  constexpr int kProbes = 4;
+  for (int digits = fewestDigits; digits < 17; ++digits) {
+    std::string best;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (int k = 0; k <= kProbes; ++k) {
+      const double probe = low + (high - low) * k / kProbes;
+      char buffer[48];
+      const auto written = std::to_chars(buffer, buffer + sizeof buffer, probe, std::chars_format::scientific, digits - 1);
+      double x = 0;
+      std::from_chars(buffer, written.ptr, x);
+      if (!inside(x) || std::abs(x - preferred) >= bestDistance) continue;
+      bestDistance = std::abs(x - preferred);
+      best = rampNumber(x);
+    }
+    if (!best.empty()) return best.size() < fallback.size() ? best : fallback;
+    if (fallback.size() <= static_cast<std::size_t>(digits) + 1) break;  // nothing shorter to find
+  }
+  return fallback;
+}
+
+// The gaps round a stop's 32-bit float, as doubles: the data on either side are its neighbours.
+struct FloatGap {
+  double value, lowerMiddle, upperMiddle;
+  // Every decimal in the gaps rounds to the float, so none is shorter than the float's own digits.
+  int fewestDigits;
+};
+
+FloatGap gapAround(float f) {
+  const double below = std::nextafter(f, -std::numeric_limits<float>::infinity());
+  const double above = std::nextafter(f, std::numeric_limits<float>::infinity());
+  const double value = f;
+  char buffer[32];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::scientific);
+  const std::string_view mantissa(buffer, std::find(buffer, written.ptr, 'e') - buffer);
+  const auto digits = static_cast<int>(std::count_if(mantissa.begin(), mantissa.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  return {value, std::isfinite(below) ? below + (value - below) / 2 : value,
+          std::isfinite(above) ? value + (above - value) / 2 : value, std::max(digits, 1)};
+}
+
+// A stop's text: in the upper half of the gap below its float, the float itself included.
+std::string stopText(const FloatGap& gap) {
+  return shortestDecimalIn(gap.lowerMiddle, false, gap.value, true, gap.value, gap.fewestDigits);
+}
+
+// The last stop's text: in the lower half of the gap above its float, the float included.
+std::string topText(const FloatGap& gap) {
+  return shortestDecimalIn(gap.value, true, gap.upperMiddle, false, gap.value, gap.fewestDigits);
+}
+
+// A hair under an edge written as `edge`: above every datum below the edge's float.
+std::string hairText(const FloatGap& gap, const std::string& edge) {
+  double at = gap.value;
+  std::from_chars(edge.data(), edge.data() + edge.size(), at);
+  return shortestDecimalIn(gap.lowerMiddle, false, at, false, at, gap.fewestDigits);
+}
+
+}  // namespace
+
+std::vector<WrittenNode> writtenNodes(const std::vector<RampNode>& nodes, bool separateEdges) {
+  // Nodes at one 32-bit float are one position: below it the first one's colour, from it on the last's.
+  struct Position {
+    float value;
+    int32_t below, from;
+    bool edge;
+  };
+  std::vector<Position> positions;
+  for (const RampNode& node : nodes) {
+    const auto f = static_cast<float>(node.value);
+    if (!positions.empty() && positions.back().value == f) {
+      positions.back().edge = positions.back().edge || positions.back().from != node.color;
+      positions.back().from = node.color;
+    } else {
+      positions.push_back({f, node.color, node.color, false});
+    }
+  }
+  std::vector<WrittenNode> out;
+  for (std::size_t k = 0; k < positions.size(); ++k) {
+    const Position& p = positions[k];
+    const FloatGap gap = gapAround(p.value);
+    const bool top = k + 1 == positions.size() && k > 0;
+    const std::string text = top ? topText(gap) : stopText(gap);
+    // Below the first position everything is no-data: its edge has nothing to separate.
+    if (p.edge && k > 0) {
+      if (separateEdges || top)
+        out.push_back({hairText(gap, top ? rampNumber(gap.value) : text), p.below});
+      else
+        out.push_back({text, p.below});
+    }
+    out.push_back({text, p.from});
+  }
+  return out;
+}
+
 void fillUpperValues(LutTable& table) {
   for (std::size_t k = 0; k < table.size(); ++k)
     table[k].upper = k + 1 < table.size() ? table[k + 1].value : table[k].value;
@@ -193,6 +300,8 @@ LutTable tableFromNodes(const std::vector<RampNode>& input) {
           nodes[k + 1].color != nodes[k].color)
         nodes[k].value = nodes[k + 1].value;
   }
+  for (RampNode& node : nodes)
+    if (std::abs(node.value) <= std::numeric_limits<float>::max()) node.value = static_cast<float>(node.value);
   nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
   nodes = withoutInnerRuns(nodes);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "lut/lut_table.h"
@@ -35,9 +36,29 @@ std::vector<RampNode> withSeparatedEdges(std::vector<RampNode> nodes);
 // The gap withSeparatedEdges puts below a hard edge, for nodes spanning `first` to `last`.
 double hardEdgeGap(double first, double last);
 
+// A node as the text formats write it.
+struct WrittenNode {
+  std::string position;
+  int32_t color = 0;
+};
+
+// Nodes (ascending) with their positions as text, for formats whose readers compare a 32-bit datum
+// with the decimal they read: every datum lands on the side of each position that Tintora puts it
+// on, and each position reads back as the 32-bit stop it stands for. So a stop's text lies in the
+// upper half of the gap below its float (44.44 is written 44.439998: 44.44 itself lies above the
+// float 44.44 and would put the datum in the class below), and the last stop's text in the lower
+// half of the gap above (0.6 is written 0.60000003, or the top datum falls outside the range).
+// With separateEdges (formats that cannot hold two entries at one position, or that blend two that
+// meet) a hard edge gets the colour below it at a hair under the edge that no 32-bit datum falls
+// into; without, the edge is two nodes of one position, and only an edge at the top gets the hair,
+// since no slice could hold the top colour alone.
+std::vector<WrittenNode> writtenNodes(const std::vector<RampNode>& nodes, bool separateEdges);
+
 // Linear nodes (ascending) back into a LUT table: "Lin" stops, with a "None" stop wherever a colour
 // holds up to a hard edge, so classed ramps come back as classes; an edge separated by the gap above
-// becomes one position again. The upper items are the next stop's value.
+// becomes one position again. Positions are rounded to the 32-bit floats the table's evaluation
+// takes them as, so binary noise of the file's decimals does not show. The upper items are the next
+// stop's value.
 LutTable tableFromNodes(const std::vector<RampNode>& nodes);
 
 // A colour before it is rounded to 8-bit channels (each 0..255).

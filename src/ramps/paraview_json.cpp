@@ -103,12 +103,12 @@ RampReadResult readParaviewJson(std::string_view bytes) {
 
 std::string paraviewJsonText(const Ramp& ramp) {
   // ParaView keeps one point per position: a hard edge needs its two a hair apart.
-  const std::vector<RampNode> nodes = withSeparatedEdges(linearNodes(ramp.table));
+  const std::vector<WrittenNode> nodes = writtenNodes(linearNodes(ramp.table), true);
   std::string text =
       "[\n  {\n    \"ColorSpace\": \"RGB\",\n    \"Name\": " + jsonString(ramp.name.empty() ? "Tintora" : ramp.name) +
       ",\n    \"NanColor\": [" + fractions(ramp.noDataColor) + "],\n    \"RGBPoints\": [\n";
   for (std::size_t k = 0; k < nodes.size(); ++k)
-    text += "      " + rampNumber(nodes[k].value) + ", " + fractions(nodes[k].color) +
+    text += "      " + nodes[k].position + ", " + fractions(nodes[k].color) +
             (k + 1 < nodes.size() ? ",\n" : "\n");
   text += "    ]\n  }\n]\n";
   return text;

@@ -132,7 +132,11 @@ TEST(RampFormats, ClassesBecomeHardEdgesAndComeBackAsClasses) {
   EXPECT_EQ(cptText(ramp, {}),
             "# COLOR_MODEL = RGB\n0\t255/0/0\t10\t255/0/0\n10\t0/255/0\t20\t0/255/0\n"
             "B\t255/255/255\nF\t255/255/255\nN\t255/255/255\n");
-  EXPECT_EQ(gdalColourText(ramp, {}), "0 255 0 0\n9.99998 255 0 0\n10 0 255 0\n20 0 255 0\nnv 255 255 255\n");
+  EXPECT_EQ(gdalColourText(ramp, {}), "0 255 0 0\n9.9999999 255 0 0\n10 0 255 0\n20 0 255 0\nnv 255 255 255\n");
+  // QGIS has classes of its own: a discrete ramp, each stop's colour holding up to the next.
+  const std::string style = qgisStyleText(ramp, {});
+  EXPECT_NE(style.find("<prop k=\"discrete\" v=\"1\"/>"), std::string::npos) << style;
+  EXPECT_NE(style.find("<prop k=\"stops\" v=\"0.5;0,255,0,255\"/>"), std::string::npos) << style;
   for (RampFormat format : {RampFormat::Cpt, RampFormat::Gdal, RampFormat::Paraview, RampFormat::Qgis}) {
     SCOPED_TRACE(rampFormatName(format));
     const Ramp back = readRampText(format, rampText(format, ramp, {}), RampRange{0, 20}).ramps.at(0);
@@ -143,6 +147,61 @@ TEST(RampFormats, ClassesBecomeHardEdgesAndComeBackAsClasses) {
     }
     EXPECT_EQ(back.table[0].method, kNone);
     EXPECT_EQ(back.table[1].method, kNone);
+  }
+}
+
+// Peers read a position as a double and compare a 32-bit datum with it; Tintora compares with the
+// stop's float. Each position is written where both put every datum on the same side: a break just
+// under its float (the float 44.44 lies below the decimal 44.44), the top just over it, a hard edge
+// at the top (a last "None" interval) as a hair no datum falls into. Read back, each is the stop again.
+TEST(RampFormats, PositionsHoldEveryThirtyTwoBitDatumOnTintorasSide) {
+  PointSeparator point;
+  ScopedService<DecimalSeparator> separator(point);
+  struct Case {
+    const char* what;
+    LutTable table;
+    RampFormat format;
+    bool oldCpt;
+    const char* text;
+  };
+  const int32_t kSlate = composeColor(12, 34, 56), kSand = composeColor(200, 150, 100);
+  const Case cases[] = {
+      {"a class break", {stop(0, kNone, kRed), stop(44.44, kNone, kGreen), stop(100, kLin, kGreen)}, RampFormat::Cpt,
+       false, "0\t255/0/0\t44.439998\t255/0/0\n44.439998\t0/255/0\t100\t0/255/0\n"},
+      {"a class break, old form",
+       {stop(0, kNone, kRed), stop(1000012.2, kNone, kGreen), stop(2000000, kLin, kGreen)}, RampFormat::Cpt, true,
+       "0 255 0 0 1000012.17 255 0 0\n1000012.17 255 0 0 1000012.18 0 255 0\n1000012.18 0 255 0 2e+06 0 255 0\n"},
+      {"a class break, GDAL", {stop(0, kNone, kRed), stop(1000012.2, kNone, kGreen), stop(2000000, kLin, kGreen)},
+       RampFormat::Gdal, false, "0 255 0 0\n1000012.17 255 0 0\n1000012.18 0 255 0\n2e+06 0 255 0\n"},
+      {"the top", {stop(0, kLin, kBlack), stop(0.6, kLin, kWhite)}, RampFormat::Cpt, false,
+       "0\t0/0/0\t0.60000003\t255/255/255\n"},
+      {"a last None interval", {stop(2.5, kNone, kSlate), stop(7.5, kLin, kSand)}, RampFormat::Cpt, false,
+       "2.5\t12/34/56\t7.4999999\t12/34/56\n7.4999999\t12/34/56\t7.5\t200/150/100\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ramp ramp;
+    ramp.table = c.table;
+    fillUpperValues(ramp.table);
+    RampWriteOptions options;
+    options.oldCpt = c.oldCpt;
+    const std::string text = rampText(c.format, ramp, options);
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    const Ramp back = readRampText(c.format, text, std::nullopt).ramps.at(0);
+    const LutEvaluator before(ramp.table, computeStopSpans(ramp.table), 0);
+    const LutEvaluator after(back.table, computeStopSpans(back.table), 0);
+    for (const LutEntry& entry : ramp.table) {
+      const auto f = static_cast<float>(entry.value);
+      for (float datum : {std::nextafter(f, -1e30f), f, std::nextafter(f, 1e30f)})
+        EXPECT_EQ(after.colorAt(datum), before.colorAt(datum)) << "at " << datum;
+    }
+    // The stops come back as the floats they were, so a .lut shows them as typed (44.44, not 44.439998).
+    for (const LutEntry& entry : ramp.table) {
+      const double stored = static_cast<float>(entry.value);
+      EXPECT_TRUE(std::any_of(back.table.begin(), back.table.end(),
+                              [&](const LutEntry& e) { return e.value == stored; }))
+          << "no stop at " << entry.value;
+    }
   }
 }
 
