@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -93,6 +94,29 @@ TEST(RampFormats, RoundTripsBetweenEveryPairKeepTheColours) {
           EXPECT_EQ(twice.ramps[0].noDataColor, original.noDataColor);
         }
       }
+    }
+  }
+}
+
+// A last "None" interval holds its colour up to the last stop, which has a colour of its own: every
+// format keeps both, in every form.
+TEST(RampFormats, ALastNoneIntervalKeepsTheLastColourThroughEveryFormat) {
+  PointSeparator point;
+  ScopedService<DecimalSeparator> separator(point);
+  const int32_t kSlate = composeColor(12, 34, 56), kSand = composeColor(200, 150, 100);
+  Ramp ramp;
+  ramp.table = {stop(2.5, kNone, kSlate), stop(7.5, kLin, kSand)};
+  fillUpperValues(ramp.table);
+  for (RampFormat format : kAll) {
+    for (bool variant : {false, true}) {
+      SCOPED_TRACE(std::string(rampFormatName(format)) + (variant ? " (old cpt, percent)" : ""));
+      RampWriteOptions options;
+      options.oldCpt = options.percent = variant;
+      const Ramp back = readRampText(format, rampText(format, ramp, options), RampRange{2.5, 7.5}).ramps.at(0);
+      const LutEvaluator eval(back.table, computeStopSpans(back.table), 0);
+      EXPECT_EQ(eval.colorAt(2.5f), kSlate);
+      EXPECT_EQ(eval.colorAt(std::nextafter(7.5f, 0.0f)), kSlate);
+      EXPECT_EQ(eval.colorAt(7.5f), kSand);
     }
   }
 }
