@@ -58,5 +58,18 @@ void BM_ReadQgisElementOfManyAttributes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadQgisElementOfManyAttributes)->Unit(benchmark::kMillisecond);
 
+// A hostile palette: 10,000 HSV slices each round the hue circle (238 KB), read within the stops a
+// LUT holds.
+void BM_ReadCptOfTenThousandHsvSlices(benchmark::State& state) {
+  std::string text = "# COLOR_MODEL = HSV\n";
+  for (int k = 0; k < 10000; ++k) text += std::to_string(k) + " 0-1-1 " + std::to_string(k + 1) + " 359-1-1\n";
+  for (auto _ : state) {
+    const RampReadResult read = readCpt(text);
+    if (read.ramps.size() != 1 || read.ramps[0].table.size() > 32767) state.SkipWithError("not read within the limit");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadCptOfTenThousandHsvSlices)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace tintora

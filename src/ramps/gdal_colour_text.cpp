@@ -52,14 +52,14 @@ RampReadResult readGdalColourText(std::string_view bytes, const std::optional<Ra
   }
   if (nodes.empty()) throw RampReadError("no colour entries in the file");
   std::stable_sort(nodes.begin(), nodes.end(), [](const RampNode& a, const RampNode& b) { return a.value < b.value; });
-  ramp.table = tableFromNodes(nodes);
+  ramp.table = tableFromNodes(nodes, result.notes);
   if (alpha) result.notes.push_back("alpha is not kept");
   result.ramps.push_back(std::move(ramp));
   return result;
 }
 
 std::string gdalColourText(const Ramp& ramp, const RampWriteOptions& options) {
-  const std::vector<RampNode> linear = linearNodes(ramp.table);
+  const std::vector<RampNode> linear = linearNodes(ramp.table, options.notes);
   auto channels = [](int32_t color) {
     return std::to_string(ColorRed(color)) + " " + std::to_string(ColorGreen(color)) + " " +
            std::to_string(ColorBlue(color));

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "lut/color_eval.h"
@@ -17,7 +18,6 @@ namespace tintora {
 
 namespace {
 
-constexpr int kMaxSteps = 256;
 constexpr int kProbesPerStep = 8;
 // Positions closer than this many gaps are one hard edge when nodes come back into a table.
 constexpr double kEdgeSnap = 1.5;
@@ -77,7 +77,9 @@ int32_t roundedColour(const ExactColour& colour) {
 }
 
 std::vector<double> sampleFractions(const std::function<ExactColour(double)>& colourAt,
-                                    const std::function<double(int, int)>& spacing) {
+                                    const std::function<double(int, int)>& spacing, int maxSteps,
+                                    bool* withinTolerance) {
+  maxSteps = std::clamp(maxSteps, 1, kMaxSampleSteps);
   std::vector<double> fractions;
   std::vector<ExactColour> colours;
   // withDifference: the channel test alone is cheap and rules out most step counts before the
@@ -103,14 +105,68 @@ std::vector<double> sampleFractions(const std::function<ExactColour(double)>& co
     return true;
   };
   int n = 1;
-  while (n < kMaxSteps && !closeEnough(n, false)) ++n;
-  while (n < kMaxSteps && !closeEnough(n, true)) ++n;
-  if (n == kMaxSteps) closeEnough(n, false);  // the fractions of the cap
+  while (n < maxSteps && !closeEnough(n, false)) ++n;
+  while (n < maxSteps && !closeEnough(n, true)) ++n;
+  bool met = true;
+  if (n == maxSteps) met = closeEnough(n, true);  // also leaves the fractions of the cap
+  if (withinTolerance) *withinTolerance = met;
   return fractions;
 }
 
-std::vector<RampNode> linearNodes(const LutTable& table) {
+int sampleStepsWithin(std::size_t stops, std::size_t sampled) {
+  if (sampled == 0) return kMaxSampleSteps;
+  const auto room = static_cast<long long>(kMaxCount16) - static_cast<long long>(stops);
+  // n steps add n - 1 stops.
+  return static_cast<int>(std::clamp<long long>(room / static_cast<long long>(sampled) + 1, 1, kMaxSampleSteps));
+}
+
+std::vector<RampNode> linearNodes(const LutTable& table, std::vector<std::string>* notes) {
   const std::vector<Stop> stops = convertedStops(table);
+  auto sampled = [&](std::size_t i) {
+    return stops[i].method > kLin && stops[i].method < kNone && stops[i].color != stops[i + 1].color &&
+           static_cast<float>(stops[i + 1].value) != static_cast<float>(stops[i].value);
+  };
+  auto fractionsFor = [&](std::size_t i, int maxSteps) {
+    const auto method = static_cast<uint8_t>(stops[i].method);
+    const ExactColour from = exactOf(stops[i].color), to = exactOf(stops[i + 1].color);
+    auto exactAt = [&](double t) { return mix(from, to, ShapeFraction(method, static_cast<float>(t))); };
+    return sampleFractions(exactAt, [&](int k, int n) { return shapedSpacing(method, k, n); }, maxSteps);
+  };
+  // Each shaped interval's sub-stops as the tolerance asks for them.
+  std::vector<std::vector<double>> fractions(stops.size());
+  std::size_t needed = stops.size();
+  for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+    if (!sampled(i)) continue;
+    fractions[i] = fractionsFor(i, kMaxSampleSteps);
+    needed += fractions[i].size() - 2;
+  }
+  // More than a LUT holds once read back: the highest step count that fits caps the intervals that
+  // asked for more, and they are sampled again.
+  std::size_t coarser = 0;
+  int cap = kMaxSampleSteps;
+  if (needed > static_cast<std::size_t>(kMaxCount16)) {
+    auto total = [&](int steps) {
+      std::size_t sum = stops.size();
+      for (const auto& f : fractions)
+        if (!f.empty()) sum += std::min(f.size() - 1, static_cast<std::size_t>(steps)) - 1;
+      return sum;
+    };
+    int low = 1, high = kMaxSampleSteps;
+    while (low < high) {
+      const int middle = (low + high + 1) / 2;
+      if (total(middle) <= static_cast<std::size_t>(kMaxCount16))
+        low = middle;
+      else
+        high = middle - 1;
+    }
+    cap = low;
+    for (std::size_t i = 0; i < fractions.size(); ++i) {
+      if (fractions[i].size() > static_cast<std::size_t>(cap) + 1) {
+        fractions[i] = fractionsFor(i, cap);
+        ++coarser;
+      }
+    }
+  }
   std::vector<RampNode> nodes;
   for (std::size_t i = 0; i < stops.size(); ++i) {
     const Stop& lower = stops[i];
@@ -125,21 +181,20 @@ std::vector<RampNode> linearNodes(const LutTable& table) {
       nodes.push_back({upper.value, 0});
     } else if (lower.method == kNone) {
       nodes.push_back({upper.value, lower.color});
-    } else if (lower.method != kLin && lower.color != upper.color) {
+    } else if (!fractions[i].empty()) {
       const auto method = static_cast<uint8_t>(lower.method);
-      const ExactColour from = exactOf(lower.color), to = exactOf(upper.color);
-      auto exactAt = [&](double t) { return mix(from, to, ShapeFraction(method, static_cast<float>(t))); };
-      const std::vector<double> fractions =
-          sampleFractions(exactAt, [&](int k, int n) { return shapedSpacing(method, k, n); });
       const double span = upper.value - lower.value;
       // The sub-stops take our own evaluation's colours.
-      for (std::size_t k = 1; k + 1 < fractions.size(); ++k)
+      for (std::size_t k = 1; k + 1 < fractions[i].size(); ++k)
         nodes.push_back(
-            {lower.value + fractions[k] * span,
-             BlendColor(lower.color, upper.color, ShapeFraction(method, static_cast<float>(fractions[k])))});
+            {lower.value + fractions[i][k] * span,
+             BlendColor(lower.color, upper.color, ShapeFraction(method, static_cast<float>(fractions[i][k])))});
     }
   }
   nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+  if (coarser > 0 && notes)
+    notes->push_back(std::to_string(coarser) + " shaped intervals sampled more coarsely than 0.5 CIEDE2000 (at most " +
+                     std::to_string(cap - 1) + " sub-stops each) to keep within the 32767 stops a LUT holds");
   return nodes;
 }
 
@@ -289,7 +344,52 @@ void fillUpperValues(LutTable& table) {
     table[k].upper = k + 1 < table.size() ? table[k + 1].value : table[k].value;
 }
 
-LutTable tableFromNodes(const std::vector<RampNode>& input) {
+namespace {
+
+// Merges the closest neighbouring stops (hard edges last) until the table holds what a LUT can: the
+// later of each pair goes, except the last stop, so the ends stay where they were.
+void mergeClosestStops(LutTable& table, std::vector<std::string>& notes) {
+  const std::size_t limit = kMaxCount16;
+  if (table.size() <= limit) return;
+  const std::size_t before = table.size();
+  std::vector<std::size_t> previous(table.size()), next(table.size());
+  for (std::size_t k = 0; k < table.size(); ++k) previous[k] = k - 1, next[k] = k + 1;
+  auto gapAfter = [&](std::size_t k) {
+    const double gap = table[next[k]].value - table[k].value;
+    return gap > 0 ? gap : std::numeric_limits<double>::infinity();
+  };
+  std::set<std::pair<double, std::size_t>> gaps;  // (gap to the next stop, stop)
+  for (std::size_t k = 0; k + 1 < table.size(); ++k) gaps.insert({gapAfter(k), k});
+  std::vector<bool> gone(table.size(), false);
+  for (std::size_t left = table.size(); left > limit;) {
+    const auto [gap, k] = *gaps.begin();
+    gaps.erase(gaps.begin());
+    // The pair k, next[k]: drop next[k] unless it is the last stop, then k.
+    const std::size_t drop = next[k] + 1 < table.size() ? next[k] : k;
+    const std::size_t prior = previous[drop], following = next[drop];
+    if (drop == k) {
+      if (prior < table.size()) gaps.erase({gapAfter(prior), prior});
+    } else if (following < table.size()) {
+      gaps.erase({gapAfter(drop), drop});
+    }
+    gone[drop] = true;
+    if (prior < table.size()) next[prior] = following;
+    if (following < table.size()) previous[following] = prior;
+    if (prior < table.size() && following < table.size()) gaps.insert({gapAfter(prior), prior});
+    --left;
+  }
+  LutTable kept;
+  kept.reserve(limit);
+  for (std::size_t k = 0; k < table.size(); ++k)
+    if (!gone[k]) kept.push_back(table[k]);
+  table = std::move(kept);
+  notes.push_back(std::to_string(before) + " stops are more than a LUT holds (32767): the " +
+                  std::to_string(before - limit) + " closest were merged into their neighbours");
+}
+
+}  // namespace
+
+LutTable tableFromNodes(const std::vector<RampNode>& input, std::vector<std::string>& notes) {
   std::vector<RampNode> nodes = input;
   if (nodes.size() >= 3) {
     // A class that withSeparatedEdges ended a gap below the next: its colour held, then a new one a
@@ -316,6 +416,7 @@ LutTable tableFromNodes(const std::vector<RampNode>& input) {
     table.push_back(LutEntry{nodes[k].value, static_cast<double>(holds ? kNone : kLin),
                              static_cast<double>(nodes[k].color), 0, true});
   }
+  mergeClosestStops(table, notes);
   fillUpperValues(table);
   return table;
 }

@@ -41,7 +41,7 @@ Ramp readPreset(const JsonValue& preset, std::vector<std::string>& notes) {
     nodes.push_back({x.number, colourOf(points.items[k + 1], points.items[k + 2], points.items[k + 3])});
   }
   std::stable_sort(nodes.begin(), nodes.end(), [](const RampNode& a, const RampNode& b) { return a.value < b.value; });
-  ramp.table = tableFromNodes(nodes);
+  ramp.table = tableFromNodes(nodes, notes);
   if (const JsonValue* nan = preset.member("NanColor")) {
     if (nan->kind != JsonValue::Kind::Array || nan->items.size() < 3) fail(*nan, "NanColor is not r, g, b");
     ramp.noDataColor = colourOf(nan->items[0], nan->items[1], nan->items[2]);

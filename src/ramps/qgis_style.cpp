@@ -125,7 +125,7 @@ Ramp readGradient(const XmlElement& element, const std::optional<RampRange>& ran
 
   Ramp ramp;
   if (const std::string* name = element.attribute("name")) ramp.name = *name;
-  ramp.table = tableFromNodes(nodes);
+  ramp.table = tableFromNodes(nodes, notes);
   const std::string* spec = property("spec");
   if (spec && *spec != "rgb")
     notes.push_back("ramp \"" + ramp.name + "\" blends in " + *spec + " in QGIS: read as RGB");
@@ -188,7 +188,7 @@ bool onlyClasses(const LutTable& table) {
 }  // namespace
 
 std::string qgisStyleText(const Ramp& ramp, const RampWriteOptions& options) {
-  const std::vector<RampNode> linear = linearNodes(ramp.table);
+  const std::vector<RampNode> linear = linearNodes(ramp.table, options.notes);
   // Classes go as QGIS's own discrete ramp, which it reads as classes: each stop's colour holds from
   // its offset to the next, color2 only at the end. Anything else is a gradient, edges a hair apart.
   const bool discrete = onlyClasses(ramp.table);

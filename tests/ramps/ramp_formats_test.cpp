@@ -129,7 +129,8 @@ TEST(RampFormats, ShapedIntervalsAreSampledWithinTheTolerance) {
     const std::vector<RampNode> nodes = linearNodes(table);
     EXPECT_GT(nodes.size(), 3u);
     EXPECT_LT(nodes.size(), 257u);  // the sampling found its step count below the cap
-    const LutTable linear = tableFromNodes(nodes);
+    std::vector<std::string> notes;
+    const LutTable linear = tableFromNodes(nodes, notes);
     EXPECT_EQ(linear.size(), nodes.size());
     const LutEvaluator shaped(table, computeStopSpans(table), 0);
     const LutEvaluator sampled(linear, computeStopSpans(linear), 0);
@@ -476,15 +477,50 @@ TEST(RampFormats, BadFilesNameTheLine) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
-  // A LUT holds 32767 stops at most.
-  std::string many;
-  for (int k = 0; k <= 32767; ++k) many += std::to_string(k) + (k % 2 ? " 255 0 0\n" : " 0 0 255\n");
-  EXPECT_THROW(readRampText(RampFormat::Gdal, many, std::nullopt), RampReadError);
   // Nesting is bounded, so a hostile file cannot exhaust the stack.
   EXPECT_THROW(readRampText(RampFormat::Paraview, std::string(100000, '['), std::nullopt), RampReadError);
   std::string deep;
   for (int k = 0; k < 100000; ++k) deep += "<a>";
   EXPECT_THROW(readRampText(RampFormat::Qgis, deep, std::nullopt), RampReadError);
+}
+
+// A LUT holds 32767 stops. Written, shaped intervals share the room out (a 1000-stop LUT of random
+// colours needed 38298); read, a file of more is merged down to it, closest stops first, and a GMT
+// file of 10,000 HSV slices round the hue circle is sampled only as far as can be kept (it asked for
+// 2,570,000 stops and took half a minute to be refused). Each says what it did.
+TEST(RampFormats, RampsKeepWithinTheStopsALutHolds) {
+  Ramp shaped;
+  for (int k = 0; k < 1000; ++k)
+    shaped.table.push_back(stop(k, k % 5, static_cast<int32_t>((k * 2654435761u) & 0xFFFFFF)));
+  fillUpperValues(shaped.table);
+  std::vector<std::string> written;
+  RampWriteOptions options;
+  options.notes = &written;
+  const RampReadResult back = readRampText(RampFormat::Gdal, gdalColourText(shaped, options), std::nullopt);
+  EXPECT_LE(back.ramps.at(0).table.size(), 32767u);
+  EXPECT_GT(back.ramps.at(0).table.size(), 30000u);  // the room is used
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_NE(written[0].find("to keep within the 32767 stops"), std::string::npos) << written[0];
+  EXPECT_TRUE(back.notes.empty());
+
+  std::string many;
+  for (int k = 0; k <= 32767; ++k) many += std::to_string(k) + (k % 2 ? " 255 0 0\n" : " 0 0 255\n");
+  many += "32767.5 0 255 0\n";  // the closest pair: the later goes
+  const RampReadResult merged = readRampText(RampFormat::Gdal, many, std::nullopt);
+  const LutTable& table = merged.ramps.at(0).table;
+  ASSERT_EQ(table.size(), 32767u);
+  EXPECT_EQ(table.front().value, 0);
+  EXPECT_EQ(table.back().value, 32767.5);  // the ends stay
+  EXPECT_EQ(table.back().color, kGreen);
+  EXPECT_EQ(merged.notes, std::vector<std::string>{"32769 stops are more than a LUT holds (32767): the 2 closest "
+                                                   "were merged into their neighbours"});
+
+  std::string slices = "# COLOR_MODEL = HSV\n";
+  for (int k = 0; k < 10000; ++k) slices += std::to_string(k) + " 0-1-1 " + std::to_string(k + 1) + " 359-1-1\n";
+  const RampReadResult hsv = readRampText(RampFormat::Cpt, slices, std::nullopt);
+  EXPECT_LE(hsv.ramps.at(0).table.size(), 32767u);
+  ASSERT_EQ(hsv.notes.size(), 2u);
+  EXPECT_NE(hsv.notes[0].find("10000 HSV slices sampled more coarsely"), std::string::npos) << hsv.notes[0];
 }
 
 TEST(RampFormats, TablesThatCannotBeWritten) {
