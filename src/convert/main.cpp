@@ -1,5 +1,4 @@
 // tintora-convert: converts a colour ramp between the .lut, GMT, GDAL, QGIS and ParaView formats.
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -108,7 +107,10 @@ int main(int argc, char** argv) {
       table.back().value = fit->max;  // exactly, whatever the rounding
       fillUpperValues(table);
     }
+    std::vector<std::string> written;
+    options.notes = &written;
     writeRampFile(files[1], *to, *chosen, options);
+    for (const std::string& note : written) std::cerr << "note: " << note << "\n";
   } catch (const std::exception& error) {
     std::cerr << "tintora-convert: " << error.what() << "\n";
     return 1;

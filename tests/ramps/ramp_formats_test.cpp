@@ -230,6 +230,20 @@ TEST(RampFormats, PositionsHoldEveryThirtyTwoBitDatumOnTintorasSide) {
   }
 }
 
+// Relative offsets placed back on a range pick up binary noise (55.559999999999995 for 55.56): the
+// positions come back as the 32-bit stops they were, so the .lut shows them as they were typed.
+TEST(RampFormats, PositionsFromOffsetsAreTheStopsAgain) {
+  PointSeparator point;
+  ScopedService<DecimalSeparator> separator(point);
+  const std::string preset = std::string(TINTORA_TEST_DATA) + "/../../data/myLuts/presets/YlOrRd.lut";
+  const Ramp ramp = readRampFile(preset, std::nullopt, std::nullopt).ramps.at(0);
+  const Ramp back = readRampText(RampFormat::Qgis, qgisStyleText(ramp, {}), RampRange{0, 100}).ramps.at(0);
+  ASSERT_EQ(back.table.size(), ramp.table.size());
+  for (std::size_t k = 0; k < ramp.table.size(); ++k)
+    EXPECT_EQ(back.table[k].value, static_cast<float>(ramp.table[k].value)) << "stop " << k + 1;
+  EXPECT_NE(rampText(RampFormat::Lut, back, {}).find(" 55.56, 5,"), std::string::npos);
+}
+
 TEST(RampFormats, CptFillsModelsAndSpecialLines) {
   const char* text =
       "# a comment\n"
