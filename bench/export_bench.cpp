@@ -17,19 +17,23 @@ namespace {
 
 constexpr int kCount = 32767;
 
-// A program folder with col.tmp of 32767 distinct values and lut.tmp of 32767 objects, and a model
-// that has read the values and holds a LUT of a few stops.
+// A program folder with col.tmp of `values` distinct values and lut.tmp of `lines` objects (their
+// values spread over col.tmp's, last first), and a model that has read the values and holds a LUT of
+// a few stops.
 struct ExportFixture {
   testing::FakeServices env;
   MILut model;
   std::string exportInput;
 
-  ExportFixture() {
-    std::string values;
-    for (int i = 0; i < kCount; ++i) values += formatSignedNumber(i * 0.25) + "," + std::to_string(1 + i % 7) + "\r\n";
-    env.write("col.tmp", values);
-    for (int i = 0; i < kCount; ++i)
-      exportInput += formatSignedNumber((kCount - 1 - i) * 0.25) + "," + std::to_string(100000 + i) + "\r\n";
+  explicit ExportFixture(int values = kCount, int lines = kCount) {
+    std::string valuesText;
+    for (int i = 0; i < values; ++i)
+      valuesText += formatSignedNumber(i * 0.25) + "," + std::to_string(1 + i % 7) + "\r\n";
+    env.write("col.tmp", valuesText);
+    for (int i = 0; i < lines; ++i) {
+      const int value = static_cast<int>((lines - 1 - i) * static_cast<long long>(values) / lines);
+      exportInput += formatSignedNumber(value * 0.25) + "," + std::to_string(100000 + i) + "\r\n";
+    }
     env.write("lut.tmp", exportInput);
     model.Form_Load();
     model.LUTCtl1().editor().SetLutTable(
@@ -40,8 +44,9 @@ struct ExportFixture {
 };
 
 // The plain reference with our colours, so that both write the same table.
-void plainExportWithOurColours(const std::string& folder, const LUTCtl& control) {
-  ::plainExport(folder, [&](double v) { return toHostColor(control.ClutInterpolate(static_cast<float>(v))); });
+void plainExportWithOurColours(const std::string& folder, const LUTCtl& control, bool synced = false) {
+  ::plainExport(
+      folder, [&](double v) { return toHostColor(control.ClutInterpolate(static_cast<float>(v))); }, synced);
 }
 
 // Ours, from the same files: the values read as start-up reads them, then the confirmed export
@@ -61,16 +66,20 @@ double median(std::vector<double> v) {
 }
 
 // Ours and the plain reference in turns, on the same files: ratio is the median of ours over the
-// median of the reference. Both must write the same lut.tmp.
+// median of the reference, ratio_synced over a reference that also writes through a flushed
+// temporary file as ours does. All must write the same lut.tmp.
 void BM_ExportAgainstPlain(benchmark::State& state) {
-  ExportFixture f;
+  ExportFixture f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   plainExportWithOurColours(f.env.folder.folder, f.model.LUTCtl1());
   const std::string plainWritten = f.env.read("lut.tmp");
   f.env.write("lut.tmp", f.exportInput);
   ourExport(f);
   if (f.env.read("lut.tmp") != plainWritten) state.SkipWithError("the two exports wrote different tables");
+  f.env.write("lut.tmp", f.exportInput);
+  plainExportWithOurColours(f.env.folder.folder, f.model.LUTCtl1(), true);
+  if (f.env.read("lut.tmp") != plainWritten) state.SkipWithError("the synced reference wrote another table");
 
-  std::vector<double> ours, plain;
+  std::vector<double> ours, plain, synced;
   for (auto _ : state) {
     f.env.write("lut.tmp", f.exportInput);
     auto start = std::chrono::steady_clock::now();
@@ -81,22 +90,33 @@ void BM_ExportAgainstPlain(benchmark::State& state) {
     start = std::chrono::steady_clock::now();
     plainExportWithOurColours(f.env.folder.folder, f.model.LUTCtl1());
     plain.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+
+    f.env.write("lut.tmp", f.exportInput);
+    start = std::chrono::steady_clock::now();
+    plainExportWithOurColours(f.env.folder.folder, f.model.LUTCtl1(), true);
+    synced.push_back(milliseconds(std::chrono::steady_clock::now() - start));
   }
   state.counters["ours_ms"] = median(ours);
   state.counters["plain_ms"] = median(plain);
   state.counters["ratio"] = median(ours) / median(plain);
-  state.counters["lines"] = kCount;
+  state.counters["ratio_synced"] = median(ours) / median(synced);
+  state.counters["values"] = static_cast<double>(state.range(0));
+  state.counters["lines"] = static_cast<double>(state.range(1));
 }
-BENCHMARK(BM_ExportAgainstPlain)->Unit(benchmark::kMillisecond)->Iterations(60);
+// Values and lines: both full, and a small export beside many values and beside few.
+BENCHMARK(BM_ExportAgainstPlain)
+    ->Args({kCount, kCount})
+    ->Args({kCount, 1000})
+    ->Args({1000, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 
 // The confirmed export alone: colouring, reading lut.tmp, writing it back.
 void BM_ExportWholeTable(benchmark::State& state) {
   ExportFixture f;
-  const CellTable values = f.model.InputArray;  // the export overwrites the counts with colours
   for (auto _ : state) {
     state.PauseTiming();
     f.env.write("lut.tmp", f.exportInput);
-    f.model.InputArray = values;
     state.ResumeTiming();
     f.model.LUTCtl1_LUTDefined();
   }

@@ -8,10 +8,19 @@
 #include <string_view>
 #include <unordered_map>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#endif
+
 // The export as a user would write it in plain C++: read both files whole, a hash map from value to
-// colour, one output buffer, one write. colourOf(value) gives the host colour of a value.
+// colour, one output buffer, one write. colourOf(value) gives the host colour of a value. `synced`
+// writes as a careful program does (and ours must, so that a failure keeps the host's table): a
+// temporary file beside lut.tmp, flushed to disk, renamed over it, the folder flushed.
 template <class ColourOf>
-void plainExport(const std::string& folder, ColourOf&& colourOf) {
+void plainExport(const std::string& folder, ColourOf&& colourOf, bool synced = false) {
   auto readAll = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -52,5 +61,19 @@ void plainExport(const std::string& folder, ColourOf&& colourOf) {
     out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, colour, std::chars_format::fixed, 2).ptr);
     out += "\r\n";
   });
+#ifndef _WIN32
+  if (synced) {
+    const std::string temporary = folder + "/lut.tmp.plain";
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (file < 0 || ::write(file, out.data(), out.size()) != static_cast<ssize_t>(out.size()) || ::fsync(file) != 0)
+      return;
+    ::close(file);
+    std::rename(temporary.c_str(), (folder + "/lut.tmp").c_str());
+    const int directory = ::open(folder.c_str(), O_RDONLY);
+    ::fsync(directory);
+    ::close(directory);
+    return;
+  }
+#endif
   std::ofstream(folder + "/lut.tmp", std::ios::binary) << out;
 }

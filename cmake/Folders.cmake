@@ -38,6 +38,9 @@ function(tintora_folder name)
       message(FATAL_ERROR "${f}: include another folder's header as \"<folder>/<name>.h\", not by a relative path")
     endif()
   endforeach()
+  # What the folder may use, for scripts/check-folders, which checks the headers each object read.
+  file(WRITE ${CMAKE_BINARY_DIR}/folders/${name}.uses "${ARG_USES}")
+
   set(model "")
   set(qt "")
   set(win "")

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "browser/row_bar_view.h"
+#include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
 #include "util/runtime_error.h"

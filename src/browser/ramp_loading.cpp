@@ -2,7 +2,7 @@
 
 #include "lut/lut_file.h"
 #include "ramps/ramp_files.h"
-#include "util/services.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
@@ -31,7 +31,7 @@ void loadRowFile(const std::string& path, std::size_t ramp, const std::optional<
     rampName = chosen.name;
   } catch (const RampReadError& error) {
     table.clear();
-    use<MessageService>().show(error.what(), "LoadLut", MessageButtons::Ok, MessageIcon::None);
+    reportError("LoadLut", error);
   }
 }
 

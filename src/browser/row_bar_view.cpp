@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
 

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "colour/palette.h"
+#include "lut/channels_qt.h"
 #include "lut/color_eval.h"
 #include "util/bridge_qt.h"
 #include "util/misc_files.h"

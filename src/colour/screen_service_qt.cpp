@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "util/bridge_qt.h"
+#include "lut/channels_qt.h"
 
 namespace tintora {
 

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "util/bridge_qt.h"
+#include "lut/channels_qt.h"
 #include "util/numbers.h"
 
 namespace tintora {

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "util/bridge_qt.h"
+#include "lut/channels_qt.h"
 #include "util/geometry_qt.h"
 #include "util/runtime_error.h"
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "editor/graph_layout.h"
+#include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
 

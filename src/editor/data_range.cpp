@@ -28,30 +28,21 @@ int decimalsFor(const std::vector<DataRange::Point>& points, double visibleWidth
 }
 }  // namespace
 
-CellTable DataRange::defaultSample() {
-  CellTable pairs(1, 3, 1, 2);
-  const double sample[3][2] = {{0, 1}, {100, 100}, {200, 50}};
-  for (int i = 0; i < 3; ++i) {
-    pairs.at(i + 1, 1) = Cell(sample[i][0]);
-    pairs.at(i + 1, 2) = Cell(sample[i][1]);
-  }
-  return pairs;
+OrderedValues DataRange::defaultSample() {
+  return {{0, 100, 200}, {1, 100, 50}};
 }
 
-void DataRange::takePairs(const CellTable& pairs, char separator, bool recordValues) {
+void DataRange::takePairs(const OrderedValues& pairs) {
   std::vector<Point> points;
+  points.reserve(pairs.values.size());
   float maxCount = kNoCount;
-  if (pairs.isSized()) {
-    for (int i = pairs.rowLower(); i <= pairs.rowUpper(); ++i) {
-      const Point p{toSingle(pairs.at(i, 1).toNumber(separator)), toSingle(pairs.at(i, 2).toNumber(separator))};
-      maxCount = std::max(maxCount, p.count);
-      points.push_back(p);
-    }
+  for (std::size_t i = 0; i < pairs.values.size(); ++i) {
+    const Point p{toSingle(pairs.values[i]), toSingle(pairs.counts.at(i))};
+    maxCount = std::max(maxCount, p.count);
+    points.push_back(p);
   }
-  if (recordValues) {
-    dataValues_.clear();
-    for (const Point& p : points) dataValues_.push_back(p.value);
-  }
+  dataValues_.clear();
+  for (const Point& p : points) dataValues_.push_back(p.value);
   maxCount_ = maxCount;
   if (!points.empty()) takeRange(points.front().value, points.back().value);
   distribution_ = std::move(points);

@@ -5,9 +5,14 @@
 
 #include "editor/graph_layout.h"
 #include "editor/value_grouping.h"
-#include "util/cell_table.h"
 
 namespace tintora {
+
+// Distinct data values, ascending, with the number of objects that carry each: two columns of one
+// length, as the values file brings them.
+struct OrderedValues {
+  std::vector<double> values, counts;
+};
 
 // The data the editor colours: the distinct values with their counts, the range they span, the
 // largest count and the graph's scale drawn from them (the colour bar shares its horizontal part).
@@ -21,7 +26,7 @@ class DataRange {
   static constexpr float kNoCount = -9999999.0f;
 
   // The built-in sample of the default LUT: 0, 100 and 200 occurring 1, 100 and 50 times.
-  static CellTable defaultSample();
+  static OrderedValues defaultSample();
 
   float dataMin() const { return dataMin_; }
   float dataMax() const { return dataMax_; }
@@ -34,10 +39,9 @@ class DataRange {
   // 100 wide, else enough to tell neighbouring distinct values apart (0 to 15).
   int readoutDecimals() const { return readoutDecimals_; }
 
-  // Rows of value (column 1) and count (column 2): the range runs from the first row's value to the
-  // last's; recordValues keeps the values as the data values too. Cells that do not convert throw
-  // RuntimeError before anything changes.
-  void takePairs(const CellTable& pairs, char decimalSeparator, bool recordValues);
+  // Values with their counts, which become the data values: the range runs from the first value to
+  // the last. A value or count past the float range throws RuntimeError(6) before anything changes.
+  void takePairs(const OrderedValues& pairs);
   // Groups from the value grouping: with no group left the range and the vertical scale stay as they
   // were and the distribution is empty.
   void takeGroups(const ValueGroups& grouped);

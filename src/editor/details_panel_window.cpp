@@ -14,6 +14,7 @@
 #include "editor/colour_checks.h"
 #include "editor/editor_texts.h"
 #include "editor/graph_layout.h"
+#include "lut/channels_qt.h"
 #include "lut/color_eval.h"
 #include "lut/colour_difference.h"
 #include "util/bridge_qt.h"

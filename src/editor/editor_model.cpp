@@ -14,7 +14,20 @@
 
 namespace tintora {
 
-namespace {}  // namespace
+namespace {
+
+// The rows of a table of cells as typed columns, every cell converted before anything changes.
+OrderedValues orderedValuesOf(const CellTable& pairs, char separator) {
+  OrderedValues out;
+  if (!pairs.isSized()) return out;
+  for (int i = pairs.rowLower(); i <= pairs.rowUpper(); ++i) {
+    out.values.push_back(pairs.at(i, 1).toNumber(separator));
+    out.counts.push_back(pairs.at(i, 2).toNumber(separator));
+  }
+  return out;
+}
+
+}  // namespace
 
 // Collects the Change bits of one operation and raises viewChanged once when the outermost one ends.
 class LutEditor::Batch {
@@ -110,10 +123,14 @@ void LutEditor::DefaultLUT() {
   InitFromOrderedArray(DataRange::defaultSample(), -1);
 }
 
-void LutEditor::InitFromOrderedArray(const CellTable& pairs, int32_t) {
+void LutEditor::InitFromOrderedArray(const CellTable& pairs, int32_t ignored) {
+  InitFromOrderedArray(orderedValuesOf(pairs, decimalSeparator()), ignored);
+}
+
+void LutEditor::InitFromOrderedArray(const OrderedValues& pairs, int32_t) {
   Batch batch(*this);
   restartHistory();
-  range_.takePairs(pairs, decimalSeparator(), true);
+  range_.takePairs(pairs);
   drawDistribution();
   sendLutTable();
 }
@@ -134,14 +151,6 @@ void LutEditor::InitFromStdArray(const CellTable& grid, int32_t noDataValue) {
   range_.takeGroups(groupGridValues(grid, noDataValue, decimalSeparator()));
   drawDistribution();
   sendLutTable();
-}
-
-void LutEditor::setPropertiesx(const CellTable& pairs) {
-  Batch batch(*this);
-  restartHistory();
-  dragIndex_ = -1;
-  range_.takePairs(pairs, decimalSeparator(), false);
-  drawDistribution();
 }
 
 void LutEditor::drawDistribution() {

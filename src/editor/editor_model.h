@@ -57,12 +57,16 @@ class LutEditor {
   const std::string& caption() const { return caption_; }
   void setCaption(const std::string& caption);
 
-  // Initialisers (each ends by sending the table to the owner, except setPropertiesx).
+  // Initialisers; each ends by sending the table to the owner.
   void DefaultLUT();
+  // Rows of value (column 1) and count (column 2), ascending. Cells that do not convert throw
+  // RuntimeError before anything changes.
   void InitFromOrderedArray(const CellTable& pairs, int32_t ignored);
+  // The same, typed: the values file's columns as start-up reads them.
+  void InitFromOrderedArray(const OrderedValues& pairs, int32_t ignored);
+  // The LUT control's value modes 1 (one value per object) and 0 (a grid of values) call these.
   void InitFromStraightArray(std::vector<double>& values, int32_t noDataValue);
   void InitFromStdArray(const CellTable& grid, int32_t noDataValue);
-  void setPropertiesx(const CellTable& pairs);
   // The distinct data values, ascending (element 0 is value 1).
   std::vector<float> AltiArrays() const { return range_.dataValues(); }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
 #include "util/services.h"

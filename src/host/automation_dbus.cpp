@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <optional>
 #include <stdexcept>
 
@@ -19,11 +20,21 @@ namespace tintora {
 
 namespace {
 
-// The pointer shows that the program waits, for as long as the object lives.
+// Once a call has waited kWaitPointerDelayMs, the pointer shows that the program waits, until the
+// object goes. Most calls are over long before: showing it for them only flickers, and the first
+// showing loads the cursor theme, which costs more than a quick call.
 class WaitPointer {
  public:
-  WaitPointer() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (shown_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  static constexpr int kWaitPointerDelayMs = 200;
+
+  WaitPointer() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    delay_.setSingleShot(true);
+    QObject::connect(&delay_, &QTimer::timeout, [this] {
+      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+      shown_ = true;
+    });
+    delay_.start(kWaitPointerDelayMs);
   }
   ~WaitPointer() {
     if (shown_) QGuiApplication::restoreOverrideCursor();
@@ -32,7 +43,8 @@ class WaitPointer {
   WaitPointer& operator=(const WaitPointer&) = delete;
 
  private:
-  bool shown_;
+  QTimer delay_;
+  bool shown_ = false;
 };
 
 // Sends one call and waits for its reply (or error) in a local event loop, so windows repaint while

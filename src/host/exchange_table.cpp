@@ -1,7 +1,6 @@
 #include "host/exchange_table.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -57,26 +56,7 @@ bool appendPlainWholeNumber(std::string& out, std::string_view text, char decima
   return true;
 }
 
-std::uint64_t keyBits(double value) {
-  return std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value);
-}
-
-// A NaN's bits: never the bits of a stored key.
-constexpr std::uint64_t kEmptyKey = ~std::uint64_t{0};
-
 }  // namespace
-
-Cell ExportTable::key(int row) const {
-  const Key& k = keys_.at(static_cast<std::size_t>(row - 1));
-  const std::string_view text(bytes_.data() + k.offset, k.length);
-  double number = 0;
-  switch (k.kind) {
-    case FieldView::Kind::Empty: return Cell();
-    case FieldView::Kind::Number: parseInvariantNumber(text, number); return Cell(number);
-    case FieldView::Kind::Text: break;
-  }
-  return Cell(std::string(text));
-}
 
 void ExportTable::appendKey(std::string& out, int row, char decimalSeparator) const {
   const Key& k = keys_[static_cast<std::size_t>(row - 1)];
@@ -155,97 +135,28 @@ std::optional<ExportReading> loadExportFile(const std::string& path) {
   }
 }
 
-CellTable valuesTable(const ValuesReading& reading) {
+OrderedValues orderedValues(const ValuesReading& reading) {
   const std::size_t n = reading.values.size();
-  if (n == 0) return CellTable();
-  std::vector<std::size_t> order(n);
-  std::iota(order.begin(), order.end(), std::size_t{0});
   const auto& v = reading.values;
   bool ascending = true;
   for (std::size_t i = 1; i < n && ascending; ++i) ascending = v[i - 1] < v[i];
-  if (!ascending)
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return v[a] < v[b]; });
+  if (ascending) return {v, reading.counts};  // as the host writes it
 
-  std::vector<std::pair<double, double>> rows;
-  rows.reserve(n);
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return v[a] < v[b]; });
+  OrderedValues out;
+  out.values.reserve(n);
+  out.counts.reserve(n);
   for (std::size_t i : order) {
-    if (!rows.empty() && rows.back().first == v[i])
-      rows.back().second += reading.counts[i];
-    else
-      rows.emplace_back(v[i], reading.counts[i]);
-  }
-  CellTable table(1, static_cast<int>(rows.size()), 1, 2);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    table.at(static_cast<int>(i) + 1, 1) = Cell(rows[i].first);
-    table.at(static_cast<int>(i) + 1, 2) = Cell(rows[i].second);
-  }
-  return table;
-}
-
-void ColorIndex::reset(std::size_t count) {
-  std::size_t size = 16;
-  while (size < count * 2) size *= 2;  // at most half full: probes stay short
-  slots_.assign(size, Slot{kEmptyKey, 0});
-  mask_ = size - 1;
-  shift_ = 64 - std::countr_zero(size);
-  used_ = 0;
-}
-
-std::size_t ColorIndex::slotOf(std::uint64_t key) const {
-  // MurmurHash3's finaliser, then the high bits by a Fibonacci multiply: values a quarter apart
-  // differ only in a few mantissa bits, and must still land far apart.
-  key ^= key >> 33;
-  key *= 0xff51afd7ed558ccdULL;
-  key ^= key >> 33;
-  key *= 0xc4ceb9fe1a85ec53ULL;
-  key ^= key >> 33;
-  return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ULL) >> shift_);
-}
-
-void ColorIndex::assign(double value, int32_t color) {
-  if (std::isnan(value)) return;
-  if ((used_ + 1) * 2 > slots_.size()) {  // more values than reset made room for
-    const std::vector<Slot> old = std::move(slots_);
-    reset((used_ + 1) * 2);
-    for (const Slot& slot : old)
-      if (slot.key != kEmptyKey) store(slot.key, slot.color);
-  }
-  store(keyBits(value), color);
-}
-
-void ColorIndex::store(std::uint64_t key, int32_t color) {
-  for (std::size_t i = slotOf(key);; i = (i + 1) & mask_) {
-    if (slots_[i].key == key) {
-      slots_[i].color = color;
-      return;
-    }
-    if (slots_[i].key == kEmptyKey) {
-      slots_[i] = Slot{key, color};
-      ++used_;
-      return;
+    if (!out.values.empty() && out.values.back() == v[i]) {
+      out.counts.back() += reading.counts[i];
+    } else {
+      out.values.push_back(v[i]);
+      out.counts.push_back(reading.counts[i]);
     }
   }
-}
-
-int32_t ColorIndex::find(double value) const {
-  if (slots_.empty() || std::isnan(value)) return 0;
-  const std::uint64_t key = keyBits(value);
-  for (std::size_t i = slotOf(key);; i = (i + 1) & mask_) {
-    if (slots_[i].key == key) return slots_[i].color;
-    if (slots_[i].key == kEmptyKey) return 0;
-  }
-}
-
-std::string exportText(const ExportTable& table, const ColorIndex& colors, char decimalSeparator) {
-  std::string text;
-  text.reserve(static_cast<std::size_t>(table.rowUpper()) * 28);
-  for (int i = table.rowLower(); i <= table.rowUpper(); ++i) {
-    table.appendKey(text, i, decimalSeparator);
-    text += ',';
-    appendFixed(text, colors.find(table.value(i)), decimalSeparator);
-    text += "\r\n";
-  }
-  return text;
+  return out;
 }
 
 }  // namespace tintora

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/cell_table.h"
+#include "editor/data_range.h"
 #include "util/field_reader.h"
 #include "util/runtime_error.h"
 
@@ -20,8 +20,6 @@ class ExportTable {
   int rowUpper() const { return static_cast<int>(values_.size()); }
 
   double value(int row) const { return values_.at(static_cast<std::size_t>(row - 1)); }
-  // The key as the cell the field reader gives for it.
-  Cell key(int row) const;
   // Appends "Fixed" of the key: a number formatted, a text as written (in double quotes when it holds
   // a comma, so the line keeps two fields), nothing for an empty field.
   void appendKey(std::string& out, int row, char decimalSeparator) const;
@@ -66,36 +64,8 @@ struct ExportReading {
 std::optional<ValuesReading> loadValuesFile(const std::string& path);
 std::optional<ExportReading> loadExportFile(const std::string& path);
 
-// The values table of the records read, numbered from 1 by 1..2 (value, count); unsized when there
-// are none. Values that arrive out of order are sorted, and a repeated value becomes one row with the
-// counts added.
-CellTable valuesTable(const ValuesReading& reading);
-
-// Colours by value in one flat open-addressing table: -0 and 0 are one value, NaN is never found, and
-// a value assigned twice keeps the later colour.
-class ColorIndex {
- public:
-  // Empties the index and makes room for `count` values.
-  void reset(std::size_t count);
-  void assign(double value, int32_t color);
-  // The colour of the value; 0 when it was never assigned.
-  int32_t find(double value) const;
-
- private:
-  struct Slot {
-    std::uint64_t key;
-    int32_t color;
-  };
-  std::size_t slotOf(std::uint64_t key) const;
-  void store(std::uint64_t key, int32_t color);
-
-  std::vector<Slot> slots_;
-  std::size_t mask_ = 0;
-  int shift_ = 64;
-  std::size_t used_ = 0;
-};
-
-// The rewritten lut.tmp: per row the key, a comma and the colour of its value, both "Fixed", CR LF.
-std::string exportText(const ExportTable& table, const ColorIndex& colors, char decimalSeparator);
+// The values table of the records read: ascending and distinct. Values that arrive out of order
+// are sorted, and a repeated value becomes one value with the counts added (-0 and 0 are one).
+OrderedValues orderedValues(const ValuesReading& reading);
 
 }  // namespace tintora

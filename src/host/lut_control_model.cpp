@@ -1,7 +1,5 @@
 #include "host/lut_control_model.h"
 
-#include "util/numbers.h"
-
 namespace tintora {
 
 LUTCtl::LUTCtl(std::string editorCaption) : editorCaption_(std::move(editorCaption)) {
@@ -24,17 +22,6 @@ LutEditor& LUTCtl::editor() {
   return *editor_;
 }
 
-CellTable LUTCtl::ColorArray() {
-  const std::vector<float> values = editor().AltiArrays();
-  const int n = static_cast<int>(values.size());
-  CellTable out(0, n, 0, 2);
-  for (int i = 1; i <= n; ++i) {
-    out.at(i, 1) = Cell(static_cast<double>(values[i - 1]));
-    out.at(i, 2) = Cell(static_cast<double>(ClutInterpolate(values[i - 1])));
-  }
-  return out;
-}
-
 void LUTCtl::showCLut() { editor().showModal(); }
 
 void LUTCtl::SetValues(CellTable& values, int32_t noDataValue, uint8_t mode) {
@@ -55,17 +42,17 @@ void LUTCtl::SetValues(CellTable& values, int32_t noDataValue, uint8_t mode) {
   isLoaded_ = true;
 }
 
+void LUTCtl::SetValues(const OrderedValues& pairs, int32_t noDataValue) {
+  editor().InitFromOrderedArray(pairs, noDataValue);
+  isLoaded_ = true;
+}
+
 int32_t LUTCtl::NoDataColor() { return editor().noDataColor(); }
 
 void LUTCtl::OK_Clicked(bool&) {
   int32_t color = noDataColor_;
   LutTable table = storedLut_;
   if (LUTDefined) LUTDefined(color, table);
-}
-
-int32_t LUTCtl::ClutInterpolate(float value) const {
-  if (storedLut_.empty()) return noDataColor_;
-  return evaluator_.colorAt(value);
 }
 
 void LUTCtl::ReceiveLutTable(const LutTable& table) {

@@ -28,24 +28,26 @@ class LUTCtl : public EditorOwner {
 
   LutEditor& editor();
 
-  // Rows 0..n by columns 0..2: (i, 1) value i, (i, 2) its colour; row and column 0 empty.
-  CellTable ColorArray();
   void showCLut();
   // mode 0: a grid of values; 1: a list of values in the table's first column (sorted in place);
   // 2: rows of value and count. Any other mode calls no initialiser. Always marks the control loaded.
+  // Modes 0 and 1 serve a host window that holds one value per object rather than counted values.
   void SetValues(CellTable& values, int32_t noDataValue, uint8_t mode);
+  // Mode 2 with the values file's typed columns, as the start-up window hands them over.
+  void SetValues(const OrderedValues& pairs, int32_t noDataValue);
   bool loaded() const { return isLoaded_; }
   int32_t NoDataColor();
   LutTable getLUT() const { return storedLut_; }
   void OK_Clicked(bool& flag) override;
-  int32_t ClutInterpolate(float value) const;
+  int32_t ClutInterpolate(float value) const { return evaluator_.colorAt(value); }
+  // What ClutInterpolate evaluates with: the stored table, its spans and no-data colour (the no-data
+  // colour alone before the first table).
+  const LutEvaluator& evaluator() const { return evaluator_; }
 
-  void StoreNoDataColor(int32_t color) { noDataColor_ = color; }
   void ReceiveLutTable(const LutTable& table) override;
   void ReturnLutTable() override;
 
   const std::vector<float>& stopSpans() const { return stopSpans_; }
-  int32_t storedNoDataColor() const { return noDataColor_; }
 
  private:
   void createEditor();

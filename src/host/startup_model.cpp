@@ -1,10 +1,8 @@
 #include "host/startup_model.h"
 
-#include <cmath>
-
 #include "host/automation.h"
+#include "host/colour_export.h"
 #include "host/exchange_table.h"
-#include "lut/color_eval.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -35,15 +33,15 @@ std::optional<MILut::RunStatus> MILut::takeValues() {
     const int16_t n = countValuesFile(path);
     if (n < 0) return RunStatus::FailedSilently;  // already reported (a file too long to count, or unreadable)
     if (n > 0) GetOrderedFile(path);
-    if (n == 0 || !InputArray.isSized()) {  // not one complete record
+    if (n == 0 || InputArray.values.empty()) {  // not one complete record
       showMessage("The values file " + path + " holds no values.");
       return RunStatus::FailedSilently;
     }
-    LUTCtl1().SetValues(InputArray, -1, 2);
+    LUTCtl1().SetValues(InputArray, -1);  // mode 2: value and count
     return std::nullopt;
   } catch (const std::exception& e) {
     // As on the export road: reported, the host told, the program ended; no bare window is left.
-    showMessage(errorReportText(asRuntimeError(e)));
+    reportError("", e);
     return RunStatus::Failed;
   }
 }
@@ -78,7 +76,7 @@ bool MILut::GetOrderedFile(const std::string& path) {
     const ValuesReading reading = std::move(*valuesRead_);
     valuesRead_.reset();
     // Only the records read make rows: an unread row would pass as the value 0.
-    InputArray = valuesTable(reading);
+    InputArray = orderedValues(reading);
     if (reading.failure) throw *reading.failure;
     return true;
   } catch (const std::exception& e) {
@@ -101,52 +99,12 @@ bool MILut::GetOutPutFile(const std::string& path) {
   }
 }
 
-void MILut::buildColorIndex() {
-  colorByValue_.reset(static_cast<std::size_t>(InputArray.rowUpper() - InputArray.rowLower() + 1));
-  // Later rows overwrite earlier ones: the last matching row wins.
-  for (int i = InputArray.rowLower(); i <= InputArray.rowUpper(); ++i) {
-    const Cell& value = InputArray.at(i, 1);
-    if (value.isText()) continue;
-    colorByValue_.assign(value.isNumber() ? value.number() : 0.0,
-                         toLong(InputArray.at(i, 2).toNumber(decimalSeparator())));
-  }
-  indexed_ = true;
-}
-
-int32_t MILut::FindColorInInputArrayFromValue(const Cell& value) const {
-  if (!indexed_) const_cast<MILut*>(this)->buildColorIndex();
-  if (value.isText()) return 0;
-  return colorByValue_.find(value.isNumber() ? value.number() : 0.0);
-}
-
-int16_t MILut::ScalePercent(double part, double total) {
-  try {
-    if (total == 0.0) throw RuntimeError(err::DivisionByZero);
-    return toInteger(std::floor(part * 100.0 / total));
-  } catch (const std::exception& e) {
-    reportError("ScalePercent", e);
-    return 0;
-  }
-}
-
-std::string MILut::exportText() const {
-  if (!indexed_) const_cast<MILut*>(this)->buildColorIndex();
-  return tintora::exportText(OutputArray, colorByValue_, decimalSeparator());
-}
-
 void MILut::LUTCtl1_LUTDefined() {
   finish(exportColours());
 }
 
 MILut::RunStatus MILut::exportColours() {
   try {
-    const char separator = decimalSeparator();
-    for (int i = InputArray.rowLower(); i <= InputArray.rowUpper(); ++i) {
-      const float v = toSingle(InputArray.at(i, 1).toNumber(separator));
-      InputArray.at(i, 2) = Cell(static_cast<double>(toHostColor(LUTCtl1().ClutInterpolate(v))));
-    }
-    indexed_ = false;
-
     const std::string path = joinPath(programFolder(), kExportFile);
     if (!FileExists(path)) return RunStatus::FailedSilently;
     const int16_t r = countExportFile(path);
@@ -158,7 +116,7 @@ MILut::RunStatus MILut::exportColours() {
     }
     // Blank lines only: no records, so the table is as empty as an empty file's.
     if (OutputArray.rowUpper() < 1) throw RuntimeError(err::SubscriptOutOfRange);
-    const std::string text = exportText();
+    const std::string text = exportText(InputArray, LUTCtl1().evaluator(), OutputArray, decimalSeparator());
     try {
       // The whole table goes to a temporary file first, so a failure leaves lut.tmp as it was.
       replaceFile(path, text);
@@ -168,7 +126,7 @@ MILut::RunStatus MILut::exportColours() {
     }
     return RunStatus::Exported;
   } catch (const std::exception& e) {
-    showMessage(errorReportText(asRuntimeError(e)));
+    reportError("", e);
     return RunStatus::Failed;
   }
 }

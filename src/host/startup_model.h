@@ -5,15 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "editor/data_range.h"
 #include "host/exchange_table.h"
 #include "host/lut_control_model.h"
-#include "util/cell_table.h"
 
 namespace tintora {
 
 // The start-up window: reads the host's values file, hands the values to its LUT control, opens the
 // editor, and on the control's confirmation colours every exported object, rewrites lut.tmp and
-// notifies the host. Every road out ends the program.
+// notifies the host. Every road out ends the program. The work is done by the exchange readers
+// (exchange_table.h), the editor's data range and the export text (colour_export.h); this class
+// holds the two tables and decides how each road ends.
 class MILut {
  public:
   MILut();
@@ -33,20 +35,17 @@ class MILut {
   // The one way the start-up road ends: notifies the host (unless silent) and ends the program with
   // the exit status that says how the run went.
   void finish(RunStatus status);
-  // Reads col.tmp into InputArray, sized to the records read (sorted when they were not); true when
-  // the whole file was read.
+  // Reads col.tmp into InputArray, the records read (sorted and merged when they were not); true
+  // when the whole file was read.
   bool GetOrderedFile(const std::string& path);
   // The handler of LUTCtl1's LUTDefined.
   void LUTCtl1_LUTDefined();
   // Reads lut.tmp into OutputArray, sized to the records read; true when the whole file was read.
   bool GetOutPutFile(const std::string& path);
-  // The colour (host encoding) of the last values-table row holding the value; 0 when none does.
-  int32_t FindColorInInputArrayFromValue(const Cell& value) const;
-  // part x 100 / total rounded down; a failure is reported ("ScalePercent") and gives 0.
-  static int16_t ScalePercent(double part, double total);
   void OK_Click();
 
-  CellTable InputArray;
+  // The values table (ascending, distinct) and the export table, typed; neither changes on export.
+  OrderedValues InputArray;
   ExportTable OutputArray;
 
  private:
@@ -58,16 +57,11 @@ class MILut {
   // waits for GetOrderedFile or GetOutPutFile of the same path.
   int16_t countValuesFile(const std::string& path);
   int16_t countExportFile(const std::string& path);
-  void buildColorIndex();
-  // The export itself: lines of key and colour for OutputArray.
-  std::string exportText() const;
 
   std::unique_ptr<LUTCtl> lutControl_;
   std::optional<ValuesReading> valuesRead_;
   std::optional<ExportReading> exportRead_;
   std::string valuesPath_, exportPath_;
-  ColorIndex colorByValue_;
-  bool indexed_ = false;
 };
 
 }  // namespace tintora

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "lut/channels.h"
+
 namespace tintora {
 
 namespace {
@@ -48,7 +50,7 @@ LabColour labFromSrgb(double red, double green, double blue) {
 }
 
 LabColour labFromColor(int32_t color) {
-  return labFromSrgb(color & 255, (color >> 8) & 255, (color >> 16) & 255);
+  return labFromSrgb(ColorRed(color), ColorGreen(color), ColorBlue(color));
 }
 
 double cieLightness(int32_t color) {

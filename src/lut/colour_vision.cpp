@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lut/channels.h"
 #include "lut/colour_difference.h"
 
 namespace tintora {
@@ -19,10 +20,6 @@ constexpr Matrix3 kDeuteranopia = {{{0.367322, 0.860646, -0.227968},  //
 constexpr Matrix3 kTritanopia = {{{1.255528, -0.076749, -0.178779},  //
                                   {-0.078411, 0.930809, 0.147602},
                                   {0.004733, 0.691367, 0.303900}}};
-
-int32_t compose(int red, int green, int blue) {
-  return red | (green << 8) | (blue << 16);
-}
 }  // namespace
 
 const char* visionName(Vision vision) {
@@ -57,22 +54,22 @@ int encodedChannel(double linear) {
 }
 
 int32_t simulateVision(int32_t color, Vision vision) {
-  const int red = color & 255, green = (color >> 8) & 255, blue = (color >> 16) & 255;
-  if (vision == Vision::Normal) return compose(red, green, blue);
+  const int red = ColorRed(color), green = ColorGreen(color), blue = ColorBlue(color);
+  if (vision == Vision::Normal) return composeColor(red, green, blue);
   if (vision == Vision::Greyscale) {
     // The grey of equal L* has the colour's relative luminance Y in every channel.
     const double lightness = cieLightness(color);
     const double fy = (lightness + 16) / 116;
     const double y = lightness > 8 ? fy * fy * fy : lightness * 27.0 / 24389.0;
     const int grey = encodedChannel(y);
-    return compose(grey, grey, grey);
+    return composeColor(grey, grey, grey);
   }
   const Matrix3& m = deficiencyMatrix(vision);
   const double in[3] = {linearChannel(red), linearChannel(green), linearChannel(blue)};
   int out[3];
   for (int row = 0; row < 3; ++row)
     out[row] = encodedChannel(m[row][0] * in[0] + m[row][1] * in[1] + m[row][2] * in[2]);
-  return compose(out[0], out[1], out[2]);
+  return composeColor(out[0], out[1], out[2]);
 }
 
 }  // namespace tintora

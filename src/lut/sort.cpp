@@ -156,10 +156,10 @@ int32_t PartitionRange(std::vector<double>& values, int32_t lo, int32_t hi) {
     --j;
     if (i > j) break;
     // The pair just swapped bounds both scans: j[1] is not below the pivot and i[-1] not above it, so
-    // the scans stop where the guarded ones would (the upward one at j at the latest).
-    double* k = i;
-    while (*k < pivot) ++k;
-    i = k < j ? k : j;
+    // the scans stop where the guarded ones would. The upward one may stop past j (at j + 1 at the
+    // latest); that ends the loop just as stopping at j would, so it needs no clamp, which on a run of
+    // equal values cost a third of the time.
+    while (*i < pivot) ++i;
     while (*j > pivot) --j;
   }
   a[lo] = *j;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lut/lut_table.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
@@ -46,15 +47,15 @@ struct RampWriteOptions {
 
 // A file that cannot be read: what() names the line or element that failed and why. A read that
 // throws leaves nothing behind: callers keep what they had.
-class RampReadError : public std::runtime_error {
+class RampReadError : public DescribedError {
  public:
-  using std::runtime_error::runtime_error;
+  using DescribedError::DescribedError;
 };
 
 // A table that cannot be written (not ascending, an entry that is not a number, no stops).
-class RampWriteError : public std::runtime_error {
+class RampWriteError : public DescribedError {
  public:
-  using std::runtime_error::runtime_error;
+  using DescribedError::DescribedError;
 };
 
 }  // namespace tintora

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -8,16 +7,8 @@
 
 #include "util/services.h"
 
-// What every view needs to meet the model: colours, texts and native windows.
+// What every view needs to meet the model: texts and native windows (colours: lut/channels_qt.h).
 namespace tintora {
-
-// A COLORREF is 0x00BBGGRR; bits above the colour are not shown.
-inline QColor qColorOf(int32_t color) {
-  return QColor(color & 255, (color >> 8) & 255, (color >> 16) & 255);
-}
-inline int32_t colorRefOf(const QColor& color) {
-  return color.red() + 256 * color.green() + 65536 * color.blue();
-}
 
 // The model's texts are UTF-8, and so are its paths on Windows; a path on Linux is the name's own
 // bytes, so a name that is not valid UTF-8 shows with replacement marks and cannot come back from a

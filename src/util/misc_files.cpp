@@ -7,10 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "util/field_reader.h"
 #include "util/file_errors.h"
 #include "util/native_path.h"
-#include "util/numbers.h"
 #include "util/runtime_error.h"
 #include "util/wildcard.h"
 
@@ -127,30 +125,6 @@ bool AppendToTextFile(const std::string& path, const std::string& line) {
     reportError("AppendToTextFile", e);
     return false;
   }
-}
-
-int16_t getFileLineNumber(const std::string& path) {
-  try {
-    const std::string bytes = readWholeFile(path);
-    int lines = 0;
-    for (std::size_t i = 0; i < bytes.size(); i = skipLineEnd(bytes, findLineEnd(bytes, i))) lines = increment16(lines);
-    return static_cast<int16_t>(lines);
-  } catch (const std::exception& e) {
-    reportError("getFileLineNumber", e);
-    return -1;
-  }
-}
-
-bool KillFile(const std::string& path) {
-  try {
-    for (const auto& file : matchingFiles(path)) {
-      std::error_code ec;
-      if (!readOnlyMarked(file)) fs::remove(file, ec);
-    }
-  } catch (...) {
-    // Deletion failures are ignored by design.
-  }
-  return true;
 }
 
 bool FileExists(const std::string& path) {

@@ -14,11 +14,6 @@ namespace tintora {
 bool DirExists(const std::string& path);
 // Appends line + CR LF, creating the file when missing; false (after a report) when not written.
 bool AppendToTextFile(const std::string& path, const std::string& line);
-// Lines of the file (CR LF, CR or LF each end one; a last line without an end counts). A file of
-// more than 32767 lines is the overflow error. After a reported failure the result is -1.
-int16_t getFileLineNumber(const std::string& path);
-// Deletes every file that matches (the name may hold * and ?). Failures are ignored; always true.
-bool KillFile(const std::string& path);
 // True when an ordinary file (not a folder, not hidden) matches; never reports.
 bool FileExists(const std::string& path);
 // The leading drive part up to and including its colon ("D:"), or an empty text.

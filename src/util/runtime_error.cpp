@@ -71,12 +71,17 @@ RuntimeError asRuntimeError(const std::exception& error) {
   return RuntimeError(51, std::string("Internal error: ") + error.what());
 }
 
+std::string failureText(const std::exception& error) {
+  if (dynamic_cast<const DescribedError*>(&error)) return error.what();
+  return errorReportText(asRuntimeError(error));
+}
+
 void reportError(const std::string& routine, const RuntimeError& error) {
   use<MessageService>().show(errorReportText(error), routine, MessageButtons::Ok, MessageIcon::None);
 }
 
 void reportError(const std::string& routine, const std::exception& error) {
-  reportError(routine, asRuntimeError(error));
+  use<MessageService>().show(failureText(error), routine, MessageButtons::Ok, MessageIcon::None);
 }
 
 }  // namespace tintora

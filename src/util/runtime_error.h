@@ -44,6 +44,13 @@ class RuntimeError : public std::runtime_error {
   std::string description_;
 };
 
+// A failure told in its own words rather than by a number: what() names what was wrong and where (a
+// file's line or element, say) and is shown as it stands.
+class DescribedError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // "Error: " number ". " description: the text of the common error report.
 std::string errorReportText(int number, const std::string& description);
 std::string errorReportText(const RuntimeError& error);
@@ -51,7 +58,12 @@ std::string errorReportText(const RuntimeError& error);
 // Maps any escaped exception to the runtime error a user would have seen for it.
 RuntimeError asRuntimeError(const std::exception& error);
 
-// Shows the common error report: OK only, no icon, titled with the routine's name.
+// What the user is shown for any failure: a described failure's own words, else the common error
+// report of the runtime error it maps to.
+std::string failureText(const std::exception& error);
+
+// Shows failureText (the common error report for a numbered failure): OK only, no icon, titled with
+// the routine's name. The one place where failures of either kind meet the user.
 void reportError(const std::string& routine, const RuntimeError& error);
 void reportError(const std::string& routine, const std::exception& error);
 

@@ -116,12 +116,11 @@ TEST_F(ColourWindowTest, BoxesNormaliseWhatIsTyped) {
     bool selected;
     int barPosition;
   } cases[] = {
-      {"txtR", "vR", "300", false, "255", true, 0},  {"txtG", "vG", "", false, "0", true, 255},
-      {"txtB", "vB", "007", false, "7", false, 248}, {"txtH", "vH", "240", false, "239", true, 0},
-      {"txtS", "vS", "241", false, "240", true, 0},  {"txtL", "vL", "", false, "0", true, 240},
-      {"txtR", "vR", "-12", true, "0", true, 255},   {"txtH", "vH", "12.6", true, "13", false, 226},
-      {"txtG", "vG", " 1 2", true, "1", false, 254}, {"txtB", "vB", "&H80", true, "128", false, 127},
-      {"txtS", "vS", "1e9", true, "240", true, 0},   {"txtR", "vR", "-12", false, "12", false, 243},
+      // The figures of each box's rule are the model's; these check that typing and pasting reach it and
+      // that the box, its selection and its bar show what it answers.
+      {"txtR", "vR", "300", false, "255", true, 0},   {"txtB", "vB", "007", false, "7", false, 248},
+      {"txtH", "vH", "240", false, "239", true, 0},   {"txtR", "vR", "-12", true, "0", true, 255},
+      {"txtB", "vB", "&H80", true, "128", false, 127}, {"txtR", "vR", "-12", false, "12", false, 243},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.box + (" \"" + c.keys.toStdString() + "\"") + (c.paste ? " pasted" : " typed"));
@@ -186,11 +185,9 @@ TEST_F(ColourWindowTest, GreenBoxTextColourAndChannelBackgrounds) {
 
 TEST_F(ColourWindowTest, BrightnessLabelsAroundGrey192) {
   open(grey(192));
-  const int greys[] = {141, 154, 167, 180, 205, 218, 231, 243};
-  for (int i = 0; i < 8; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(colorOf(find<QWidget>(qPrintable(QString("lblAdj%1").arg(i)))), grey(greys[i]));
-  }
+  // The steps' figures are the model's; the labels show them, from the darkest to the lightest.
+  EXPECT_EQ(colorOf(find<QWidget>("lblAdj0")), grey(141));
+  EXPECT_EQ(colorOf(find<QWidget>("lblAdj7")), grey(243));
   QTest::mouseClick(find<QWidget>("lblAdj5"), Qt::LeftButton);  // "+10"
   EXPECT_EQ(window.model().currentColor(), grey(218));
   EXPECT_EQ(box("txtR")->text(), "218");

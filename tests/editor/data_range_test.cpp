@@ -9,12 +9,11 @@
 namespace tintora {
 namespace {
 
-CellTable pairsOf(std::initializer_list<std::pair<double, double>> rows) {
-  CellTable pairs(1, static_cast<int>(rows.size()), 1, 2);
-  int i = 1;
+OrderedValues pairsOf(std::initializer_list<std::pair<double, double>> rows) {
+  OrderedValues pairs;
   for (const auto& [value, count] : rows) {
-    pairs.at(i, 1) = Cell(value);
-    pairs.at(i++, 2) = Cell(count);
+    pairs.values.push_back(value);
+    pairs.counts.push_back(count);
   }
   return pairs;
 }
@@ -22,7 +21,7 @@ CellTable pairsOf(std::initializer_list<std::pair<double, double>> rows) {
 TEST(DataRange, TheScaleHasMarginsBesideTheRangeAndRoomBelowTheCounts) {
   DataRange range;
   EXPECT_EQ(range.maxCount(), -9999999.0f);
-  range.takePairs(pairsOf({{0, 1}, {100, 100}, {200, 50}}), '.', true);
+  range.takePairs(pairsOf({{0, 1}, {100, 100}, {200, 50}}));
   EXPECT_EQ(range.dataMin(), 0);
   EXPECT_EQ(range.dataMax(), 200);
   EXPECT_EQ(range.maxCount(), 100);
@@ -34,21 +33,18 @@ TEST(DataRange, TheScaleHasMarginsBesideTheRangeAndRoomBelowTheCounts) {
   EXPECT_EQ(s.left + s.width, 205);
   EXPECT_EQ(s.top, 110);
   EXPECT_FLOAT_EQ(s.top + s.height, -20);
-
-  range.takePairs(pairsOf({{10, 4}, {20, 8}}), '.', false);  // drawn, not recorded
-  EXPECT_EQ(range.dataValues(), (std::vector<float>{0, 100, 200}));
-  EXPECT_EQ(range.dataMin(), 10);
-  EXPECT_EQ(range.maxCount(), 8);
 }
 
-TEST(DataRange, ACellThatDoesNotConvertChangesNothing) {
-  DataRange range;
-  range.takePairs(pairsOf({{0, 1}, {200, 50}}), '.', true);
-  CellTable bad = pairsOf({{5, 1}, {6, 1}});
-  bad.at(2, 1) = Cell(std::string("ten"));
-  EXPECT_THROW(range.takePairs(bad, '.', true), RuntimeError);
-  EXPECT_EQ(range.dataMax(), 200);
-  EXPECT_EQ(range.dataValues(), (std::vector<float>{0, 200}));
+// A value or a count past the float range, anywhere in the columns, leaves everything as it was.
+TEST(DataRange, ANumberPastTheFloatRangeChangesNothing) {
+  for (const OrderedValues& bad : {pairsOf({{5, 1}, {1e39, 1}}), pairsOf({{5, 1}, {6, -1e300}})}) {
+    DataRange range;
+    range.takePairs(pairsOf({{0, 1}, {200, 50}}));
+    EXPECT_THROW(range.takePairs(bad), RuntimeError);
+    EXPECT_EQ(range.dataMax(), 200);
+    EXPECT_EQ(range.maxCount(), 50);
+    EXPECT_EQ(range.dataValues(), (std::vector<float>{0, 200}));
+  }
 }
 
 TEST(DataRange, DegenerateDataKeepsAUsableScale) {
@@ -78,7 +74,7 @@ TEST(DataRange, DegenerateDataKeepsAUsableScale) {
   EXPECT_EQ(range.dataMax(), 9);
   EXPECT_EQ(range.maxCount(), 5);
 
-  range.takePairs(pairsOf({{0, 0}, {0, 0}}), '.', true);  // counts of 0 and a range of 0
+  range.takePairs(pairsOf({{0, 0}, {0, 0}}));  // counts of 0 and a range of 0
   EXPECT_GT(range.graphScale().width, 0);
   EXPECT_FLOAT_EQ(range.graphScale().height, -1.3f);  // scaled as if for a count of one
 }

@@ -12,7 +12,7 @@
 #include "controls/color_picker_widget.h"
 #include "editor/color_bar_view.h"
 #include "editor_window_fixture.h"
-#include "util/bridge_qt.h"
+#include "lut/channels_qt.h"
 
 namespace tintora {
 namespace {

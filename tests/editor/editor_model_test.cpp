@@ -455,17 +455,26 @@ TEST_F(EditorFixture, DegenerateDataKeepsAUsableRange) {
   EXPECT_FALSE(editor.colorBarSlices().empty());
 }
 
-TEST_F(EditorFixture, SetPropertiesDrawsWithoutRecordingOrSending) {
-  CellTable pairs(1, 2, 1, 2);
-  pairs.at(1, 1) = Cell(10.0);
+// Rows of cells are the typed pairs once every cell converts (an empty cell is 0); a text that is
+// not a number fails before the data, the stops or the owner's table change.
+TEST_F(EditorFixture, OrderedArrayOfCellsConvertsEveryCellFirst) {
+  CellTable pairs(1, 3, 1, 2);
+  pairs.at(1, 1) = Cell(std::string("10"));
   pairs.at(1, 2) = Cell(4.0);
   pairs.at(2, 1) = Cell(20.0);
-  pairs.at(2, 2) = Cell(8.0);
-  editor.setPropertiesx(pairs);
-  EXPECT_EQ(valuesOf(editor), (std::vector<float>{10, 20}));
+  pairs.at(3, 1) = Cell(30.0);
+  pairs.at(3, 2) = Cell(8.0);
+  editor.InitFromOrderedArray(pairs, -1);
+  EXPECT_EQ(editor.AltiArrays(), (std::vector<float>{10, 20, 30}));
+  EXPECT_EQ(editor.range().distribution()[1].count, 0);
   EXPECT_EQ(editor.maxCount(), 8);
-  EXPECT_EQ(editor.AltiArrays(), (std::vector<float>{0, 100, 200}));
-  EXPECT_EQ(received, 0);
+  EXPECT_EQ(received, 1);
+
+  pairs.at(2, 1) = Cell(std::string("ten"));
+  EXPECT_THROW(editor.InitFromOrderedArray(pairs, -1), RuntimeError);
+  EXPECT_EQ(editor.AltiArrays(), (std::vector<float>{10, 20, 30}));
+  EXPECT_EQ(valuesOf(editor), (std::vector<float>{10, 30}));
+  EXPECT_EQ(received, 1);
 }
 
 TEST_F(EditorFixture, ObjectsPerIntervalFollowTheStops) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -106,17 +107,19 @@ TEST_F(DBusAutomation, NoCompanionOrNoHostIsReported) {
 }
 
 // A host that takes its time over Do: the windows keep repainting while the program waits, the
-// pointer says it waits, and the command counts as delivered.
+// pointer says it waits (once the call has waited a while), and the command counts as delivered.
 TEST_F(DBusAutomation, ASlowHostKeepsTheWindowResponsive) {
   StandIn host({"--do-delay", "1500", "HUEPAINT.MBX"});
   ASSERT_TRUE(host.ready());
-  bool ticked = false, waitPointer = false;
+  bool ticked = false, waitPointer = false, earlyPointer = true;
+  QTimer::singleShot(100, [&] { earlyPointer = QGuiApplication::overrideCursor() != nullptr; });
   QTimer::singleShot(300, [&] {
     ticked = true;
     waitPointer = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
   });
   EXPECT_TRUE(NotifyHost(0));
   EXPECT_TRUE(ticked) << "the event loop must run while the host works";
+  EXPECT_FALSE(earlyPointer) << "the wait pointer shows only once a call has waited 200 ms";
   EXPECT_TRUE(waitPointer);
   EXPECT_FALSE(QGuiApplication::overrideCursor()) << "the pointer is back once the call is over";
   EXPECT_TRUE(env.messages.shown.empty());
@@ -196,6 +199,30 @@ class ProgramCopy {
     stderrText = program.readAllStandardError().toStdString();
     return ended;
   }
+  // Starts the program and waits until its editor is on the screen, then stops it. True when the editor
+  // appeared (within 20 s) before the program ended. Qt's accessibility log names each window it shows,
+  // which the offscreen platform gives no other way to see from outside.
+  bool showsItsEditor(QProcessEnvironment environment, const QStringList& arguments = {}) {
+    environment.insert("QT_LOGGING_RULES", "qt.accessibility.cache.debug=true");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(launcher_, arguments);
+    if (!program.waitForStarted(10000)) return false;
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray log;
+    bool shown = false;
+    while (!shown && program.state() == QProcess::Running && waited.elapsed() < 20000) {
+      program.waitForReadyRead(100);
+      log += program.readAllStandardError();
+      shown = log.contains("name=\"Palettina\"");
+    }
+    const bool running = program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished(5000);
+    stderrText = log.toStdString();
+    return shown && running;
+  }
   int exitCode = -1;
   std::string stderrText;
 
@@ -211,15 +238,14 @@ QProcessEnvironment offscreen() {
 }
 
 // Without col.tmp the program ends at once showing nothing; with one it shows the editor and waits
-// for the user (it is stopped after a while).
+// for the user (it is stopped once the editor is up).
 void expectTheDesignedStart(ProgramCopy& copy, const std::string& folder, const QProcessEnvironment& environment,
                             const QStringList& arguments = {}) {
   EXPECT_TRUE(copy.endsWithin(20000, environment, arguments)) << copy.stderrText;
   EXPECT_EQ(copy.exitCode, kExitFailed) << copy.stderrText;  // it did nothing
   std::ofstream(nativePath(folder + "/col.tmp")) << "0,1\r\n50,2\r\n100,3\r\n";
-  EXPECT_FALSE(copy.endsWithin(3000, environment, arguments))
-      << "with a col.tmp the editor stays up until the user leaves it; it ended with " << copy.exitCode << ": "
-      << copy.stderrText;
+  EXPECT_TRUE(copy.showsItsEditor(environment, arguments))
+      << "with a col.tmp the editor shows and stays up until the user leaves it: " << copy.stderrText;
   fs::remove(nativePath(folder + "/col.tmp"));
 }
 

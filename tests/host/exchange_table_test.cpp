@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <random>
-#include <unordered_map>
 
 #include "util/numbers.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
@@ -63,7 +63,6 @@ TEST(ExchangeTable, TypedReadingAgreesWithTheFieldReader) {
         EXPECT_TRUE(std::isnan(table.value(row)));
       else
         EXPECT_EQ(table.value(row), e.value.isNumber() ? e.value.number() : 0.0);
-      EXPECT_EQ(table.key(row), e.key);
 
       std::string written;
       table.appendKey(written, row, ',');
@@ -74,35 +73,35 @@ TEST(ExchangeTable, TypedReadingAgreesWithTheFieldReader) {
   }
 }
 
-TEST(ExchangeTable, ColorIndexFindsWhatAHashMapFinds) {
-  std::mt19937 random(7);
-  for (std::size_t room : {std::size_t{0}, std::size_t{3}, std::size_t{5000}}) {
-    SCOPED_TRACE(room);
-    ColorIndex index;
-    index.reset(room);  // fewer than are assigned, too: the index grows
-    std::unordered_map<double, int32_t> expected;
-    for (int i = 0; i < 5000; ++i) {
-      // Quarters, a few repeats, and both zeros.
-      const double value = static_cast<double>(random() % 3000) * 0.25 - 100;
-      const int32_t color = static_cast<int32_t>(random());
-      index.assign(value, color);
-      expected[value] = color;
-    }
-    index.assign(-0.0, 42);
-    expected[0.0] = 42;
-    index.assign(std::nan(""), 9);
-    for (double probe = -200; probe < 800; probe += 0.125) {
-      const auto found = expected.find(probe);
-      EXPECT_EQ(index.find(probe), found == expected.end() ? 0 : found->second) << probe;
-    }
-    EXPECT_EQ(index.find(0.0), 42);
-    EXPECT_EQ(index.find(std::nan("")), 0);
+// Every line counts, blank ones too, whichever of CR LF, CR and LF ends it; a last line without an
+// end counts. Both readers count alike.
+TEST(ExchangeTable, LinesAreCountedAsTheHostWroteThem) {
+  const struct {
+    const char* bytes;
+    int lines;
+  } cases[] = {
+      {"", 0},         {"1,2", 1},         {"1,2\r\n", 1},     {"1,2\r\n3,4", 2},        {"1,2\n3,4\n", 2},
+      {"1,2\r3,4\r", 2}, {"\r\n\r\n", 2}, {"1,2\r\n\n3,4", 3}, {"\xEF\xBB\xBF" "1,2\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(ValuesReading(c.bytes).lines, c.lines);
+    EXPECT_EQ(ExportReading(c.bytes).lines, c.lines);
+  }
+  std::string most;
+  for (int i = 0; i < 32767; ++i) most += "1,1\r\n";
+  EXPECT_EQ(ValuesReading(most).lines, 32767);
+  try {
+    (void)ExportReading(most + "\r\n");
+    ADD_FAILURE() << "a 32768th line must overflow";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), err::Overflow);
   }
 }
 
 // col.tmp's records become the values table: ascending rows as they stand, otherwise sorted with
 // repeats merged and their counts added.
-TEST(ExchangeTable, ValuesTableIsAscendingWithoutRepeats) {
+TEST(ExchangeTable, OrderedValuesAreAscendingWithoutRepeats) {
   const struct Case {
     const char* name;
     const char* bytes;
@@ -116,15 +115,12 @@ TEST(ExchangeTable, ValuesTableIsAscendingWithoutRepeats) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CellTable table = valuesTable(ValuesReading(c.bytes));
-    if (c.rows.empty()) {
-      EXPECT_FALSE(table.isSized());
-      continue;
-    }
-    ASSERT_EQ(table.rowUpper(), static_cast<int>(c.rows.size()));
-    for (int i = 1; i <= table.rowUpper(); ++i) {
-      EXPECT_EQ(table.at(i, 1), Cell(c.rows[static_cast<std::size_t>(i - 1)].first));
-      EXPECT_EQ(table.at(i, 2), Cell(c.rows[static_cast<std::size_t>(i - 1)].second));
+    const OrderedValues table = orderedValues(ValuesReading(c.bytes));
+    ASSERT_EQ(table.values.size(), c.rows.size());
+    ASSERT_EQ(table.counts.size(), c.rows.size());
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(table.values[i], c.rows[i].first);
+      EXPECT_EQ(table.counts[i], c.rows[i].second);
     }
   }
 }

@@ -107,11 +107,8 @@ TEST(HostRoad, ValuesFileReadOnAnySetting) {
     env.write("col.tmp", "1.5,3\r\n2,7\r\n");
     MILut model;
     model.Form_Load();
-    EXPECT_EQ(model.InputArray.rowUpper(), 2);
-    EXPECT_EQ(model.InputArray.at(1, 1), Cell(1.5));
-    EXPECT_EQ(model.InputArray.at(1, 2), Cell(3.0));
-    EXPECT_EQ(model.InputArray.at(2, 1), Cell(2.0));
-    EXPECT_EQ(model.InputArray.at(2, 2), Cell(7.0));
+    EXPECT_EQ(model.InputArray.values, (std::vector<double>{1.5, 2}));
+    EXPECT_EQ(model.InputArray.counts, (std::vector<double>{3, 7}));
     EXPECT_EQ(env.exit.ends, 0);
   }
 }
@@ -127,30 +124,6 @@ TEST(HostRoad, ColoursFollowTheLutAndItsNoDataColour) {
   model.LUTCtl1().editor().SetLutTable({LutEntry::stop(10, kNone, 0x00FF00, 60), LutEntry::stop(60, kLin, 0, 60)});
   model.LUTCtl1().editor().OK_Click();
   EXPECT_EQ(env.read("lut.tmp"), "1.00,16711680.00\r\n2.00,65280.00\r\n3.00,16711680.00\r\n");
-}
-
-TEST(HostRoad, LastMatchingValueWinsAndMissingValuesGiveZero) {
-  FakeServices env;
-  MILut model;
-  model.InputArray = CellTable(1, 3, 1, 2);
-  const double rows[3][2] = {{1, 10}, {2, 20}, {1, 30}};
-  for (int i = 0; i < 3; ++i) {
-    model.InputArray.at(i + 1, 1) = Cell(rows[i][0]);
-    model.InputArray.at(i + 1, 2) = Cell(rows[i][1]);
-  }
-  EXPECT_EQ(model.FindColorInInputArrayFromValue(Cell(1.0)), 30);
-  EXPECT_EQ(model.FindColorInInputArrayFromValue(Cell(2.0)), 20);
-  EXPECT_EQ(model.FindColorInInputArrayFromValue(Cell(3.0)), 0);
-  EXPECT_EQ(model.FindColorInInputArrayFromValue(Cell("1")), 0);
-}
-
-TEST(HostRoad, ScalePercent) {
-  FakeServices env;
-  EXPECT_EQ(MILut::ScalePercent(1, 3), 33);
-  EXPECT_EQ(MILut::ScalePercent(-1, 3), -34);
-  EXPECT_EQ(MILut::ScalePercent(1, 0), 0);
-  EXPECT_EQ(MILut::ScalePercent(1e9, 1), 0);
-  EXPECT_EQ(messagesOf(env), "[ScalePercent] Error: 11. Division by zero\n[ScalePercent] Error: 6. Overflow\n");
 }
 
 // Bad input: each case gives its outcome and never loses lut.tmp.

@@ -81,10 +81,6 @@ TEST(LutControl, StoredTableSpansAndNoDataColour) {
   control.OK_Clicked(flag);
   EXPECT_EQ(definedColor, 0x00ABCDEF);
   EXPECT_EQ(definedSize, 3u);
-
-  const CellTable colours = control.ColorArray();
-  EXPECT_EQ(colours.rowLower(), 0);
-  EXPECT_TRUE(colours.at(0, 0).isEmpty());
 }
 
 }  // namespace tintora

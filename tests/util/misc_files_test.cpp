@@ -62,38 +62,7 @@ TEST(MiscFiles, FilesAndFolders) {
   env.write(".hidden", "x");
   EXPECT_FALSE(FileExists(env.file(".hidden")));
 #endif
-
-  env.write("b.txt", "x");
-  EXPECT_TRUE(KillFile(env.file("*.txt")));
-  EXPECT_FALSE(FileExists(env.file("a.txt")));
-  EXPECT_FALSE(FileExists(env.file("b.txt")));
-  EXPECT_TRUE(KillFile(env.file("nothing.here")));
   EXPECT_TRUE(env.messages.shown.empty());
-}
-
-TEST(MiscFiles, LineCounts) {
-  FakeServices env;
-  const struct {
-    const char* bytes;
-    int lines;
-  } cases[] = {
-      {"", 0}, {"a", 1}, {"a\r\n", 1}, {"a\r\nb", 2}, {"a\nb\n", 2}, {"a\rb\r", 2}, {"\r\n\r\n", 2}, {"a\r\n\nb", 3},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.bytes);
-    env.write("f", c.bytes);
-    EXPECT_EQ(getFileLineNumber(env.file("f")), c.lines);
-  }
-  std::string many;
-  for (int i = 0; i < 32768; ++i) many += "1,1\r\n";
-  env.write("f", many);
-  EXPECT_EQ(getFileLineNumber(env.file("f")), -1);
-  ASSERT_EQ(env.messages.shown.size(), 1u);  // reported once
-  EXPECT_EQ(env.messages.shown[0].text, "Error: 6. Overflow");
-  EXPECT_EQ(env.messages.shown[0].title, "getFileLineNumber");
-  many.resize(many.size() - 5);
-  env.write("f", many);
-  EXPECT_EQ(getFileLineNumber(env.file("f")), 32767);
 }
 
 TEST(MiscFiles, AppendFailuresAreReported) {
@@ -278,7 +247,6 @@ TEST(MiscFiles, HelpersReachAFolderOutsideTheCodePage) {
   EXPECT_TRUE(AppendToTextFile(file, "1,2"));
   EXPECT_TRUE(FileExists(file));
   EXPECT_TRUE(FileExists(joinPath(folder, "c?l.*")));
-  EXPECT_EQ(getFileLineNumber(file), 1);
   replaceFile(file, "3,4\r\n5,6\r\n");
   EXPECT_EQ(readWholeFile(file), "3,4\r\n5,6\r\n");
   EXPECT_NO_THROW(checkWritable(file));
@@ -287,8 +255,6 @@ TEST(MiscFiles, HelpersReachAFolderOutsideTheCodePage) {
   EXPECT_TRUE(fs::is_regular_file(nativePath(env.folder.folder) / L"\u03a9-\u0436-\u4e2d-\u0905" / L"col.tmp"));
 #endif
   EXPECT_EQ(namesIn(folder), std::set<std::string>{"col.tmp"});
-  EXPECT_TRUE(KillFile(joinPath(folder, "*.tmp")));
-  EXPECT_FALSE(FileExists(file));
   EXPECT_TRUE(env.messages.shown.empty());
 }
 
