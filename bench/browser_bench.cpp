@@ -9,6 +9,8 @@
 #include "browser/folder_lists.h"
 #include "browser/lut_browser.h"
 #include "browser/lut_fitting.h"
+#include "large_style.h"
+#include "lut/bar_slices.h"
 #include "lut/lut_file.h"
 #include "support/fakes.h"
 #include "util/services.h"
@@ -71,7 +73,7 @@ void BM_RowDraw(benchmark::State& state) {
   int32_t noData = 0;
   LoadLut(fixture.lut(0), table, noData);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(drawBarBoxes(table, 0, 110));
+    benchmark::DoNotOptimize(sliceColorBar(table, 0, 110, kRowBar));
     benchmark::DoNotOptimize(placeRangeMarker(0, 110, 1222, 4410, 12.5f, 87.5f));
   }
 }
@@ -93,6 +95,26 @@ void BM_RefitEveryRow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(browser.rowCount()));
 }
 BENCHMARK(BM_RefitEveryRow)->Unit(benchmark::kMillisecond);
+
+// A click on a QGIS style of 3,200 small ramps (three stops each): a row for every ramp.
+void BM_AddRowsOfLargeStyle(benchmark::State& state) {
+  testing::FakeServices services;
+  const fs::path dir(services.folder.folder);
+  fs::create_directories(dir / "myLuts");
+  constexpr int kRamps = 3200;
+  bench::writeLargeStyle(dir / "myLuts" / "style.xml", kRamps);
+  for (auto _ : state) {
+    LutBrowser browser;
+    browser.setDataMin(12.5f);
+    browser.setDataMax(87.5f);
+    browser.Form_Load();
+    browser.FileType_Change(1);
+    browser.FileList_Click(0);
+    if (browser.rowCount() != kRamps || browser.rowModel(kRamps - 1).lut().size() != 3)
+      state.SkipWithError("the style did not give a row of three stops per ramp");
+  }
+}
+BENCHMARK(BM_AddRowsOfLargeStyle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Listing a folder of 1000 .lut files.
 void BM_ListThousandFiles(benchmark::State& state) {

@@ -51,7 +51,7 @@ void BM_ReadQgisElementOfManyAttributes(benchmark::State& state) {
   for (int k = 0; k < 200000; ++k) text += " a" + std::to_string(k) + "=\"1\"";
   text += "><prop k=\"color1\" v=\"0,0,0,255\"/><prop k=\"color2\" v=\"1,1,1,255\"/></colorramp></colorramps></qgis_style>";
   for (auto _ : state) {
-    const RampReadResult read = readQgisStyle(text, std::nullopt);
+    const RampReadResult read = readQgisStyle(text);
     if (read.ramps.size() != 1) state.SkipWithError("the ramp was not read");
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));

@@ -20,12 +20,13 @@ inline void checkReader(RampFormat format, const uint8_t* data, std::size_t size
   const std::optional<RampRange> range = (size & 1) ? std::optional<RampRange>(RampRange{-5, 17}) : std::nullopt;
   RampReadResult result;
   try {
-    result = readRampText(format, bytes, range);
+    result = readRampText(format, bytes);
   } catch (const RampReadError&) {
     return;
   }
   if (result.ramps.empty()) std::abort();  // a read gives a ramp or an error
-  for (const Ramp& ramp : result.ramps) {
+  for (const Ramp& read : result.ramps) {
+    const Ramp ramp = placedOn(read, range.value_or(RampRange{}));
     if (ramp.table.empty()) std::abort();
     if (ramp.table.size() > kLargeTable) continue;
     const LutEvaluator once(ramp.table, computeStopSpans(ramp.table), ramp.noDataColor);
@@ -37,8 +38,8 @@ inline void checkReader(RampFormat format, const uint8_t* data, std::size_t size
     } catch (const RampWriteError&) {
       continue;  // a single position, or one too large for a 32-bit float
     }
-    const RampReadResult again = readRampText(format, text, range);  // throws, and so fails, when unreadable
-    const Ramp& back = again.ramps.at(0);
+    const RampReadResult again = readRampText(format, text);  // throws, and so fails, when unreadable
+    const Ramp back = placedOn(again.ramps.at(0), range.value_or(RampRange{}));
     const LutEvaluator twice(back.table, computeStopSpans(back.table), back.noDataColor);
     // Any colours will do; the evaluation of what came back must not fail.
     for (int k = 0; k <= 16; ++k) {

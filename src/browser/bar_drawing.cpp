@@ -7,10 +7,6 @@
 
 namespace tintora {
 
-std::vector<BarBox> drawBarBoxes(const LutTable& table, double min, double max) {
-  return sliceColorBar(table, min, max, kRowBar);
-}
-
 RangeMarker placeRangeMarker(double min, double max, double barLeft, double barWidth, float dataMin, float dataMax) {
   RangeMarker marker;
   const bool outside = dataMin < min || dataMax > max;

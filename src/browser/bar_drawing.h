@@ -2,22 +2,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
-
-#include "lut/bar_slices.h"
-#include "lut/lut_table.h"
 
 namespace tintora {
-
-using BarBox = BarSlice;
-
-// The boxes that paint a table over the bar range min..max, in painting order (a later box paints
-// over an earlier one). The range is drawn in 256 steps: a segment with a method 0..4 gets one box per
-// step with the shaped blend of its two colours, a "None" segment one box in its first colour, and a
-// segment with any other code nothing. Segments of zero width and items that do not convert are
-// skipped; boxes wholly outside the range are left out. A range of zero width is one box in the
-// colour of the last stop.
-std::vector<BarBox> drawBarBoxes(const LutTable& table, double min, double max);
 
 // The line under the bar that shows where the data lie, in the row's own coordinates (twips).
 struct RangeMarker {

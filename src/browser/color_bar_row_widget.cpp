@@ -92,9 +92,11 @@ void ColorBarRowWidget::refresh() {
   pathPalette.setColor(QPalette::Text, ink);
   pathText_->setPalette(pathPalette);
 
-  minVal_->setText(qText(model_.min()));
-  minVal_->setToolTip(qText(model_.LutName()));
-  maxVal_->setText(qText(model_.max()));
+  // Only what changed: a text set again is laid out again, and a style file brings thousands of rows.
+  const QString min = qText(model_.min()), max = qText(model_.max()), name = qText(model_.LutName());
+  if (minVal_->text() != min) minVal_->setText(min);
+  if (minVal_->toolTip() != name) minVal_->setToolTip(name);
+  if (maxVal_->text() != max) maxVal_->setText(max);
   bar_->redraw();
 
   const RangeMarker& marker = model_.marker();

@@ -26,8 +26,7 @@ bool isDriveLetter(const std::string& drive) {
 
 }  // namespace
 
-LutBrowser::LutBrowser(std::string ambientFont, ColorBarRow::Loader loader)
-    : ambientFont_(std::move(ambientFont)), loader_(std::move(loader)) {
+LutBrowser::LutBrowser(ColorBarRow::Loader loader) : loader_(loader ? std::move(loader) : readRowRamps) {
   driveList = {0, 240, 2175, 315};
   dirList = {0, 600, 2175, 990};
   fileList = {0, 1680, 2175, 1845 - kFileTypeRoom};
@@ -39,12 +38,9 @@ LutBrowser::LutBrowser(std::string ambientFont, ColorBarRow::Loader loader)
   optionFrame = {2280, 5040, 5895, 495};
   cancel = {9120, 5280, 735, 255};
 
-  // Row 0 is the design's template: hidden until the first file, and the source of the properties
-  // that every further row starts with.
+  // Row 0 is the design's template: hidden until the first file.
   Row first;
-  first.model = std::make_unique<ColorBarRow>(ambientFont_, loader_);
-  first.model->InitProperties();
-  first.model->WriteProperties(templateBag_);
+  first.model = std::make_unique<ColorBarRow>(loader_);
   first.rect = {0, 0, 7575, 615};
   rows_.push_back(std::move(first));
   wireRow(0);
@@ -115,10 +111,11 @@ void LutBrowser::setFolder(const std::string& path) {
 void LutBrowser::FileList_Click(std::size_t index) {
   if (index >= files_.size()) return;
   const std::string path = joinPath(folder_, files_[index]);
-  const std::size_t ramps = rowsOfFile(path);
-  for (std::size_t ramp = 0; ramp < ramps; ++ramp) {
+  // Read once; each row is handed its ramp.
+  std::vector<Ramp> ramps = loader_(path);
+  for (Ramp& ramp : ramps) {
     addRow();
-    rows_.back().model->setFilePath(path, ramp);
+    rows_.back().model->showRamp(path, std::move(ramp));
   }
 }
 
@@ -132,8 +129,7 @@ void LutBrowser::addRow() {
   Row& last = rows_.back();
   if (last.visible) {
     Row next;
-    next.model = std::make_unique<ColorBarRow>(ambientFont_, loader_);
-    next.model->ReadProperties(templateBag_);
+    next.model = std::make_unique<ColorBarRow>(loader_);
     next.rect = {last.rect.left, last.rect.top + last.rect.height, last.rect.width, last.rect.height};
     next.visible = true;
     next.model->setDataMax(dataMax_);

@@ -9,7 +9,6 @@
 
 #include "browser/color_bar_row.h"
 #include "browser/folder_lists.h"
-#include "browser/memory_property_bag.h"
 #include "lut/lut_table.h"
 
 namespace tintora {
@@ -39,7 +38,8 @@ class LutBrowser {
   // The file-type choice beside the file list.
   static constexpr const char* kFileTypes[] = {"LUT files", "All colour ramps"};
 
-  explicit LutBrowser(std::string ambientFont = "", ColorBarRow::Loader loader = {});
+  // The loader reads a clicked file's ramps (readRowRamps by default).
+  explicit LutBrowser(ColorBarRow::Loader loader = {});
 
   // A row was created (its index); the view builds its widget.
   std::function<void(std::size_t index)> rowAdded;
@@ -77,7 +77,7 @@ class LutBrowser {
     if (!folder_.empty()) setFolder(folder_);
   }
   // A click on a file: a new row below the others shows it; a file of several ramps (a QGIS style)
-  // gives a row per ramp.
+  // is read once and gives a row per ramp.
   void FileList_Click(std::size_t index);
   // The file-type choice: 0 lists .lut files, 1 every colour-ramp file the program reads.
   void FileType_Change(std::size_t index);
@@ -112,13 +112,10 @@ class LutBrowser {
   void addRow();
   void arrangeScrollBars();
   void wireRow(std::size_t index);
-  void refreshFiles();
 
-  std::string ambientFont_;
   ColorBarRow::Loader loader_;
   bool finished_ = false;
   std::optional<Choice> choice_;
-  MemoryPropertyBag templateBag_;
   std::vector<Row> rows_;
   float dataMin_ = 0, dataMax_ = 0;
   int16_t option_ = 0;

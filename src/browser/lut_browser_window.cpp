@@ -32,12 +32,15 @@ int toTwips(int pixels) {
 
 const QSize kFrameAllowance(8, 32);
 
+// The rows a block of the panel holds (see addRowWidget).
+constexpr std::size_t kRowsPerBlock = 64;
+
 // One notch of the wheel over the panel moves it by a row.
 constexpr int kWheelStepTwips = ColorBarRow::kHeight;
 
 }  // namespace
 
-LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner), model_(stdText(QWidget::font().toString())) {
+LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner) {
   setObjectName("LUTBrowser");
   setWindowTitle("LUT Browser");
   resize(twipsSize(LutBrowser::kInnerWidth, LutBrowser::kInnerHeight));
@@ -188,7 +191,16 @@ void LutBrowserWindow::hideWhenFinished() {
 }
 
 void LutBrowserWindow::addRowWidget(std::size_t index) {
-  auto* row = new ColorBarRowWidget(model_.rowModel(index), content_);
+  // Rows sit in blocks of kRowsPerBlock: Qt's repaint bookkeeping walks a widget's siblings, and a
+  // style file brings thousands of rows.
+  const std::size_t block = index / kRowsPerBlock;
+  while (rowBlocks_.size() <= block) {
+    auto* next = new QWidget(content_);
+    next->setObjectName("RowBlock");
+    next->show();
+    rowBlocks_.push_back(next);
+  }
+  auto* row = new ColorBarRowWidget(model_.rowModel(index), rowBlocks_[block]);
   // The rows form one control array: one name, told apart by their index.
   row->setObjectName("ColorTableRow1");
   row->setProperty("index", static_cast<qulonglong>(index));
@@ -207,11 +219,19 @@ void LutBrowserWindow::applyLayout() {
   options.setWidth(std::max(options.width(), options_[2]->geometry().right() + 8));  // room for the captions
   optionFrame_->setGeometry(options);
   cancel_->setGeometry(pixels(model_.cancel));
-  for (std::size_t i = 0; i < rowWidgets_.size() && i < model_.rowCount(); ++i) {
+  // A row's place and visibility change only while it is the last one (the template row is shown
+  // for the first file, a new row placed below it): a file of thousands of ramps adds its rows one by
+  // one, each addition laying the window out again, and the rows above stay as they are.
+  const std::size_t rows = std::min(rowWidgets_.size(), model_.rowCount());
+  for (std::size_t i = placedRows_ > 0 ? placedRows_ - 1 : 0; i < rows; ++i) {
     const LutBrowser::Row& row = model_.row(i);
-    rowWidgets_[i]->setGeometry(pixels(row.rect));
+    QWidget* block = rowBlocks_[i / kRowsPerBlock];
+    const QRect first = pixels(model_.row(i / kRowsPerBlock * kRowsPerBlock).rect);
+    block->setGeometry(0, first.top(), content_->width(), std::max(0, content_->height() - first.top()));
+    rowWidgets_[i]->setGeometry(pixels(row.rect).translated(0, -first.top()));
     rowWidgets_[i]->setVisible(row.visible);
   }
+  placedRows_ = rows;
   const struct {
     QScrollBar* bar;
     const LutBrowser::ScrollBar& state;

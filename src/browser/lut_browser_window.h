@@ -62,6 +62,8 @@ class LutBrowserWindow : public QDialog {
   QRadioButton* options_[3];
   QPushButton* cancel_;
   std::vector<ColorBarRowWidget*> rowWidgets_;
+  std::size_t placedRows_ = 0;       // the rows applyLayout has placed
+  std::vector<QWidget*> rowBlocks_;  // the rows' parents, a block of rows each
   bool unloadRequested_ = false;
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "lut/color_eval.h"
+#include "lut/stop_search.h"
+#include "ramps/ramp_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 
@@ -76,11 +78,16 @@ void colorAtBound(const LutTable& t, std::size_t a, float x, double& color) {
   if (!method) return;  // a code beyond 16 bits is none of the six
   const float width = static_cast<float>(v(t, a + 1) - v(t, a));
   // Two stops at one value: the bound takes the later stop's colour, as evaluation does there.
-  const float r = width != 0.0f ? std::fabs(static_cast<float>((x - v(t, a)) / width)) : 1.0f;
+  const float r = std::fabs(fractionAcross(x - v(t, a), width));
   if (const auto shown = IntervalColor(*method, *lower, *upper, r)) color = *shown;
 }
 
 }  // namespace
+
+LutTable placeOnData(const Ramp& ramp, float dataMin, float dataMax) {
+  const RampRange data = dataMax > dataMin ? RampRange{dataMin, dataMax} : RampRange{};
+  return placedOn(ramp, data).table;
+}
 
 FitOutcome reshapeToData(LutTable& table, int option, float dataMin, float dataMax) {
   if (table.empty()) {

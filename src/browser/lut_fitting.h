@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "lut/lut_table.h"
+#include "ramps/ramp.h"
 
 namespace tintora {
 
@@ -19,6 +20,10 @@ enum class FitOutcome {
   DataAboveLut,  // option 1 with no stop above the data minimum: the table is left as it was
   DataBelowLut,  // option 1 with the data maximum under the first stop: the table is left as it was
 };
+
+// Where a ramp lands on the data, before any option: relative positions on dataMin..dataMax (on 0
+// to 100 while that range is empty), absolute ones where the file put them.
+LutTable placeOnData(const Ramp& ramp, float dataMin, float dataMax);
 
 // Reshapes the table in place by the option. The two refusals of option 1 leave the table untouched;
 // the caller then falls back to option 0. A warp of a LUT whose first and last stops share a value

@@ -15,33 +15,21 @@ bool isLutFile(const std::string& path) {
 
 }  // namespace
 
-void loadRowFile(const std::string& path, std::size_t ramp, const std::optional<RampRange>& range, LutTable& table,
-                 int32_t& noDataColor, std::string& rampName) {
+std::vector<Ramp> readRowRamps(const std::string& path) {
+  std::vector<Ramp> ramps(1);
+  ramps[0].noDataColor = 0;  // what a row shows before any file gave one
   if (path.empty() || isLutFile(path)) {
-    LoadLut(path, table, noDataColor);
-    return;
+    LoadLut(path, ramps[0].table, ramps[0].noDataColor);
+    ramps[0].hasNoDataColor = true;
+    return ramps;
   }
   try {
-    RampReadResult result = readRampFile(path, std::nullopt, range);
-    if (ramp >= result.ramps.size())
-      throw RampReadError(path + ": the file holds " + std::to_string(result.ramps.size()) + " ramps");
-    Ramp& chosen = result.ramps[ramp];
-    table = std::move(chosen.table);
-    noDataColor = chosen.noDataColor;
-    rampName = chosen.name;
+    RampReadResult result = readRampFile(path, std::nullopt);
+    if (!result.ramps.empty()) ramps = std::move(result.ramps);
   } catch (const RampReadError& error) {
-    table.clear();
     reportError("LoadLut", error);
   }
-}
-
-std::size_t rowsOfFile(const std::string& path) {
-  if (isLutFile(path)) return 1;
-  try {
-    return std::max<std::size_t>(1, readRampFile(path, std::nullopt, std::nullopt).ramps.size());
-  } catch (const RampReadError&) {
-    return 1;
-  }
+  return ramps;
 }
 
 }  // namespace tintora

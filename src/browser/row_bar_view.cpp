@@ -18,10 +18,16 @@ RowBarView::RowBarView(ColorBarRow& model, QWidget* parent) : QWidget(parent), m
 }
 
 void RowBarView::redraw() {
-  if (!picture_.isNull() && model_.barBoxes() == drawnBoxes_ && model_.barMin() == drawnMin_ &&
+  if (!picture_.isNull() && model_.barSlices() == drawnSlices_ && model_.barMin() == drawnMin_ &&
       model_.barMax() == drawnMax_)
     return;
-  drawnBoxes_ = model_.barBoxes();
+  // Drawn when it is painted: of thousands of rows only those in view are.
+  picture_ = QImage();
+  update();
+}
+
+void RowBarView::paintPicture() {
+  drawnSlices_ = model_.barSlices();
   drawnMin_ = model_.barMin();
   drawnMax_ = model_.barMax();
   picture_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -29,7 +35,7 @@ void RowBarView::redraw() {
   QPainter p(&picture_);
   const double range = drawnMax_ - drawnMin_;
   const double w = width();
-  for (const BarBox& box : drawnBoxes_) {
+  for (const BarSlice& box : drawnSlices_) {
     // Every box spans the bar's height; x maps the bar's range onto its width.
     const double left = range != 0 ? (box.left - drawnMin_) / range * w : 0;
     const double right = range != 0 ? (box.right - drawnMin_) / range * w : w;
@@ -37,21 +43,16 @@ void RowBarView::redraw() {
     const int x1 = static_cast<int>(std::ceil(std::clamp(std::max(left, right), -1.0, w + 1)));
     p.fillRect(QRect(x0, 0, std::max(1, x1 - x0), height()), qColorOf(box.color));
   }
-  update();
 }
 
 void RowBarView::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) paintPicture();
   QPainter p(this);
-  if (picture_.isNull()) {
-    p.fillRect(rect(), palette().color(QPalette::Base));
-    return;
-  }
   p.drawImage(0, 0, picture_);
 }
 
 void RowBarView::resizeEvent(QResizeEvent*) {
   picture_ = QImage();
-  redraw();
 }
 
 void RowBarView::mouseMoveEvent(QMouseEvent* event) {

@@ -23,9 +23,11 @@ class RowBarView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void paintPicture();
+
   ColorBarRow& model_;
   QImage picture_;
-  std::vector<BarBox> drawnBoxes_;
+  std::vector<BarSlice> drawnSlices_;
   double drawnMin_ = 0, drawnMax_ = 0;
 };
 

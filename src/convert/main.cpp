@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   PointSeparator separator;
   ScopedService<DecimalSeparator> decimal(separator);
   try {
-    RampReadResult read = readRampFile(files[0], from, range);
+    RampReadResult read = readRampFile(files[0], from);
     for (const std::string& note : read.notes) std::cerr << "note: " << note << "\n";
     Ramp* chosen = &read.ramps.front();
     if (rampName) {
@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
                 << chosen->name << "\" (choose with --ramp)\n";
     }
     if (chosen->name.empty()) chosen->name = std::filesystem::path(files[0]).stem().string();
+    // Relative positions land on --range, or on 0 to 100.
+    *chosen = placedOn(std::move(*chosen), range.value_or(RampRange{}));
     if (fit) {
       LutTable& table = chosen->table;
       const double first = table.front().value, span = table.back().value - first;

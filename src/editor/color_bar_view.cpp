@@ -42,7 +42,7 @@ void ColorBarView::renderColumns() const {
   columns_.fill(palette().color(QPalette::Window));
   auto* line = reinterpret_cast<QRgb*>(columns_.scanLine(0));
   const GraphLayout layout(model_.range().graphScale(), client.width(), client.height(), ratio);
-  for (const LutEditor::Slice& s : model_.colorBarSlices()) {
+  for (const BarSlice& s : model_.colorBarSlices()) {
     // A filled box covers the device columns from its left edge's to its right edge's, both included.
     const double x0 = layout.pixelX(s.left) * ratio, x1 = layout.pixelX(s.right) * ratio;
     const double lo = std::floor(std::min(x0, x1)), hi = std::floor(std::max(x0, x1));

@@ -37,7 +37,7 @@ std::vector<int32_t> columnColours(const LutEditor& model, int n) {
   if (!(to > from)) return columns;
   const double scale = (columns.size() - 1) / (to - from);
   const double last = static_cast<double>(columns.size() - 1);
-  for (const LutEditor::Slice& s : model.colorBarSlices()) {
+  for (const BarSlice& s : model.colorBarSlices()) {
     const double lo = std::ceil((std::min(s.left, s.right) - from) * scale);
     const double hi = std::ceil((std::max(s.left, s.right) - from) * scale) - 1;
     if (std::isnan(lo) || std::isnan(hi) || hi < 0 || lo > last) continue;

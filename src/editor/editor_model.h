@@ -38,9 +38,6 @@ class LutEditor {
     kPreview = 256,  // the vision the colours are shown in
   };
 
-  // One slice of the colour bar: filled across from left to right (graph units) and down the whole bar.
-  using Slice = BarSlice;
-
   // The mouse buttons and modifier keys of the gesture handlers.
   static constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
   static constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
@@ -95,8 +92,8 @@ class LutEditor {
   const StopTable& stops() const { return stops_; }
   const DataRange& range() const { return range_; }
   const RowScroll& scroll() const { return scroll_; }
-  // The colour bar's slices in drawing order.
-  const std::vector<Slice>& colorBarSlices() const { return slices_; }
+  // The colour bar's slices in drawing order, in graph units.
+  const std::vector<BarSlice>& colorBarSlices() const { return slices_; }
   // The objects each interval colours (the interval from stop index to the next), those outside the
   // end stops, and all of them, from the values and counts the data brought; and the tooltip text
   // of an interval (index -1: outside the end stops).
@@ -180,7 +177,7 @@ class LutEditor {
   DataRange range_;
   RowScroll scroll_;
   IntervalCounts counts_;
-  std::vector<Slice> slices_;
+  std::vector<BarSlice> slices_;
   int dragIndex_ = -1;
   std::string xText_, graphToolTip_;
   EditHistory history_;

@@ -1,9 +1,12 @@
 #include "editor/interval_counts.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <ranges>
 
 #include "editor/editor_texts.h"
+#include "lut/stop_search.h"
 #include "util/numbers.h"
 
 namespace tintora {
@@ -23,6 +26,24 @@ void IntervalCounts::setData(const std::vector<DataRange::Point>& points) {
   }
 }
 
+template <class It, class Value>
+double IntervalCounts::objectsOfInterval(It stops, std::size_t stopCount, int index, const Value& value) const {
+  if (index < 0 || static_cast<std::size_t>(index) + 1 >= stopCount) return 0;
+  // The values ascend and so do the intervals holding them: the interval's values are one run, found
+  // by two bisections with the evaluation's own rule. Outside the end stops ranks below every
+  // interval or above them all.
+  const auto rank = [&](float x) -> std::ptrdiff_t {
+    if (const auto interval = intervalHolding(stops, stopCount, x, value))
+      return static_cast<std::ptrdiff_t>(*interval);
+    return x < std::invoke(value, stops[0]) ? -1 : static_cast<std::ptrdiff_t>(stopCount);
+  };
+  const auto first = std::partition_point(values_.begin(), values_.end(), [&](float x) { return rank(x) < index; });
+  const auto end = std::partition_point(first, values_.end(), [&](float x) { return rank(x) <= index; });
+  const double before = first == values_.begin() ? 0 : sums_[static_cast<std::size_t>(first - values_.begin()) - 1];
+  const double through = end == values_.begin() ? 0 : sums_[static_cast<std::size_t>(end - values_.begin()) - 1];
+  return through - before;
+}
+
 double IntervalCounts::below(float x, bool inclusive) const {
   const auto end = inclusive ? std::upper_bound(values_.begin(), values_.end(), x)
                              : std::lower_bound(values_.begin(), values_.end(), x);
@@ -31,16 +52,7 @@ double IntervalCounts::below(float x, bool inclusive) const {
 }
 
 double IntervalCounts::inInterval(const std::vector<float>& stops, int index) const {
-  if (index < 0 || index + 1 >= static_cast<int>(stops.size())) return 0;
-  return inInterval(stops[static_cast<std::size_t>(index)], stops[static_cast<std::size_t>(index) + 1], stops.back());
-}
-
-double IntervalCounts::inInterval(float from, float to, float lastStop) const {
-  // A later stop at the same value takes it: the interval is empty.
-  if (!(from < to)) return 0;
-  // The last stop's own value has its colour: it closes the interval that reaches it. (A table
-  // that is not ascending may give a negative difference: none.)
-  return std::max(0.0, below(to, to == lastStop) - below(from, false));
+  return objectsOfInterval(stops.begin(), stops.size(), index, std::identity{});
 }
 
 double IntervalCounts::outside(const std::vector<float>& stops) const {
@@ -49,9 +61,8 @@ double IntervalCounts::outside(const std::vector<float>& stops) const {
 }
 
 double IntervalCounts::inInterval(const StopTable& stops, int index) const {
-  if (index < 0 || index + 1 >= stops.rowCount()) return 0;
-  return inInterval(stops.row(index).GetValue(), stops.row(index + 1).GetValue(),
-                    stops.row(stops.rowCount() - 1).GetValue());
+  const auto rows = std::views::iota(0, stops.rowCount());
+  return objectsOfInterval(rows.begin(), rows.size(), index, [&stops](int k) { return stops.row(k).GetValue(); });
 }
 
 double IntervalCounts::outside(const StopTable& stops) const {

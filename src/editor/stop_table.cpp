@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lut/stop_search.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 
@@ -65,23 +66,8 @@ std::string StopTable::tabToolTip(int index, char decimalSeparator) const {
 }
 
 int StopTable::intervalAt(float x) const {
-  const int last = rowCount() - 1;
-  if (!(x >= rows_.front().GetValue() && x <= rows_.back().GetValue())) return -1;
-  // The first stop above x, by bisection over the rows (ascending in value).
-  int low = 0, high = last + 1;
-  while (low < high) {
-    const int mid = (low + high) / 2;
-    if (rows_[static_cast<std::size_t>(mid)].GetValue() <= x) {
-      low = mid + 1;
-    } else {
-      high = mid;
-    }
-  }
-  int index = low - 1;
-  if (index == last) {
-    while (index > 0 && rows_[static_cast<std::size_t>(index)].GetValue() == x) --index;
-  }
-  return index;
+  const auto interval = intervalHolding(rows_.begin(), rows_.size(), x, &ColorTableRow::GetValue);
+  return interval ? static_cast<int>(*interval) : -1;
 }
 
 const LutTable& StopTable::BuildLutTable() {

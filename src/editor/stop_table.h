@@ -43,8 +43,8 @@ class StopTable {
   // Strictly between the first and the last stop.
   bool inside(float x) const { return rows_.front().GetValue() < x && x < rows_.back().GetValue(); }
 
-  // The stop whose interval holds x (a later stop of equal value wins), or -1 below the first stop or
-  // above the last; the last stop's own value is in the interval reaching it. Stops ascending.
+  // The stop whose interval holds x, by the evaluation's rule (lut/stop_search.h), or -1 outside the
+  // end stops. Stops ascending.
   int intervalAt(float x) const;
 
   // The table last built from the rows.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "lut/color_eval.h"
+#include "lut/stop_search.h"
 #include "util/numbers.h"
 
 namespace tintora {
@@ -52,11 +53,11 @@ std::vector<BarSlice> sliceColorBar(const LutTable& table, double min, double ma
     const double d = b.value - a.value;
     if (!c1 || !c2 || !m || !std::isfinite(a.value) || !std::isfinite(d)) continue;
     if (*m == kNone) {
-      if (d != 0 || !how.withinRange) slices.push_back({a.value, b.value, *c1});
+      if (intervalHoldsValues(a.value, b.value) || !how.withinRange) slices.push_back({a.value, b.value, *c1});
       continue;
     }
     // Two stops at one value enclose nothing to draw (and would divide by zero).
-    if (*m < kLin || *m > kExpPlus || d == 0 || u == 0) continue;
+    if (*m < kLin || *m > kExpPlus || !intervalHoldsValues(a.value, b.value) || u == 0) continue;
     const double q = d / u;
     // Below one half there is no tie to break: narrow segments, which a table of many stops is made
     // of, need no rounding.

@@ -8,6 +8,7 @@
 
 #include "lut/channels.h"
 #include "lut/lut_table.h"
+#include "lut/stop_search.h"
 #include "util/numbers.h"
 
 namespace tintora {
@@ -72,7 +73,8 @@ class LutEvaluator {
 
   int32_t colorAt(float value) const {
     if (!ascending_) return walk(value);
-    // The first stop above the value; the walk stops at the same place, taking the last of equal stops.
+    // The first stop above the value (the walk stops at the same place); at the last stop's own value
+    // its colour, whatever the interval before it gives there.
     const std::size_t above = firstAbove(value);
     if (above == values_.size()) return value == lastValue_ ? lastColor_ : noDataColor_;
     if (above == 0) return noDataColor_;
@@ -90,23 +92,7 @@ class LutEvaluator {
     bool blends = false;
   };
 
-  std::size_t firstAbove(float value) const {
-    // A branch-free binary search: the table's size is the only thing the branches depend on.
-    const float* base = values_.data();
-    std::size_t n = values_.size();
-    for (; n > 64; n -= n / 2) {
-      const std::size_t half = n / 2;
-#if defined(__GNUC__)
-      // Past the first cache lines, fetch both places the next step may look at while this one
-      // waits for its load.
-      __builtin_prefetch(base + half / 2);
-      __builtin_prefetch(base + half + half / 2);
-#endif
-      base = base[half] <= value ? base + half : base;
-    }
-    for (; n > 1; n -= n / 2) base = base[n / 2] <= value ? base + n / 2 : base;
-    return static_cast<std::size_t>(base - values_.data()) + (n == 1 && *base <= value ? 1 : 0);
-  }
+  std::size_t firstAbove(float value) const { return stopsNotAbove(values_.data(), values_.size(), value); }
   int32_t colorOfInterval(std::size_t i, float value) const {  // i numbered from 0
     const Interval& in = intervals_[i];
     if (!in.blends) return in.lower;

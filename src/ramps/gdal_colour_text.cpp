@@ -8,11 +8,33 @@
 
 namespace tintora {
 
-RampReadResult readGdalColourText(std::string_view bytes, const std::optional<RampRange>& range) {
+namespace {
+
+// Whether every entry's position (its first field, "nv" aside) is a percentage.
+bool allPercentages(std::string_view bytes) {
+  bool any = false;
+  for (const TextLine& line : splitLines(bytes)) {
+    const std::string_view text = trimmed(line.text);
+    if (text.empty() || text.front() == '#') continue;
+    const std::vector<std::string_view> fields = splitFields(text, " \t,:");
+    if (fields.empty() || equalsIgnoringCase(fields[0], "nv")) continue;
+    if (fields[0].back() != '%') return false;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+RampReadResult readGdalColourText(std::string_view bytes) {
   RampReadResult result;
   Ramp ramp;
   std::vector<RampNode> nodes;
   bool alpha = false;
+  // Percentages are kept as fractions when every entry is one, so the ramp can land on any data; in
+  // a file that also gives values they are read on 0 to 100.
+  const bool relative = allPercentages(bytes);
+  bool percentOnHundred = false;
   for (const TextLine& line : splitLines(bytes)) {
     const std::string_view text = trimmed(line.text);
     if (text.empty() || text.front() == '#') continue;
@@ -45,14 +67,17 @@ RampReadResult readGdalColourText(std::string_view bytes, const std::optional<Ra
     double value = 0;
     if (!readNumber(position, value)) fail("\"" + std::string(fields[0].substr(0, 30)) + "\" is not a value");
     if (percent) {
-      const RampRange on = range.value_or(RampRange{});
+      const RampRange on = relative ? RampRange{0, 1} : RampRange{};
+      percentOnHundred = !relative;
       value = on.min + value / 100.0 * (on.max - on.min);
     }
     nodes.push_back({value, color});
   }
   if (nodes.empty()) throw RampReadError("no colour entries in the file");
   std::stable_sort(nodes.begin(), nodes.end(), [](const RampNode& a, const RampNode& b) { return a.value < b.value; });
-  ramp.table = tableFromNodes(nodes, result.notes);
+  if (relative) ramp.positions = RampPositions::Relative;
+  ramp.table = tableFromNodes(nodes, result.notes, ramp.positions);
+  if (percentOnHundred) result.notes.push_back("percentages read as values from 0 to 100: the file also gives values");
   if (alpha) result.notes.push_back("alpha is not kept");
   result.ramps.push_back(std::move(ramp));
   return result;

@@ -12,8 +12,9 @@ namespace tintora {
 // the value a number, a percentage of the data range ("50%") or "nv" for the no-data colour; fields
 // separated by blanks, tabs, commas or colons; "#" starts a comment line. Entries are sorted by value
 // as GDAL does (entries at one value keep their order). Alpha is read and dropped.
-// Percentages are placed on `range` when given, else on 0 to 100. Throws RampReadError naming the line.
-RampReadResult readGdalColourText(std::string_view bytes, const std::optional<RampRange>& range);
+// A file of percentages only gives a ramp of relative positions (50% is 0.5); in a file that also
+// gives values, percentages are values from 0 to 100. Throws RampReadError naming the line.
+RampReadResult readGdalColourText(std::string_view bytes);
 
 // The ramp as absolute values, or with options.percent as percentages of options.range (the ramp's
 // own first and last stop without it). Hard edges are a hair apart: GDAL blends two entries that

@@ -389,7 +389,7 @@ void mergeClosestStops(LutTable& table, std::vector<std::string>& notes) {
 
 }  // namespace
 
-LutTable tableFromNodes(const std::vector<RampNode>& input, std::vector<std::string>& notes) {
+LutTable tableFromNodes(const std::vector<RampNode>& input, std::vector<std::string>& notes, RampPositions positions) {
   std::vector<RampNode> nodes = input;
   if (nodes.size() >= 3) {
     // A class that withSeparatedEdges ended a gap below the next: its colour held, then a new one a
@@ -400,8 +400,9 @@ LutTable tableFromNodes(const std::vector<RampNode>& input, std::vector<std::str
           nodes[k + 1].color != nodes[k].color)
         nodes[k].value = nodes[k + 1].value;
   }
-  for (RampNode& node : nodes)
-    if (std::abs(node.value) <= std::numeric_limits<float>::max()) node.value = static_cast<float>(node.value);
+  if (positions == RampPositions::Absolute)
+    for (RampNode& node : nodes)
+      if (std::abs(node.value) <= std::numeric_limits<float>::max()) node.value = static_cast<float>(node.value);
   nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
   nodes = withoutInnerRuns(nodes);
 

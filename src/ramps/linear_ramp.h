@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lut/lut_table.h"
+#include "ramps/ramp.h"
 
 namespace tintora {
 
@@ -58,11 +59,12 @@ std::vector<WrittenNode> writtenNodes(const std::vector<RampNode>& nodes, bool s
 
 // Linear nodes (ascending) back into a LUT table: "Lin" stops, with a "None" stop wherever a colour
 // holds up to a hard edge, so classed ramps come back as classes; an edge separated by the gap above
-// becomes one position again. Positions are rounded to the 32-bit floats the table's evaluation
-// takes them as, so binary noise of the file's decimals does not show. More stops than a LUT holds
-// (32767) are merged down to it, the closest first, with a note. The upper items are the next stop's
-// value.
-LutTable tableFromNodes(const std::vector<RampNode>& nodes, std::vector<std::string>& notes);
+// becomes one position again. Absolute positions are rounded to the 32-bit floats the table's
+// evaluation takes them as, so binary noise of the file's decimals does not show (relative ones are
+// rounded once placed). More stops than a LUT holds (32767) are merged down to it, the closest first,
+// with a note. The upper items are the next stop's value.
+LutTable tableFromNodes(const std::vector<RampNode>& nodes, std::vector<std::string>& notes,
+                        RampPositions positions = RampPositions::Absolute);
 
 // A colour before it is rounded to 8-bit channels (each 0..255).
 struct ExactColour {

@@ -78,7 +78,7 @@ std::vector<std::string> stopTexts(std::string_view stops) {
   return out;
 }
 
-Ramp readGradient(const XmlElement& element, const std::optional<RampRange>& range, std::vector<std::string>& notes) {
+Ramp readGradient(const XmlElement& element, std::vector<std::string>& notes) {
   const auto properties = propertiesOf(element);
   auto property = [&](const char* key) -> const std::string* {
     const auto found = properties.find(key);
@@ -110,8 +110,8 @@ Ramp readGradient(const XmlElement& element, const std::optional<RampRange>& ran
   }
   std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.offset < b.offset; });
 
-  const RampRange on = range.value_or(RampRange{});
-  auto at = [&on](double offset) { return on.min + offset * (on.max - on.min); };
+  // Offsets stay fractions of the range: where the ramp lands is its user's choice (placedOn).
+  auto at = [](double offset) { return offset; };
   std::vector<RampNode> nodes{{at(0), first}};
   int32_t held = first;
   for (const Stop& s : stops) {
@@ -125,7 +125,8 @@ Ramp readGradient(const XmlElement& element, const std::optional<RampRange>& ran
 
   Ramp ramp;
   if (const std::string* name = element.attribute("name")) ramp.name = *name;
-  ramp.table = tableFromNodes(nodes, notes);
+  ramp.positions = RampPositions::Relative;
+  ramp.table = tableFromNodes(nodes, notes, ramp.positions);
   const std::string* spec = property("spec");
   if (spec && *spec != "rgb")
     notes.push_back("ramp \"" + ramp.name + "\" blends in " + *spec + " in QGIS: read as RGB");
@@ -153,7 +154,7 @@ std::string qgisColour(int32_t color) {
 
 }  // namespace
 
-RampReadResult readQgisStyle(std::string_view bytes, const std::optional<RampRange>& range) {
+RampReadResult readQgisStyle(std::string_view bytes) {
   const XmlElement root = parseXml(bytes);
   if (root.name != "qgis_style" && root.name != "qgis")
     throw RampReadError("line " + std::to_string(root.line) + ": <" + root.name.substr(0, 40) +
@@ -169,7 +170,7 @@ RampReadResult readQgisStyle(std::string_view bytes, const std::optional<RampRan
                              (type ? *type : std::string()) + "\" skipped: only gradients are read");
       continue;
     }
-    result.ramps.push_back(readGradient(*element, range, result.notes));
+    result.ramps.push_back(readGradient(*element, result.notes));
   }
   if (result.ramps.empty()) throw RampReadError("no gradient colour ramp in the file");
   return result;

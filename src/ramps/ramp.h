@@ -14,19 +14,25 @@ namespace tintora {
 // The colour-ramp files Tintora reads and writes besides its own.
 enum class RampFormat { Lut, Cpt, Gdal, Qgis, Paraview };
 
-// The data range that percent and relative positions are placed on.
+// A range of data values: where relative positions are placed, or what GDAL percentages and QGIS
+// offsets are written against.
 struct RampRange {
   double min = 0;
   double max = 100;
 };
 
+// What a ramp's stop values are: data values, or fractions 0..1 of a range not yet chosen (QGIS
+// offsets, GDAL percentages), which whoever uses the ramp places on its data (placedOn).
+enum class RampPositions : uint8_t { Absolute, Relative };
+
 // One ramp as read from a file: a LUT table with its no-data colour. Files that keep several ramps
 // (QGIS styles, ParaView preset lists) give one Ramp each, in file order.
 struct Ramp {
   std::string name;  // the ramp's own name where the file has one
-  LutTable table;
+  LutTable table;    // the stop values as `positions` says
   int32_t noDataColor = 0xFFFFFF;
   bool hasNoDataColor = false;  // false when the file said nothing about no-data
+  RampPositions positions = RampPositions::Absolute;
 };
 
 struct RampReadResult {

@@ -1,8 +1,12 @@
 #include "ramps/ramp_files.h"
 
+#include <cmath>
+#include <limits>
+
 #include "lut/lut_file.h"
 #include "ramps/cpt_format.h"
 #include "ramps/gdal_colour_text.h"
+#include "ramps/linear_ramp.h"
 #include "ramps/paraview_json.h"
 #include "ramps/qgis_style.h"
 #include "ramps/ramp_text.h"
@@ -64,11 +68,11 @@ RampReadResult withinStopLimit(RampReadResult result) {
 
 }  // namespace
 
-RampReadResult readRampText(RampFormat format, std::string_view bytes, const std::optional<RampRange>& range) {
+RampReadResult readRampText(RampFormat format, std::string_view bytes) {
   switch (format) {
     case RampFormat::Cpt: return withinStopLimit(readCpt(bytes));
-    case RampFormat::Gdal: return withinStopLimit(readGdalColourText(bytes, range));
-    case RampFormat::Qgis: return withinStopLimit(readQgisStyle(bytes, range));
+    case RampFormat::Gdal: return withinStopLimit(readGdalColourText(bytes));
+    case RampFormat::Qgis: return withinStopLimit(readQgisStyle(bytes));
     case RampFormat::Paraview: return withinStopLimit(readParaviewJson(bytes));
     case RampFormat::Lut: break;
   }
@@ -88,6 +92,19 @@ RampReadResult readRampText(RampFormat format, std::string_view bytes, const std
   return result;
 }
 
+Ramp placedOn(Ramp ramp, const RampRange& range) {
+  if (ramp.positions == RampPositions::Absolute) return ramp;
+  // As the 32-bit stops evaluation takes them: the binary noise of placing (55.559999999999995 for
+  // 55.56) would otherwise show in a saved .lut.
+  for (LutEntry& entry : ramp.table) {
+    entry.value = range.min + entry.value * (range.max - range.min);
+    if (std::abs(entry.value) <= std::numeric_limits<float>::max()) entry.value = static_cast<float>(entry.value);
+  }
+  fillUpperValues(ramp.table);
+  ramp.positions = RampPositions::Absolute;
+  return ramp;
+}
+
 std::string rampText(RampFormat format, const Ramp& ramp, const RampWriteOptions& options) {
   switch (format) {
     case RampFormat::Cpt: return cptText(ramp, options);
@@ -103,8 +120,7 @@ std::string rampText(RampFormat format, const Ramp& ramp, const RampWriteOptions
   }
 }
 
-RampReadResult readRampFile(const std::string& path, std::optional<RampFormat> format,
-                            const std::optional<RampRange>& range) {
+RampReadResult readRampFile(const std::string& path, std::optional<RampFormat> format) {
   if (!format) format = rampFormatFromPath(path);
   if (!format) throw RampReadError(path + ": not a colour-ramp file type");
   std::string bytes;
@@ -114,7 +130,7 @@ RampReadResult readRampFile(const std::string& path, std::optional<RampFormat> f
     throw RampReadError(path + ": " + error.description());
   }
   try {
-    return readRampText(*format, bytes, range);
+    return readRampText(*format, bytes);
   } catch (const RampReadError& error) {
     throw RampReadError(path + ": " + error.what());
   }

@@ -5,11 +5,17 @@
 #include <random>
 
 #include "browser/lut_fitting.h"
+#include "lut/bar_slices.h"
 #include "lut/color_eval.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
 namespace {
+
+// The slices of a browser row's bar.
+std::vector<BarSlice> rowSlices(const LutTable& table, double min, double max) {
+  return sliceColorBar(table, min, max, kRowBar);
+}
 
 LutTable twoStops(int method, int32_t c1, int32_t c2, double from = 0, double to = 100) {
   return {LutEntry{from, static_cast<double>(method), static_cast<double>(c1), to, true},
@@ -18,10 +24,10 @@ LutTable twoStops(int method, int32_t c1, int32_t c2, double from = 0, double to
 
 TEST(BarDrawing, LinearSegmentIs257EvenSteps) {
   const int32_t red = composeColor(255, 0, 0), blue = composeColor(0, 0, 255);
-  const auto boxes = drawBarBoxes(twoStops(kLin, red, blue), 0, 100);
+  const auto boxes = rowSlices(twoStops(kLin, red, blue), 0, 100);
   ASSERT_EQ(boxes.size(), 257u);
   const double u = 100.0 / 256;
-  EXPECT_EQ(boxes[0], (BarBox{0, u, red}));
+  EXPECT_EQ(boxes[0], (BarSlice{0, u, red}));
   EXPECT_DOUBLE_EQ(boxes[128].left, 50);
   EXPECT_EQ(boxes[128].color, composeColor(128, 0, 128));  // 127.5 rounds to even
   EXPECT_EQ(boxes[256].color, blue);
@@ -30,33 +36,33 @@ TEST(BarDrawing, LinearSegmentIs257EvenSteps) {
 
 TEST(BarDrawing, NoneUnknownAndDegenerateSegments) {
   const int32_t red = composeColor(255, 0, 0), blue = composeColor(0, 0, 255);
-  EXPECT_EQ(drawBarBoxes(twoStops(kNone, red, blue), 0, 100), (std::vector<BarBox>{{0, 100, red}}));
-  EXPECT_TRUE(drawBarBoxes(twoStops(7, red, blue), 0, 100).empty());
+  EXPECT_EQ(rowSlices(twoStops(kNone, red, blue), 0, 100), (std::vector<BarSlice>{{0, 100, red}}));
+  EXPECT_TRUE(rowSlices(twoStops(7, red, blue), 0, 100).empty());
   {
     SCOPED_TRACE("stops at one value are skipped, the rest is drawn");
     LutTable t = twoStops(kNone, red, blue, 0, 0);
     t.push_back(LutEntry{100, 0, static_cast<double>(red), 100, true});
     t[1].method = kNone;
-    EXPECT_EQ(drawBarBoxes(t, 0, 100), (std::vector<BarBox>{{0, 100, blue}}));
+    EXPECT_EQ(rowSlices(t, 0, 100), (std::vector<BarSlice>{{0, 100, blue}}));
   }
   {
     SCOPED_TRACE("a bar whose ends are equal is one box in the last stop's colour");
-    EXPECT_EQ(drawBarBoxes(twoStops(kLin, red, blue, 5, 5), 5, 5), (std::vector<BarBox>{{5, 5, blue}}));
+    EXPECT_EQ(rowSlices(twoStops(kLin, red, blue, 5, 5), 5, 5), (std::vector<BarSlice>{{5, 5, blue}}));
   }
   {
     SCOPED_TRACE("stops out of order paint no more than the bar");
     LutTable t = twoStops(kLin, red, blue, 0, 1e12);
     t.push_back(LutEntry{1, 0, static_cast<double>(red), 1, true});
-    const auto boxes = drawBarBoxes(t, 0, 1);
+    const auto boxes = rowSlices(t, 0, 1);
     EXPECT_LT(boxes.size(), 300u);
   }
   {
     SCOPED_TRACE("a colour that does not fit 32 bits leaves its segment blank");
     LutTable t = twoStops(kLin, red, blue);
     t[1].color = 1e20;
-    EXPECT_TRUE(drawBarBoxes(t, 0, 100).empty());
+    EXPECT_TRUE(rowSlices(t, 0, 100).empty());
   }
-  EXPECT_TRUE(drawBarBoxes({}, 0, 1).empty());
+  EXPECT_TRUE(rowSlices({}, 0, 1).empty());
 }
 
 TEST(BarDrawing, RangeMarker) {
@@ -112,7 +118,7 @@ TEST(BarDrawing, AnyTableFitsAndDrawsWithinBounds) {
     SCOPED_TRACE(round);
     reshapeToData(table, option, dmin, dmax);
     if (!table.empty()) {
-      const auto boxes = drawBarBoxes(table, table.front().value, table.back().value);
+      const auto boxes = rowSlices(table, table.front().value, table.back().value);
       EXPECT_LT(boxes.size(), 7 * 300u);
       placeRangeMarker(table.front().value, table.back().value, 1222, 4410, dmin, dmax);
     }

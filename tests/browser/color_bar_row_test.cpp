@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "browser/lut_fitting.h"
-#include "browser/memory_property_bag.h"
 #include "lut/color_eval.h"
 #include "support/fakes.h"
 
@@ -22,7 +21,7 @@ std::string sample(const std::string& name) {
 
 struct ColorBarRowTest : ::testing::Test {
   FakeServices services;
-  ColorBarRow row{"Arial,8"};
+  ColorBarRow row;
   std::vector<std::string> events;
 
   ColorBarRowTest() {
@@ -30,7 +29,6 @@ struct ColorBarRowTest : ::testing::Test {
       events.push_back("Selected " + std::to_string(lut.size()) + " " + std::to_string(noData));
     };
     row.DblClick = [this] { events.push_back("DblClick"); };
-    row.PropertyChanged = [this](const std::string& key) { events.push_back("changed " + key); };
   }
   void show(const std::string& file, int16_t option, float dmin, float dmax) {
     row.setDataMin(dmin);
@@ -49,12 +47,14 @@ TEST_F(ColorBarRowTest, StartsEmptyAndOptionsWithoutAPathOnlyStore) {
   EXPECT_EQ(row.min(), "MinVal");
   EXPECT_EQ(row.max(), "MaxVal");
   int loads = 0;
-  ColorBarRow counting("", [&](const std::string&, std::size_t, const std::optional<RampRange>&, LutTable&, int32_t&,
-                               std::string&) { ++loads; });
+  ColorBarRow counting([&](const std::string&) {
+    ++loads;
+    return std::vector<Ramp>(1);
+  });
   counting.setApplyOptions(2);
   EXPECT_EQ(counting.ApplyOptions(), 2);
   EXPECT_EQ(loads, 0);
-  EXPECT_TRUE(counting.barBoxes().empty());
+  EXPECT_TRUE(counting.barSlices().empty());
 }
 
 TEST_F(ColorBarRowTest, FilePathLoadsFitsAndDraws) {
@@ -63,9 +63,8 @@ TEST_F(ColorBarRowTest, FilePathLoadsFitsAndDraws) {
   EXPECT_EQ(row.min(), "10");
   EXPECT_EQ(row.max(), "40");
   EXPECT_EQ(row.noDataColor(), 16777215);
-  EXPECT_FALSE(row.barBoxes().empty());
+  EXPECT_FALSE(row.barSlices().empty());
   EXPECT_EQ(row.marker().color, kMarkerInside);
-  EXPECT_EQ(events.front(), "changed FilePath");
   EXPECT_TRUE(services.messages.shown.empty());
 }
 
@@ -73,12 +72,12 @@ TEST_F(ColorBarRowTest, OptionChangesStartFromTheFileEachTime) {
   show("five_stops.lut", kWarpToData, 12, 25);
   EXPECT_EQ(row.min(), "12");
   EXPECT_EQ(row.max(), "25");
-  const auto warped = row.barBoxes();
+  const auto warped = row.barSlices();
   row.setApplyOptions(kClipDataToColors);
   EXPECT_EQ(row.min(), "0");
   EXPECT_EQ(row.max(), "40");
   row.setApplyOptions(kWarpToData);
-  EXPECT_EQ(row.barBoxes(), warped);
+  EXPECT_EQ(row.barSlices(), warped);
 }
 
 TEST_F(ColorBarRowTest, RefusedClipShowsTheMessageAndFallsBack) {
@@ -144,7 +143,7 @@ TEST_F(ColorBarRowTest, FilesThatFailToLoadShowTheReportAndKeepWhatWasRead) {
   }
   show("short.lut", kClipDataToColors, 0, 20);
   EXPECT_EQ(row.max(), "10") << "a short file draws the stops it holds";
-  EXPECT_FALSE(row.barBoxes().empty());
+  EXPECT_FALSE(row.barSlices().empty());
 }
 
 // A bad file is reported once, when it is loaded: the option clicks that refit every row neither
@@ -176,71 +175,6 @@ TEST_F(ColorBarRowTest, PathClickSwapsColoursAndBarReadsOutValues) {
   EXPECT_EQ(row.barToolTip(), " 50");
 }
 
-TEST_F(ColorBarRowTest, SavesItsPropertiesInOrderWithTheirDefaults) {
-  MemoryPropertyBag fresh;
-  row.WriteProperties(fresh);
-  const std::vector<std::string> keys = {"BackColor",     "ForeColor", "Enabled", "Font", "BackStyle", "BorderStyle",
-                                         "ActiveControl", "FilePath",  "LutName", "Min",  "Max",       "ToolTipText"};
-  EXPECT_EQ(fresh.writtenKeys(), keys);
-  const auto& d = fresh.writtenDefaults();
-  EXPECT_EQ(d.at("BackColor"), PropertyValue{int32_t{0}});
-  EXPECT_EQ(d.at("Enabled"), PropertyValue{false});
-  EXPECT_EQ(d.at("Font"), PropertyValue{std::string("Arial,8")});
-  EXPECT_EQ(d.at("ActiveControl"), PropertyValue{});
-  EXPECT_EQ(d.at("Min"), PropertyValue{std::string("MinVal")});
-  EXPECT_EQ(d.at("Max"), PropertyValue{std::string("MaxVal")});
-  EXPECT_EQ(d.at("FilePath"), PropertyValue{std::string()});
-  for (const auto& key : keys) EXPECT_FALSE(fresh.holds(key)) << key << " holds its default and is not stored";
-
-  const struct {
-    const char* key;
-    std::function<void()> set;
-  } setters[] = {
-      {"BackColor", [&] { row.setBackColor(7); }},
-      {"ForeColor", [&] { row.setForeColor(8); }},
-      {"Enabled", [&] { row.setEnabled(true); }},
-      {"Font", [&] { row.setFont("Courier,10"); }},
-      {"BackStyle", [&] { row.setBackStyle(1); }},
-      {"BorderStyle", [&] { row.setBorderStyle(1); }},
-      {"ActiveControl", [&] { row.setActiveControl("SelectBtn"); }},
-      {"LutName", [&] { row.setLutName("Terrain"); }},
-      {"Min", [&] { row.setMin("1"); }},
-      {"Max", [&] { row.setMax("2"); }},
-      {"ToolTipText", [&] { row.setToolTipText("tip"); }},
-  };
-  for (const auto& s : setters) {
-    events.clear();
-    s.set();
-    EXPECT_EQ(events, (std::vector<std::string>{std::string("changed ") + s.key}));
-  }
-  MemoryPropertyBag saved;
-  row.WriteProperties(saved);
-
-  int loads = 0;
-  ColorBarRow restored("Arial,8", [&](const std::string&, std::size_t, const std::optional<RampRange>&, LutTable&,
-                                      int32_t&, std::string&) { ++loads; });
-  restored.ReadProperties(saved);
-  EXPECT_EQ(saved.readKeys(), keys);
-  EXPECT_EQ(restored.BackColor(), 7);
-  EXPECT_EQ(restored.ForeColor(), 8);
-  EXPECT_TRUE(restored.Enabled());
-  EXPECT_EQ(restored.Font(), "Courier,10");
-  EXPECT_EQ(restored.BackStyle(), 1);
-  EXPECT_EQ(restored.BorderStyle(), 1);
-  EXPECT_EQ(restored.ActiveControl(), "SelectBtn");
-  EXPECT_EQ(restored.LutName(), "Terrain");
-  EXPECT_EQ(restored.min(), "1");
-  EXPECT_EQ(restored.max(), "2");
-  EXPECT_EQ(restored.ToolTipText(), "tip");
-
-  MemoryPropertyBag withPath;
-  withPath.WriteProperty("FilePath", sample("five_stops.lut"), std::string());
-  restored.ReadProperties(withPath);
-  EXPECT_EQ(restored.FilePath(), sample("five_stops.lut"));
-  EXPECT_EQ(loads, 0) << "restoring the path must not read the file";
-  EXPECT_EQ(restored.min(), "MinVal");
-}
-
 TEST_F(ColorBarRowTest, AnyTableShowsWithoutStoppingTheRow) {
   std::mt19937 random(5);
   const double values[] = {0, 0, 1, -1, 0.125, 1e6, -1e6, 1e30, 1e300, -1e300};
@@ -257,7 +191,7 @@ TEST_F(ColorBarRowTest, AnyTableShowsWithoutStoppingTheRow) {
     row.setLut(table);
     row.ColorBar_MouseMove(0.5);
     row.SelectBtn_Click();
-    EXPECT_LE(row.barBoxes().size(), 6 * 300u);
+    EXPECT_LE(row.barSlices().size(), 6 * 300u);
   }
 }
 

@@ -125,6 +125,38 @@ TEST_F(LutBrowserTest, AllColourRampsListsForeignFilesAndAStyleGivesARowPerRamp)
   EXPECT_EQ(browser.files().size(), 3u);
 }
 
+// A file of several ramps is read once, on the click: each row is handed its ramp, and the option
+// buttons refit what the rows hold without reading again. Relative ramps land on the data range.
+TEST_F(LutBrowserTest, AFileOfSeveralRampsIsReadOnce) {
+  int reads = 0;
+  LutBrowser counting([&](const std::string&) {
+    ++reads;
+    std::vector<Ramp> ramps(3);
+    for (std::size_t k = 0; k < ramps.size(); ++k) {
+      ramps[k].name = "ramp " + std::to_string(k);
+      ramps[k].positions = RampPositions::Relative;
+      ramps[k].table = {LutEntry{0, 0, 255, 1, true}, LutEntry{1, 0, double(k), 1, true}};
+    }
+    return ramps;
+  });
+  counting.setDataMin(12);
+  counting.setDataMax(25);
+  counting.Form_Load();
+  counting.FileList_Click(0);
+  EXPECT_EQ(reads, 1);
+  ASSERT_EQ(counting.rowCount(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(counting.rowModel(k).LutName(), "ramp " + std::to_string(k));
+    EXPECT_EQ(counting.rowModel(k).lut().back().color, double(k));
+    EXPECT_EQ(counting.rowModel(k).min(), "12");
+    EXPECT_EQ(counting.rowModel(k).max(), "25");
+  }
+  for (int16_t option : {1, 2, 0}) counting.Option_Click(option);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(counting.rowModel(2).max(), "25");
+}
+
 TEST_F(LutBrowserTest, RowsStackBelowEachOtherAndScroll) {
   browser.Form_Load();
   browser.FileList_Click(fileIndex("five_stops.lut"));

@@ -16,7 +16,7 @@ TEST(Presets, EveryPresetLoadsOnTheHundredScale) {
                            "BrBG",   "PuOr",   "RdYlBu", "Set2",   "Dark2", "Paired"};
   auto check = [&](const char* name, bool classes) {
     SCOPED_TRACE(name);
-    const Ramp ramp = readRampFile(folder + name + ".lut", std::nullopt, std::nullopt).ramps.at(0);
+    const Ramp ramp = readRampFile(folder + name + ".lut", std::nullopt).ramps.at(0);
     ASSERT_GE(ramp.table.size(), 2u);
     EXPECT_EQ(ramp.table.front().value, 0);
     EXPECT_EQ(ramp.table.back().value, 100);

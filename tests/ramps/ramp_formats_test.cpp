@@ -62,6 +62,12 @@ int largestDifference(const Ramp& expected, const Ramp& actual, int count) {
   return largest;
 }
 
+// A read's ramps with their relative positions placed on a range, as the ramps' users place them.
+RampReadResult placed(RampReadResult result, const RampRange& range = {}) {
+  for (Ramp& ramp : result.ramps) ramp = placedOn(std::move(ramp), range);
+  return result;
+}
+
 const RampFormat kAll[] = {RampFormat::Lut, RampFormat::Cpt, RampFormat::Gdal, RampFormat::Qgis, RampFormat::Paraview};
 
 bool keepsNoData(RampFormat format) {
@@ -85,9 +91,9 @@ TEST(RampFormats, RoundTripsBetweenEveryPairKeepTheColours) {
         RampWriteOptions options;
         options.oldCpt = options.percent = variant;
         options.range = range;
-        const RampReadResult once = readRampText(first, rampText(first, original, options), range);
+        const RampReadResult once = placed(readRampText(first, rampText(first, original, options)), range);
         ASSERT_EQ(once.ramps.size(), 1u);
-        const RampReadResult twice = readRampText(second, rampText(second, once.ramps[0], options), range);
+        const RampReadResult twice = placed(readRampText(second, rampText(second, once.ramps[0], options)), range);
         ASSERT_EQ(twice.ramps.size(), 1u);
         EXPECT_LE(largestDifference(original, twice.ramps[0], 1000), 1);
         if (keepsNoData(first) && keepsNoData(second)) {
@@ -112,7 +118,7 @@ TEST(RampFormats, ALastNoneIntervalKeepsTheLastColourThroughEveryFormat) {
       SCOPED_TRACE(std::string(rampFormatName(format)) + (variant ? " (old cpt, percent)" : ""));
       RampWriteOptions options;
       options.oldCpt = options.percent = variant;
-      const Ramp back = readRampText(format, rampText(format, ramp, options), RampRange{2.5, 7.5}).ramps.at(0);
+      const Ramp back = placed(readRampText(format, rampText(format, ramp, options)), RampRange{2.5, 7.5}).ramps.at(0);
       const LutEvaluator eval(back.table, computeStopSpans(back.table), 0);
       EXPECT_EQ(eval.colorAt(2.5f), kSlate);
       EXPECT_EQ(eval.colorAt(std::nextafter(7.5f, 0.0f)), kSlate);
@@ -164,7 +170,7 @@ TEST(RampFormats, ClassesBecomeHardEdgesAndComeBackAsClasses) {
   EXPECT_NE(style.find("<prop k=\"stops\" v=\"0.5;0,255,0,255\"/>"), std::string::npos) << style;
   for (RampFormat format : {RampFormat::Cpt, RampFormat::Gdal, RampFormat::Paraview, RampFormat::Qgis}) {
     SCOPED_TRACE(rampFormatName(format));
-    const Ramp back = readRampText(format, rampText(format, ramp, {}), RampRange{0, 20}).ramps.at(0);
+    const Ramp back = placed(readRampText(format, rampText(format, ramp, {})), RampRange{0, 20}).ramps.at(0);
     ASSERT_EQ(back.table.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
       EXPECT_NEAR(back.table[k].value, ramp.table[k].value, 1e-9);
@@ -212,7 +218,7 @@ TEST(RampFormats, PositionsHoldEveryThirtyTwoBitDatumOnTintorasSide) {
     options.oldCpt = c.oldCpt;
     const std::string text = rampText(c.format, ramp, options);
     EXPECT_NE(text.find(c.text), std::string::npos) << text;
-    const Ramp back = readRampText(c.format, text, std::nullopt).ramps.at(0);
+    const Ramp back = readRampText(c.format, text).ramps.at(0);
     const LutEvaluator before(ramp.table, computeStopSpans(ramp.table), 0);
     const LutEvaluator after(back.table, computeStopSpans(back.table), 0);
     for (const LutEntry& entry : ramp.table) {
@@ -236,8 +242,8 @@ TEST(RampFormats, PositionsFromOffsetsAreTheStopsAgain) {
   PointSeparator point;
   ScopedService<DecimalSeparator> separator(point);
   const std::string preset = std::string(TINTORA_TEST_DATA) + "/../../data/myLuts/presets/YlOrRd.lut";
-  const Ramp ramp = readRampFile(preset, std::nullopt, std::nullopt).ramps.at(0);
-  const Ramp back = readRampText(RampFormat::Qgis, qgisStyleText(ramp, {}), RampRange{0, 100}).ramps.at(0);
+  const Ramp ramp = readRampFile(preset, std::nullopt).ramps.at(0);
+  const Ramp back = placed(readRampText(RampFormat::Qgis, qgisStyleText(ramp, {})), RampRange{0, 100}).ramps.at(0);
   ASSERT_EQ(back.table.size(), ramp.table.size());
   for (std::size_t k = 0; k < ramp.table.size(); ++k)
     EXPECT_EQ(back.table[k].value, static_cast<float>(ramp.table[k].value)) << "stop " << k + 1;
@@ -320,7 +326,7 @@ TEST(RampFormats, CptHsvSlicesBlendInHsvAndCategoriesStep) {
 
 TEST(RampFormats, GdalPercentagesNoDataSeparatorsAndNames) {
   const char* text = "# comment\n0% 255 0 0\n50%,0,255,0,128\n100%:0:0:255\nnv\twhite\n";
-  const RampReadResult result = readGdalColourText(text, RampRange{10, 20});
+  const RampReadResult result = placed(readGdalColourText(text), RampRange{10, 20});
   const Ramp& ramp = result.ramps.at(0);
   ASSERT_EQ(ramp.table.size(), 3u);
   EXPECT_EQ(ramp.table[1].value, 15);
@@ -328,12 +334,23 @@ TEST(RampFormats, GdalPercentagesNoDataSeparatorsAndNames) {
   EXPECT_EQ(ramp.noDataColor, kWhite);
   EXPECT_EQ(result.notes, std::vector<std::string>{"alpha is not kept"});
   // Without a range the percentages stay on 0 to 100, and the entries are sorted as GDAL sorts them.
-  const Ramp unsorted = readGdalColourText("100 blue\n0 red\n", std::nullopt).ramps.at(0);
+  const Ramp unsorted = placed(readGdalColourText("100 blue\n0 red\n")).ramps.at(0);
   EXPECT_EQ(unsorted.table.front().value, 0);
   EXPECT_EQ(unsorted.table.front().color, kRed);
-  EXPECT_EQ(readGdalColourText("50% red\n", std::nullopt).ramps.at(0).table[0].value, 50);
+  EXPECT_EQ(placed(readGdalColourText("50% red\n")).ramps.at(0).table[0].value, 50);
+  // Read without a range: percentages only stay fractions for the user to place; beside plain values
+  // they are values from 0 to 100, and a note says so.
+  const RampReadResult fractions = readGdalColourText("nv white\n0% red\n50% blue\n");
+  EXPECT_EQ(fractions.ramps[0].positions, RampPositions::Relative);
+  EXPECT_EQ(fractions.ramps[0].table[1].value, 0.5);
+  EXPECT_EQ(placed(fractions, RampRange{10, 30}).ramps[0].table[1].value, 20);
+  const RampReadResult mixed = readGdalColourText("0 red\n50% blue\n200 green\n");
+  EXPECT_EQ(mixed.ramps[0].positions, RampPositions::Absolute);
+  EXPECT_EQ(mixed.ramps[0].table[1].value, 50);
+  ASSERT_EQ(mixed.notes.size(), 1u);
+  EXPECT_NE(mixed.notes[0].find("0 to 100"), std::string::npos);
 
-  Ramp out = readGdalColourText("10 255 0 0\n20 0 0 255\n", std::nullopt).ramps.at(0);
+  Ramp out = placed(readGdalColourText("10 255 0 0\n20 0 0 255\n")).ramps.at(0);
   RampWriteOptions percent;
   percent.percent = true;
   EXPECT_EQ(gdalColourText(out, percent), "0% 255 0 0\n100% 0 0 255\nnv 255 255 255\n");
@@ -364,10 +381,10 @@ TEST(RampFormats, EachFormatReadsItsOwnProgramsColourNames) {
     const std::string text = c.format == RampFormat::Cpt ? std::string("0 ") + c.name + " 1 " + c.name + "\n"
                                                           : std::string("0 ") + c.name + "\n1 " + c.name + "\n";
     if (c.red < 0) {
-      EXPECT_THROW(readRampText(c.format, text, std::nullopt), RampReadError);
+      EXPECT_THROW(readRampText(c.format, text), RampReadError);
       continue;
     }
-    const Ramp ramp = readRampText(c.format, text, std::nullopt).ramps.at(0);
+    const Ramp ramp = readRampText(c.format, text).ramps.at(0);
     EXPECT_EQ(ramp.table.front().color, composeColor(c.red, c.green, c.blue));
   }
 }
@@ -395,7 +412,10 @@ TEST(RampFormats, QgisStylesGiveARowPerGradient) {
   </colorramps>
 </qgis_style>
 )";
-  const RampReadResult result = readQgisStyle(text, RampRange{0, 10});
+  // Offsets are read as they stand, fractions of a range that the style's user chooses.
+  EXPECT_EQ(readQgisStyle(text).ramps[0].positions, RampPositions::Relative);
+  EXPECT_EQ(readQgisStyle(text).ramps[0].table[1].value, 0.25);
+  const RampReadResult result = placed(readQgisStyle(text), RampRange{0, 10});
   ASSERT_EQ(result.ramps.size(), 2u);
   EXPECT_EQ(result.ramps[0].name, "new & shiny");
   const LutTable& shiny = result.ramps[0].table;
@@ -485,17 +505,17 @@ TEST(RampFormats, BadFilesNameTheLine) {
   for (const auto& [c, bytes] : all) {
     SCOPED_TRACE(c.text);
     try {
-      readRampText(c.format, bytes, std::nullopt);
+      readRampText(c.format, bytes);
       ADD_FAILURE() << "read without an error";
     } catch (const RampReadError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
   // Nesting is bounded, so a hostile file cannot exhaust the stack.
-  EXPECT_THROW(readRampText(RampFormat::Paraview, std::string(100000, '['), std::nullopt), RampReadError);
+  EXPECT_THROW(readRampText(RampFormat::Paraview, std::string(100000, '[')), RampReadError);
   std::string deep;
   for (int k = 0; k < 100000; ++k) deep += "<a>";
-  EXPECT_THROW(readRampText(RampFormat::Qgis, deep, std::nullopt), RampReadError);
+  EXPECT_THROW(readRampText(RampFormat::Qgis, deep), RampReadError);
 }
 
 // A LUT holds 32767 stops. Written, shaped intervals share the room out (a 1000-stop LUT of random
@@ -510,7 +530,7 @@ TEST(RampFormats, RampsKeepWithinTheStopsALutHolds) {
   std::vector<std::string> written;
   RampWriteOptions options;
   options.notes = &written;
-  const RampReadResult back = readRampText(RampFormat::Gdal, gdalColourText(shaped, options), std::nullopt);
+  const RampReadResult back = readRampText(RampFormat::Gdal, gdalColourText(shaped, options));
   EXPECT_LE(back.ramps.at(0).table.size(), 32767u);
   EXPECT_GT(back.ramps.at(0).table.size(), 30000u);  // the room is used
   ASSERT_EQ(written.size(), 1u);
@@ -520,7 +540,7 @@ TEST(RampFormats, RampsKeepWithinTheStopsALutHolds) {
   std::string many;
   for (int k = 0; k <= 32767; ++k) many += std::to_string(k) + (k % 2 ? " 255 0 0\n" : " 0 0 255\n");
   many += "32767.5 0 255 0\n";  // the closest pair: the later goes
-  const RampReadResult merged = readRampText(RampFormat::Gdal, many, std::nullopt);
+  const RampReadResult merged = readRampText(RampFormat::Gdal, many);
   const LutTable& table = merged.ramps.at(0).table;
   ASSERT_EQ(table.size(), 32767u);
   EXPECT_EQ(table.front().value, 0);
@@ -531,7 +551,7 @@ TEST(RampFormats, RampsKeepWithinTheStopsALutHolds) {
 
   std::string slices = "# COLOR_MODEL = HSV\n";
   for (int k = 0; k < 10000; ++k) slices += std::to_string(k) + " 0-1-1 " + std::to_string(k + 1) + " 359-1-1\n";
-  const RampReadResult hsv = readRampText(RampFormat::Cpt, slices, std::nullopt);
+  const RampReadResult hsv = readRampText(RampFormat::Cpt, slices);
   EXPECT_LE(hsv.ramps.at(0).table.size(), 32767u);
   ASSERT_EQ(hsv.notes.size(), 2u);
   EXPECT_NE(hsv.notes[0].find("10000 HSV slices sampled more coarsely"), std::string::npos) << hsv.notes[0];
@@ -567,11 +587,11 @@ TEST(RampFormats, AnElementOfManyAttributesIsReadWhole) {
            "><prop k=\"color1\" v=\"0,0,0,255\"/><prop k=\"color2\" v=\"255,255,255,255\"/></colorramp>"
            "</colorramps></qgis_style>";
   };
-  const RampReadResult read = readQgisStyle(style(""), std::nullopt);
+  const RampReadResult read = readQgisStyle(style(""));
   ASSERT_EQ(read.ramps.size(), 1u);
   EXPECT_EQ(read.ramps[0].table.back().color, kWhite);
   try {
-    readQgisStyle(style(" a0=\"2\""), std::nullopt);
+    readQgisStyle(style(" a0=\"2\""));
     ADD_FAILURE() << "a repeated attribute was read";
   } catch (const RampReadError& error) {
     EXPECT_STREQ(error.what(), "line 1: attribute a0 of <colorramp> given twice");

@@ -264,7 +264,7 @@ TEST(RampPeers, GmtPalettesReadToTheirOwnColours) {
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const std::string path = folder + name + ".cpt";
-    const Ramp ramp = readRampFile(path, std::nullopt, std::nullopt).ramps.at(0);
+    const Ramp ramp = readRampFile(path, std::nullopt).ramps.at(0);
     const LutEvaluator ours(ramp.table, computeStopSpans(ramp.table), ramp.noDataColor);
     // The slices read here plainly, "z0 r/g/b z1 r/g/b", apart from the reader under test.
     std::ifstream in(path);
@@ -304,7 +304,7 @@ TEST(RampPeers, EveryGmtPaletteEvaluatesAsGmtDoes) {
     SCOPED_TRACE(path);
     Ramp ramp;
     try {
-      ramp = readRampFile(path, std::nullopt, std::nullopt).ramps.at(0);
+      ramp = readRampFile(path, std::nullopt).ramps.at(0);
     } catch (const RampReadError& error) {
       ADD_FAILURE() << error.what();
       continue;
@@ -362,7 +362,7 @@ TEST(RampPeers, GmtReadsEveryColourNameAsTintoraDoes) {
   for (std::size_t k = 0; k < std::size(names); ++k)
     cpt += std::to_string(k) + " " + names[k].name + " " + std::to_string(k + 1) + " " + names[k].name + "\n";
   writeText(work.file("names.cpt"), cpt);
-  const Ramp ramp = readRampFile(work.file("names.cpt"), std::nullopt, std::nullopt).ramps.at(0);
+  const Ramp ramp = readRampFile(work.file("names.cpt"), std::nullopt).ramps.at(0);
   const LutEvaluator ours(ramp.table, computeStopSpans(ramp.table), 0);
   int status = 0;
   const std::vector<GmtSlice> slices =
@@ -386,7 +386,7 @@ TEST(RampPeers, GdaldemReadsEveryColourNameAsTintoraDoes) {
     SCOPED_TRACE(name);
     const std::string text = std::string("0 ") + name + "\n1 " + name + "\n";
     writeText(work.file("named.txt"), text);
-    const Ramp ramp = readRampText(RampFormat::Gdal, text, std::nullopt).ramps.at(0);
+    const Ramp ramp = readRampText(RampFormat::Gdal, text).ramps.at(0);
     const std::vector<int32_t> theirs = gdaldemColours(work, {0.5}, work.file("named.txt"));
     ASSERT_EQ(theirs.size(), 2u);
     EXPECT_EQ(theirs[0], static_cast<int32_t>(ramp.table[0].color));
@@ -397,7 +397,7 @@ TEST(RampPeers, GdaldemReadsEveryColourNameAsTintoraDoes) {
                                       work.file("unknown.tif") + " 2>&1",
                                   status);
   EXPECT_NE(said.find("Unknown color"), std::string::npos) << said;
-  EXPECT_THROW(readRampText(RampFormat::Gdal, "0 lightsteelblue\n1 white\n", std::nullopt), RampReadError);
+  EXPECT_THROW(readRampText(RampFormat::Gdal, "0 lightsteelblue\n1 white\n"), RampReadError);
 }
 
 namespace {
@@ -421,7 +421,7 @@ TEST(RampPeers, ClassBreaksHoldOnThirtyTwoBitRasters) {
   const std::string presets = std::string(TINTORA_TEST_DATA) + "/../../data/myLuts/presets/";
   for (const char* name : {"YlOrRd", "YlGnBu", "Blues", "Greens", "Greys", "RdBu", "BrBG", "PuOr", "RdYlBu", "Set2",
                            "Dark2", "Paired"})
-    ramps.push_back({name, readRampFile(presets + name + ".lut", std::nullopt, std::nullopt).ramps.at(0)});
+    ramps.push_back({name, readRampFile(presets + name + ".lut", std::nullopt).ramps.at(0)});
   Ramp wide;
   wide.noDataColor = 0x123456;
   wide.table = {stop(0, kNone, 0x0000FF), stop(1000012.2, kNone, 0x00FF00), stop(2000000, kLin, 0x00FF00)};
