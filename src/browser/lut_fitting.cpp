@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "lut/color_eval.h"
 #include "lut/stop_search.h"
@@ -53,6 +54,16 @@ void clipColorToData(LutTable& t, double dmin, double dmax) {
   }
 }
 
+// The stops as the 32-bit floats evaluation takes them. A LUT read back from its file holds the
+// doubles of its shortest digits (.67) where the table it was saved from held floats (0.67f): both
+// must fit the same.
+void asEvaluated(LutTable& t) {
+  for (LutEntry& e : t) {
+    if (std::fabs(e.value) <= std::numeric_limits<float>::max()) e.value = static_cast<float>(e.value);
+    if (std::fabs(e.upper) <= std::numeric_limits<float>::max()) e.upper = static_cast<float>(e.upper);
+  }
+}
+
 void warpToData(LutTable& t, float dmin, float dmax) {
   const std::size_t u = t.size();
   const float range = static_cast<float>(v(t, u) - v(t, 1));
@@ -93,6 +104,7 @@ FitOutcome reshapeToData(LutTable& table, int option, float dataMin, float dataM
   if (table.empty()) {
     return option == kClipColorToData ? FitOutcome::DataAboveLut : FitOutcome::Reshaped;
   }
+  asEvaluated(table);
   if (option == kClipColorToData) {
     const bool anyAbove = std::any_of(table.begin(), table.end(), [&](const LutEntry& e) { return e.value > dataMin; });
     if (!anyAbove) return FitOutcome::DataAboveLut;
@@ -104,7 +116,9 @@ FitOutcome reshapeToData(LutTable& table, int option, float dataMin, float dataM
   return FitOutcome::Reshaped;
 }
 
-LutTable buildHandOverTable(const LutTable& t, int option, float dataMin, float dataMax, int32_t noDataColor) {
+LutTable buildHandOverTable(const LutTable& table, int option, float dataMin, float dataMax, int32_t noDataColor) {
+  LutTable t = table;
+  asEvaluated(t);
   const std::size_t u = t.size();
   if (u < 2) throw RuntimeError(err::SubscriptOutOfRange);
   for (const LutEntry& e : t) {
