@@ -57,10 +57,14 @@ void clipColorToData(LutTable& t, double dmin, double dmax) {
 // The stops as the 32-bit floats evaluation takes them. A LUT read back from its file holds the
 // doubles of its shortest digits (.67) where the table it was saved from held floats (0.67f): both
 // must fit the same.
+double evaluated(double value) {
+  return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : value;
+}
+
 void asEvaluated(LutTable& t) {
   for (LutEntry& e : t) {
-    if (std::fabs(e.value) <= std::numeric_limits<float>::max()) e.value = static_cast<float>(e.value);
-    if (std::fabs(e.upper) <= std::numeric_limits<float>::max()) e.upper = static_cast<float>(e.upper);
+    e.value = evaluated(e.value);
+    e.upper = evaluated(e.upper);
   }
 }
 
@@ -104,14 +108,17 @@ FitOutcome reshapeToData(LutTable& table, int option, float dataMin, float dataM
   if (table.empty()) {
     return option == kClipColorToData ? FitOutcome::DataAboveLut : FitOutcome::Reshaped;
   }
-  asEvaluated(table);
   if (option == kClipColorToData) {
-    const bool anyAbove = std::any_of(table.begin(), table.end(), [&](const LutEntry& e) { return e.value > dataMin; });
+    // The refusals, made on the stops as the reshaping sees them, leave the table as it was.
+    const bool anyAbove =
+        std::any_of(table.begin(), table.end(), [&](const LutEntry& e) { return evaluated(e.value) > dataMin; });
     if (!anyAbove) return FitOutcome::DataAboveLut;
-    if (dataMax < v(table, 1)) return FitOutcome::DataBelowLut;
+    if (dataMax < evaluated(v(table, 1))) return FitOutcome::DataBelowLut;
+    asEvaluated(table);
     clipColorToData(table, dataMin, dataMax);
-  } else if (option == kWarpToData) {
-    warpToData(table, dataMin, dataMax);
+  } else {
+    asEvaluated(table);
+    if (option == kWarpToData) warpToData(table, dataMin, dataMax);
   }
   return FitOutcome::Reshaped;
 }
