@@ -55,25 +55,13 @@ const char* rampFormatName(RampFormat format) {
   return "";
 }
 
-namespace {
-
-// A LUT holds at most 32767 stops: the editor's rows and every counter stop there.
-RampReadResult withinStopLimit(RampReadResult result) {
-  for (const Ramp& ramp : result.ramps)
-    if (ramp.table.size() > static_cast<std::size_t>(kMaxCount16))
-      throw RampReadError("ramp \"" + ramp.name + "\" needs " + std::to_string(ramp.table.size()) +
-                          " stops, more than a LUT holds (32767)");
-  return result;
-}
-
-}  // namespace
-
 RampReadResult readRampText(RampFormat format, std::string_view bytes) {
+  // The foreign readers keep within the 32767 stops a LUT holds themselves (tableFromNodes).
   switch (format) {
-    case RampFormat::Cpt: return withinStopLimit(readCpt(bytes));
-    case RampFormat::Gdal: return withinStopLimit(readGdalColourText(bytes));
-    case RampFormat::Qgis: return withinStopLimit(readQgisStyle(bytes));
-    case RampFormat::Paraview: return withinStopLimit(readParaviewJson(bytes));
+    case RampFormat::Cpt: return readCpt(bytes);
+    case RampFormat::Gdal: return readGdalColourText(bytes);
+    case RampFormat::Qgis: return readQgisStyle(bytes);
+    case RampFormat::Paraview: return readParaviewJson(bytes);
     case RampFormat::Lut: break;
   }
   Ramp ramp;
