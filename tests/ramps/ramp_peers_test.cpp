@@ -20,6 +20,11 @@
 #include "ramps/ramp_files.h"
 #include "util/services.h"
 
+#ifdef _MSC_VER
+#define popen _popen
+#define pclose _pclose
+#endif
+
 namespace tintora {
 
 namespace {
