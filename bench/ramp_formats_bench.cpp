@@ -49,7 +49,8 @@ BENCHMARK(BM_ReadCpt)->Arg(32767)->Unit(benchmark::kMillisecond);
 void BM_ReadQgisElementOfManyAttributes(benchmark::State& state) {
   std::string text = "<qgis_style><colorramps><colorramp type=\"gradient\" name=\"x\"";
   for (int k = 0; k < 200000; ++k) text += " a" + std::to_string(k) + "=\"1\"";
-  text += "><prop k=\"color1\" v=\"0,0,0,255\"/><prop k=\"color2\" v=\"1,1,1,255\"/></colorramp></colorramps></qgis_style>";
+  text +=
+      "><prop k=\"color1\" v=\"0,0,0,255\"/><prop k=\"color2\" v=\"1,1,1,255\"/></colorramp></colorramps></qgis_style>";
   for (auto _ : state) {
     const RampReadResult read = readQgisStyle(text);
     if (read.ramps.size() != 1) state.SkipWithError("the ramp was not read");

@@ -100,7 +100,8 @@ std::string gdalColourText(const Ramp& ramp, const RampWriteOptions& options) {
       text += rampNumber((node.value - on.min) / (on.max - on.min) * 100.0) + "% " + channels(node.color) + "\n";
   } else {
     // gdaldem blends two entries at one value: a hard edge needs a hair between them.
-    for (const WrittenNode& node : writtenNodes(linear, true)) text += node.position + " " + channels(node.color) + "\n";
+    for (const WrittenNode& node : writtenNodes(linear, true))
+      text += node.position + " " + channels(node.color) + "\n";
   }
   text += "nv " + channels(ramp.noDataColor) + "\n";
   return text;

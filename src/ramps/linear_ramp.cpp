@@ -130,7 +130,8 @@ std::vector<RampNode> linearNodes(const LutTable& table, std::vector<std::string
     const auto method = static_cast<uint8_t>(stops[i].method);
     const ExactColour from = exactOf(stops[i].color), to = exactOf(stops[i + 1].color);
     auto exactAt = [&](double t) { return mix(from, to, ShapeFraction(method, static_cast<float>(t))); };
-    return sampleFractions(exactAt, [&](int k, int n) { return shapedSpacing(method, k, n); }, maxSteps);
+    return sampleFractions(
+        exactAt, [&](int k, int n) { return shapedSpacing(method, k, n); }, maxSteps);
   };
   // Each shaped interval's sub-stops as the tolerance asks for them.
   std::vector<std::vector<double>> fractions(stops.size());
@@ -253,7 +254,8 @@ std::string shortestDecimalIn(double low, bool lowIn, double high, bool highIn, 
     for (int k = 0; k <= kProbes; ++k) {
       const double probe = low + (high - low) * k / kProbes;
       char buffer[48];
-      const auto written = std::to_chars(buffer, buffer + sizeof buffer, probe, std::chars_format::scientific, digits - 1);
+      const auto written =
+          std::to_chars(buffer, buffer + sizeof buffer, probe, std::chars_format::scientific, digits - 1);
       double x = 0;
       std::from_chars(buffer, written.ptr, x);
       if (!inside(x) || std::abs(x - preferred) >= bestDistance) continue;
@@ -280,7 +282,8 @@ FloatGap gapAround(float f) {
   char buffer[32];
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::scientific);
   const std::string_view mantissa(buffer, std::find(buffer, written.ptr, 'e') - buffer);
-  const auto digits = static_cast<int>(std::count_if(mantissa.begin(), mantissa.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  const auto digits =
+      static_cast<int>(std::count_if(mantissa.begin(), mantissa.end(), [](char c) { return c >= '0' && c <= '9'; }));
   return {value, std::isfinite(below) ? below + (value - below) / 2 : value,
           std::isfinite(above) ? value + (above - value) / 2 : value, std::max(digits, 1)};
 }

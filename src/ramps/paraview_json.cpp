@@ -108,8 +108,7 @@ std::string paraviewJsonText(const Ramp& ramp) {
       "[\n  {\n    \"ColorSpace\": \"RGB\",\n    \"Name\": " + jsonString(ramp.name.empty() ? "Tintora" : ramp.name) +
       ",\n    \"NanColor\": [" + fractions(ramp.noDataColor) + "],\n    \"RGBPoints\": [\n";
   for (std::size_t k = 0; k < nodes.size(); ++k)
-    text += "      " + nodes[k].position + ", " + fractions(nodes[k].color) +
-            (k + 1 < nodes.size() ? ",\n" : "\n");
+    text += "      " + nodes[k].position + ", " + fractions(nodes[k].color) + (k + 1 < nodes.size() ? ",\n" : "\n");
   text += "    ]\n  }\n]\n";
   return text;
 }

@@ -101,12 +101,12 @@ constexpr NamedColour kGmtNames[] = {
 #include "ramps/gmt_colour_names.inc"
 };
 
-// gdaldem's table (apps/gdaldem_lib.cpp), checked name by name against gdaldem itself.
+// gdaldem's own names, as gdaldem colours them (the ramp peer suite checks each against it).
 constexpr NamedColour kGdalNames[] = {
-    {"white", 255, 255, 255}, {"black", 0, 0, 0},       {"red", 255, 0, 0},       {"green", 0, 255, 0},
-    {"blue", 0, 0, 255},      {"yellow", 255, 255, 0},  {"magenta", 255, 0, 255}, {"cyan", 0, 255, 255},
-    {"aqua", 0, 191, 191},    {"grey", 191, 191, 191},  {"gray", 191, 191, 191},  {"orange", 255, 127, 0},
-    {"brown", 191, 127, 63},  {"purple", 127, 0, 255},  {"violet", 127, 0, 255},  {"indigo", 0, 127, 255},
+    {"white", 255, 255, 255}, {"black", 0, 0, 0},      {"red", 255, 0, 0},       {"green", 0, 255, 0},
+    {"blue", 0, 0, 255},      {"yellow", 255, 255, 0}, {"magenta", 255, 0, 255}, {"cyan", 0, 255, 255},
+    {"aqua", 0, 191, 191},    {"grey", 191, 191, 191}, {"gray", 191, 191, 191},  {"orange", 255, 127, 0},
+    {"brown", 191, 127, 63},  {"purple", 127, 0, 255}, {"violet", 127, 0, 255},  {"indigo", 0, 127, 255},
 };
 
 template <std::size_t N>

@@ -188,8 +188,7 @@ void syncFolder(const std::string& path) {
 // EFBIG and takes the disk-full road. A handler someone installed on purpose is left alone.
 void ignoreFileSizeSignal() {
   struct sigaction current {};
-  if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
-      current.sa_handler == SIG_DFL)
+  if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL)
     std::signal(SIGXFSZ, SIG_IGN);
 }
 

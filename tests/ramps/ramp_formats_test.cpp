@@ -197,16 +197,30 @@ TEST(RampFormats, PositionsHoldEveryThirtyTwoBitDatumOnTintorasSide) {
   };
   const int32_t kSlate = composeColor(12, 34, 56), kSand = composeColor(200, 150, 100);
   const Case cases[] = {
-      {"a class break", {stop(0, kNone, kRed), stop(44.44, kNone, kGreen), stop(100, kLin, kGreen)}, RampFormat::Cpt,
-       false, "0\t255/0/0\t44.439998\t255/0/0\n44.439998\t0/255/0\t100\t0/255/0\n"},
+      {"a class break",
+       {stop(0, kNone, kRed), stop(44.44, kNone, kGreen), stop(100, kLin, kGreen)},
+       RampFormat::Cpt,
+       false,
+       "0\t255/0/0\t44.439998\t255/0/0\n44.439998\t0/255/0\t100\t0/255/0\n"},
       {"a class break, old form",
-       {stop(0, kNone, kRed), stop(1000012.2, kNone, kGreen), stop(2000000, kLin, kGreen)}, RampFormat::Cpt, true,
+       {stop(0, kNone, kRed), stop(1000012.2, kNone, kGreen), stop(2000000, kLin, kGreen)},
+       RampFormat::Cpt,
+       true,
        "0 255 0 0 1000012.17 255 0 0\n1000012.17 255 0 0 1000012.18 0 255 0\n1000012.18 0 255 0 2e+06 0 255 0\n"},
-      {"a class break, GDAL", {stop(0, kNone, kRed), stop(1000012.2, kNone, kGreen), stop(2000000, kLin, kGreen)},
-       RampFormat::Gdal, false, "0 255 0 0\n1000012.17 255 0 0\n1000012.18 0 255 0\n2e+06 0 255 0\n"},
-      {"the top", {stop(0, kLin, kBlack), stop(0.6, kLin, kWhite)}, RampFormat::Cpt, false,
+      {"a class break, GDAL",
+       {stop(0, kNone, kRed), stop(1000012.2, kNone, kGreen), stop(2000000, kLin, kGreen)},
+       RampFormat::Gdal,
+       false,
+       "0 255 0 0\n1000012.17 255 0 0\n1000012.18 0 255 0\n2e+06 0 255 0\n"},
+      {"the top",
+       {stop(0, kLin, kBlack), stop(0.6, kLin, kWhite)},
+       RampFormat::Cpt,
+       false,
        "0\t0/0/0\t0.60000003\t255/255/255\n"},
-      {"a last None interval", {stop(2.5, kNone, kSlate), stop(7.5, kLin, kSand)}, RampFormat::Cpt, false,
+      {"a last None interval",
+       {stop(2.5, kNone, kSlate), stop(7.5, kLin, kSand)},
+       RampFormat::Cpt,
+       false,
        "2.5\t12/34/56\t7.4999999\t12/34/56\n7.4999999\t12/34/56\t7.5\t200/150/100\n"},
   };
   for (const Case& c : cases) {
@@ -229,8 +243,8 @@ TEST(RampFormats, PositionsHoldEveryThirtyTwoBitDatumOnTintorasSide) {
     // The stops come back as the floats they were, so a .lut shows them as typed (44.44, not 44.439998).
     for (const LutEntry& entry : ramp.table) {
       const double stored = static_cast<float>(entry.value);
-      EXPECT_TRUE(std::any_of(back.table.begin(), back.table.end(),
-                              [&](const LutEntry& e) { return e.value == stored; }))
+      EXPECT_TRUE(
+          std::any_of(back.table.begin(), back.table.end(), [&](const LutEntry& e) { return e.value == stored; }))
           << "no stop at " << entry.value;
     }
   }
@@ -367,19 +381,26 @@ TEST(RampFormats, EachFormatReadsItsOwnProgramsColourNames) {
     int red, green, blue;  // -1: refused
   };
   const Case cases[] = {
-      {RampFormat::Cpt, "lightsteelblue", 176, 196, 222}, {RampFormat::Cpt, "gray80", 204, 204, 204},
-      {RampFormat::Cpt, "Grey100", 255, 255, 255},        {RampFormat::Cpt, "darkorange1", 255, 127, 0},
-      {RampFormat::Cpt, "mediumseagreen", 60, 179, 113},  {RampFormat::Cpt, "orange", 255, 165, 0},
-      {RampFormat::Cpt, "gray101", -1, 0, 0},             {RampFormat::Gdal, "orange", 255, 127, 0},
-      {RampFormat::Gdal, "brown", 191, 127, 63},          {RampFormat::Gdal, "Purple", 127, 0, 255},
-      {RampFormat::Gdal, "violet", 127, 0, 255},          {RampFormat::Gdal, "indigo", 0, 127, 255},
-      {RampFormat::Gdal, "aqua", 0, 191, 191},            {RampFormat::Gdal, "grey", 191, 191, 191},
+      {RampFormat::Cpt, "lightsteelblue", 176, 196, 222},
+      {RampFormat::Cpt, "gray80", 204, 204, 204},
+      {RampFormat::Cpt, "Grey100", 255, 255, 255},
+      {RampFormat::Cpt, "darkorange1", 255, 127, 0},
+      {RampFormat::Cpt, "mediumseagreen", 60, 179, 113},
+      {RampFormat::Cpt, "orange", 255, 165, 0},
+      {RampFormat::Cpt, "gray101", -1, 0, 0},
+      {RampFormat::Gdal, "orange", 255, 127, 0},
+      {RampFormat::Gdal, "brown", 191, 127, 63},
+      {RampFormat::Gdal, "Purple", 127, 0, 255},
+      {RampFormat::Gdal, "violet", 127, 0, 255},
+      {RampFormat::Gdal, "indigo", 0, 127, 255},
+      {RampFormat::Gdal, "aqua", 0, 191, 191},
+      {RampFormat::Gdal, "grey", 191, 191, 191},
       {RampFormat::Gdal, "lightsteelblue", -1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(rampFormatName(c.format)) + " " + c.name);
     const std::string text = c.format == RampFormat::Cpt ? std::string("0 ") + c.name + " 1 " + c.name + "\n"
-                                                          : std::string("0 ") + c.name + "\n1 " + c.name + "\n";
+                                                         : std::string("0 ") + c.name + "\n1 " + c.name + "\n";
     if (c.red < 0) {
       EXPECT_THROW(readRampText(c.format, text), RampReadError);
       continue;

@@ -117,9 +117,8 @@ std::vector<int32_t> gdaldemColours(const Workspace& work, const std::vector<dou
   writeText(work.file("in.asc"), grid.str());
   fs::remove(work.file("in.asc.aux.xml"));
   // AAIGRID_DATATYPE: the cells are the 32-bit floats the values round to, as in a Float32 raster.
-  const std::string relief = "gdaldem color-relief -q --config AAIGRID_DATATYPE Float32 " + work.file("in.asc") +
-                             " " + colours + " " +
-                             work.file("out.tif") + " >/dev/null 2>&1";
+  const std::string relief = "gdaldem color-relief -q --config AAIGRID_DATATYPE Float32 " + work.file("in.asc") + " " +
+                             colours + " " + work.file("out.tif") + " >/dev/null 2>&1";
   if (std::system(relief.c_str()) != 0) return {};
   std::vector<std::vector<int>> bands;
   for (int band = 1; band <= 3; ++band) {
@@ -155,8 +154,8 @@ std::vector<int32_t> imageColours(const Workspace& work, const std::string& imag
   for (int band = 1; band <= 3; ++band) {
     const std::string asc = work.file("image" + std::to_string(band) + ".asc");
     fs::remove(asc);
-    const std::string translate = "gdal_translate -q -of AAIGrid -b " + std::to_string(band) + " " + image + " " +
-                                  asc + " >/dev/null 2>&1";
+    const std::string translate =
+        "gdal_translate -q -of AAIGrid -b " + std::to_string(band) + " " + image + " " + asc + " >/dev/null 2>&1";
     if (std::system(translate.c_str()) != 0) break;
     bands.push_back(gridCells(asc));
   }
@@ -210,7 +209,8 @@ std::vector<GmtSlice> gmtSlices(const std::string& text) {
 
 // Against the 8-bit colour GMT paints for its computed channels.
 long exactDistance(int32_t ours, const std::array<double, 3>& theirs) {
-  return std::max({std::abs(ColorRed(ours) - std::lround(theirs[0])), std::abs(ColorGreen(ours) - std::lround(theirs[1])),
+  return std::max({std::abs(ColorRed(ours) - std::lround(theirs[0])),
+                   std::abs(ColorGreen(ours) - std::lround(theirs[1])),
                    std::abs(ColorBlue(ours) - std::lround(theirs[2]))});
 }
 
@@ -297,7 +297,8 @@ TEST(RampPeers, GmtPalettesReadToTheirOwnColours) {
 // the palette is cyclic).
 TEST(RampPeers, EveryGmtPaletteEvaluatesAsGmtDoes) {
   const std::string folder = "/usr/share/gmt/cpt/";
-  if (!fs::exists(folder + "SCM/batlow.cpt") || !hasProgram("gmt")) SKIP_OR_FAIL("GMT is not installed (gmt, gmt-common)");
+  if (!fs::exists(folder + "SCM/batlow.cpt") || !hasProgram("gmt"))
+    SKIP_OR_FAIL("GMT is not installed (gmt, gmt-common)");
   const Workspace work;
   std::vector<std::string> paths;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -385,8 +386,8 @@ TEST(RampPeers, GmtReadsEveryColourNameAsTintoraDoes) {
 TEST(RampPeers, GdaldemReadsEveryColourNameAsTintoraDoes) {
   if (!hasProgram("gdaldem") || !hasProgram("gdal_translate")) SKIP_OR_FAIL("gdaldem is not installed (gdal-bin)");
   const Workspace work;
-  const char* names[] = {"white", "black",  "red",   "green", "blue",   "yellow", "magenta", "cyan",
-                         "aqua",  "grey",   "gray",  "orange", "brown", "purple", "violet",  "indigo"};
+  const char* names[] = {"white", "black", "red",  "green",  "blue",  "yellow", "magenta", "cyan",
+                         "aqua",  "grey",  "gray", "orange", "brown", "purple", "violet",  "indigo"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const std::string text = std::string("0 ") + name + "\n1 " + name + "\n";
@@ -424,8 +425,8 @@ TEST(RampPeers, ClassBreaksHoldOnThirtyTwoBitRasters) {
   const Workspace work;
   std::vector<std::pair<std::string, Ramp>> ramps;
   const std::string presets = std::string(TINTORA_TEST_DATA) + "/../../data/myLuts/presets/";
-  for (const char* name : {"YlOrRd", "YlGnBu", "Blues", "Greens", "Greys", "RdBu", "BrBG", "PuOr", "RdYlBu", "Set2",
-                           "Dark2", "Paired"})
+  for (const char* name :
+       {"YlOrRd", "YlGnBu", "Blues", "Greens", "Greys", "RdBu", "BrBG", "PuOr", "RdYlBu", "Set2", "Dark2", "Paired"})
     ramps.push_back({name, readRampFile(presets + name + ".lut", std::nullopt).ramps.at(0)});
   Ramp wide;
   wide.noDataColor = 0x123456;
