@@ -65,8 +65,10 @@ void ColorBarRow::LUT_Update() {
   if (!table.empty()) {
     minText_ = valueText(table.front().value);
     maxText_ = valueText(table.back().value);
-    barMin_ = textToNumber(minText_, decimalSeparator());
-    barMax_ = textToNumber(maxText_, decimalSeparator());
+    // The bar spans the table's own ends: read back from their texts (a float's 7 digits do not
+    // always return the float), a bar warped onto the data could end a hair inside them.
+    barMin_ = table.front().value;
+    barMax_ = table.back().value;
   }
   part_.drawBar(barMin_, barMax_, kBarLeft, kBarWidth);
   notify();

@@ -79,7 +79,7 @@ class ColorBarRow {
 
   // What the view shows.
   const std::vector<BarSlice>& barSlices() const { return part_.slices(); }
-  double barMin() const { return barMin_; }  // the bar's range, read back from the min and max texts
+  double barMin() const { return barMin_; }  // the bar's range: the fitted table's first and last values
   double barMax() const { return barMax_; }
   const RangeMarker& marker() const { return part_.marker(); }
   bool pathColorsSwapped() const { return pathSwapped_; }

@@ -6,16 +6,63 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "controls/color_picker_widget.h"
 #include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
+#include "util/numbers.h"
 #include "util/runtime_error.h"
+#include "util/services.h"
 
 namespace tintora {
 
 namespace {
 constexpr int kRowTwips = 300;
+
+// The width a line edit shows text in: its contents less the frame and the edit's own two-pixel
+// margins on each side.
+int textRoom(const QLineEdit* box) {
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  option.rect = box->rect();
+  option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+  const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+  const QMargins margins = box->textMargins();
+  return contents.width() - margins.left() - margins.right() - 4;
+}
+
+// A number's text with its exponent written short: 1.397715E9 for 1.397715E+09.
+QString shortExponent(QString text) {
+  const qsizetype e = text.indexOf('E');
+  if (e < 0 || e + 1 >= text.size()) return text;
+  qsizetype digits = e + 1;
+  const bool negative = text[digits] == '-';
+  if (text[digits] == '+' || negative) ++digits;
+  while (digits + 1 < text.size() && text[digits] == '0') ++digits;
+  return text.left(e + 1) + (negative ? "-" : "") + text.mid(digits);
+}
+
+// What a value box not being typed in shows: the row's text where it fits; else the value with its
+// exponent written short and as many significant digits as then fit (1.3977E9 for 1.397715E+09,
+// not the tail 97715E+09 of the whole text). The row keeps its own text, and the box shows it whole
+// again as soon as it is typed in.
+QString fittedText(const QLineEdit* box, const std::string& text) {
+  const QString whole = qText(text);
+  const int room = textRoom(box);
+  const QFontMetrics metrics = box->fontMetrics();
+  if (metrics.horizontalAdvance(whole) <= room) return whole;
+  const char separator = decimalSeparator();
+  if (!isNumericText(text, separator)) return whole;
+  const double value = textToNumber(text, separator);
+  QString shorter = whole;
+  for (int digits = 7; digits >= 1; --digits) {
+    shorter = shortExponent(qText(numberToText(value, separator, digits)));
+    if (metrics.horizontalAdvance(shorter) <= room) break;
+  }
+  return shorter;
+}
 }  // namespace
 
 ColorTableRowWidget::ColorTableRowWidget(QWidget* parent) : QWidget(parent) {
@@ -80,7 +127,7 @@ void ColorTableRowWidget::refresh() {
   if (!row_) return;
   const QSignalBlocker blockText(txtValue_);
   const QSignalBlocker blockList(cmbMethod_);
-  const QString text = qText(row_->valueText());
+  const QString text = txtValue_->hasFocus() ? qText(row_->valueText()) : fittedText(txtValue_, row_->valueText());
   if (txtValue_->text() != text) txtValue_->setText(text);
   txtValue_->setEnabled(row_->valueBoxEnabled());
   if (row_->GetMode() < cmbMethod_->count()) {
@@ -101,6 +148,12 @@ bool ColorTableRowWidget::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cmbMethod_ && event->type() == QEvent::Wheel && !cmbMethod_->hasFocus()) {
     if (parentWidget()) QCoreApplication::sendEvent(parentWidget(), event);
     return true;
+  }
+  // Typing starts from the row's whole text, not the shorter form shown while the box is idle.
+  if (watched == txtValue_ && event->type() == QEvent::FocusIn && row_) {
+    const QSignalBlocker block(txtValue_);
+    const QString whole = qText(row_->valueText());
+    if (txtValue_->text() != whole) txtValue_->setText(whole);
   }
   // Leaving the window or opening the box's own menu is no loss of the focus within the editor.
   if (watched == txtValue_ && event->type() == QEvent::FocusOut && row_ &&

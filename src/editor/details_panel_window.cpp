@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPolygonF>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -172,7 +173,7 @@ class LightnessProfile : public QWidget {
 DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidget(owner, Qt::Tool), model_(model) {
   setObjectName("Details");
   setWindowTitle("Details");
-  resize(360, 560);
+  resize(420, 560);
   auto* layout = new QVBoxLayout(this);
   preview_ = new QComboBox(this);
   preview_->setObjectName("Preview");
@@ -187,9 +188,29 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
   tableView_->setObjectName("Intervals");
   tableView_->setModel(table_);
   tableView_->verticalHeader()->setDefaultSectionSize(20);
-  tableView_->horizontalHeader()->setStretchLastSection(true);
-  const int widths[] = {100, 44, 48, 52};
-  for (int c = 0; c < 4; ++c) tableView_->setColumnWidth(c, widths[c]);
+  // The short columns take the width of their widest text (the caption, a method's name, seven
+  // digits of objects, "100.0 %"); the range, whose texts vary most, takes what is left, and the
+  // panel is made wide enough in the face it is shown in that a range of two four-decimal values
+  // fits beside them, so the share stays in view at the panel's default width.
+  QHeaderView* header = tableView_->horizontalHeader();
+  const char* const widest[] = {"0.0000 to 0.0000", "", "Log+", "0000000", "100.0 %"};
+  int columns = 0;
+  for (int c = 0; c < 5; ++c) {
+    const QString caption = table_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int text = std::max(header->fontMetrics().horizontalAdvance(caption),
+                              tableView_->fontMetrics().horizontalAdvance(QString(widest[c])));
+    columns += text + 12;
+    if (c == 0) continue;
+    header->setSectionResizeMode(c, QHeaderView::Fixed);
+    header->resizeSection(c, text + 12);
+  }
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  // Beside the columns: the row numbers (five digits), the vertical scroll bar, the frames, the margins.
+  const QMargins margins = layout->contentsMargins();
+  const int beside = tableView_->fontMetrics().horizontalAdvance("00000") + 8 +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView_->frameWidth() + margins.left() +
+                     margins.right();
+  resize(std::max(width(), columns + beside), height());
   layout->addWidget(tableView_, 1);
   previews_ = new RampPreviews(model_, this);
   layout->addWidget(previews_);

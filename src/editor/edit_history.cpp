@@ -4,19 +4,20 @@
 
 namespace tintora {
 
-void EditHistory::reset(std::vector<StopRecord> stops, int32_t noDataColor) {
+void EditHistory::reset(std::vector<StopRecord> stops, int32_t noDataColor, bool individualMark) {
   current_ = std::move(stops);
   noData_ = noDataColor;
+  individual_ = individualMark;
   undo_.clear();
   redo_.clear();
   records_ = 0;
 }
 
-bool EditHistory::commit(const std::vector<StopRecord>& stops, int32_t noDataColor) {
+bool EditHistory::commit(const std::vector<StopRecord>& stops, int32_t noDataColor, bool individualMark) {
   const std::size_t oldSize = current_.size(), newSize = stops.size();
   std::size_t prefix = 0;
   while (prefix < oldSize && prefix < newSize && current_[prefix] == stops[prefix]) ++prefix;
-  if (prefix == oldSize && prefix == newSize && noDataColor == noData_) return false;
+  if (prefix == oldSize && prefix == newSize && noDataColor == noData_ && individualMark == individual_) return false;
   std::size_t suffix = 0;
   while (suffix < oldSize - prefix && suffix < newSize - prefix &&
          current_[oldSize - 1 - suffix] == stops[newSize - 1 - suffix])
@@ -29,6 +30,8 @@ bool EditHistory::commit(const std::vector<StopRecord>& stops, int32_t noDataCol
                     stops.end() - static_cast<std::ptrdiff_t>(suffix));
   step.noDataBefore = noData_;
   step.noDataAfter = noDataColor;
+  step.individualBefore = individual_;
+  step.individualAfter = individualMark;
   for (const Step& dropped : redo_) records_ -= dropped.before.size() + dropped.after.size();
   redo_.clear();
   records_ += step.before.size() + step.after.size();
@@ -49,6 +52,7 @@ void EditHistory::apply(const Step& step, bool forward) {
     current_.insert(current_.begin() + static_cast<std::ptrdiff_t>(step.at), to.begin(), to.end());
   }
   noData_ = forward ? step.noDataAfter : step.noDataBefore;
+  individual_ = forward ? step.individualAfter : step.individualBefore;
 }
 
 bool EditHistory::undo() {

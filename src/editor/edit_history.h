@@ -18,17 +18,17 @@ struct StopRecord {
 
 // The editor's undo and redo. It keeps the state after the last step and, per step, only the run of
 // stops that changed (the rows between the unchanged start and the unchanged end) with the no-data
-// colour, so a move or a recolour of one stop among 32767 costs a few records. Memory is bounded:
-// the oldest steps go first once kMaxSteps steps or kMaxRecords stops are kept.
+// colour and the mark of the "Individual values" box, so a move or a recolour of one stop among 32767 costs a few
+// records. Memory is bounded: the oldest steps go first once kMaxSteps steps or kMaxRecords stops are kept.
 class EditHistory {
  public:
   static constexpr std::size_t kMaxSteps = 1000;
   static constexpr std::size_t kMaxRecords = 32 * 32767;
 
   // Starts afresh from this state, forgetting every step.
-  void reset(std::vector<StopRecord> stops, int32_t noDataColor);
+  void reset(std::vector<StopRecord> stops, int32_t noDataColor, bool individualMark = false);
   // One step from the last state to this one; nothing when they are equal. Redo steps are dropped.
-  bool commit(const std::vector<StopRecord>& stops, int32_t noDataColor);
+  bool commit(const std::vector<StopRecord>& stops, int32_t noDataColor, bool individualMark = false);
 
   bool canUndo() const { return !undo_.empty(); }
   bool canRedo() const { return !redo_.empty(); }
@@ -38,6 +38,7 @@ class EditHistory {
 
   const std::vector<StopRecord>& current() const { return current_; }
   int32_t currentNoDataColor() const { return noData_; }
+  bool currentIndividualMark() const { return individual_; }
   // The stops kept in steps, for the memory bound.
   std::size_t records() const { return records_; }
   std::size_t steps() const { return undo_.size() + redo_.size(); }
@@ -47,6 +48,7 @@ class EditHistory {
     std::size_t at = 0;  // the first changed stop
     std::vector<StopRecord> before, after;
     int32_t noDataBefore = 0, noDataAfter = 0;
+    bool individualBefore = false, individualAfter = false;
   };
   // Replaces `from` at step.at by `to` in the current state.
   void apply(const Step& step, bool forward);
@@ -54,6 +56,7 @@ class EditHistory {
 
   std::vector<StopRecord> current_;
   int32_t noData_ = 0;
+  bool individual_ = false;
   std::deque<Step> undo_, redo_;
   std::size_t records_ = 0;
 };

@@ -68,19 +68,21 @@ void LutEditor::record() {
   if (restartHistory_) {
     restartHistory_ = false;
     dragMoved_ = false;
-    history_.reset(stops_.records(), NoDataColor.color());
+    history_.reset(stops_.records(), NoDataColor.color(), individualMark_);
     return;
   }
-  // Only what can change a stop or the no-data colour is compared; a drag waits for its drop.
-  if (!(pending_ & (kBar | kTabs | kNoData)) || dragIndex_ != -1) return;
-  history_.commit(stops_.records(), NoDataColor.color());
+  // Only what can change a stop, the no-data colour or the box's mark is compared; a drag waits for
+  // its drop.
+  const bool markChanged = individualMark_ != history_.currentIndividualMark();
+  if ((!(pending_ & (kBar | kTabs | kNoData)) && !markChanged) || dragIndex_ != -1) return;
+  history_.commit(stops_.records(), NoDataColor.color(), individualMark_);
 }
 
 void LutEditor::dropDrag() {
   dragIndex_ = -1;
   if (!dragMoved_) return;
   dragMoved_ = false;
-  history_.commit(stops_.records(), NoDataColor.color());
+  history_.commit(stops_.records(), NoDataColor.color(), individualMark_);
 }
 
 bool LutEditor::undo() {
@@ -98,6 +100,7 @@ bool LutEditor::redo() {
 bool LutEditor::showHistoryState() {
   stops_.restore(history_.current());
   NoDataColor.setColor(history_.currentNoDataColor());
+  individualMark_ = history_.currentIndividualMark();
   rowsAddedOrRemoved();
   PlaceColorTabs();
   DrawColorBar();
@@ -330,6 +333,9 @@ void LutEditor::Indiv_Click() {
   // As a left release at every inner data value in turn; the tabs and the bar, which each release
   // would redraw, are drawn once at the end, from the same rows, also when the rows run out.
   dropDrag();
+  // The click sets or clears the box's mark, which only shows; undo takes it back with the stops.
+  individualMark_ = !individualMark_;
+  touch(kRows);
   const std::vector<float>& values = range_.dataValues();
   int added = 0;
   auto redraw = [&] {
@@ -349,6 +355,9 @@ void LutEditor::Indiv_Click() {
 
 void LutEditor::Command1_Click() {
   Batch batch(*this);
+  // The stops are no longer one per value: the box says so.
+  individualMark_ = false;
+  touch(kRows);
   RestoreFromOwner();
 }
 

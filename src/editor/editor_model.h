@@ -119,7 +119,9 @@ class LutEditor {
   static constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyInsert = 45, kKeyDelete = 46;
   void GraphColorTab_KeyDown(int index, int keyCode, int shift);
 
-  // The check box and the buttons along the bottom.
+  // The check box and the buttons along the bottom. A click on the box flips its mark, "Reset" clears
+  // it; the mark only shows (kRows reports it) and undo and redo take it back with the stops.
+  bool individualMark() const { return individualMark_; }
   void Indiv_Click();
   void Command1_Click();  // "Reset"
   void Cancel_Click();
@@ -183,6 +185,7 @@ class LutEditor {
   EditHistory history_;
   bool restartHistory_ = false;
   Vision preview_ = Vision::Normal;
+  bool individualMark_ = false;
   bool dragMoved_ = false;  // a grabbed stop moved since the grab: the drop makes it a step
   int batchDepth_ = 0;
   unsigned pending_ = 0;

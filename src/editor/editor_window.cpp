@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "controls/color_picker_widget.h"
+#include "editor/classes_window.h"
 #include "editor/color_bar_view.h"
 #include "editor/details_panel_window.h"
 #include "editor/graph_view.h"
@@ -130,11 +132,7 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   }
   connect(browse, &QPushButton::clicked, this, guarded([this] { model_.OpenBrowser_Click(); }));
   connect(save, &QPushButton::clicked, this, guarded([this] { model_.cmdSave_Click(); }));
-  connect(reset, &QPushButton::clicked, this, guarded([this] {
-            // The stops are no longer one per value: the box says so.
-            indiv_->setChecked(false);
-            model_.Command1_Click();
-          }));
+  connect(reset, &QPushButton::clicked, this, guarded([this] { model_.Command1_Click(); }));
   connect(cancel, &QPushButton::clicked, this, guarded([this] { model_.Cancel_Click(); }));
   connect(ok, &QPushButton::clicked, this, guarded([this] { model_.OK_Click(); }));
   connect(indiv_, &QCheckBox::clicked, this, guarded([this] { model_.Indiv_Click(); }));
@@ -151,6 +149,26 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   connect(detailsToggle_, &QToolButton::clicked, this, [this] { toggleDetails(); });
   auto* detailsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
   connect(detailsKey, &QShortcut::activated, this, [this] { toggleDetails(); });
+
+  // Classes: a button in the free space above the graph beside the details toggle, Ctrl+K and the
+  // graph's menu; and the graph's histogram, a choice kept for the run.
+  classes_ = new ClassesWindow(model_, graph_, this);
+  auto* classesButton =
+      makeButton(this, "cmdClasses", QString::fromUtf8("Classes\xe2\x80\xa6"), twipsRect(6540, 315, 1140, 300));
+  classesButton->setToolTip("Classes: equal interval, quantiles, natural breaks and more, with their colours (Ctrl+K)");
+  connect(classesButton, &QPushButton::clicked, this, [this] { openClasses(); });
+  auto* classesAction = new QAction(QString::fromUtf8("Classes\xe2\x80\xa6"), this);
+  classesAction->setObjectName("ClassesAction");
+  classesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  connect(classesAction, &QAction::triggered, this, [this] { openClasses(); });
+  addAction(classesAction);
+  graph_->addAction(classesAction);
+  auto* histogram = new QAction("Histogram", this);
+  histogram->setObjectName("HistogramAction");
+  histogram->setCheckable(true);
+  histogram->setToolTip("Objects in bins (Freedman-Diaconis) behind the tabs, with the stops as class bounds");
+  connect(histogram, &QAction::toggled, graph_, &GraphView::setHistogram);
+  graph_->addAction(histogram);
 
   model_.viewChanged = [this](unsigned what) { modelChanged(what); };
   openWindows().push_back(this);
@@ -191,13 +209,19 @@ void EditorWindow::toggleDetails() {
   detailsToggle_->setText(QString::fromUtf8(details_->isVisible() ? "\xc2\xab" : "\xc2\xbb"));
 }
 
+void EditorWindow::openClasses() {
+  runGuarded([this] { classes_->open(); });
+}
+
 void EditorWindow::modelChanged(unsigned what) {
   details_->modelChanged(what);
+  classes_->modelChanged(what);
   rows_->modelChanged(what);
   graph_->modelChanged(what);
   colorBar_->modelChanged(what);
   if (what & LutEditor::kReadouts) xtxt_->setText(qText(model_.xText()));
   if (what & LutEditor::kNoData) noData_->update();
+  if (what & LutEditor::kRows) indiv_->setChecked(model_.individualMark());
   if (what & LutEditor::kPreview) noData_->setPreview(model_.preview());
   if (what & (LutEditor::kCaption | LutEditor::kPreview)) {
     QString title = qText(model_.caption());

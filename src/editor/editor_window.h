@@ -11,6 +11,7 @@ class QToolButton;
 
 namespace tintora {
 
+class ClassesWindow;
 class ColorBarView;
 class ColorPickerWidget;
 class GraphView;
@@ -37,6 +38,10 @@ class EditorWindow : public QDialog {
   DetailsPanelWindow* details() const { return details_; }
   // Opens the details beside the window, or closes them.
   void toggleDetails();
+  // "Classes…": the Classes window beside the editor (Ctrl+K, the button above the graph, the
+  // graph's menu).
+  ClassesWindow* classes() const { return classes_; }
+  void openClasses();
 
   // The pictures of the two picture buttons, drawn in code at any size.
   static QPixmap browserPicture(int size);
@@ -58,6 +63,7 @@ class EditorWindow : public QDialog {
   QCheckBox* indiv_;
   QToolButton* detailsToggle_;
   DetailsPanelWindow* details_;
+  ClassesWindow* classes_;
 };
 
 }  // namespace tintora

@@ -1,12 +1,17 @@
 #include "editor/graph_view.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <cmath>
 
+#include "classes/value_histogram.h"
+#include "editor/classes_proposal.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
@@ -33,6 +38,9 @@ int shiftOf(Qt::KeyboardModifiers modifiers) {
          (modifiers & Qt::ControlModifier ? LutEditor::kCtrl : 0) | (modifiers & Qt::AltModifier ? LutEditor::kAlt : 0);
 }
 const QColor kGraphBackground(0xE0, 0xE0, 0xE0);
+const QColor kHistogramBar(0xB8, 0xB8, 0xB8);
+const QColor kClassBound(0x50, 0x50, 0x50);
+const QColor kProposedBound(0x00, 0x5A, 0xC8);
 }  // namespace
 
 GraphView::GraphView(LutEditor& model, QWidget* parent) : QFrame(parent), model_(model) {
@@ -64,6 +72,18 @@ int GraphView::tabAt(const QPointF& p) const {
   return layout().tabAt(model_.stops().tabs(), c.x(), c.y());
 }
 
+void GraphView::setHistogram(bool on) {
+  if (on == histogram_) return;
+  histogram_ = on;
+  distributionStale_ = true;
+  update();
+}
+
+void GraphView::setProposedBounds(std::vector<float> bounds) {
+  proposedBounds_ = std::move(bounds);
+  update();
+}
+
 void GraphView::modelChanged(unsigned what) {
   if (what & LutEditor::kGraph) distributionStale_ = true;
   if (what & (LutEditor::kGraph | LutEditor::kTabs | LutEditor::kPreview)) update();
@@ -82,6 +102,12 @@ void GraphView::renderDistribution() {
   distribution_.setDevicePixelRatio(ratio);
   distribution_.fill(kGraphBackground);
   QPainter p(&distribution_);
+  if (histogram_) {
+    drawHistogram(p);
+    distributionStale_ = false;
+    distributionRatio_ = ratio;
+    return;
+  }
   const GraphLayout l = layout();
   const auto& points = model_.range().distribution();
   auto at = [&](const DataRange::Point& pt) { return QPointF(l.pixelX(pt.value), l.pixelY(pt.count)); };
@@ -90,6 +116,38 @@ void GraphView::renderDistribution() {
   for (const auto& pt : points) p.fillRect(QRectF(at(pt) - QPointF(1, 1), QSizeF(2, 2)), Qt::black);
   distributionStale_ = false;
   distributionRatio_ = ratio;
+}
+
+// Bars of the binned objects, the tallest as high as the graph's largest count.
+void GraphView::drawHistogram(QPainter& p) {
+  const ValueHistogram bins = valueHistogram(classDataOf(model_.range()));
+  const double largest = bins.largestCount();
+  if (!(largest > 0)) return;
+  const GraphLayout l = layout();
+  const double scale = (model_.maxCount() > 0 ? model_.maxCount() : 1.0) / largest;
+  const double bottom = l.pixelY(0);
+  for (int i = 0; i < bins.bins(); ++i) {
+    const double left = l.pixelX(bins.lowerEdge(i)), right = l.pixelX(bins.lowerEdge(i + 1));
+    const double top = l.pixelY(bins.counts[static_cast<std::size_t>(i)] * scale);
+    const QRectF bar(QPointF(left, top), QPointF(right, bottom));
+    p.fillRect(bar, kHistogramBar);
+    p.setPen(QPen(kGraphBackground, 0));
+    p.drawLine(bar.topLeft(), bar.bottomLeft());
+  }
+}
+
+// Vertical lines at the values, one per pixel column at most, so 32767 stops cost a few hundred.
+void GraphView::drawBounds(QPainter& p, const std::vector<float>& values, const QPen& pen) const {
+  const GraphLayout l = layout();
+  const double height = contentsRect().height();
+  p.setPen(pen);
+  double last = -1e300;
+  for (float v : values) {
+    const double x = std::floor(l.pixelX(v)) + 0.5;
+    if (x == last) continue;
+    last = x;
+    p.drawLine(QPointF(x, 0), QPointF(x, height));
+  }
 }
 
 void GraphView::paintEvent(QPaintEvent* event) {
@@ -101,6 +159,13 @@ void GraphView::paintEvent(QPaintEvent* event) {
   p.translate(client.topLeft());
   const GraphLayout l = layout();
   const auto& tabs = model_.stops().tabs();
+  if (histogram_ && tabs.size() > 2) {
+    std::vector<float> inner;
+    inner.reserve(tabs.size() - 2);
+    for (std::size_t i = 1; i + 1 < tabs.size(); ++i) inner.push_back(tabs[i].center);
+    drawBounds(p, inner, QPen(kClassBound, 0));
+  }
+  if (!proposedBounds_.empty()) drawBounds(p, proposedBounds_, QPen(kProposedBound, 0, Qt::DashLine));
   const QColor light(255, 255, 255), dark(64, 64, 64);
   const std::vector<int> order = l.paintOrder(tabs);
   // Ascending tabs are covered from the right by the next one painted, so only the part left of it
@@ -263,6 +328,16 @@ void GraphView::updatePointer(const QPointF& p) {
                       model_.stops().tabs()[static_cast<std::size_t>(tab)].sizing;
   const Qt::CursorShape shape = sizing ? Qt::SizeHorCursor : Qt::ArrowCursor;
   if (cursor().shape() != shape) setCursor(shape);
+}
+
+void GraphView::contextMenuEvent(QContextMenuEvent* event) {
+  // Shift and Ctrl with the right button grab and delete tabs, and a grabbed stop is on the move:
+  // neither opens the menu.
+  if (event->modifiers() != Qt::NoModifier || model_.dragIndex() != -1 || actions().isEmpty()) return;
+  // The menu takes the release of the press that opened it.
+  pressTab_ = -1;
+  pressOnGraph_ = false;
+  QMenu::exec(actions(), event->globalPos(), nullptr, this);
 }
 
 bool GraphView::event(QEvent* event) {

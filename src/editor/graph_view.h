@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPixmap>
+#include <vector>
 
 #include "editor/editor_model.h"
 #include "editor/graph_layout.h"
@@ -20,6 +21,13 @@ class GraphView : public QFrame {
   GraphLayout layout() const;
   // Where tab i stands, in widget coordinates (for tests and tooltips).
   QRectF tabRect(int index) const;
+  // A histogram of the data weighted by the counts behind the tabs, with the stops as class bounds,
+  // in place of one dot per distinct value. Off at first; the graph keeps the choice for the run.
+  bool histogram() const { return histogram_; }
+  void setHistogram(bool on);
+  // Bounds proposed by the Classes window, drawn as lines across the graph; empty: none.
+  void setProposedBounds(std::vector<float> bounds);
+  const std::vector<float>& proposedBounds() const { return proposedBounds_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -32,6 +40,8 @@ class GraphView : public QFrame {
   // Tab and Shift+Tab walk the tabs like the buttons they stand for, then leave the graph.
   bool focusNextPrevChild(bool next) override;
   bool event(QEvent* event) override;
+  // The menu of the actions the window gave the graph (QWidget::addAction).
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -39,6 +49,8 @@ class GraphView : public QFrame {
   int tabAt(const QPointF& widgetPoint) const;
   void updatePointer(const QPointF& widgetPoint);
   void renderDistribution();
+  void drawHistogram(QPainter& p);
+  void drawBounds(QPainter& p, const std::vector<float>& values, const QPen& pen) const;
 
   LutEditor& model_;
   QPixmap distribution_;
@@ -47,6 +59,8 @@ class GraphView : public QFrame {
   int pressTab_ = -1;  // the tab a held press started on; its release belongs to the tab
   bool pressOnGraph_ = false;
   int focusedTab_ = -1;  // the tab pressed or tabbed to last, which the keyboard can activate
+  bool histogram_ = false;
+  std::vector<float> proposedBounds_;
 };
 
 }  // namespace tintora

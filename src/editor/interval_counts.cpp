@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
-#include <ranges>
 
 #include "editor/editor_texts.h"
 #include "lut/stop_search.h"
@@ -61,8 +60,8 @@ double IntervalCounts::outside(const std::vector<float>& stops) const {
 }
 
 double IntervalCounts::inInterval(const StopTable& stops, int index) const {
-  const auto rows = std::views::iota(0, stops.rowCount());
-  return objectsOfInterval(rows.begin(), rows.size(), index, [&stops](int k) { return stops.row(k).GetValue(); });
+  const auto& rows = stops.rows();
+  return objectsOfInterval(rows.begin(), rows.size(), index, [](const ColorTableRow& row) { return row.GetValue(); });
 }
 
 double IntervalCounts::outside(const StopTable& stops) const {

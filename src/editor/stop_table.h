@@ -36,6 +36,7 @@ class StopTable {
   int rowCount() const { return static_cast<int>(rows_.size()); }
   ColorTableRow& row(int index) { return rows_.at(static_cast<std::size_t>(index)); }
   const ColorTableRow& row(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
+  const std::deque<ColorTableRow>& rows() const { return rows_; }
   const std::vector<GraphTab>& tabs() const { return tabs_; }
   // A tab's tooltip: its value as text once placed, the design text before.
   std::string tabToolTip(int index, char decimalSeparator) const;

@@ -80,6 +80,18 @@ TEST_F(ColorBarRowTest, OptionChangesStartFromTheFileEachTime) {
   EXPECT_EQ(row.barSlices(), warped);
 }
 
+// Warped onto the data, the bar spans exactly the data: ends whose seven-digit text reads back a
+// hair inside the floats (0.1f, 1397715000 as 1.397715E+09) keep the range mark green.
+TEST_F(ColorBarRowTest, AWarpedBarTakesInTheDataWhateverItsTextsRound) {
+  const struct { float dmin, dmax; } cases[] = {{0.05f, 0.1f}, {1397715000.0f, 1397716000.0f}, {-0.3f, -0.1f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dmin) + " to " + std::to_string(c.dmax));
+    show("five_stops.lut", kWarpToData, c.dmin, c.dmax);
+    EXPECT_EQ(row.marker().color, kMarkerInside);
+    EXPECT_TRUE(row.marker().visible);
+  }
+}
+
 TEST_F(ColorBarRowTest, RefusedClipShowsTheMessageAndFallsBack) {
   const struct {
     float dmin, dmax;

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -60,6 +61,26 @@ TEST_F(DetailsPanelTest, IntervalTableCountsAddUpAndWarningsShowACloseDeuteranop
 
   editor.Graph_MouseUp(LutEditor::kLeftButton, 0, 0.05f, 0);  // the panel follows the edits
   QTRY_COMPARE(table->rowCount(), 5);
+}
+
+// At the panel's default width every column is in view and the widest share, "100.0 %", fits.
+TEST_F(DetailsPanelTest, TheIntervalTableFitsItsDefaultWidth) {
+  window.toggleDetails();
+  auto* view = window.details()->findChild<QTableView*>("Intervals");
+  ASSERT_NE(view, nullptr);
+  QTRY_VERIFY(view->isVisible());
+  ASSERT_EQ(view->model()->data(view->model()->index(0, 4)).toString(), "100.0 %");
+  QHeaderView* header = view->horizontalHeader();
+  EXPECT_LE(header->length(), view->viewport()->width()) << "a column runs past the table's right edge";
+  for (int column = 0; column < 5; ++column) {
+    SCOPED_TRACE(column);
+    const QString widest =
+        column == 4 ? QString("100.0 %") : view->model()->data(view->model()->index(0, column)).toString();
+    const QString caption = view->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_GE(header->sectionSize(column), view->fontMetrics().horizontalAdvance(widest) + 6);
+    EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(caption) + 6)
+        << caption.toStdString();
+  }
 }
 
 TEST_F(DetailsPanelTest, ThePreviewChoiceShowsTheColoursAsADeuteranopeSeesThem) {

@@ -107,6 +107,49 @@ TEST_F(EditorWindowTest, UndoAndRedoKeys) {
     EXPECT_FALSE(window.findChild<QPushButton*>(name)->toolTip().isEmpty()) << name << " says what it does";
 }
 
+// The box's mark goes back and forth with the stops it added; a later edit undone leaves it.
+TEST_F(EditorWindowTest, UndoTakesBackTheMarkOfIndividualValues) {
+  auto* box = window.findChild<QCheckBox*>("Indiv");
+  box->click();
+  ASSERT_EQ(editor.rowCount(), 3);
+  QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(box->isChecked()) << "undoing the stop added after it keeps the mark";
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor.rowCount(), 2);
+  EXPECT_FALSE(box->isChecked()) << "Ctrl+Z undoing \"Individual values\" clears its mark";
+  QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(editor.rowCount(), 3);
+  EXPECT_TRUE(box->isChecked()) << "redo sets it again";
+}
+
+// A value wider than its box shows with the digits that fit, not the tail of its text; typing in
+// the box starts from the whole text.
+TEST_F(EditorWindowTest, AValueBoxShowsALargeValueInAFormThatFits) {
+  CellTable pairs(1, 3, 1, 2);
+  const double values[] = {1.39e9, 1.397715e9, 1.41e9};
+  for (int i = 1; i <= 3; ++i) {
+    pairs.at(i, 1) = Cell(values[i - 1]);
+    pairs.at(i, 2) = Cell(1.0);
+  }
+  control.SetValues(pairs, -1, 2);
+  window.findChild<QCheckBox*>("Indiv")->click();
+  ASSERT_EQ(editor.rowCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    QLineEdit* box = valueBox(row);
+    ASSERT_NE(box, nullptr);
+    const QString shown = box->text();
+    // Fusion's one-pixel frame and the edit's two-pixel margins take 3 pixels on each side.
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(shown), box->width() - 6) << shown.toStdString() << " is cut";
+    // The digits that fit: at least two, so the value is within 5 %.
+    EXPECT_NEAR(shown.toDouble(), editor.row(row).GetValue(), 0.05 * editor.row(row).GetValue()) << shown.toStdString();
+  }
+  QTest::mouseClick(valueBox(1), Qt::LeftButton);
+  ASSERT_TRUE(valueBox(1)->hasFocus());
+  EXPECT_EQ(valueBox(1)->text(), "1.397715E+09") << "the box being typed in holds the whole text";
+}
+
 // The whole road: the start-up window opens the editor on col.tmp; a stop added with "Individual
 // values" and recoloured, then OK writes lut.tmp in the host's colours and notifies the host.
 TEST(EditorRoad, OkWritesTheDesignedColours) {

@@ -1,0 +1,77 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSpinBox>
+#include <stdexcept>
+
+#include "editor/classes_window.h"
+#include "editor/editor_window.h"
+#include "editor/graph_view.h"
+#include "host/lut_control_model.h"
+#include "support/fakes.h"
+#include "util/services.h"
+
+// The program's main() is editor_view_bench.cpp's.
+namespace tintora {
+namespace {
+
+// The Classes window open over 32767 distinct skewed values.
+struct ClassesOpen {
+  testing::FakeExit exit;
+  testing::FakeSeparator separator;
+  ScopedService<ProgramExit> exitScope{exit};
+  ScopedService<DecimalSeparator> separatorScope{separator};
+  LUTCtl control;
+  EditorWindow window{control.editor()};
+
+  ClassesOpen() {
+    CellTable pairs(1, 32767, 1, 2);
+    for (int i = 1; i <= 32767; ++i) {
+      pairs.at(i, 1) = Cell(i * i * 0.001);
+      pairs.at(i, 2) = Cell(static_cast<double>(1 + i % 7));
+    }
+    control.SetValues(pairs, -1, 2);
+    window.show();
+    window.openClasses();
+    QApplication::processEvents();
+  }
+};
+
+// A frame of changing the method (or, for the methods that take one, k between 5 and 6): the
+// classes proposed again, their table and fit shown, the proposed lines in the graph, and the editor
+// and the Classes window repainted.
+void BM_ClassesChangeFrame(benchmark::State& state) {
+  ClassesOpen c;
+  const auto method = static_cast<ClassMethod>(state.range(0));
+  ClassesWindow* classes = c.window.classes();
+  auto* list = classes->findChild<QComboBox*>("Method");
+  auto* count = classes->findChild<QSpinBox*>("ClassCount");
+  classes->findChild<QLineEdit*>("Width")->setText("100000");  // 11 fixed classes over 0 to 1073741
+  list->setCurrentIndex(list->findData(static_cast<int>(method)));
+  const int other =
+      list->findData(static_cast<int>(method == ClassMethod::Equal ? ClassMethod::Quantile : ClassMethod::Equal));
+  QPixmap editorFrame(c.window.size()), classesFrame(classes->size());
+  int i = 0;
+  for (auto _ : state) {
+    if (methodTakesClassCount(method))
+      count->setValue(5 + i++ % 2);
+    else
+      list->setCurrentIndex(i++ % 2 ? other : list->findData(static_cast<int>(method)));
+    c.window.render(&editorFrame);
+    classes->render(&classesFrame);
+  }
+  if (c.window.graph()->proposedBounds().empty() || !classes->proposal().canApply())
+    throw std::runtime_error("the change proposed no classes: " + (classes->proposal().messages().empty()
+                                                                       ? std::string()
+                                                                       : classes->proposal().messages().front()));
+  state.SetLabel(methodName(method));
+}
+BENCHMARK(BM_ClassesChangeFrame)
+    ->DenseRange(static_cast<int>(ClassMethod::Equal), static_cast<int>(ClassMethod::Geometric))
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tintora

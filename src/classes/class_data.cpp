@@ -1,0 +1,78 @@
+#include "classes/class_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tintora {
+
+ClassData::ClassData(std::vector<ClassValue> pairs) {
+  std::vector<ClassValue> kept;
+  kept.reserve(pairs.size());
+  for (const ClassValue& pair : pairs) {
+    if (std::isfinite(pair.value) && std::isfinite(pair.count) && pair.count > 0)
+      kept.push_back(pair);
+    else
+      ++dropped_;
+  }
+  std::stable_sort(kept.begin(), kept.end(), [](const ClassValue& a, const ClassValue& b) { return a.value < b.value; });
+  for (const ClassValue& pair : kept) {
+    if (!values_.empty() && values_.back() == pair.value) {  // -0 and 0 are one value
+      counts_.back() += pair.count;
+    } else {
+      values_.push_back(pair.value == 0 ? 0.0 : pair.value);
+      counts_.push_back(pair.count);
+    }
+  }
+  cumulative_.resize(counts_.size());
+  double sum = 0;
+  for (std::size_t i = 0; i < counts_.size(); ++i) cumulative_[i] = sum += counts_[i];
+}
+
+std::size_t ClassData::upperIndex(double x) const {
+  return static_cast<std::size_t>(std::upper_bound(values_.begin(), values_.end(), x) - values_.begin());
+}
+
+std::size_t ClassData::lowerIndex(double x) const {
+  return static_cast<std::size_t>(std::lower_bound(values_.begin(), values_.end(), x) - values_.begin());
+}
+
+double ClassData::mean() const {
+  if (empty()) return 0;
+  // About the median, so a large offset costs no digits.
+  const double origin = values_[values_.size() / 2];
+  long double sum = 0;
+  for (std::size_t i = 0; i < size(); ++i) sum += static_cast<long double>(counts_[i]) * (values_[i] - origin);
+  return origin + static_cast<double>(sum / total());
+}
+
+double ClassData::sampleSigma() const {
+  const double n = total();
+  if (n <= 1) return 0;
+  const double centre = mean();
+  long double sum = 0;
+  for (std::size_t i = 0; i < size(); ++i) {
+    const long double d = static_cast<long double>(values_[i]) - centre;
+    sum += counts_[i] * d * d;
+  }
+  return std::sqrt(static_cast<double>(sum / (n - 1)));
+}
+
+double ClassData::quantile(double p) const {
+  if (empty()) return 0;
+  const double n = total();
+  // As R forms it: index = 1 + (n - 1) p, lo = floor(index), hi = ceiling(index), then
+  // (1 - h) x[lo] + h x[hi] where x[hi] differs from x[lo].
+  const double index = 1 + std::max(n - 1, 0.0) * p;
+  const double lo = std::floor(index), hi = std::ceil(index);
+  auto object = [&](double position) {  // the position-th object, from 1
+    const auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), position - 1);
+    return values_[std::min(static_cast<std::size_t>(it - cumulative_.begin()), values_.size() - 1)];
+  };
+  const double low = object(lo);
+  const double high = object(hi);
+  if (!(index > lo) || high == low) return low;
+  const double h = index - lo;
+  return (1 - h) * low + h * high;
+}
+
+}  // namespace tintora

@@ -1,0 +1,76 @@
+#include "classes/class_stops.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace tintora {
+
+namespace {
+
+// The float as the double of its shortest decimal text: the same float to every reader, and written
+// by the ramp formats as 93.015 rather than 93.01499938964844.
+double asWritten(float x) {
+  char text[32];
+  const auto printed = std::to_chars(text, text + sizeof text, x);
+  double value = x;
+  std::from_chars(text, printed.ptr, value);
+  return value;
+}
+
+LutEntry classStop(float value, int32_t colour, float upper) {
+  LutEntry entry = LutEntry::stop(value, kNone, colour, upper);
+  entry.value = asWritten(value);
+  entry.upper = asWritten(upper);
+  return entry;
+}
+
+}  // namespace
+
+std::vector<float> classStopValues(const Classification& classes, const ClassData& data, float firstStop,
+                                   float lastStop) {
+  std::vector<float> stops;
+  const std::size_t k = classes.classes.size();
+  if (k == 0) return stops;
+  stops.push_back(std::min(firstStop, static_cast<float>(classes.bounds.front())));
+  for (std::size_t i = 1; i < k; ++i) {
+    const ClassInterval& here = classes.classes[i];
+    const ClassInterval& below = classes.classes[i - 1];
+    const bool hasBelow = here.first > 0, hasAbove = here.first < data.size();
+    double target = classes.bounds[i];
+    if (!here.empty() && !below.empty()) target = below.max + (here.min - below.max) / 2;
+    float stop = static_cast<float>(target);
+    // Strictly above every value of the classes below, not above the first value of this one.
+    if (hasBelow) {
+      const float low = static_cast<float>(data.value(here.first - 1));
+      if (!(stop > low)) stop = std::nextafter(low, INFINITY);
+    }
+    if (hasAbove) stop = std::min(stop, static_cast<float>(data.value(here.first)));
+    stops.push_back(std::max(stop, stops.back()));
+  }
+  stops.push_back(std::max({lastStop, static_cast<float>(classes.bounds.back()), stops.back()}));
+  // A last class whose stop is the last stop would have no width, and its values (the maximum) would
+  // close the interval below it: the last stop moves up a float step.
+  if (!classes.classes.back().empty() && !(stops[k - 1] < stops[k])) stops[k] = std::nextafter(stops[k], INFINITY);
+  return stops;
+}
+
+LutTable classStopTable(const Classification& classes, const ClassData& data, const std::vector<int32_t>& colours,
+                        float firstStop, float lastStop) {
+  const std::vector<float> stops = classStopValues(classes, data, firstStop, lastStop);
+  LutTable table;
+  if (stops.empty()) return table;
+  auto colourOf = [&](std::size_t i) { return i < colours.size() ? colours[i] : (colours.empty() ? 0 : colours.back()); };
+  for (std::size_t i = 0; i + 1 < stops.size(); ++i)
+    table.push_back(classStop(stops[i], colourOf(i), stops[i + 1]));
+  table.push_back(classStop(stops.back(), colourOf(stops.size() - 2), stops.back()));
+  return table;
+}
+
+std::vector<PlacedClass> placedClasses(const std::vector<float>& stops) {
+  std::vector<PlacedClass> placed;
+  for (std::size_t i = 0; i + 1 < stops.size(); ++i) placed.push_back({stops[i], stops[i + 1]});
+  return placed;
+}
+
+}  // namespace tintora

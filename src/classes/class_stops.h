@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "classes/classification.h"
+#include "lut/lut_table.h"
+
+namespace tintora {
+
+// Where the classes go in a LUT. The stop of class i (i > 0) sits at the midpoint between the largest
+// value of the classes below and the smallest value of class i, as a 32-bit float strictly above the
+// first and not above the second, so every object lands in the class the method put it in, whichever
+// side a value on a bound belongs to. Next to an empty class the method's bound is used, kept inside
+// that gap. The first stop is the lower of `firstStop` and the lowest bound, the last the higher of
+// `lastStop` and the highest bound, so bounds outside the end stops move the end stops; where the last
+// class would have no width (its stop on the maximum), the last stop lies a float step above it.
+// Returns k + 1 values for k classes (ascending, never descending).
+std::vector<float> classStopValues(const Classification& classes, const ClassData& data, float firstStop,
+                                   float lastStop);
+
+// The editor's stop table for the classes: one "None" stop per class in its colour at its stop value,
+// and the last stop in the last class's colour; the upper items are the next stop's value. Values are
+// the doubles of the floats' shortest decimal text, so stopValue gives the float and files read 93.015.
+// `colours` holds one colour per class.
+LutTable classStopTable(const Classification& classes, const ClassData& data,
+                        const std::vector<int32_t>& colours, float firstStop, float lastStop);
+
+// The classes as placed: lower and upper stop of each class (what tintora-classify prints).
+struct PlacedClass {
+  float lower = 0, upper = 0;
+};
+std::vector<PlacedClass> placedClasses(const std::vector<float>& stops);
+
+}  // namespace tintora

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "classes/class_data.h"
+
+namespace tintora {
+
+// The exact Fisher (1958) / Jenks optimum: the partition of the ascending distinct values into k
+// runs with the least sum of squared deviations about each run's weighted mean (SDCM). Dynamic
+// programming over the classes, each layer by divide and conquer over the monotone arg-min, so
+// O(k m log m) for m values. Sums are taken about the median in long double, so data offset by 1e9
+// partition as the unshifted data do. Ties go to the earliest split.
+struct NaturalBreaks {
+  // ends[i]: one past the last value index of class i (ends.back() == m). k is clamped to 1..m.
+  std::vector<std::size_t> ends;
+  // The least SDCM for 1, 2, ..., k classes (sdcm[j - 1] for j classes): one run gives every count
+  // up to k, which "suggest" reads.
+  std::vector<double> sdcm;
+};
+NaturalBreaks naturalBreaks(const ClassData& data, int k);
+
+// The same optimum by the plain O(k m^2) programme: the reference the fast one is measured against.
+NaturalBreaks naturalBreaksQuadratic(const ClassData& data, int k);
+
+}  // namespace tintora

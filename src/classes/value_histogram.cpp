@@ -1,0 +1,45 @@
+#include "classes/value_histogram.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tintora {
+
+double ValueHistogram::largestCount() const {
+  return counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+}
+
+int freedmanDiaconisBins(const ClassData& data) {
+  if (data.empty()) return 0;
+  const double range = data.max() - data.min();
+  if (!(range > 0)) return ValueHistogram::kMinBins;
+  const double iqr = data.quantile(0.75) - data.quantile(0.25);
+  const double width = 2 * iqr / std::cbrt(data.total());
+  // Quartiles that meet make the width zero: as many bins as the graph allows.
+  if (!(width > 0)) return ValueHistogram::kMaxBins;
+  const double bins = std::ceil(range / width);
+  return static_cast<int>(std::clamp(bins, double(ValueHistogram::kMinBins), double(ValueHistogram::kMaxBins)));
+}
+
+ValueHistogram valueHistogram(const ClassData& data) {
+  ValueHistogram histogram;
+  const int bins = freedmanDiaconisBins(data);
+  if (bins == 0) return histogram;
+  double low = data.min(), high = data.max();
+  if (!(high > low)) {
+    const double half = low == 0 ? 1 : std::fabs(low) * 0.01;
+    low -= half;
+    high += half;
+  }
+  histogram.min = low;
+  histogram.width = (high - low) / bins;
+  histogram.counts.assign(static_cast<std::size_t>(bins), 0);
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const double at = std::floor((data.value(i) - low) / histogram.width);
+    const int bin = static_cast<int>(std::clamp(at, 0.0, bins - 1.0));
+    histogram.counts[static_cast<std::size_t>(bin)] += data.count(i);
+  }
+  return histogram;
+}
+
+}  // namespace tintora

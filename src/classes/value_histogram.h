@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "classes/class_data.h"
+
+namespace tintora {
+
+// A histogram of the data weighted by the counts, for data where most values occur once and a graph
+// of one dot per distinct value says nothing. Bins of equal width from the smallest to the largest
+// value; a value on an inner edge belongs to the bin above it, the largest value to the last bin.
+struct ValueHistogram {
+  static constexpr int kMinBins = 10;
+  static constexpr int kMaxBins = 200;
+
+  double min = 0;              // the first bin's lower edge
+  double width = 0;            // every bin's width
+  std::vector<double> counts;  // objects per bin; empty for no data
+
+  int bins() const { return static_cast<int>(counts.size()); }
+  double lowerEdge(int bin) const { return min + bin * width; }
+  double largestCount() const;
+};
+
+// The Freedman-Diaconis number of bins for the objects: a width of 2 IQR / n^(1/3), n the objects
+// and IQR between the type-7 quartiles of the values repeated by their counts, over the data's range;
+// kept between kMinBins and kMaxBins (the most where the quartiles meet). 0 for no data.
+int freedmanDiaconisBins(const ClassData& data);
+
+// The histogram of freedmanDiaconisBins bins. Data of a single value get kMinBins bins over 1 % of
+// it on each side (one unit around 0), as the editor shows such data, the value in the middle bin.
+ValueHistogram valueHistogram(const ClassData& data);
+
+}  // namespace tintora

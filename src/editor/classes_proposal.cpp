@@ -1,0 +1,102 @@
+#include "editor/classes_proposal.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "classes/class_stops.h"
+#include "util/numbers.h"
+
+namespace tintora {
+
+namespace {
+// The decimal a 32-bit value came from, as a double: the float's shortest digits (0.012 for the float
+// nearest 0.012, not 0.0120000001), so the classes, their fit and the messages speak of the numbers
+// of the values file, as tintora-classify reading it does. The shortest digits of distinct floats keep
+// their order, and each reads back to its float, so the stops placed from them are the editor's.
+double decimalOf(float value) {
+  char text[32];
+  const std::to_chars_result end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+  if (end.ec != std::errc()) return value;
+  double out = value;
+  std::from_chars(text, end.ptr, out);
+  // Read as a double the digits could in principle round to the neighbouring float: keep the float.
+  return static_cast<float>(out) == value ? out : static_cast<double>(value);
+}
+}  // namespace
+
+ClassData classDataOf(const DataRange& range) {
+  std::vector<ClassValue> pairs;
+  pairs.reserve(range.distribution().size());
+  for (const DataRange::Point& p : range.distribution()) pairs.push_back({decimalOf(p.value), p.count});
+  return ClassData(std::move(pairs));
+}
+
+void ClassesProposal::setData(ClassData data, float firstStop, float lastStop) {
+  data_ = std::move(data);
+  firstStop_ = firstStop;
+  lastStop_ = lastStop;
+}
+
+bool ClassesProposal::readTexts() {
+  auto number = [&](const std::string& text, const char* what, double& out) {
+    if (isNumericText(text, decimalSeparator)) {
+      out = textToNumber(text, decimalSeparator);
+      if (std::isfinite(out)) return true;
+    }
+    messages_.push_back(std::string(what) + " \"" + text + "\" is not a number.");
+    return false;
+  };
+  switch (parameters.method) {
+    case ClassMethod::Fixed:
+      if (!number(widthText, "The width", parameters.width)) return false;
+      break;
+    case ClassMethod::Percentiles: {
+      BreakList list = parseBreakList(percentilesText);
+      parameters.percentiles = std::move(list.values);
+      for (std::string& note : list.notes) messages_.push_back(std::move(note));
+      break;
+    }
+    case ClassMethod::Manual: {
+      BreakList list = parseBreakList(breaksText);
+      parameters.breaks = std::move(list.values);
+      for (std::string& note : list.notes) messages_.push_back(std::move(note));
+      break;
+    }
+    default: break;
+  }
+  parameters.centre.reset();
+  if (centred) {
+    double centre = 0;
+    if (!centreText.empty() && !number(centreText, "The centre", centre)) return false;
+    parameters.centre = centre;
+  }
+  return true;
+}
+
+void ClassesProposal::update() {
+  messages_.clear();
+  colours_.clear();
+  stops_.clear();
+  fit_ = FitMeasures{};
+  classes_ = Classification{};
+  if (!readTexts()) return;
+  classes_ = classify(data_, parameters);
+  if (!classes_.ok()) {
+    messages_.insert(messages_.begin(), classes_.error);
+    return;
+  }
+  for (const std::string& note : classes_.notes) messages_.push_back(note);
+  ClassColours colours = classColours(classes_, colourSource, reverse);
+  colours_ = std::move(colours.colours);
+  if (!colourNote.empty()) messages_.push_back(colourNote);
+  for (std::string& note : colours.notes) messages_.push_back(std::move(note));
+  fit_ = fitMeasures(data_, classes_.classes);
+  stops_ = classStopValues(classes_, data_, firstStop_, lastStop_);
+}
+
+LutTable ClassesProposal::stopTable() const {
+  if (!canApply()) return {};
+  return classStopTable(classes_, data_, colours_, firstStop_, lastStop_);
+}
+
+}  // namespace tintora

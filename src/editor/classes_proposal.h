@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "classes/class_colours.h"
+#include "classes/classification.h"
+#include "editor/data_range.h"
+#include "lut/lut_table.h"
+
+namespace tintora {
+
+// The editor's data as the classification takes them: each distinct value with its count (the
+// no-data values never reached the distribution; counts of zero or less are left out).
+ClassData classDataOf(const DataRange& range);
+
+// What the Classes window proposes for the editor's data: the classes by the chosen method and
+// parameters, their colours, their fit and the stops "Apply" places. The fields are set from the
+// window's controls; update() classes again. Typed texts (a width, percentiles, breaks, a centre)
+// are read here, so what is wrong in them reaches messages().
+class ClassesProposal {
+ public:
+  // The data and the editor's end stops, which the classes move outward where a bound lies beyond.
+  void setData(ClassData data, float firstStop, float lastStop);
+  const ClassData& data() const { return data_; }
+
+  ClassParameters parameters;
+  ColourSource colourSource;
+  bool reverse = false;
+  // The texts of the typed parameters, in the user's decimal separator; read by update(). An empty
+  // centre text with `centred` set is 0.
+  std::string widthText = "1", percentilesText = "10 50 90", breaksText, centreText = "0";
+  bool centred = false;
+  char decimalSeparator = '.';
+  // Said beside the classes: why the colour source gave no colours (a ramp file that cannot be read).
+  std::string colourNote;
+
+  // Classes again from the fields above.
+  void update();
+
+  const Classification& classification() const { return classes_; }
+  const std::vector<int32_t>& colours() const { return colours_; }
+  const FitMeasures& fit() const { return fit_; }
+  // The k + 1 stop values, lowest first; empty when nothing can be applied.
+  const std::vector<float>& stops() const { return stops_; }
+  // The message naming the problem when nothing can be classed, else the notes of the classes and
+  // their colours (fewer classes, dropped breaks, ...).
+  const std::vector<std::string>& messages() const { return messages_; }
+  bool canApply() const { return !stops_.empty(); }
+  // The editor's table for the classes: one "None" stop per class in its colour.
+  LutTable stopTable() const;
+
+ private:
+  bool readTexts();
+
+  ClassData data_;
+  float firstStop_ = 0, lastStop_ = 0;
+  Classification classes_;
+  std::vector<int32_t> colours_;
+  FitMeasures fit_;
+  std::vector<float> stops_;
+  std::vector<std::string> messages_;
+};
+
+}  // namespace tintora

@@ -1,0 +1,69 @@
+# tintora-classify from the command line: cmake -DCLASSIFY=... -DDATA=... -DWORK=... -P classify_test.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(expect_run code)
+  execute_process(COMMAND ${CLASSIFY} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL code)
+    message(FATAL_ERROR "tintora-classify ${ARGN}: exit ${rc}, expected ${code}\n${out}${err}")
+  endif()
+  set(last_output "${out}" PARENT_SCOPE)
+  set(last_error "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_text what actual expected)
+  if(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "${what}:\n${actual}\nexpected\n${expected}")
+  endif()
+endfunction()
+
+# The classes as placed in the LUT: each stop midway between the classes, so the bounds are not
+# mapclassify's upper bounds (75.29) but the midpoints (93.015).
+expect_run(0 ${DATA}/classes/calemp.csv --column "emp/sq km" --method jenks --colours Blues --out ${WORK}/calemp.cpt)
+expect_text("natural breaks of calemp" "${last_output}"
+"class\tlower\tupper\tcount\tshare\tcolour
+1\t0.13\t93.015\t49\t0.844828\t#eff3ff
+2\t93.015\t228.49\t3\t0.0517241\t#bdd7e7
+3\t228.49\t546.675\t4\t0.0689655\t#6baed6
+4\t546.675\t2417.15\t1\t0.0172414\t#3182bd
+5\t2417.15\t4111.45\t1\t0.0172414\t#08519c
+GVF\t0.998435
+GADF\t0.887903
+")
+file(READ ${WORK}/calemp.cpt cpt)
+if(NOT cpt MATCHES "93.015[^\n]*\n93.015")
+  message(FATAL_ERROR "the classes are not hard edges in the .cpt:\n${cpt}")
+endif()
+
+# A col.tmp with counts; reversed colours; a .lut of "None" stops.
+file(WRITE ${WORK}/col.tmp "1,2\r\n2,1\r\n3,1\r\n10,4\r\n")
+expect_run(0 ${WORK}/col.tmp --method manual --breaks "5" --colours Greys --reverse --out ${WORK}/two.lut)
+expect_text("manual classes of col.tmp" "${last_output}"
+"class\tlower\tupper\tcount\tshare\tcolour
+1\t1\t6.5\t4\t0.5\t#636363
+2\t6.5\t10\t4\t0.5\t#f0f0f0
+GVF\t0.980198
+GADF\t0.909091
+")
+# Compared byte for byte: a plain read would drop the .lut's CRs.
+file(READ ${WORK}/two.lut lut HEX)
+string(HEX " 16777215,3\r\n 1, 5, 6513507, 6.5\r\n 6.5, 5, 15790320, 10\r\n 10, 5, 15790320, 10\r\n" wanted)
+expect_text("the .lut" "${lut}" "${wanted}")
+
+# Failures: unreadable or unclassable data exit 1, usage errors 2.
+expect_run(1 ${WORK}/missing.tmp --method equal)
+expect_run(1 ${DATA}/classes/calemp.csv --column "nope" --method equal)
+if(NOT last_error MATCHES "no column \"nope\"")
+  message(FATAL_ERROR "the error does not name the column: ${last_error}")
+endif()
+file(WRITE ${WORK}/negative.tmp "-1,1\n2,1\n")
+expect_run(1 ${WORK}/negative.tmp --method geometric)
+if(NOT last_error MATCHES "above zero")
+  message(FATAL_ERROR "the geometric message does not name the problem: ${last_error}")
+endif()
+expect_run(2 ${WORK}/col.tmp)
+expect_run(2 ${WORK}/col.tmp --method nearest)
+expect_run(2 ${WORK}/col.tmp --method equal --classes 2.5)
+expect_run(2 ${WORK}/col.tmp --method equal --frobnicate)
+expect_run(2 ${WORK}/col.tmp --method equal --out ${WORK}/x.png)
+expect_run(2 ${WORK}/col.tmp --method equal --colours NoSuchScheme)

@@ -1,0 +1,256 @@
+#include "editor/classes_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
+
+#include "editor_window_fixture.h"
+#include "lut/channels_qt.h"
+#include "support/file_dialog_fakes.h"
+#include "util/bridge_qt.h"
+
+namespace tintora {
+namespace {
+
+int32_t hex(uint32_t rgb) {
+  return static_cast<int32_t>(((rgb >> 16) & 255) | (rgb & 0xFF00) | ((rgb & 255) << 16));
+}
+
+// Three clusters of three values, one object each: natural breaks split them where the gaps are.
+struct ClassesWindowTest : testing::EditorWindowFixture {
+  void SetUp() override {
+    EditorWindowFixture::SetUp();
+    setData({1, 2, 3, 10, 11, 12, 30, 31, 32});
+  }
+  void setData(const std::vector<double>& values) {
+    CellTable pairs(1, static_cast<int>(values.size()), 1, 2);
+    for (int i = 1; i <= static_cast<int>(values.size()); ++i) {
+      pairs.at(i, 1) = Cell(values[static_cast<std::size_t>(i - 1)]);
+      pairs.at(i, 2) = Cell(1.0);
+    }
+    control.SetValues(pairs, -1, 2);
+  }
+  ClassesWindow* classes() const { return window.classes(); }
+  template <class T>
+  T* in(const char* name) const {
+    T* w = classes()->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << "the Classes window needs a widget named " << name;
+    return w;
+  }
+  void chooseMethod(ClassMethod method) {
+    auto* list = in<QComboBox>("Method");
+    list->setCurrentIndex(list->findData(static_cast<int>(method)));
+  }
+  QString messages() const { return classes()->findChild<QLabel*>("Messages")->text(); }
+};
+
+TEST_F(ClassesWindowTest, CtrlKNaturalBreaksApplyPlacesTheClassesAndOneCtrlZTakesThemBack) {
+  const LutTable before = editor.lutTable();
+  QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+  ASSERT_TRUE(classes()->isVisible()) << "Ctrl+K opens the Classes window";
+  chooseMethod(ClassMethod::Jenks);
+  in<QSpinBox>("ClassCount")->setValue(3);
+  const std::vector<float> stops = {1, 6.5f, 21, 32};
+  EXPECT_EQ(graph->proposedBounds(), stops) << "the graph shows the proposed stops while the window is open";
+  EXPECT_EQ(editor.lutTable(), before) << "proposing changes nothing in the editor";
+
+  QTest::mouseClick(in<QPushButton>("Apply"), Qt::LeftButton);
+  // ColorBrewer's own three-class YlOrRd, each class one colour ("None"), the last stop the last colour.
+  const int32_t colours[] = {hex(0xFFEDA0), hex(0xFEB24C), hex(0xF03B20), hex(0xF03B20)};
+  ASSERT_EQ(editor.rowCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(editor.row(i).GetValue(), stops[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(editor.row(i).GetColor(), colours[i]);
+    if (i < 3) {
+      EXPECT_EQ(editor.row(i).GetMode(), kNone);
+    }
+  }
+  auto* table = in<QTableWidget>("ClassTable");
+  ASSERT_EQ(table->rowCount(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(table->item(i, 3)->text().toDouble(), editor.intervalObjects(i))
+        << "the window's objects per class are the editor's objects per interval";
+
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor.lutTable(), before) << "one Ctrl+Z takes the classes back";
+}
+
+// Two classes, {1 .. 12} and {30 .. 32}, already reach a GVF of 0.904: "Suggest" shows them.
+TEST_F(ClassesWindowTest, SuggestShowsTheFewestNaturalBreaksThatFitWell) {
+  window.openClasses();
+  EXPECT_TRUE(in<QPushButton>("Suggest")->toolTip().contains("GVF")) << "the tooltip says the rule";
+  QTest::mouseClick(in<QPushButton>("Suggest"), Qt::LeftButton);
+  EXPECT_EQ(in<QComboBox>("Method")->currentData().toInt(), static_cast<int>(ClassMethod::Jenks));
+  EXPECT_EQ(in<QSpinBox>("ClassCount")->value(), 2);
+  EXPECT_EQ(graph->proposedBounds(), (std::vector<float>{1, 21, 32}));
+  EXPECT_TRUE(in<QLabel>("Fit")->text().startsWith("GVF 0.90")) << in<QLabel>("Fit")->text().toStdString();
+}
+
+TEST_F(ClassesWindowTest, EscAndCloseChangeNothingAndTakeTheLinesAway) {
+  const LutTable before = editor.lutTable();
+  for (bool esc : {true, false}) {
+    SCOPED_TRACE(esc ? "Esc" : "Close");
+    window.openClasses();
+    ASSERT_TRUE(classes()->isVisible());
+    EXPECT_FALSE(graph->proposedBounds().empty());
+    if (esc)
+      QTest::keyClick(classes(), Qt::Key_Escape);
+    else
+      QTest::mouseClick(in<QPushButton>("Close"), Qt::LeftButton);
+    EXPECT_FALSE(classes()->isVisible());
+    EXPECT_TRUE(graph->proposedBounds().empty());
+    EXPECT_EQ(editor.lutTable(), before);
+    EXPECT_FALSE(editor.canUndo()) << "no step was made";
+  }
+}
+
+// What the model says about bad input shows in the window, and nothing can be applied.
+TEST_F(ClassesWindowTest, BadInputShowsTheModelsMessageAndAppliesNothing) {
+  window.openClasses();
+  in<QSpinBox>("ClassCount")->setValue(12);
+  EXPECT_TRUE(messages().contains("only 9 distinct values")) << messages().toStdString();
+  EXPECT_EQ(in<QTableWidget>("ClassTable")->rowCount(), 9) << "fewer classes, and the window says so";
+  EXPECT_TRUE(in<QPushButton>("Apply")->isEnabled());
+
+  setData({-2, 0, 5, 7});
+  chooseMethod(ClassMethod::Geometric);
+  EXPECT_TRUE(messages().contains("Geometric classes need values above zero")) << messages().toStdString();
+  EXPECT_FALSE(in<QPushButton>("Apply")->isEnabled());
+  EXPECT_TRUE(graph->proposedBounds().empty());
+
+  chooseMethod(ClassMethod::Manual);
+  in<QPlainTextEdit>("Breaks")->setPlainText("4; x 1,1");
+  EXPECT_TRUE(messages().contains("Not a number, dropped: \"x\"")) << messages().toStdString();
+  EXPECT_EQ(in<QTableWidget>("ClassTable")->rowCount(), 3) << "the sound breaks 1 and 4 make three classes";
+}
+
+// Centred on 0, equal classes are symmetric and take mirrored colours of a diverging set.
+TEST_F(ClassesWindowTest, CentredClassesTakeADivergingSet) {
+  setData({-10, -4, -1, 2, 6, 20});
+  window.openClasses();
+  chooseMethod(ClassMethod::Equal);
+  in<QSpinBox>("ClassCount")->setValue(4);
+  EXPECT_EQ(in<QLineEdit>("Centre")->text(), "0") << "the data span 0";
+  in<QCheckBox>("Centred")->click();
+  EXPECT_EQ(in<QComboBox>("Colours")->currentData().toString(), "brewer:RdBu");
+  const ClassesProposal& p = classes()->proposal();
+  ASSERT_TRUE(p.canApply()) << messages().toStdString();
+  const std::vector<double>& bounds = p.classification().bounds;
+  ASSERT_TRUE(std::find(bounds.begin(), bounds.end(), 0.0) != bounds.end()) << "0 is a bound";
+  const auto below = std::find(bounds.begin(), bounds.end(), 0.0) - bounds.begin();
+  ASSERT_GE(below, 1);
+  EXPECT_NE(p.colours()[static_cast<std::size_t>(below - 1)], p.colours()[static_cast<std::size_t>(below)])
+      << "the classes either side of the centre differ in colour";
+  editor.setPreview(Vision::Deuteranopia);
+  EXPECT_EQ(in<QTableWidget>("ClassTable")->item(0, 0)->background().color(),
+            qColorOf(simulateVision(p.colours()[0], Vision::Deuteranopia)))
+      << "the swatches follow the editor's preview";
+}
+
+// Colours from the ramps in myLuts, listed at each opening, or from any file through "Ramp file…"
+// (a cancelled dialog keeps the colours; a file that cannot be read is named).
+TEST_F(ClassesWindowTest, ColoursFromARampFile) {
+  ASSERT_TRUE(QDir().mkpath(qText(services.file("myLuts"))));
+  services.write("myLuts/grey.lut", " 255,2\r\n 0, 0, 0, 0\r\n 200, 0, 16777215, 200\r\n");
+  services.write("elsewhere.lut", " 255,2\r\n 0, 0, 255, 0\r\n 1, 0, 16711680, 1\r\n");
+  services.write("broken.lut", "not a lut\r\n");
+  window.openClasses();
+  in<QSpinBox>("ClassCount")->setValue(3);
+  auto* colours = in<QComboBox>("Colours");
+  colours->setCurrentIndex(colours->findText("grey"));
+  const ClassesProposal& p = classes()->proposal();
+  ASSERT_EQ(p.colours().size(), 3u) << messages().toStdString();
+  for (int i = 0; i < 3; ++i) {
+    const QColor c = qColorOf(p.colours()[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(c.red() == c.green() && c.green() == c.blue()) << "greys sampled along the ramp";
+    EXPECT_NEAR(c.red(), 255.0 * (2 * i + 1) / 6, 1.5) << "at the class centres of the ramp's range";
+  }
+
+  testing::FakeFileDialogs dialogs;
+  ScopedService<FileDialogService> scope(dialogs);
+  dialogs.confirm = false;
+  colours->setCurrentIndex(colours->count() - 1);
+  ASSERT_EQ(dialogs.requests.size(), 1u) << "\"Ramp file…\" asks for a file";
+  EXPECT_EQ(colours->currentText(), "grey") << "a cancel keeps the colours";
+  dialogs.confirm = true;
+  for (const char* name : {"elsewhere.lut", "broken.lut"}) {
+    dialogs.file = services.file(name) + std::string(2, '\0');
+    colours->setCurrentIndex(colours->count() - 1);
+    EXPECT_EQ(colours->currentText(), name);
+  }
+  EXPECT_TRUE(messages().contains("broken.lut")) << messages().toStdString();
+  colours->setCurrentIndex(colours->findText("elsewhere.lut"));
+  const QColor first = qColorOf(p.colours().front()), last = qColorOf(p.colours().back());
+  EXPECT_TRUE(first.red() > first.blue() && last.blue() > last.red()) << "red to blue: the picked file's own ramp";
+  // A ramp of relative positions (GDAL percentages) is sampled over its own range too.
+  services.write("percent.txt", "0% 255 0 0\n100% 0 0 255\n");
+  dialogs.file = services.file("percent.txt") + std::string(2, '\0');
+  colours->setCurrentIndex(colours->count() - 1);
+  ASSERT_EQ(colours->currentText(), "percent.txt");
+  ASSERT_EQ(p.colours().size(), 3u) << messages().toStdString();
+  EXPECT_EQ(qColorOf(p.colours()[1]), QColor(128, 0, 128)) << "the middle class at the ramp's middle";
+}
+
+TEST_F(ClassesWindowTest, KeepsInsideASmallScreen) {
+  // A 1280 x 1024 screen at a scale factor of 2 has 640 x 512 logical pixels; the editor at its left.
+  const QRect screen(0, 0, 640, 512);
+  classes()->show();
+  classes()->placeBeside(QRect(0, 0, 556, 348), screen);
+  const QRect frame = classes()->frameGeometry();
+  EXPECT_TRUE(screen.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+  EXPECT_LE(in<QPushButton>("Apply")->geometry().bottom(), classes()->height()) << "Apply stays in view";
+}
+
+TEST_F(ClassesWindowTest, TheGraphsMenuOffersClassesAndTheHistogramWhichDrawsBinsBehindTheTabs) {
+  QStringList offered;
+  QTimer::singleShot(0, [&] {
+    if (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* a : menu->actions()) offered << a->objectName();
+      menu->close();
+    }
+  });
+  QContextMenuEvent plain(QContextMenuEvent::Mouse, pointAt(100), graph->mapToGlobal(pointAt(100)));
+  QApplication::sendEvent(graph, &plain);
+  EXPECT_TRUE(offered.contains("ClassesAction") && offered.contains("HistogramAction"))
+      << offered.join(' ').toStdString();
+
+  // Bins of width 3.1 from 1: the first three values share the first bin, a tall bar near the left.
+  const QPoint bar = pointAt(2.5, graph->contentsRect().top() + graph->layout().pixelY(0.5));
+  const QColor background = graph->grab().toImage().pixelColor(bar);
+  auto* histogram = graph->findChild<QAction*>("HistogramAction");
+  if (!histogram)
+    for (QAction* a : graph->actions())
+      if (a->objectName() == "HistogramAction") histogram = a;
+  ASSERT_NE(histogram, nullptr);
+  EXPECT_FALSE(histogram->isChecked()) << "the designed graph is the default";
+  histogram->trigger();
+  EXPECT_TRUE(graph->histogram());
+  EXPECT_NE(graph->grab().toImage().pixelColor(bar), background) << "a bar stands behind the first values";
+  // A stop is a class bound: a line down the graph, seen below the tabs.
+  editor.Graph_MouseUp(LutEditor::kLeftButton, 0, 20, 0);
+  const QPoint belowTabs(static_cast<int>(graph->tabRect(1).center().x()),
+                         static_cast<int>(graph->tabRect(1).bottom()) + 6);
+  ASSERT_LT(belowTabs.y(), graph->contentsRect().bottom());
+  EXPECT_EQ(graph->grab().toImage().pixelColor(belowTabs), QColor(0x50, 0x50, 0x50)) << "the class bound is drawn";
+  setData({1, 2, 3, 4});
+  EXPECT_TRUE(graph->histogram()) << "the choice stays for the run";
+}
+
+}  // namespace
+}  // namespace tintora
