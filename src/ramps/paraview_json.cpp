@@ -101,9 +101,9 @@ RampReadResult readParaviewJson(std::string_view bytes) {
   return result;
 }
 
-std::string paraviewJsonText(const Ramp& ramp) {
+std::string paraviewJsonText(const Ramp& ramp, const RampWriteOptions& options) {
   // ParaView keeps one point per position: a hard edge needs its two a hair apart.
-  const std::vector<WrittenNode> nodes = writtenNodes(linearNodes(ramp.table), true);
+  const std::vector<WrittenNode> nodes = writtenNodes(linearNodes(ramp.table, options.notes), true);
   std::string text =
       "[\n  {\n    \"ColorSpace\": \"RGB\",\n    \"Name\": " + jsonString(ramp.name.empty() ? "Tintora" : ramp.name) +
       ",\n    \"NanColor\": [" + fractions(ramp.noDataColor) + "],\n    \"RGBPoints\": [\n";

@@ -98,7 +98,7 @@ std::string rampText(RampFormat format, const Ramp& ramp, const RampWriteOptions
     case RampFormat::Cpt: return cptText(ramp, options);
     case RampFormat::Gdal: return gdalColourText(ramp, options);
     case RampFormat::Qgis: return qgisStyleText(ramp, options);
-    case RampFormat::Paraview: return paraviewJsonText(ramp);
+    case RampFormat::Paraview: return paraviewJsonText(ramp, options);
     case RampFormat::Lut: break;
   }
   try {

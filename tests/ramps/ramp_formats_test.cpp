@@ -557,6 +557,14 @@ TEST(RampFormats, RampsKeepWithinTheStopsALutHolds) {
   ASSERT_EQ(written.size(), 1u);
   EXPECT_NE(written[0].find("to keep within the 32767 stops"), std::string::npos) << written[0];
   EXPECT_TRUE(back.notes.empty());
+  for (RampFormat format : {RampFormat::Cpt, RampFormat::Qgis, RampFormat::Paraview}) {
+    SCOPED_TRACE(rampFormatName(format));
+    std::vector<std::string> said;
+    options.notes = &said;
+    const Ramp read = placed(readRampText(format, rampText(format, shaped, options)), RampRange{0, 999}).ramps.at(0);
+    EXPECT_LE(read.table.size(), 32767u);
+    EXPECT_EQ(said.size(), 1u);
+  }
 
   std::string many;
   for (int k = 0; k <= 32767; ++k) many += std::to_string(k) + (k % 2 ? " 255 0 0\n" : " 0 0 255\n");
