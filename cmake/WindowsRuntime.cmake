@@ -4,6 +4,12 @@
 # them. Copied into the build's program folder, so the programs there run as they are, and installed
 # beside tintora.exe for the package.
 
+# The system DLLs the program and Qt import that are not among Windows' known DLLs (which are
+# always taken from the system folder): a copy of one of these in the program folder would be
+# loaded in its place unless it is delay-loaded after the search is restricted.
+set(TINTORA_DELAY_LOADED_DLLS authz d2d1 d3d9 d3d11 dwmapi dwrite dxgi mpr netapi32 opengl32 userenv uxtheme version
+    winmm winspool wtsapi32)
+
 function(tintora_windows_runtime_files dlls_var plugins_var)
   set(dlls "")
   foreach(module IN ITEMS Core Gui Widgets)
@@ -20,9 +26,9 @@ function(tintora_windows_runtime_files dlls_var plugins_var)
       list(APPEND dlls "${path}")
     endforeach()
   endif()
-  # folder:plugin target
-  set(plugins platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin imageformats:QGifPlugin
-              imageformats:QICOPlugin imageformats:QJpegPlugin)
+  # folder:plugin target. No image format plugins: the program reads no images (its icon is PNG,
+  # which Qt reads without one).
+  set(plugins platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin)
   set(${dlls_var} "${dlls}" PARENT_SCOPE)
   set(${plugins_var} "${plugins}" PARENT_SCOPE)
 endfunction()
@@ -30,6 +36,19 @@ endfunction()
 # Copies the runtime into the build's program folder before `target` links, and installs it beside
 # `target` (the DLLs at the top, each plugin in plugins/<its folder>).
 function(tintora_deploy_windows_runtime target)
+  # A static Qt (scripts/build-windows --static) goes inside the program, with its two plugins and
+  # the mingw-w64 runtime: nothing to put beside it. The system DLLs that Windows does not keep
+  # among its known DLLs are then the program's own imports, and are delay-loaded.
+  get_target_property(qt_type Qt6::Core TYPE)
+  if(qt_type STREQUAL "STATIC_LIBRARY")
+    qt_import_plugins(${target} INCLUDE Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin
+                      EXCLUDE_BY_TYPE imageformats)
+    target_link_options(${target} PRIVATE -static)
+    include(${PROJECT_SOURCE_DIR}/cmake/WindowsDelayLoad.cmake)
+    tintora_delay_load(${target} ${TINTORA_DELAY_LOADED_DLLS})
+    install(TARGETS ${target} RUNTIME DESTINATION .)
+    return()
+  endif()
   tintora_windows_runtime_files(dlls plugins)
   if(NOT TARGET tintora_windows_runtime)
     set(bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})

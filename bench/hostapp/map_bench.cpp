@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <filesystem>
 #include <string>
 
 #include "hostapp/map_exchange.h"
@@ -54,6 +55,30 @@ void ReadTheColours(benchmark::State& state) {
   }
 }
 BENCHMARK(ReadTheColours)->Unit(benchmark::kMicrosecond);
+
+// Natural Earth's countries as Debian's python3-geopandas ships them, into Equal Earth: the cut at the
+// antimeridian, the densified edges and PROJ. Skipped without the package.
+void ProjectTheWorld(benchmark::State& state) {
+  const std::string world =
+      "/usr/lib/python3/dist-packages/geopandas/datasets/naturalearth_lowres/naturalearth_lowres.shp";
+  if (!std::filesystem::exists(world)) {
+    state.SkipWithError("needs Debian's python3-geopandas");
+    return;
+  }
+  const MapLayer read = readLayer({world, "name", "pop_est"});
+  std::size_t points = 0;
+  for (auto _ : state) {
+    MapLayer layer = read;
+    projectLayer(layer);
+    if (layer.projection != "Equal Earth centred on 0°") state.SkipWithError("not Equal Earth");
+    points = 0;
+    for (const MapObject& object : layer.objects)
+      for (const MapRing& ring : object.rings) points += ring.size();
+    benchmark::DoNotOptimize(layer.objects.data());
+  }
+  state.counters["points"] = double(points);
+}
+BENCHMARK(ProjectTheWorld)->Unit(benchmark::kMillisecond);
 
 // What the host does on G0: the colours read, the legend built, the map and legend drawn.
 void Recolour(benchmark::State& state) {

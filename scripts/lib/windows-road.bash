@@ -32,10 +32,10 @@ program_folder() {
   sample_exchange "$folder"
   echo "$folder"
 }
-# start_host FOLDER: the host's automation server, for one command; its log in FOLDER/host.log, its
-# process in $host.
+# start_host FOLDER [OPTION...]: the host's automation server, for one command, with the stand-in's
+# options (--do-delay MS, --exit-in-do); its log in FOLDER/host.log, its process in $host.
 start_host() {
-  wine "$tools/tintora-host-com.exe" HUEPAINT.MBX --once >"$1/host.log" 2>/dev/null &
+  wine "$tools/tintora-host-com.exe" HUEPAINT.MBX --once "${@:2}" >"$1/host.log" 2>/dev/null &
   host=$!
   for _ in $(seq 100); do grep -q ready "$1/host.log" && return 0; sleep 0.2; done
   fail "the stand-in host did not start"
@@ -83,7 +83,13 @@ probe cancel "Save your LUT" >/dev/null
 probe gone "Save your LUT" 10 || fail "the save dialog stayed"
 
 click Palettina $swatch_x $swatch_y
-probe wait "Color Pick" 20 >/dev/null || fail "no colour window from the first row's swatch"
+seen=$(probe describe "Color Pick" 20) || fail "no colour window from the first row's swatch"
+expect_in "$seen" "owner=Palettina"
+# As a taskbar click or Alt+Tab to the editor does: the colour window stays above it.
+probe activate Palettina
+sleep 0.5
+probe wait "Color Pick" 5 >/dev/null || fail "the colour window was hidden when the editor was activated"
+probe above "Color Pick" Palettina || fail "the editor came over its colour window"
 click "Color Pick" $change_x $change_y
 seen=$(probe describe Color 20) || fail "no system colour dialog from cmdChange"
 expect_in "$seen" "owner=Color Pick"
@@ -145,4 +151,80 @@ grep -qiE 'noserver[\\]+plugins[\\]+platforms[\\]+qwindows\.dll' "$work/noserver
   fail "the platform plugin was not loaded from the plugins folder"
 ! grep -iE 'elsewhere|noserver[\\]+(platforms|styles)[\\]' "$work/noserver-dlls.log" ||
   fail "plugins were loaded from beside tintora.exe or where the exchange folder's qt.conf says"
+echo "-- saving from a folder named in Greek and Cyrillic; a failed save's message above the editor"
+folder=$(program_folder "Χρώματα Цвета")
+wine "$folder/tintora.exe" 2>/dev/null &
+program=$!
+probe wait Palettina 60 >/dev/null || fail "the editor did not appear"
+sleep 1
+# save_as NAME: the editor's save button, NAME typed into the dialog, and yes to creating it.
+save_as() {
+  click Palettina $save_x $buttons_y
+  probe wait "Save your LUT" 20 >/dev/null || fail "no save dialog"
+  sleep 0.5
+  xdotool type "$1"
+  xdotool key Return
+  sleep 1
+  xdotool key Return
+  probe gone "Save your LUT" 10 || fail "the save dialog stayed"
+}
+save_as mine
+for _ in $(seq 50); do [ -f "$folder/myLuts/mine.lut" ] && break; sleep 0.1; done
+[ -s "$folder/myLuts/mine.lut" ] || fail "nothing was saved into $folder/myLuts"
+# myLuts becomes unwritable, even for root (Windows' read-only mark does not stop writes there).
+chattr +i "$folder/myLuts" || fail "chattr +i is needed to make myLuts unwritable"
+trap 'chattr -i "$folder/myLuts" 2>/dev/null || true' EXIT
+save_as again
+box=$(probe owned Palettina 20) || fail "no message owned by the editor after the failed save"
+seen=$(probe describe "$box" 5) || fail "the message \"$box\" went away"
+expect_in "$seen" "owner=Palettina"
+probe above "$box" Palettina || fail "the message \"$box\" is behind the editor"
+sleep 0.5
+import -window root "$work/failed-save-message.png"
+echo "The message after the failed save (\"$box\": $(grep '^text=' <<<"$seen" | tr '\n' ' ')): $work/failed-save-message.png"
+probe close "$box" >/dev/null
+chattr -i "$folder/myLuts"
+click Palettina $cancel_x $buttons_y
+probe gone Palettina 30 || fail "the editor stayed after Cancel"
+wait "$program" || fail "tintora.exe ended with $? (0 expected)"
+
+echo "-- a busy host (Do answered after 12 s): the editor repaints meanwhile, G0, exit 0, no message"
+folder=$(program_folder slowhost)
+start_host "$folder" --do-delay 12000
+wine "$folder/tintora.exe" 2>/dev/null &
+program=$!
+geometry=$(probe wait Palettina 60) || fail "the editor did not appear"
+sleep 1
+read -r x y w h <<<"$geometry"
+click Palettina $ok_x $buttons_y
+for _ in $(seq 100); do grep -q '^Do ' "$folder/host.log" && break; sleep 0.1; done
+grep -q '^Do ' "$folder/host.log" || fail "the host got no command"
+# A window laid over the editor and taken away while the call waits: the editor must draw itself
+# again, or the magenta stays.
+probe cover Palettina 1
+sleep 0.5
+import -window root -crop "${w}x${h}+${x}+${y}" +repage "$work/busy-host-repainted.png"
+magenta=$(convert "$work/busy-host-repainted.png" -alpha off -fuzz 10% -transparent '#ff00ff' -alpha extract -negate \
+  -format '%[fx:mean]' info:)
+awk -v m="$magenta" 'BEGIN { exit !(m < 0.01) }' || fail "the editor did not repaint while the host was busy ($magenta magenta)"
+echo "The editor repainted while the host was busy: $work/busy-host-repainted.png"
+probe gone Palettina 30 || fail "the editor stayed after the busy host answered"
+wait "$program" || fail "tintora.exe ended with $? (0 expected)"
+[ "$(tr -d '\r' <"$folder/host.log" | grep '^Do ')" = "Do HUEPAINT.MBX G0" ] || fail "the host got: $(cat "$folder/host.log")"
+wait "$host" 2>/dev/null || true
+
+echo "-- the host ends during Do: \"Problem\", exit 2"
+folder=$(program_folder hostgone)
+start_host "$folder" --exit-in-do
+wine "$folder/tintora.exe" 2>/dev/null &
+program=$!
+probe wait Palettina 60 >/dev/null || fail "the editor did not appear"
+sleep 1
+click Palettina $ok_x $buttons_y
+probe wait Problem 20 >/dev/null || fail "no message when the host ended during Do"
+probe close Problem >/dev/null
+wait "$program" && status=0 || status=$?
+[ "$status" -eq 2 ] || fail "tintora.exe ended with $status (2 expected)"
+wait "$host" 2>/dev/null || true
+
 echo "Screenshot of the editor under Wine: $work/editor-under-wine.png"

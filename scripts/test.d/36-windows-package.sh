@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The user's package: dist/tintora-windows-x64.zip (scripts/package-windows) unpacked alone into an
 # empty folder with the host's exchange files starts under Wine, shows the editor, and OK writes
-# lut.tmp; every DLL it loads comes from that folder or from Windows itself.
+# lut.tmp; every DLL it loads comes from that folder or from Windows itself. tintora.exe carries its
+# icon, version information and manifest; the package has no plugins the program never loads; and a
+# DLL planted in the folder under a system DLL's name is loaded only where Qt's own DLLs import it
+# at start-up (scripts/lib/planted-dlls.bash lists them).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [ -z "${TINTORA_WINE_BOUNDED:-}" ]; then
-  scripts/ensure-packages wine wine64 xvfb xauth xdotool unzip fonts-liberation fonts-dejavu-core
+  scripts/ensure-packages wine wine64 xvfb xauth xdotool unzip fonts-liberation fonts-dejavu-core icoutils binutils
   scripts/package-windows
-  TINTORA_WINE_BOUNDED=1 exec timeout --kill-after=15 300 bash "$PWD/scripts/test.d/36-windows-package.sh" "$@"
+  TINTORA_WINE_BOUNDED=1 exec timeout --kill-after=15 600 bash "$PWD/scripts/test.d/36-windows-package.sh" "$@"
 fi
 
 source scripts/lib/wine.bash
@@ -18,6 +21,29 @@ folder=$PWD/build-windows/unpacked
 rm -rf "$folder"
 mkdir -p "$folder"
 unzip -q dist/tintora-windows-x64.zip -d "$folder"
+
+echo "-- tintora.exe's own resources, read back from the file"
+fail() { echo "FAILED: $*" >&2; exit 1; }
+exe=$folder/tintora.exe
+manifest=$(wrestool -x --raw --type=24 --name=1 "$exe" | tr -d '\r')
+for setting in '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>' \
+  '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>' \
+  '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>' \
+  'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
+  '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' \
+  '<requestedExecutionLevel level="asInvoker" uiAccess="false"/>'; do
+  grep -qF -- "$setting" <<<"$manifest" || fail "the manifest lacks $setting"
+done
+version=$(wrestool -x --raw --type=16 "$exe" | iconv -f utf-16le -t utf-8 | tr -c '[:print:]' '\n' | grep -v '^$')
+for pair in "ProductName Tintora" "OriginalFilename tintora.exe" "FileDescription Tintora: colour look-up tables for a desktop GIS"; do
+  grep -A1 -xF "${pair%% *}" <<<"$version" | grep -qxF "${pair#* }" || fail "the version information lacks $pair"
+done
+wrestool -x --type=14 --name=IDI_ICON1 "$exe" >build-windows/tintora-read-back.ico || fail "no icon IDI_ICON1"
+sizes=$(icotool -l build-windows/tintora-read-back.ico | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | tr '\n' ' ')
+[ "$sizes" = "16 24 32 48 64 256 " ] || fail "the icon has the sizes $sizes"
+echo "manifest, version information and icon ($sizes) in place"
+! find "$folder/plugins" -mindepth 1 -maxdepth 1 ! -name platforms ! -name styles | grep . ||
+  fail "plugins the program never loads are in the package"
 printf '0,1\r\n50,2\r\n100,3\r\n' >"$folder/col.tmp"
 printf '50,5\r\n100,3\r\n' >"$folder/lut.tmp"
 wine_stop
@@ -44,3 +70,12 @@ strays=$(grep -o 'Loaded L"[^"]*" at [0-9A-F]*: native' build-windows/unpacked-d
   grep -viF -e "$folder_win\\" -e 'C:\windows\' || true)
 [ -z "$strays" ] || { echo "FAILED: DLLs from outside the program folder: $strays" >&2; exit 1; }
 echo "The unpacked package runs: $(grep -c 'native' build-windows/unpacked-dlls.log) native DLLs, all from its folder or Windows."
+
+echo "-- a DLL planted in the program folder under each system DLL name the program may load"
+rm -f "$folder/col.tmp" "$folder/lut.tmp"
+wine_stop
+timeout --kill-after=10 400 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  bash -c 'bash "$0" "$@"; status=$?; wineserver -k; wineserver -w; exit $status' "$PWD/scripts/lib/planted-dlls.bash" \
+  "$folder" "$PWD/build-windows/bin/planted-marker.dll" "$PWD/build-windows/bin/tintora-window-probe.exe" "$PWD/build-windows" \
+  >build-windows/planted-dlls.txt
+echo "Loaded from the program folder: $(grep ' loaded$' build-windows/planted-dlls.txt | cut -d' ' -f1 | tr '\n' ' ')(of $(wc -l <build-windows/planted-dlls.txt) names tried)"

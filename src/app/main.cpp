@@ -1,9 +1,15 @@
 #include <QApplication>
+#include <QIcon>
+#include <QString>
 
 #include "browser/browser_service_qt.h"
 #include "colour/colour_dialog_factory_qt.h"
 #include "editor/editor_window_service_qt.h"
 #ifdef _WIN32
+#include <windows.h>
+// windows.h first: the Qt headers after it expect its types.
+#include <QCursor>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "host/automation_com.h"
@@ -34,6 +40,11 @@ class NativeOwnerFileDialogs : public tintora::FileDialogService {
 #endif
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Every DLL loaded from here on comes from the system folder, never from the program folder that
+  // the host writes into: the plugins' imports, and the system DLLs a static build delay-loads.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+#endif
   tintora::restrictQtLookup();
   // Nothing is read from the command line, so Qt gets none either (-platformpluginpath, -plugin).
   static char programName[] = "tintora";
@@ -41,10 +52,19 @@ int main(int argc, char** argv) {
   char* arguments[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
   QApplication app(argumentCount, arguments);
   QApplication::setApplicationName("Tintora");
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 256}) icon.addFile(QString(":/icon/tintora-%1.png").arg(size));
+  QApplication::setWindowIcon(icon);
   tintora::installQtServices();
   tintora::installColourDialogServices();
 #ifdef _WIN32
   static tintora::ComHostAutomation automation;
+  automation.setWaitPointer([](bool show) {
+    if (show)
+      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+      QGuiApplication::restoreOverrideCursor();
+  });
   static NativeOwnerFileDialogs fileDialogs;
 #else
   static tintora::DBusHostAutomation automation;

@@ -1,5 +1,6 @@
 #include "browser/color_bar_row.h"
 
+#include "browser/fit_note.h"
 #include "browser/ramp_loading.h"
 #include "util/numbers.h"
 #include "util/services.h"
@@ -71,6 +72,10 @@ void ColorBarRow::LUT_Update() {
     barMax_ = table.back().value;
   }
   part_.drawBar(barMin_, barMax_, kBarLeft, kBarWidth);
+  fitNote_ = table.empty() ? std::string()
+                           : tintora::fitNote(static_cast<float>(table.front().value),
+                                              static_cast<float>(table.back().value), part_.dataMin(),
+                                              part_.dataMax(), decimalSeparator());
   notify();
 }
 

@@ -84,6 +84,8 @@ class ColorBarRow {
   const RangeMarker& marker() const { return part_.marker(); }
   bool pathColorsSwapped() const { return pathSwapped_; }
   const std::string& barToolTip() const { return barToolTip_; }
+  // A word when the fitted table hides the data (fitNote), empty otherwise; follows LUT_Update.
+  const std::string& fitNote() const { return fitNote_; }
 
  private:
   void refit();
@@ -96,6 +98,7 @@ class ColorBarRow {
   std::string minText_ = kMinDefault, maxText_ = kMaxDefault, lutName_;
   bool pathSwapped_ = false;
   std::string barToolTip_;
+  std::string fitNote_;
   double barMin_ = 0, barMax_ = 0;
 };
 

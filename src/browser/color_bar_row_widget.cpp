@@ -1,5 +1,7 @@
 #include "browser/color_bar_row_widget.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -50,6 +52,15 @@ ColorBarRowWidget::ColorBarRowWidget(ColorBarRow& model, QWidget* parent) : QWid
   selectButton_->setToolTip("Use this LUT in the editor");
   selectButton_->setAutoDefault(false);
 
+  // The word when the fit hides the data, in the path box's line: the row's design has no line to
+  // spare below its bar.
+  note_ = new QLabel(this);
+  note_->setObjectName("FitNote");
+  note_->setGeometry(twipsRect(1230, 90, 4395, 225));
+  note_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  note_->setAutoFillBackground(true);
+  note_->hide();
+
   marker_ = new QWidget(this);
   marker_->setObjectName("Line1");
   marker_->setAutoFillBackground(true);
@@ -91,6 +102,11 @@ void ColorBarRowWidget::refresh() {
   pathPalette.setColor(QPalette::Base, ground);
   pathPalette.setColor(QPalette::Text, ink);
   pathText_->setPalette(pathPalette);
+  // The note on the path box's ground, in amber so it reads as a warning.
+  QPalette notePalette = note_->palette();
+  notePalette.setColor(QPalette::Window, ground);
+  notePalette.setColor(QPalette::WindowText, QColor(0xff, 0xc0, 0x40));
+  note_->setPalette(notePalette);
 
   // Only what changed: a text set again is laid out again, and a style file brings thousands of rows.
   const QString min = qText(model_.min()), max = qText(model_.max()), name = qText(model_.LutName());
@@ -98,6 +114,20 @@ void ColorBarRowWidget::refresh() {
   if (minVal_->toolTip() != name) minVal_->setToolTip(name);
   if (maxVal_->text() != max) maxVal_->setText(max);
   bar_->redraw();
+  const QString note = qText(model_.fitNote());
+  if (note_->toolTip() != note) {
+    QFont small = font();
+    small.setPointSizeF(font().pointSizeF() * 0.85);
+    note_->setFont(small);
+    // As wide as its text, at the right end of the line, so the path stays readable on its left.
+    const QRect line = twipsRect(1230, 90, 4395, 225);
+    const QString shown = QFontMetrics(small).elidedText(note, Qt::ElideLeft, line.width() - 6);
+    const int width = std::min(line.width(), QFontMetrics(small).horizontalAdvance(shown) + 6);
+    note_->setGeometry(line.right() + 1 - width, line.top(), width, line.height());
+    note_->setText(shown);
+    note_->setToolTip(note);
+    note_->setVisible(!note.isEmpty());
+  }
 
   const RangeMarker& marker = model_.marker();
   if (marker.visible) {

@@ -7,6 +7,8 @@
 class QLineEdit;
 class QPushButton;
 
+class QLabel;
+
 namespace tintora {
 
 class RowBarView;
@@ -37,6 +39,7 @@ class ColorBarRowWidget : public QWidget {
   RowBarView* bar_;
   QPushButton* selectButton_;
   QWidget* marker_;
+  QLabel* note_;
 };
 
 }  // namespace tintora

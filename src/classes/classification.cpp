@@ -8,7 +8,7 @@
 #include <string>
 
 #include "classes/natural_breaks.h"
-#include "classes/pretty_breaks.h"
+#include "util/pretty_breaks.h"
 
 namespace tintora {
 

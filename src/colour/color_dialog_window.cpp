@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "colour/palette.h"
@@ -18,6 +19,7 @@
 #include "util/bridge_qt.h"
 #include "util/misc_files.h"
 #include "util/runtime_error.h"
+#include "util/services_qt.h"
 
 namespace tintora {
 
@@ -326,6 +328,13 @@ void ColorDialogWindow::showModel() {
 }
 
 std::optional<int32_t> ColorDialogWindow::choose(int32_t color) {
+  // Owned by the window that opened it (the editor, or the start-up window), so that it stays above
+  // that window and has no taskbar entry of its own. Only the native window is owned: the dialog
+  // object stays its swatch's.
+  if (QWidget* opener = activeProgramWindow(); opener && opener != this) {
+    winId();
+    windowHandle()->setTransientParent(opener->window()->windowHandle());
+  }
   model_.setCurrentColor(color);
   return exec() == QDialog::Accepted ? model_.choice() : std::nullopt;
 }

@@ -1,14 +1,19 @@
 // tintora-convert: converts a colour ramp between the .lut, GMT, GDAL, QGIS and ParaView formats.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "classes/data_reader.h"
+#include "host/exchange_table.h"
 #include "ramps/linear_ramp.h"
 #include "ramps/ramp_files.h"
 #include "ramps/ramp_text.h"
+#include "ramps/ramp_transforms.h"
 #include "util/services.h"
 
 namespace {
@@ -16,11 +21,20 @@ namespace {
 constexpr const char* kUsage =
     "usage: tintora-convert IN OUT [--range MIN MAX] [--fit MIN MAX] [--old-cpt] [--percent]\n"
     "                       [--from FORMAT] [--to FORMAT] [--ramp NAME]\n"
+    "                       [--scale log10|symlog:T|power:G|centre:C|equalise:DATA]\n"
+    "                       [--column NAME] [--counts NAME]\n"
+    "                       [--blend lab|msh|oklab] [--even-lightness] [--reverse]\n"
     "  FORMAT is lut, cpt, gdal, qgis or paraview; without --from/--to the file names' extensions\n"
     "  (.lut .cpt .txt .xml .json) tell. --range places percent and relative positions (GDAL's \"50%\",\n"
     "  QGIS offsets) when reading and writing; --percent writes GDAL percentages; --old-cpt writes the\n"
     "  space-separated GMT form older readers take; --ramp picks a ramp by name from a file of several;\n"
-    "  --fit stretches the ramp from MIN to MAX, as the browser's warp does.\n";
+    "  --fit stretches the ramp from MIN to MAX, as the browser's warp does.\n"
+    "  --scale places the ramp on its own range by a log10 scale, a symmetric log of linear threshold T,\n"
+    "  a power G, a centre value C that takes the ramp's middle, or the share of the objects in DATA\n"
+    "  (value,count lines as in col.tmp, or a CSV/TSV table with a header: --column names the values,\n"
+    "  --counts the objects of each row), on DATA's range; --blend blends every interval in CIELAB,\n"
+    "  Moreland's Msh (diverging) or Oklab; --even-lightness places the colours so L* runs evenly;\n"
+    "  --reverse mirrors the ramp. They apply in that order, after reading and before --range/--fit.\n";
 
 // Files carry numbers with a point whatever the user's settings.
 class PointSeparator : public tintora::DecimalSeparator {
@@ -33,6 +47,69 @@ int usage(const std::string& why) {
   return 2;
 }
 
+// DATA for --scale equalise: a col.tmp (value,count lines) read as the editor reads it, or a CSV/TSV
+// table with a header read as tintora-classify reads it (--column, --counts).
+std::vector<tintora::WeightedValue> readWeightedValues(const std::string& path, const tintora::DataReadOptions& columns) {
+  using namespace tintora;
+  std::vector<WeightedValue> data;
+  if (!columns.column && !columns.counts) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw RampReadError(path + ": cannot be read");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const ValuesReading reading(bytes.str());
+    if (!reading.values.empty()) {
+      const OrderedValues ordered = orderedValues(reading);
+      for (std::size_t k = 0; k < ordered.values.size(); ++k) data.push_back({ordered.values[k], ordered.counts[k]});
+      return data;
+    }
+  }
+  const DataReading table = readClassDataFile(path, columns);
+  for (const std::string& note : table.notes) std::cerr << "note: " << note << "\n";
+  for (std::size_t k = 0; k < table.data.size(); ++k) data.push_back({table.data.value(k), table.data.count(k)});
+  return data;
+}
+
+struct Transforms {
+  std::optional<std::string> scale;
+  tintora::DataReadOptions columns;  // of an equalising table
+  std::optional<tintora::ColourSpace> blend;
+  bool evenLightness = false;
+  bool reverse = false;
+};
+
+void applyTransforms(const Transforms& transforms, tintora::LutTable& table) {
+  using namespace tintora;
+  auto noteLooser = [](const TransformResult& result, const char* what) {
+    if (result.looser > 1)
+      std::cerr << "note: " << what << " kept within " << kMaxTransformStops << " stops by loosening the tolerance "
+                << result.looser << " times\n";
+    return result.table;
+  };
+  if (transforms.scale) {
+    const std::string& text = *transforms.scale;
+    const std::size_t colon = text.find(':');
+    const std::string kind = text.substr(0, colon), argument = colon == std::string::npos ? "" : text.substr(colon + 1);
+    ValueScale scale;
+    if (kind == "equalise" || kind == "equalize") {
+      scale.kind = ScaleKind::Equalise;
+      scale.data = readWeightedValues(argument, transforms.columns);
+    } else {
+      scale.kind = kind == "log10"    ? ScaleKind::Log10
+                   : kind == "symlog" ? ScaleKind::Symlog
+                   : kind == "power"  ? ScaleKind::Power
+                                      : ScaleKind::Centre;
+      if (scale.kind != ScaleKind::Log10 && !readNumber(argument, scale.parameter))
+        throw TransformError(TransformError::Reason::BadParameter,
+                             "--scale " + kind + " takes a number after the colon");
+    }
+    table = noteLooser(scaledTable(table, scale, table.front().value, table.back().value), "the scale");
+  }
+  if (transforms.blend) table = noteLooser(blendedTable(table, *transforms.blend, 0, table.size() - 2), "the blend");
+  if (transforms.evenLightness) table = noteLooser(evenLightnessTable(table), "even lightness");
+  if (transforms.reverse) table = reversedTable(table);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,6 +119,7 @@ int main(int argc, char** argv) {
   std::optional<RampRange> range, fit;
   std::optional<std::string> rampName;
   RampWriteOptions options;
+  Transforms transforms;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     auto next = [&]() -> std::optional<std::string> {
@@ -66,6 +144,30 @@ int main(int argc, char** argv) {
       const auto format = name ? rampFormatFromName(*name) : std::nullopt;
       if (!format) return usage(arg + " takes lut, cpt, gdal, qgis or paraview");
       (arg == "--from" ? from : to) = format;
+    } else if (arg == "--scale") {
+      transforms.scale = next();
+      const std::string kind = transforms.scale ? transforms.scale->substr(0, transforms.scale->find(':')) : "";
+      if (kind != "log10" && kind != "symlog" && kind != "power" && kind != "centre" && kind != "center" &&
+          kind != "equalise" && kind != "equalize")
+        return usage("--scale takes log10, symlog:T, power:G, centre:C or equalise:DATA");
+    } else if (arg == "--blend") {
+      const auto space = next();
+      if (space == "lab")
+        transforms.blend = ColourSpace::Lab;
+      else if (space == "msh")
+        transforms.blend = ColourSpace::Msh;
+      else if (space == "oklab")
+        transforms.blend = ColourSpace::Oklab;
+      else
+        return usage("--blend takes lab, msh or oklab");
+    } else if (arg == "--column" || arg == "--counts") {
+      (arg == "--column" ? transforms.columns.column : transforms.columns.counts) = next();
+      if (!(arg == "--column" ? transforms.columns.column : transforms.columns.counts))
+        return usage(arg + " takes a column name");
+    } else if (arg == "--even-lightness") {
+      transforms.evenLightness = true;
+    } else if (arg == "--reverse") {
+      transforms.reverse = true;
     } else if (arg == "--ramp") {
       rampName = next();
       if (!rampName) return usage("--ramp takes a name");
@@ -101,6 +203,7 @@ int main(int argc, char** argv) {
     if (chosen->name.empty()) chosen->name = std::filesystem::path(files[0]).stem().string();
     // Relative positions land on --range, or on 0 to 100.
     *chosen = placedOn(std::move(*chosen), range.value_or(RampRange{}));
+    applyTransforms(transforms, chosen->table);
     if (fit) {
       LutTable& table = chosen->table;
       const double first = table.front().value, span = table.back().value - first;

@@ -10,6 +10,7 @@
 
 #include "editor/graph_layout.h"
 #include "lut/channels_qt.h"
+#include "lut/color_eval.h"
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
 
@@ -34,6 +35,18 @@ void ColorBarView::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
 }
 
+GraphLayout ColorBarView::layoutOf(double ratio) const {
+  const QRect client = contentsRect();
+  const GraphLayout linear(model_.range().graphScale(), client.width(), client.height(), ratio);
+  return logAxis_ && model_.dataMin() > 0 ? linear.withLogAxis(model_.dataMin(), model_.dataMax()) : linear;
+}
+
+void ColorBarView::setLogAxis(bool on) {
+  logAxis_ = on;
+  stale_ = true;
+  update();
+}
+
 void ColorBarView::renderColumns() const {
   const qreal ratio = devicePixelRatioF();
   const QRect client = contentsRect();
@@ -41,7 +54,22 @@ void ColorBarView::renderColumns() const {
   columns_ = QImage(width, 1, QImage::Format_RGB32);
   columns_.fill(palette().color(QPalette::Window));
   auto* line = reinterpret_cast<QRgb*>(columns_.scanLine(0));
-  const GraphLayout layout(model_.range().graphScale(), client.width(), client.height(), ratio);
+  const GraphLayout layout = layoutOf(ratio);
+  if (layout.logAxis()) {
+    // The slices step evenly in value, far too coarse for the low decades: each column takes the
+    // colour of its own value instead, from the one evaluator.
+    const LutTable& table = model_.lutTable();
+    const LutEvaluator colours(table, computeStopSpans(table), model_.noDataColor());
+    const double first = table.empty() ? 0 : table.front().value, last = table.empty() ? 0 : table.back().value;
+    for (int x = 0; x < width; ++x) {
+      const double value = layout.valueAt((x + 0.5) / ratio);
+      if (value < first || value > last) continue;
+      line[x] = qColorOf(simulateVision(colours.colorAt(static_cast<float>(value)), model_.preview())).rgb();
+    }
+    stale_ = false;
+    ratio_ = ratio;
+    return;
+  }
   for (const BarSlice& s : model_.colorBarSlices()) {
     // A filled box covers the device columns from its left edge's to its right edge's, both included.
     const double x0 = layout.pixelX(s.left) * ratio, x1 = layout.pixelX(s.right) * ratio;
@@ -64,7 +92,7 @@ bool ColorBarView::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QFrame::event(event);
   const auto* help = static_cast<QHelpEvent*>(event);
   const QRect client = contentsRect();
-  const GraphLayout layout(model_.range().graphScale(), client.width(), client.height());
+  const GraphLayout layout = layoutOf(1);
   const float value = static_cast<float>(layout.valueAt(help->pos().x() - client.left()));
   const QString text = qText(model_.intervalToolTip(model_.stops().intervalAt(value)));
   QToolTip::showText(help->globalPos(), text, this);

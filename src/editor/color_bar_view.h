@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "editor/editor_model.h"
+#include "editor/graph_layout.h"
 
 namespace tintora {
 
@@ -16,6 +17,8 @@ class ColorBarView : public QFrame {
   void modelChanged(unsigned what);
   // The colour shown at a client x (logical pixels), for tests.
   QColor colorAt(double x) const;
+  // Follows the graph's log value axis.
+  void setLogAxis(bool on);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -29,11 +32,13 @@ class ColorBarView : public QFrame {
   // Later slices cover earlier ones and every slice spans the height, so one row of device columns
   // holds the whole picture; it is rebuilt only when the slices change.
   void renderColumns() const;
+  GraphLayout layoutOf(double ratio) const;
 
   LutEditor& model_;
   mutable QImage columns_;
   mutable bool stale_ = true;
   mutable qreal ratio_ = 0;
+  bool logAxis_ = false;
 };
 
 }  // namespace tintora

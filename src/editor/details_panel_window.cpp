@@ -1,11 +1,18 @@
 #include "editor/details_panel_window.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPolygonF>
+#include <QFileInfo>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -15,10 +22,13 @@
 #include "editor/colour_checks.h"
 #include "editor/editor_texts.h"
 #include "editor/graph_layout.h"
+#include "editor/legend_drawing.h"
 #include "lut/channels_qt.h"
 #include "lut/color_eval.h"
 #include "lut/colour_difference.h"
 #include "util/bridge_qt.h"
+#include "util/file_dialog.h"
+#include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
@@ -49,7 +59,42 @@ std::vector<int32_t> columnColours(const LutEditor& model, int n) {
   columns.back() = model.row(model.rowCount() - 1).GetColor();
   return columns;
 }
+// The legend's numbers in the user's decimal separator, without thousands separators.
+NumberStyle editorNumberStyle() {
+  return NumberStyle{std::string(1, decimalSeparator()), ""};
+}
+
 }  // namespace
+
+QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio) {
+  QImage image(QSize(int(drawing.width), int(drawing.height)) * devicePixelRatio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(devicePixelRatio);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor ink(0x30, 0x30, 0x30);
+  for (const LegendDrawing::Box& box : drawing.boxes) {
+    const QRectF rect(box.x, box.y, box.width, box.height);
+    if (box.fill >= 0) {
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      painter.fillRect(rect, qColorOf(box.fill));
+      painter.setRenderHint(QPainter::Antialiasing);
+    }
+    if (box.outline) {
+      painter.setPen(QPen(ink, 1));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+  }
+  painter.setPen(QPen(ink, 1));
+  for (const LegendDrawing::Line& line : drawing.lines)
+    painter.drawLine(QPointF(line.x1, std::floor(line.y1) + 0.5), QPointF(line.x2, std::floor(line.y2) + 0.5));
+  QFont font("Sans Serif");
+  font.setPixelSize(int(drawing.fontSize));
+  painter.setFont(font);
+  for (const LegendDrawing::Text& text : drawing.texts) painter.drawText(QPointF(text.x, text.baseline), qText(text.text));
+  return image;
+}
 
 // The intervals as table rows, read from the editor when asked: only the rows in view are read.
 class IntervalTableModel : public QAbstractTableModel {
@@ -173,7 +218,7 @@ class LightnessProfile : public QWidget {
 DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidget(owner, Qt::Tool), model_(model) {
   setObjectName("Details");
   setWindowTitle("Details");
-  resize(420, 560);
+  resize(kDesignedSize);
   auto* layout = new QVBoxLayout(this);
   preview_ = new QComboBox(this);
   preview_->setObjectName("Preview");
@@ -219,6 +264,19 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
   totals_ = new QLabel(this);
   totals_->setObjectName("Totals");
   layout->addWidget(totals_);
+  auto* legendButtons = new QHBoxLayout;
+  auto* copyLegend = new QPushButton("Copy legend", this);
+  copyLegend->setObjectName("CopyLegend");
+  copyLegend->setToolTip("The legend as a picture and as a tab-separated table on the clipboard");
+  connect(copyLegend, &QPushButton::clicked, this, [this] { runGuarded([&] { this->copyLegend(); }); });
+  auto* saveLegend = new QPushButton("Save legend…", this);
+  saveLegend->setObjectName("SaveLegend");
+  saveLegend->setToolTip("The legend as an SVG drawing, a PNG picture or a CSV table");
+  connect(saveLegend, &QPushButton::clicked, this, [this] { runGuarded([&] { this->saveLegend(); }); });
+  legendButtons->addWidget(copyLegend);
+  legendButtons->addWidget(saveLegend);
+  legendButtons->addStretch(1);
+  layout->addLayout(legendButtons);
   warnings_ = new QLabel(this);
   warnings_->setObjectName("Warnings");
   warnings_->setWordWrap(true);
@@ -268,6 +326,48 @@ void DetailsPanelWindow::refreshWarnings() {
   if (more > 0) lines << QString("... and %1 more").arg(more);
   if (lines.isEmpty()) lines << "No warnings: neighbouring classes differ enough in every vision.";
   warnings_->setText(lines.join('\n'));
+}
+
+void DetailsPanelWindow::copyLegend() {
+  const NumberStyle style = editorNumberStyle();
+  auto* data = new QMimeData;
+  data->setImageData(legendImage(editorLegendDrawing(model_, style), devicePixelRatioF()));
+  data->setText(qText(legendTable(editorLegendRows(model_, style), '\t')));
+  QApplication::clipboard()->setMimeData(data);
+}
+
+void DetailsPanelWindow::saveLegend() {
+  CFileDialog dialog;
+  dialog.InitialDir = programFolder();
+  dialog.FileName = "legend.svg";
+  dialog.DefaultExt = "svg";
+  dialog.DialogTitle = "Save the legend";
+  dialog.Filter = "SVG drawing (*.svg)|*.svg|PNG picture (*.png)|*.png|CSV table (*.csv)|*.csv";
+  dialog.FilterIndex = 1;
+  dialog.Flags = ofn::kOverwritePrompt | ofn::kHideReadOnly;
+  dialog.hWndParent = nativeWindowOf(this);
+  if (!dialog.Show(false)) return;
+  saveLegendAs(dialog.FileName);
+}
+
+void DetailsPanelWindow::saveLegendAs(const std::string& path) {
+  const NumberStyle style = editorNumberStyle();
+  const QString suffix = QFileInfo(qText(path)).suffix().toLower();
+  try {
+    if (suffix == "png") {
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      legendImage(editorLegendDrawing(model_, style), 1).save(&buffer, "PNG");
+      replaceFile(path, bytes.toStdString());
+    } else if (suffix == "csv") {
+      replaceFile(path, legendCsv(editorLegendRows(model_, style)));
+    } else {
+      replaceFile(path, legendSvg(editorLegendDrawing(model_, style)));
+    }
+  } catch (const std::exception& e) {
+    reportError("SaveLegend", e);
+  }
 }
 
 QStringList DetailsPanelWindow::warnings() const {

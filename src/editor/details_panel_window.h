@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "editor/editor_model.h"
@@ -21,15 +23,28 @@ class LightnessProfile;
 // range, the warnings of the colour checks and the preview choice. A tool window of its own, so the
 // editor keeps its designed size and layout; it is rebuilt from the editor at most once per pass of
 // the event loop while it is shown.
+struct LegendDrawing;
+// The legend's picture, as its SVG draws it.
+QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio);
+
 class DetailsPanelWindow : public QWidget {
   Q_OBJECT
  public:
   explicit DetailsPanelWindow(LutEditor& model, QWidget* owner);
+  // Its size where the screen has room (the editor narrows it on a small screen).
+  static constexpr QSize kDesignedSize{420, 560};
 
   // The editor's change report; cheap until the panel is shown.
   void modelChanged(unsigned what);
   // The texts of the warnings shown now (they follow the edits after a pause).
   QStringList warnings() const;
+  // "Copy legend": the legend's picture and its table (tab-separated) on the clipboard.
+  void copyLegend();
+  // "Save legend…": asks for a name, then saveLegendAs.
+  void saveLegend();
+  // The legend as an SVG drawing, a PNG picture or (.csv) its table, by the name's extension (SVG
+  // when it is none of these); a failure is reported titled "SaveLegend" and leaves the file as it was.
+  void saveLegendAs(const std::string& path);
 
  protected:
   void showEvent(QShowEvent* event) override;

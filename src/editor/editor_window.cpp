@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
+#include <algorithm>
 #include <vector>
 
 #include "controls/color_picker_widget.h"
@@ -88,6 +89,7 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   graph_ = new GraphView(model_, this);
   graph_->setGeometry(twipsRect(3570, 660, 4395, 2730));
   colorBar_ = new ColorBarView(model_, this);
+  connect(graph_, &GraphView::logAxisChanged, colorBar_, &ColorBarView::setLogAxis);
   colorBar_->setGeometry(twipsRect(3570, 3585, 4410, 330));
   xtxt_ = new QLineEdit(this);
   xtxt_->setObjectName("Xtxt");
@@ -195,14 +197,29 @@ void EditorWindow::toggleDetails() {
   if (details_->isVisible()) {
     details_->hide();
   } else {
-    // Beside the window: on its right where the screen has room, else on its left, else at the edge.
+    // Beside the window: on its right where the screen has room, else on its left, else over the row
+    // table at the screen's left edge; at its designed width (the interval table's columns need it)
+    // where the screen has it, never taller than the screen or past it.
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
     const QRect frame = frameGeometry();
-    const int width = details_->frameGeometry().width();
-    int x = frame.right() + 4;
-    if (!screen.isNull() && x + width > screen.right())
-      x = frame.left() - 4 - width >= screen.left() ? frame.left() - 4 - width : screen.right() - width;
-    details_->move(x, frame.top());
+    // The frame is known only once the window manager has it; allow at least a border and a title bar.
+    const QSize frameExtra = (details_->frameGeometry().size() - details_->size()).expandedTo(QSize(8, 32));
+    if (!screen.isNull()) {
+      const QSize fits = screen.size() - frameExtra;
+      // An explicit minimum lets the panel's layout squeeze below its own on a small screen.
+      details_->setMinimumSize(details_->minimumSizeHint().boundedTo(fits));
+      details_->resize(DetailsPanelWindow::kDesignedSize.boundedTo(fits).expandedTo(details_->minimumSize()));
+    }
+    const int width = details_->width() + frameExtra.width(), height = details_->height() + frameExtra.height();
+    int x = frame.right() + 4, y = frame.top();
+    if (!screen.isNull()) {
+      // Over the row table where neither side has room, so the graph, OK and Cancel stay in view.
+      if (x + width > screen.right() + 1)
+        x = frame.left() - 4 - width >= screen.left() ? frame.left() - 4 - width : screen.left();
+      x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - width));
+      y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - height));
+    }
+    details_->move(x, y);
     details_->show();
   }
   detailsToggle_->setChecked(details_->isVisible());

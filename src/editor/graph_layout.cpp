@@ -11,7 +11,19 @@ GraphLayout::GraphLayout(const GraphScale& scale, double clientWidth, double cli
       clientHeight_(std::max(clientHeight, 1.0)),
       ratio_(devicePixelRatio > 0 ? devicePixelRatio : 1) {}
 
+GraphLayout GraphLayout::withLogAxis(double low, double high) const {
+  GraphLayout log = *this;
+  log.log_ = true;
+  const double a = std::log10(low), b = std::log10(std::max(high, low));
+  // One value alone still gets a decade to stand in.
+  const double span = b > a ? b - a : 1.0;
+  log.logLeft_ = (b > a ? a : a - 0.5) - 0.025 * span;
+  log.logWidth_ = 1.05 * span;
+  return log;
+}
+
 double GraphLayout::valueAt(double px) const {
+  if (log_) return std::pow(10.0, logLeft_ + px * logWidth_ / clientWidth_);
   return scale_.left + px * scale_.width / clientWidth_;
 }
 double GraphLayout::countAt(double py) const {
@@ -20,6 +32,7 @@ double GraphLayout::countAt(double py) const {
 
 // A zero scale is never set (the editor widens a zero range); it maps everything to the left edge.
 double GraphLayout::pixelX(double value) const {
+  if (log_) return value > 0 ? (std::log10(value) - logLeft_) * clientWidth_ / logWidth_ : -1e7;
   return scale_.width == 0 ? 0 : (value - scale_.left) * clientWidth_ / scale_.width;
 }
 double GraphLayout::pixelY(double count) const {
@@ -37,8 +50,9 @@ GraphLayout::Rect GraphLayout::tabRect(float value) const {
 // Pixels grow with values when the scale runs left to right, so tabs in ascending order stand in
 // ascending order of their left edges and can be searched instead of walked.
 bool GraphLayout::ascending(const std::vector<GraphTab>& tabs) const {
-  return scale_.width > 0 && std::is_sorted(tabs.begin(), tabs.end(),
-                                            [](const GraphTab& a, const GraphTab& b) { return a.center < b.center; });
+  return (log_ || scale_.width > 0) &&
+         std::is_sorted(tabs.begin(), tabs.end(),
+                        [](const GraphTab& a, const GraphTab& b) { return a.center < b.center; });
 }
 
 int GraphLayout::tabAt(const std::vector<GraphTab>& tabs, double px, double py) const {

@@ -41,6 +41,12 @@ class GraphLayout {
 
   GraphLayout(const GraphScale& scale, double clientWidth, double clientHeight, double devicePixelRatio = 1);
 
+  // The same layout with the value axis on a log scale from low to high (both above 0; a margin of
+  // 2.5 % of the decades on either side, as the linear scale has); values at or below 0 lie far off
+  // to the left.
+  GraphLayout withLogAxis(double low, double high) const;
+  bool logAxis() const { return log_; }
+
   double valueAt(double px) const;
   double countAt(double py) const;
   double pixelX(double value) const;
@@ -59,6 +65,8 @@ class GraphLayout {
  private:
   GraphScale scale_;
   double clientWidth_, clientHeight_, ratio_;
+  bool log_ = false;
+  double logLeft_ = 0, logWidth_ = 1;  // in decades
 };
 
 }  // namespace tintora

@@ -12,6 +12,7 @@
 
 #include "classes/value_histogram.h"
 #include "editor/classes_proposal.h"
+#include "editor/ramp_menu_qt.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
@@ -54,7 +55,16 @@ GraphView::GraphView(LutEditor& model, QWidget* parent) : QFrame(parent), model_
 
 GraphLayout GraphView::layout() const {
   const QRect client = contentsRect();
-  return GraphLayout(model_.range().graphScale(), client.width(), client.height(), devicePixelRatioF());
+  const GraphLayout linear(model_.range().graphScale(), client.width(), client.height(), devicePixelRatioF());
+  return logAxis() ? linear.withLogAxis(model_.dataMin(), model_.dataMax()) : linear;
+}
+
+void GraphView::setLogAxis(bool on) {
+  if (on == logAxis_) return;
+  logAxis_ = on;
+  distributionStale_ = true;
+  update();
+  emit logAxisChanged(logAxis());
 }
 
 QRectF GraphView::tabRect(int index) const {
@@ -333,11 +343,24 @@ void GraphView::updatePointer(const QPointF& p) {
 void GraphView::contextMenuEvent(QContextMenuEvent* event) {
   // Shift and Ctrl with the right button grab and delete tabs, and a grabbed stop is on the move:
   // neither opens the menu.
-  if (event->modifiers() != Qt::NoModifier || model_.dragIndex() != -1 || actions().isEmpty()) return;
+  if (event->modifiers() != Qt::NoModifier || model_.dragIndex() != -1) return;
   // The menu takes the release of the press that opened it.
   pressTab_ = -1;
   pressOnGraph_ = false;
-  QMenu::exec(actions(), event->globalPos(), nullptr, this);
+  QMenu menu(this);
+  menu.setObjectName("graphMenu");
+  menu.addActions(actions());
+  if (!actions().isEmpty()) menu.addSeparator();
+  // The ramp's transforms, "Blend in…" offering the interval under the pointer first.
+  const double value = layout().valueAt(clientPoint(event->pos()).x());
+  addRampTransformEntries(menu, model_, window(), intervalAt(model_.lutTable(), value));
+  menu.addSeparator();
+  QAction* log = menu.addAction("Log value axis", this, [this](bool on) { setLogAxis(on); });
+  log->setObjectName("actLogAxis");
+  log->setCheckable(true);
+  log->setChecked(logAxis());
+  log->setEnabled(model_.dataMin() > 0);
+  menu.exec(event->globalPos());
 }
 
 bool GraphView::event(QEvent* event) {

@@ -19,6 +19,15 @@ class GraphView : public QFrame {
   // The editor reports what changed; the distribution layer is redrawn only when it did.
   void modelChanged(unsigned what);
   GraphLayout layout() const;
+  // The value axis on a log scale (only while the data lie above 0; the linear axis is the default).
+  // The mouse editing maps through it.
+  void setLogAxis(bool on);
+  bool logAxis() const { return logAxis_ && model_.dataMin() > 0; }
+
+ signals:
+  void logAxisChanged(bool on);
+
+ public:
   // Where tab i stands, in widget coordinates (for tests and tooltips).
   QRectF tabRect(int index) const;
   // A histogram of the data weighted by the counts behind the tabs, with the stops as class bounds,
@@ -40,7 +49,8 @@ class GraphView : public QFrame {
   // Tab and Shift+Tab walk the tabs like the buttons they stand for, then leave the graph.
   bool focusNextPrevChild(bool next) override;
   bool event(QEvent* event) override;
-  // The menu of the actions the window gave the graph (QWidget::addAction).
+  // The menu of the actions the window gave the graph (QWidget::addAction), then the ramp's
+  // transforms and the log value axis, on a right click that no gesture takes.
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -61,6 +71,7 @@ class GraphView : public QFrame {
   int focusedTab_ = -1;  // the tab pressed or tabbed to last, which the keyboard can activate
   bool histogram_ = false;
   std::vector<float> proposedBounds_;
+  bool logAxis_ = false;
 };
 
 }  // namespace tintora

@@ -40,7 +40,8 @@ void cmdSaveFlow(const LutTable& table, int32_t noDataColor, WindowRef owner) {
   dialog.FilterIndex = 0;
   dialog.Flags = kSaveDialogFlags;
   dialog.hWndParent = owner;
-  dialog.MaxFileSize = 255;
+  // Room for the longest path Windows has (the program is long-path aware).
+  dialog.MaxFileSize = 32767;
   if (!dialog.Show(false)) return;
   RampFormat format = RampFormat::Lut;
   const int chosen = dialog.FilterIndex;

@@ -1,6 +1,7 @@
 #include "host/startup_model.h"
 
 #include "host/automation.h"
+#include "host/builtin_presets.h"
 #include "host/colour_export.h"
 #include "host/exchange_table.h"
 #include "util/misc_files.h"
@@ -30,6 +31,8 @@ std::optional<MILut::RunStatus> MILut::takeValues() {
   try {
     const std::string path = joinPath(programFolder(), kValuesFile);
     if (!FileExists(path)) return RunStatus::FailedSilently;
+    // A program folder's first run brings the presets, so the browser has them from the start.
+    createMyLutsWithPresets(programFolder());
     const int16_t n = countValuesFile(path);
     if (n < 0) return RunStatus::FailedSilently;  // already reported (a file too long to count, or unreadable)
     if (n > 0) GetOrderedFile(path);

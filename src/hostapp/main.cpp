@@ -13,8 +13,33 @@
 #include "hostapp/host_standin_dbus.h"
 #include "hostapp/map_command_qt.h"
 
+namespace {
+constexpr const char* kUsage =
+    "usage: tintora-host [--once] [--do-delay MS] NAME...\n"
+    "       tintora-host map --help\n"
+    "\n"
+    "Serves MapInfo.Application on the session bus as the GIS host does, with the companion\n"
+    "applications NAME... (elements /applications/0, /applications/1, ...). Prints \"ready\", then\n"
+    "\"Do NAME COMMAND\" for every command received.\n"
+    "  --once         end after the first command\n"
+    "  --do-delay MS  answer each Do only MS milliseconds after receiving it, as a busy GIS does\n"
+    "\n"
+    "tintora-host map reads a vector layer, runs Tintora on its values and draws the coloured map.\n";
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "map") return tintora::runMapCommand(argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg == "--help" || arg == "-h") {
+      std::printf("%s", kUsage);
+      return 0;
+    }
+    if (arg.starts_with("--") && arg != "--once" && arg != "--do-delay") {
+      std::fprintf(stderr, "tintora-host: unknown option %s\n%s", argv[i], kUsage);
+      return 2;
+    }
+  }
   QCoreApplication app(argc, argv);
   QStringList names = app.arguments().mid(1);
   const bool once = names.removeAll("--once") > 0;

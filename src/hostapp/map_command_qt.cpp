@@ -22,12 +22,43 @@ namespace {
 constexpr const char* kUsage =
     "usage: tintora-host map --layer FILE[:LAYER] --key FIELD\n"
     "                        [--values TABLE --join COLUMN --value COLUMN | --value FIELD]\n"
-    "                        [--tintora PROGRAM] [--folder DIR] [--png OUT.png] [NAME...]\n";
+    "                        [--tintora PROGRAM] [--folder DIR] [--projection DEF]\n"
+    "                        [--png OUT.png] [--svg OUT.svg] [--legend OUT.svg|OUT.png|OUT.csv]\n"
+    "                        [--size WxH] [--scale N] [NAME...]\n";
+
+constexpr const char* kHelp =
+    "Reads a vector layer, writes its values as col.tmp and lut.tmp into Tintora's program folder,\n"
+    "runs Tintora and draws the map in the colours it sends back.\n"
+    "\n"
+    "  --layer FILE[:LAYER]  the layer (anything GDAL/OGR reads), its first layer unless named\n"
+    "  --key FIELD           the field that names an object\n"
+    "  --value FIELD         the field holding the value, or with --values the table's column\n"
+    "  --values TABLE        a CSV or TSV table of values, joined on --join COLUMN to the key\n"
+    "  --tintora PROGRAM     the Tintora to run (default: tintora beside tintora-host)\n"
+    "  --folder DIR          copy Tintora into DIR and run it there\n"
+    "  --projection DEF      any PROJ or EPSG definition (EPSG:3035, +proj=robin); default: Equal Earth\n"
+    "                        for the world, Albers with insets for the United States, else Lambert\n"
+    "                        azimuthal equal-area centred on the layer\n"
+    "  --png OUT.png         write the map with its legend after Tintora's colours came, and end\n"
+    "  --svg OUT.svg         the same as a vector drawing\n"
+    "  --legend OUT          the legend alone: .svg, .png, or .csv (bounds, colour, count, share)\n"
+    "  --size WxH            the picture's size in pixels (default 960x640)\n"
+    "  --scale N             device pixels per pixel in PNGs (2 or 3 for print; default 1)\n"
+    "  NAME...               the companion applications served on the bus (default HUEPAINT.MBX)\n"
+    "\n"
+    "Exit status: 0 with the files written (or the window closed), 1 without, 2 for a bad command line.\n";
 
 struct Options {
-  QString layer, key, values, join, value, tintora, folder, png;
+  QString layer, key, values, join, value, tintora, folder, png, svg, legend, projection, size, scale;
   QStringList names;
+  QSize pictureSize = kMapPictureSize;
+  double pixelScale = 1;
+  bool help = false;
+  bool headless() const { return !png.isEmpty() || !svg.isEmpty() || !legend.isEmpty(); }
 };
+
+constexpr double kMostScale = 8;
+constexpr int kLargestSide = 20000;
 
 void say(const QString& line) {
   std::printf("%s\n", line.toLocal8Bit().constData());
@@ -45,9 +76,15 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
   const std::pair<const char*, QString Options::*> named[] = {
       {"--layer", &Options::layer},   {"--key", &Options::key},     {"--values", &Options::values},
       {"--join", &Options::join},     {"--value", &Options::value}, {"--tintora", &Options::tintora},
-      {"--folder", &Options::folder}, {"--png", &Options::png},
+      {"--folder", &Options::folder}, {"--png", &Options::png},     {"--svg", &Options::svg},
+      {"--legend", &Options::legend}, {"--projection", &Options::projection}, {"--size", &Options::size},
+      {"--scale", &Options::scale},
   };
   for (int i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      options.help = true;
+      return options;
+    }
     bool matched = false;
     for (const auto& [flag, field] : named) {
       if (args[i] != flag) continue;
@@ -71,6 +108,23 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
     error = "--value is needed (a field of the layer, or with --values a column)";
   else if (options.values.isEmpty() != options.join.isEmpty())
     error = "--values and --join go together";
+  else if (!options.legend.isEmpty() && !exportKindOf(options.legend, true))
+    error = "--legend " + options.legend + ": the name should end in .svg, .png or .csv";
+  if (error.isEmpty() && !options.size.isEmpty()) {
+    const QStringList sides = options.size.split('x');
+    bool wide = false, high = false;
+    if (sides.size() == 2) options.pictureSize = QSize(sides[0].toInt(&wide), sides[1].toInt(&high));
+    if (!wide || !high || options.pictureSize.width() < 100 || options.pictureSize.height() < 100 ||
+        options.pictureSize.width() > kLargestSide || options.pictureSize.height() > kLargestSide)
+      error = "--size " + options.size + ": give WIDTHxHEIGHT in pixels, each from 100 to " +
+              QString::number(kLargestSide);
+  }
+  if (error.isEmpty() && !options.scale.isEmpty()) {
+    bool number = false;
+    options.pixelScale = options.scale.toDouble(&number);
+    if (!number || !(options.pixelScale >= 1 && options.pixelScale <= kMostScale))
+      error = "--scale " + options.scale + ": give a number from 1 to " + QString::number(kMostScale);
+  }
   if (!error.isEmpty()) return std::nullopt;
   if (options.names.isEmpty()) options.names << "HUEPAINT.MBX";
   return options;
@@ -84,19 +138,9 @@ std::optional<MapLayer> load(const Options& options) {
                                 options.values.isEmpty() ? options.value.toStdString() : std::string()});
     if (!options.values.isEmpty())
       joinValues(layer, {options.values.toStdString(), options.join.toStdString(), options.value.toStdString()});
-    projectLayer(layer);
-    int withoutShape = 0, missing = 0, notNumbers = 0;
-    for (const MapObject& object : layer.objects) {
-      withoutShape += object.hasShape() ? 0 : 1;
-      missing += object.valueKind == MapObject::Value::Missing ? 1 : 0;
-      notNumbers += object.valueKind == MapObject::Value::NotANumber ? 1 : 0;
-    }
-    say(QString("%1: %2 objects, %3 without shape, %4 without value, %5 with a value that is not a number (%6 ms)")
-            .arg(options.layer)
-            .arg(layer.objects.size())
-            .arg(withoutShape)
-            .arg(missing)
-            .arg(notNumbers)
+    projectLayer(layer, options.projection.toStdString());
+    say(QString("%1: %2 (%3 ms)")
+            .arg(options.layer, QString::fromStdString(countsText(layer, nullptr)))
             .arg(timer.elapsed()));
     say("Projection: " + QString::fromStdString(layer.projection));
     return layer;
@@ -114,17 +158,21 @@ int runMapCommand(int argc, char** argv) {
   QString error;
   const std::optional<Options> options = parse(args, error);
   if (!options) return refuse(error);
+  if (options->help) {
+    std::printf("%s\n%s", kUsage, kHelp);
+    return 0;
+  }
+  // The layer first: what is wrong with it is said even where no window could open.
+  std::optional<MapLayer> layer = load(*options);
+  if (!layer) return 1;
   // The picture needs no screen: a headless run draws on the offscreen platform, chosen on our own
   // command line so that Tintora, which inherits the environment, still opens on the user's display.
   std::vector<char*> qtArgs{argv[0]};
   char platform[] = "-platform", offscreen[] = "offscreen";
-  if (!options->png.isEmpty()) qtArgs.insert(qtArgs.end(), {platform, offscreen});
+  if (options->headless()) qtArgs.insert(qtArgs.end(), {platform, offscreen});
   int qtArgc = int(qtArgs.size());
   qtArgs.push_back(nullptr);
   QApplication app(qtArgc, qtArgs.data());
-
-  std::optional<MapLayer> layer = load(*options);
-  if (!layer) return 1;
   MapPicture picture(*layer);
 
   const QString program =
@@ -139,10 +187,9 @@ int runMapCommand(int argc, char** argv) {
   say("ready");
 
   std::unique_ptr<MapWindow> window;
-  if (options->png.isEmpty()) {
+  if (!options->headless()) {
     window = std::make_unique<MapWindow>(picture);
-    window->resize(window->sizeHint());
-    window->show();
+    window->showWithinScreen();
     QObject::connect(window.get(), &MapWindow::recolourRequested, [&] {
       QString why;
       if (run.start(why)) {
@@ -168,12 +215,22 @@ int runMapCommand(int argc, char** argv) {
       QCoreApplication::exit(1);
       return;
     }
-    if (!picture.render(kMapPictureSize).save(options->png, "PNG")) {
-      std::fprintf(stderr, "tintora-host map: cannot write %s\n", options->png.toLocal8Bit().constData());
-      QCoreApplication::exit(1);
-      return;
+    const std::pair<QString, std::optional<MapExport>> files[] = {
+        {options->png, MapExport::Png},
+        {options->svg, MapExport::Svg},
+        {options->legend, exportKindOf(options->legend, true)},
+    };
+    for (const auto& [path, kind] : files) {
+      if (path.isEmpty()) continue;
+      QString why;
+      if (!exportMap(picture, *kind, path, options->pictureSize, options->pixelScale, why)) {
+        std::fprintf(stderr, "tintora-host map: %s\n", why.toLocal8Bit().constData());
+        QCoreApplication::exit(1);
+        return;
+      }
+      say((kind == MapExport::Png || kind == MapExport::Svg ? "Map written to " : "Legend written to ") +
+          QFileInfo(path).absoluteFilePath());
     }
-    say("Map written to " + QFileInfo(options->png).absoluteFilePath());
     QCoreApplication::exit(0);
   });
 

@@ -66,6 +66,10 @@ ExchangeFiles writeExchange(const MapLayer& layer) {
     const MapObject& object = layer.objects[i];
     if (!object.hasValue()) continue;
     const double value = object.value == 0 ? 0 : object.value;
+    if (std::isinf(static_cast<float>(value)))
+      throw LayerError("object " + (object.key.empty() ? "number " + std::to_string(i + 1) : object.key) +
+                       " has the value " + object.valueText +
+                       ", beyond the 32-bit range of Tintora's values (about ±3.4e38)");
     ++counts[value];
     appendLine(files.objects, exchangeNumber(value), std::to_string(i + 1));
     ++files.objectCount;
@@ -76,6 +80,25 @@ ExchangeFiles writeExchange(const MapLayer& layer) {
   for (const auto& [value, count] : counts) appendLine(files.values, exchangeNumber(value), std::to_string(count));
   files.valueCount = int(counts.size());
   return files;
+}
+
+std::string countsText(const MapLayer& layer, const std::vector<int32_t>* colours) {
+  int coloured = 0, withoutShape = 0, missing = 0, notNumbers = 0;
+  for (std::size_t i = 0; i < layer.objects.size(); ++i) {
+    const MapObject& object = layer.objects[i];
+    if (colours && i < colours->size() && (*colours)[i] != kNoColour) ++coloured;
+    withoutShape += object.hasShape() ? 0 : 1;
+    missing += object.valueKind == MapObject::Value::Missing ? 1 : 0;
+    notNumbers += object.valueKind == MapObject::Value::NotANumber ? 1 : 0;
+  }
+  const std::string objects = std::to_string(layer.objects.size()) + " objects";
+  std::string text = colours ? std::to_string(coloured) + " of " + objects + " coloured" : objects;
+  // Only what there is: the line stays short enough for a status bar.
+  const std::pair<int, const char*> parts[] = {
+      {withoutShape, " without shape"}, {missing, " without value"}, {notNumbers, " with a value that is not a number"}};
+  for (const auto& [count, what] : parts)
+    if (count > 0) text += ", " + std::to_string(count) + what;
+  return text;
 }
 
 ColourReading readColours(std::string_view bytes, const MapLayer& layer) {

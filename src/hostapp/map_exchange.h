@@ -22,7 +22,9 @@ struct ExchangeFiles {
 // The exchange holds at most this many lines (the editor's counters are 16-bit).
 inline constexpr int kMaxExchangeLines = 32767;
 
-// Throws LayerError when more objects have a value than the exchange can hold.
+// Throws LayerError when more objects have a value than the exchange can hold, or when a value lies
+// beyond the 32-bit float range that Tintora's values have (it would refuse it with "Overflow"),
+// naming the first such object's key.
 ExchangeFiles writeExchange(const MapLayer& layer);
 
 // The text written for a value: the shortest point-decimal form that reads back as the same number.
@@ -43,5 +45,11 @@ struct ColourReading {
 // a key that was not written, a colour out of range or a missing line is an error; then no colour is
 // taken from the file.
 ColourReading readColours(std::string_view bytes, const MapLayer& layer);
+
+// What the log and the status line say of the objects, counted alike in both: "7 objects, 1 without
+// shape, 1 without value, 1 with a value that is not a number" (a part whose count is 0 left out),
+// and once colours came, "5 of 7 objects coloured, ..." (`colours` as readColours gives them; null
+// before any came).
+std::string countsText(const MapLayer& layer, const std::vector<int32_t>* colours);
 
 }  // namespace tintora

@@ -4,6 +4,7 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "util/legend_numbers.h"
 #include "util/numbers.h"
 
 namespace tintora {
@@ -31,13 +33,59 @@ DatasetPath splitLayerPath(const std::string& path) {
   return {path.substr(0, colon), path.substr(colon + 1)};
 }
 
+// Keeps GDAL's own messages from stderr while it is in scope and remembers the first failure, so the
+// reason reaches the user in our error instead.
+class GdalErrors {
+ public:
+  GdalErrors() { CPLPushErrorHandlerEx(&GdalErrors::handle, this); }
+  ~GdalErrors() { CPLPopErrorHandler(); }
+  GdalErrors(const GdalErrors&) = delete;
+  GdalErrors& operator=(const GdalErrors&) = delete;
+  const std::string& failure() const { return failure_; }
+
+ private:
+  static void CPL_STDCALL handle(CPLErr level, CPLErrorNum, const char* message) {
+    auto* self = static_cast<GdalErrors*>(CPLGetErrorHandlerUserData());
+    if (level >= CE_Failure && self->failure_.empty() && message) self->failure_ = message;
+  }
+  std::string failure_;
+};
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A Shapefile's fields live in the .dbf beside it; OGR opens the shapes without it and then has no
+// fields, which would read as a misspelt field name.
+void requireDbf(const std::string& file) {
+  const std::filesystem::path path(file);
+  if (lowerCase(path.extension().string()) != ".shp") return;
+  std::error_code error;
+  for (const char* extension : {".dbf", ".DBF"}) {
+    std::filesystem::path dbf = path;
+    dbf.replace_extension(extension);
+    if (std::filesystem::exists(dbf, error)) return;
+  }
+  std::filesystem::path dbf = path;
+  dbf.replace_extension(".dbf");
+  throw LayerError(file + " has no " + dbf.filename().string() + " beside it, which holds the fields");
+}
+
 GDALDatasetUniquePtr openVector(const std::string& file) {
   GDALAllRegister();
-  CPLPushErrorHandler(CPLQuietErrorHandler);
-  GDALDatasetUniquePtr dataset(
-      GDALDataset::Open(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
-  CPLPopErrorHandler();
-  if (!dataset) throw LayerError("cannot read " + file + " as a vector layer: " + CPLGetLastErrorMsg());
+  GdalErrors errors;
+  GDALDatasetUniquePtr dataset(GDALDataset::Open(
+      file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr));
+  if (!dataset) {
+    std::error_code error;
+    std::string reason = errors.failure();
+    if (!std::filesystem::exists(file, error))
+      reason = "no such file";
+    else if (reason.empty())
+      reason = "no vector format that GDAL reads";
+    throw LayerError("cannot read " + file + " as a vector layer: " + reason);
+  }
   return dataset;
 }
 
@@ -89,6 +137,24 @@ void collectRings(const OGRGeometry& geometry, std::vector<MapRing>& rings) {
 
 bool fitsTheGlobe(const OGREnvelope& extent) {
   return extent.MinX >= -180.5 && extent.MaxX <= 360.5 && extent.MinY >= -90.5 && extent.MaxY <= 90.5;
+}
+
+// Coordinates that claim to be degrees but reach past the globe (metres in a file whose coordinate
+// system was lost or mislabelled) would only give PROJ's bare refusal later.
+void requireDegrees(const std::vector<MapObject>& objects, const std::string& file, const std::string& crsName) {
+  OGREnvelope extent;
+  bool any = false;
+  for (const MapObject& object : objects)
+    for (const MapRing& ring : object.rings)
+      for (const MapPoint& p : ring) {
+        extent.Merge(p.x, p.y);
+        any = true;
+      }
+  if (!any || fitsTheGlobe(extent)) return;
+  throw LayerError(file + ": the coordinates reach from " + peopleNumber(extent.MinX) + ", " +
+                   peopleNumber(extent.MinY) + " to " + peopleNumber(extent.MaxX) + ", " + peopleNumber(extent.MaxY) +
+                   ", which are not degrees of longitude and latitude, though the layer says " +
+                   (crsName.empty() ? std::string("it is geographic") : "its coordinates are " + crsName));
 }
 
 // A transformation into WGS 84 longitude and latitude for geographic layers in another datum; none
@@ -150,6 +216,7 @@ void setValueFromText(MapObject& object, const std::string& text) {
 MapLayer readLayer(const LayerRequest& request) {
   const DatasetPath where = splitLayerPath(request.path);
   GDALDatasetUniquePtr dataset = openVector(where.file);
+  requireDbf(where.file);
   OGRLayer* layer = findLayer(*dataset, where);
   OGRFeatureDefn& definition = *layer->GetLayerDefn();
   const int keyIndex = findField(definition, request.keyField, where.file);
@@ -161,10 +228,19 @@ MapLayer readLayer(const LayerRequest& request) {
   OGREnvelope extent;
   if (crs) {
     result.geographic = crs->IsGeographic();
+    if (!result.geographic) {
+      char* wkt = nullptr;
+      if (crs->exportToWkt(&wkt) == OGRERR_NONE && wkt) result.crs = wkt;
+      CPLFree(wkt);
+    }
   } else {
     result.geographic = layer->GetExtent(&extent, TRUE) == OGRERR_NONE && fitsTheGlobe(extent);
   }
 
+  // A file cut short (a .dbf copied in half) makes OGR stop early with only a message on stderr: the
+  // layer is read whole or refused.
+  GdalErrors errors;
+  const GIntBig announced = layer->GetFeatureCount(FALSE);
   layer->ResetReading();
   for (const auto& feature : *layer) {
     MapObject object;
@@ -180,9 +256,18 @@ MapLayer readLayer(const LayerRequest& request) {
       }
     }
     if (const OGRGeometry* geometry = feature->GetGeometryRef()) collectRings(*geometry, object.rings);
-    if (transformation) transformRings(*transformation, object.rings);
     result.objects.push_back(std::move(object));
+    if (!errors.failure().empty()) break;
   }
+  if (!errors.failure().empty() || (announced >= 0 && GIntBig(result.objects.size()) < announced)) {
+    std::string text = where.file + ": reading stopped after " + std::to_string(result.objects.size()) + " of " +
+                       (announced >= 0 ? std::to_string(announced) : std::string("its")) + " objects";
+    if (!errors.failure().empty()) text += ": " + errors.failure();
+    throw LayerError(text);
+  }
+  if (result.geographic) requireDegrees(result.objects, where.file, crs ? crs->GetName() : "");
+  if (transformation)
+    for (MapObject& object : result.objects) transformRings(*transformation, object.rings);
   if (!result.geographic) result.projection = "the layer's own coordinates";
   return result;
 }

@@ -32,9 +32,11 @@ struct MapLayer {
   // the layer's own planar coordinates (or, after projectLayer, the map's).
   bool geographic = false;
   std::string projection;  // how the map is projected, for the user
+  std::string crs;         // a planar layer's own coordinate system (WKT), when it names one
 };
 
-// Bad input: a file OGR cannot open, a layer or field that is not there. The text names it.
+// Bad input: a file OGR cannot open (with GDAL's reason), a layer or field that is not there, a file
+// that ends early, coordinates that are not what the layer says. The text names it.
 class LayerError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -49,7 +51,8 @@ struct LayerRequest {
 // Reads every feature through OGR (Shapefile, GeoPackage, GeoJSON, TopoJSON, ...). Geographic layers
 // come back in WGS 84 longitude and latitude; a layer without a coordinate system whose extent fits
 // the globe is taken as geographic. Polygons give rings; other geometries and empty ones give none.
-// Throws LayerError.
+// The layer is read whole or not at all: a file that ends early, a Shapefile without its .dbf and
+// geographic coordinates beyond the globe throw LayerError, as does anything missing.
 MapLayer readLayer(const LayerRequest& request);
 
 struct TableRequest {

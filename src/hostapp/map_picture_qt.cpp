@@ -1,8 +1,16 @@
 #include "hostapp/map_picture_qt.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
-#include <QLinearGradient>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "hostapp/map_exchange.h"
 
@@ -16,18 +24,30 @@ const QColor kNoDataHatch(0xa8, 0xa8, 0xa8);
 const QColor kOutline(40, 40, 40, 110);
 const QColor kText(0x30, 0x30, 0x30);
 constexpr double kMargin = 12;
-constexpr double kBarWidth = 320;
+constexpr double kGap = 4;          // between a swatch and its label
+constexpr double kRowGap = 6;       // between rows of the legend
+constexpr double kBarWidth = 320;   // at most; less in a narrow strip
 constexpr double kBarHeight = 14;
+constexpr double kTickLength = 3;
 constexpr double kSwatch = 14;
+constexpr int kLegendDpi = 96;      // the SVG's, so its text measures as the PNG's does
 
-QString valueText(double value) {
-  return QString::number(value, 'g', 6);
+QString qs(const std::string& text) {
+  return QString::fromUtf8(text.c_str());
 }
 
 }  // namespace
 
 QColor hostColour(int32_t colour) {
   return QColor((colour >> 16) & 0xff, (colour >> 8) & 0xff, colour & 0xff);
+}
+
+NumberStyle localeNumberStyle() {
+  const QLocale locale;
+  NumberStyle style;
+  style.decimalPoint = locale.decimalPoint().toStdString();
+  if (!(locale.numberOptions() & QLocale::OmitGroupSeparator)) style.group = locale.groupSeparator().toStdString();
+  return style;
 }
 
 MapPicture::MapPicture(const MapLayer& layer) : layer_(layer), colours_(layer.objects.size(), kNoColour) {
@@ -85,52 +105,126 @@ void MapPicture::paintMap(QPainter& painter, const QTransform& mapToDevice) cons
   painter.restore();
 }
 
+LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width) const {
+  LegendLayout layout;
+  const NumberStyle style = localeNumberStyle();
+  const double lineHeight = std::max(kSwatch, metrics.height());
+  const double right = width - kMargin;
+  double x = kMargin, y = kMargin / 2, rowHeight = lineHeight;
+  // An item of `itemWidth` at the pen, or at the start of the next row when it does not fit.
+  auto place = [&](double itemWidth) {
+    if (x > kMargin && x + itemWidth > right) {
+      x = kMargin;
+      y += rowHeight + kRowGap;
+      rowHeight = lineHeight;
+    }
+    // Whole pixels, so the outlines are as crisp in an SVG as in a PNG.
+    const QPointF at(std::round(x), std::round(y));
+    x += itemWidth + kMargin;
+    return at;
+  };
+  auto addLabelled = [&](LegendLayout::Item::Kind kind, const QString& text, int entry) {
+    const double textWidth = metrics.horizontalAdvance(text);
+    const QPointF at = place(kSwatch + kGap + textWidth);
+    LegendLayout::Item item;
+    item.kind = kind;
+    item.swatch = QRectF(at.x(), at.y() + std::round((lineHeight - kSwatch) / 2), kSwatch, kSwatch);
+    item.label = QRectF(at.x() + kSwatch + kGap, at.y() + (lineHeight - metrics.height()) / 2, textWidth,
+                        metrics.height());
+    item.text = text;
+    item.entry = entry;
+    layout.items.push_back(item);
+  };
+
+  if (legend_.empty()) {
+    const QString text = "No colours yet";
+    const QPointF at = place(metrics.horizontalAdvance(text));
+    layout.items.push_back({LegendLayout::Item::Message, {}, QRectF(at, QSizeF(metrics.horizontalAdvance(text), metrics.height())), text, -1});
+  } else if (legend_.classes) {
+    const std::vector<std::string> labels = classLabels(legend_, style);
+    for (std::size_t i = 0; i < legend_.entries.size(); ++i)
+      addLabelled(LegendLayout::Item::Swatch,
+                  QString("%1 (%2)").arg(qs(labels[i]), qs(peopleNumber(legend_.entries[i].count, 0, style))), int(i));
+  } else {
+    const double low = legend_.entries.front().low, high = legend_.entries.back().low;
+    const double barWidth = std::min(kBarWidth, std::max(40.0, width - 2 * kMargin));
+    rowHeight = kBarHeight + kTickLength + metrics.height() + 2;
+    const QPointF at = place(barWidth);
+    LegendLayout::Item bar;
+    bar.kind = LegendLayout::Item::Bar;
+    bar.swatch = QRectF(at, QSizeF(barWidth, kBarHeight));
+    layout.items.push_back(bar);
+    const LegendTicks ticks = barTicks(low, high);
+    double lastRight = -1e300;
+    for (double value : ticks.values) {
+      const double tickX = high > low ? at.x() + (value - low) / (high - low) * barWidth : at.x() + barWidth / 2;
+      const QString text = qs(peopleNumber(value, ticks.decimals, style));
+      const double textWidth = metrics.horizontalAdvance(text);
+      // Centred under its tick, kept within the bar's ends, and left out where it would touch the last.
+      const double left = std::clamp(tickX - textWidth / 2, at.x() - kMargin / 2, at.x() + barWidth + kMargin / 2 - textWidth);
+      // A label that would touch the last one is left out; its tick mark stays.
+      if (left < lastRight + kGap) {
+        layout.ticks.push_back({tickX, {}, {}});
+        continue;
+      }
+      lastRight = left + textWidth;
+      layout.ticks.push_back({tickX, QRectF(left, at.y() + kBarHeight + kTickLength + 1, textWidth, metrics.height()), text});
+    }
+  }
+  if (withoutValue_ > 0)
+    addLabelled(LegendLayout::Item::NoValue, QString("no value (%1)").arg(qs(peopleNumber(withoutValue_, 0, style))), -1);
+  layout.height = y + rowHeight + kMargin / 2;
+  return layout;
+}
+
+double MapPicture::legendHeight(double width) const {
+  return layoutLegend(QFontMetricsF(QGuiApplication::font()), width).height;
+}
+
 void MapPicture::paintLegend(QPainter& painter, const QRectF& area) const {
   painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.translate(area.topLeft());
+  // Outlines on pixel centres: one crisp pixel wide on any device.
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  auto outline = [&](const QRectF& rect) { painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5)); };
+  const LegendLayout layout = layoutLegend(QFontMetricsF(painter.font(), painter.device()), area.width());
   painter.setPen(kText);
-  const QFontMetricsF metrics(painter.font());
-  const double top = area.top() + (area.height() - kBarHeight - metrics.height()) / 2;
-  double x = area.left() + kMargin;
-  if (legend_.empty()) {
-    painter.drawText(QRectF(x, area.top(), area.width() - 2 * kMargin, area.height()), Qt::AlignVCenter,
-                     "No colours yet");
-  } else if (legend_.classes) {
-    for (const auto& entry : legend_.entries) {
-      const QString label =
-          entry.low == entry.high ? valueText(entry.low) : valueText(entry.low) + " – " + valueText(entry.high);
-      painter.fillRect(QRectF(x, top, kSwatch, kSwatch), hostColour(entry.colour));
-      painter.drawRect(QRectF(x, top, kSwatch, kSwatch));
-      painter.drawText(QPointF(x + kSwatch + 4, top + kSwatch - 2), label);
-      x += kSwatch + 4 + metrics.horizontalAdvance(label) + kMargin;
+  for (const LegendLayout::Item& item : layout.items) {
+    switch (item.kind) {
+      case LegendLayout::Item::Swatch:
+        painter.fillRect(item.swatch, hostColour(legend_.entries[item.entry].colour));
+        outline(item.swatch);
+        break;
+      case LegendLayout::Item::NoValue:
+        painter.fillRect(item.swatch, kNoData);
+        painter.fillRect(item.swatch, QBrush(kNoDataHatch, Qt::BDiagPattern));
+        outline(item.swatch);
+        break;
+      case LegendLayout::Item::Bar: {
+        // Each pixel column takes the colour of the last value at or below its position; the last
+        // column is the top value's, so the bar ends in the ramp's top colour.
+        const double low = legend_.entries.front().low, high = legend_.entries.back().low;
+        const QRectF inside = item.swatch.adjusted(1, 1, -1, -1);  // within the outline
+        const int columns = std::max(1, int(inside.width()));
+        std::size_t step = 0;
+        for (int c = 0; c < columns; ++c) {
+          const double value = columns > 1 ? low + (high - low) * c / (columns - 1) : high;
+          while (step + 1 < legend_.entries.size() && legend_.entries[step + 1].low <= value) ++step;
+          if (c + 1 == columns) step = legend_.entries.size() - 1;
+          painter.fillRect(QRectF(inside.left() + c, inside.top(), 1, inside.height()),
+                           hostColour(legend_.entries[step].colour));
+        }
+        outline(item.swatch);
+        for (const LegendLayout::Tick& tick : layout.ticks) {
+          const double x = std::floor(tick.x) + 0.5;
+          painter.drawLine(QPointF(x, item.swatch.bottom()), QPointF(x, item.swatch.bottom() + kTickLength));
+          if (!tick.text.isEmpty()) painter.drawText(tick.label, Qt::AlignLeft | Qt::AlignVCenter, tick.text);
+        }
+        break;
+      }
+      case LegendLayout::Item::Message: break;
     }
-  } else {
-    // Each pixel column of the bar takes the colour of the last value at or below its position.
-    const double low = legend_.entries.front().low, high = legend_.entries.back().low;
-    const int columns = int(kBarWidth);
-    std::size_t step = 0;
-    for (int c = 0; c < columns; ++c) {
-      const double value = low + (high - low) * (c + 0.5) / columns;
-      while (step + 1 < legend_.entries.size() && legend_.entries[step + 1].low <= value) ++step;
-      painter.fillRect(QRectF(x + c, top, 1, kBarHeight), hostColour(legend_.entries[step].colour));
-    }
-    painter.setPen(kText);
-    painter.drawRect(QRectF(x, top, kBarWidth, kBarHeight));
-    const double baseline = top + kBarHeight + metrics.ascent() + 2;
-    painter.drawText(QPointF(x, baseline), valueText(low));
-    const QString highText = valueText(high);
-    painter.drawText(QPointF(x + kBarWidth - metrics.horizontalAdvance(highText), baseline), highText);
-    const QString middle = valueText((low + high) / 2);
-    painter.drawLine(QPointF(x + kBarWidth / 2, top + kBarHeight), QPointF(x + kBarWidth / 2, top + kBarHeight + 3));
-    painter.drawText(QPointF(x + (kBarWidth - metrics.horizontalAdvance(middle)) / 2, baseline), middle);
-    x += kBarWidth + 2 * kMargin;
-  }
-  if (withoutValue_ > 0) {
-    const QRectF swatch(x, top, kSwatch, kSwatch);
-    painter.fillRect(swatch, kNoData);
-    painter.fillRect(swatch, QBrush(kNoDataHatch, Qt::BDiagPattern));
-    painter.drawRect(swatch);
-    painter.drawText(QPointF(x + kSwatch + 4, top + kSwatch - 2), QString("no value (%1)").arg(withoutValue_));
+    if (!item.text.isEmpty()) painter.drawText(item.label, Qt::AlignLeft | Qt::AlignVCenter, item.text);
   }
   painter.restore();
 }
@@ -146,7 +240,7 @@ QString MapPicture::describe(int index) const {
   const MapObject& object = layer_.objects.at(index);
   QString text = "key " + (object.key.empty() ? QString("(none)") : QString::fromStdString(object.key));
   switch (object.valueKind) {
-    case MapObject::Value::Number: text += "\nvalue " + QString::fromStdString(object.valueText); break;
+    case MapObject::Value::Number: text += "\nvalue " + qs(peopleNumber(object.value, localeNumberStyle())); break;
     case MapObject::Value::Missing: text += "\nno value"; break;
     case MapObject::Value::NotANumber:
       text += "\nvalue \"" + QString::fromStdString(object.valueText) + "\" is not a number";
@@ -158,7 +252,14 @@ QString MapPicture::describe(int index) const {
 }
 
 QTransform MapPicture::renderTransform(const QSize& size) const {
-  return fit(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(kMargin, kMargin, -kMargin, -legendHeight()));
+  return fit(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(kMargin, kMargin, -kMargin, -legendHeight(size.width())));
+}
+
+void MapPicture::paint(QPainter& painter, const QSizeF& size) const {
+  const double legend = layoutLegend(QFontMetricsF(painter.font(), painter.device()), size.width()).height;
+  const QRectF mapArea = QRectF(QPointF(0, 0), size).adjusted(kMargin, kMargin, -kMargin, -legend);
+  paintMap(painter, fit(mapArea));
+  paintLegend(painter, QRectF(0, size.height() - legend, size.width(), legend));
 }
 
 QImage MapPicture::render(const QSize& size, qreal devicePixelRatio) const {
@@ -166,10 +267,78 @@ QImage MapPicture::render(const QSize& size, qreal devicePixelRatio) const {
   image.setDevicePixelRatio(devicePixelRatio);
   image.fill(Qt::white);
   QPainter painter(&image);
-  const QRectF whole(QPointF(0, 0), QSizeF(size));
-  paintMap(painter, renderTransform(size));
-  paintLegend(painter, QRectF(0, whole.bottom() - legendHeight(), whole.width(), legendHeight()));
+  paint(painter, QSizeF(size));
   return image;
+}
+
+QImage MapPicture::renderLegend(int width, qreal devicePixelRatio) const {
+  const int height = int(std::ceil(legendHeight(width)));
+  QImage image(QSize(width, height) * devicePixelRatio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(devicePixelRatio);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  paintLegend(painter, QRectF(0, 0, width, height));
+  return image;
+}
+
+std::optional<MapExport> exportKindOf(const QString& path, bool legendOnly) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == "csv") return MapExport::LegendCsv;
+  if (suffix == "png") return legendOnly ? MapExport::LegendPng : MapExport::Png;
+  if (suffix == "svg") return legendOnly ? MapExport::LegendSvg : MapExport::Svg;
+  return std::nullopt;
+}
+
+bool exportMap(const MapPicture& picture, MapExport kind, const QString& path, const QSize& size, double scale,
+               QString& error) {
+  auto cannot = [&](const QString& why) {
+    error = "cannot write " + path + ": " + why;
+    return false;
+  };
+  switch (kind) {
+    case MapExport::Png:
+    case MapExport::LegendPng: {
+      const QImage image =
+          kind == MapExport::Png ? picture.render(size, scale) : picture.renderLegend(size.width(), scale);
+      QSaveFile file(path);
+      if (!file.open(QIODevice::WriteOnly)) return cannot(file.errorString());
+      if (!image.save(&file, "PNG")) return cannot("the PNG could not be made");
+      if (!file.commit()) return cannot(file.errorString());
+      return true;
+    }
+    case MapExport::Svg:
+    case MapExport::LegendSvg: {
+      const QSize whole =
+          kind == MapExport::Svg ? size : QSize(size.width(), int(std::ceil(picture.legendHeight(size.width()))));
+      QSaveFile file(path);
+      if (!file.open(QIODevice::WriteOnly)) return cannot(file.errorString());
+      QSvgGenerator svg;
+      svg.setOutputDevice(&file);
+      svg.setResolution(kLegendDpi);
+      svg.setSize(whole);
+      svg.setViewBox(QRect(QPoint(0, 0), whole));
+      svg.setTitle(kind == MapExport::Svg ? "Map" : "Legend");
+      {
+        QPainter painter(&svg);
+        painter.fillRect(QRectF(QPointF(0, 0), QSizeF(whole)), Qt::white);
+        if (kind == MapExport::Svg)
+          picture.paint(painter, QSizeF(whole));
+        else
+          picture.paintLegend(painter, QRectF(QPointF(0, 0), QSizeF(whole)));
+      }
+      if (!file.commit()) return cannot(file.errorString());
+      return true;
+    }
+    case MapExport::LegendCsv: {
+      const std::string text = legendCsv(legendRows(picture.legend(), picture.withoutValue()));
+      QSaveFile file(path);
+      if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+        return cannot(file.errorString());
+      if (!file.commit()) return cannot(file.errorString());
+      return true;
+    }
+  }
+  return cannot("unknown kind");
 }
 
 }  // namespace tintora

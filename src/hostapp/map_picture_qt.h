@@ -11,13 +11,36 @@
 #include "hostapp/map_layer.h"
 #include "hostapp/map_legend.h"
 
+class QFontMetricsF;
 class QPainter;
 
 namespace tintora {
 
+// Where the legend's parts go in a strip of a given width: swatches with their labels flowing in
+// rows that wrap, or the bar with its ticks; then "no value". Nothing overlaps and nothing passes the
+// strip's width (but a label wider than the whole strip).
+struct LegendLayout {
+  struct Item {
+    enum Kind { Swatch, NoValue, Message, Bar } kind = Swatch;
+    QRectF swatch;  // the colour's square, or the bar
+    QRectF label;   // where the text goes
+    QString text;
+    int entry = -1;  // the legend entry of a swatch
+    QRectF bounds() const { return swatch.isNull() ? label : swatch.united(label); }
+  };
+  struct Tick {
+    double x = 0;  // where the tick mark goes
+    QRectF label;
+    QString text;  // empty where the label would touch the one before
+  };
+  std::vector<Item> items;
+  std::vector<Tick> ticks;
+  double height = 0;  // of the whole strip
+};
+
 // The drawing of a projected layer: one path per object, the colours received for them and the
-// legend built from those colours. Shared by the map window and the PNG renderer, so both draw the
-// same. The layer must outlive the picture.
+// legend built from those colours. Shared by the map window and the picture and legend files, so all
+// draw the same. The layer must outlive the picture.
 class MapPicture {
  public:
   explicit MapPicture(const MapLayer& layer);
@@ -27,6 +50,7 @@ class MapPicture {
   const std::vector<int32_t>& colours() const { return colours_; }
   const MapLegend& legend() const { return legend_; }
   const MapLayer& layer() const { return layer_; }
+  int withoutValue() const { return withoutValue_; }
 
   // The map's bounds in map units with y down, as the paths are.
   QRectF bounds() const { return bounds_; }
@@ -35,9 +59,12 @@ class MapPicture {
 
   // The map drawn with `mapToDevice`; thin outlines at any scale.
   void paintMap(QPainter& painter, const QTransform& mapToDevice) const;
-  // The legend in the strip `area` (legendHeight() tall).
+  // The legend laid out for a strip `width` wide, in the font of `metrics`.
+  LegendLayout layoutLegend(const QFontMetricsF& metrics, double width) const;
+  // The legend in the strip `area`, as layoutLegend lays it out for the painter's font.
   void paintLegend(QPainter& painter, const QRectF& area) const;
-  static constexpr double legendHeight() { return 56; }
+  // How tall the legend is in a strip `width` wide, in the application's font.
+  double legendHeight(double width) const;
 
   // The object under a point in map units, or -1.
   int objectAt(const QPointF& mapPoint) const;
@@ -46,8 +73,12 @@ class MapPicture {
 
   // The whole picture (map above, legend below) as an image of `size` logical pixels.
   QImage render(const QSize& size, qreal devicePixelRatio = 1) const;
+  // The whole picture painted into `size` logical pixels of any device (an image, an SVG).
+  void paint(QPainter& painter, const QSizeF& size) const;
   // Where render puts the map in such an image.
   QTransform renderTransform(const QSize& size) const;
+  // The legend alone, `width` wide and as tall as it needs.
+  QImage renderLegend(int width, qreal devicePixelRatio = 1) const;
 
  private:
   const MapLayer& layer_;
@@ -59,10 +90,23 @@ class MapPicture {
   int withoutValue_ = 0;
 };
 
-// The size of the pictures that tintora-host map --png writes.
+// The size of the pictures that tintora-host map --png writes unless told.
 inline constexpr QSize kMapPictureSize(960, 640);
 
 // A host colour (red * 65536 + green * 256 + blue) as a Qt colour.
 QColor hostColour(int32_t colour);
+
+// Numbers as the user's locale writes them (its decimal point and thousands separator).
+NumberStyle localeNumberStyle();
+
+// What the map can be written as.
+enum class MapExport { Png, Svg, LegendPng, LegendSvg, LegendCsv };
+// Writes the picture (`size` logical pixels at `scale` device pixels each) or its legend (`size`'s
+// width). False with the reason in `error` when the file cannot be written.
+bool exportMap(const MapPicture& picture, MapExport kind, const QString& path, const QSize& size, double scale,
+               QString& error);
+// The kind a file name asks for: .png and .svg the map, with `legendOnly` the legend; .csv always the
+// legend's table. Empty when the extension is none of these.
+std::optional<MapExport> exportKindOf(const QString& path, bool legendOnly);
 
 }  // namespace tintora

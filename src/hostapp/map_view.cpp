@@ -25,11 +25,11 @@ MapView::MapView(const MapPicture& picture, QWidget* parent) : QWidget(parent), 
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setMinimumSize(320, 240);
+  setMinimumSize(200, 150);
 }
 
 QRectF MapView::mapArea() const {
-  return QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -MapPicture::legendHeight());
+  return QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -picture_.legendHeight(width()));
 }
 
 QTransform MapView::mapToWidget() const {
@@ -76,7 +76,8 @@ void MapView::paintEvent(QPaintEvent*) {
   painter.setClipRect(mapArea().adjusted(-kMargin, -kMargin, kMargin, 0));
   picture_.paintMap(painter, mapToWidget());
   painter.restore();
-  const QRectF legend(0, height() - MapPicture::legendHeight(), width(), MapPicture::legendHeight());
+  const double legendHeight = picture_.legendHeight(width());
+  const QRectF legend(0, height() - legendHeight, width(), legendHeight);
   painter.fillRect(legend, Qt::white);
   picture_.paintLegend(painter, legend);
 }

@@ -10,7 +10,8 @@ class MapPicture;
 class MapView;
 
 // The map host's window: the map view, a tool bar with "Recolour…" (which asks for another run of
-// Tintora) and a status line with the counts and the last outcome.
+// Tintora) and "Export…" (the map or its legend as PNG, SVG or CSV), and a status line with the
+// counts, the projection and the last outcome.
 class MapWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -23,14 +24,22 @@ class MapWindow : public QMainWindow {
   void setMessage(const QString& message);
   // Whether "Recolour…" can be used (not while Tintora runs).
   void setRecolourEnabled(bool enabled);
-  // "3218 objects coloured, 33 without shape, 12 without value"
+  // "3100 of 3218 objects coloured, 33 without shape, 12 without value, 0 with a value that is not a
+  // number", as the log counts them.
   QString countsText() const;
+  // Writes the map (the view's size) or its legend as the file's extension says; false with the
+  // reason in the status line when it cannot.
+  bool exportTo(const QString& path, bool legendOnly);
+  // Shows the window at its designed size, or smaller where the screen's available area is smaller,
+  // wholly inside that area.
+  void showWithinScreen();
 
  signals:
   void recolourRequested();
 
  private:
   void showStatus();
+  void askForExport();
 
   MapPicture& picture_;
   MapView* view_;

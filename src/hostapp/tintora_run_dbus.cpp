@@ -78,13 +78,16 @@ bool TintoraRun::start(QString& error) {
     // Tintora finds its exchange files beside its executable, so it runs from a copy there.
     program = QDir(folder).filePath(QFileInfo(setup_.program).fileName());
     if (!QDir().mkpath(folder)) {
-      error = "cannot make the folder " + folder;
+      const QFileInfo blocking(folder);
+      error = "cannot make the folder " + folder + ": " +
+              (blocking.exists() ? QString("a file of that name is there") : QString("no permission, or no such parent"));
       return false;
     }
     if (QFileInfo(program).absoluteFilePath() != QFileInfo(setup_.program).absoluteFilePath()) {
       QFile::remove(program);
-      if (!QFile::copy(setup_.program, program)) {
-        error = "cannot copy " + setup_.program + " into " + folder;
+      QFile source(setup_.program);
+      if (!source.copy(program)) {
+        error = "cannot copy " + setup_.program + " into " + folder + ": " + source.errorString();
         return false;
       }
     }

@@ -77,7 +77,7 @@ int32_t roundedColour(const ExactColour& colour) {
 }
 
 std::vector<double> sampleFractions(const std::function<ExactColour(double)>& colourAt,
-                                    const std::function<double(int, int)>& spacing, int maxSteps,
+                                    const std::function<double(int, int)>& spacing, double looser, int maxSteps,
                                     bool* withinTolerance) {
   maxSteps = std::clamp(maxSteps, 1, kMaxSampleSteps);
   std::vector<double> fractions;
@@ -96,19 +96,37 @@ std::vector<double> sampleFractions(const std::function<ExactColour(double)>& co
         const double t = static_cast<double>(j) / kProbesPerStep;
         const ExactColour linear = mix(colours[k], colours[k + 1], t);
         const ExactColour exact = colourAt(fractions[k] + (fractions[k + 1] - fractions[k]) * t);
-        if (channelDistance(linear, exact) > 0.5) return false;
+        if (channelDistance(linear, exact) > 0.5 * looser) return false;
         if (withDifference && ciede2000(labFromSrgb(linear.red, linear.green, linear.blue),
-                                        labFromSrgb(exact.red, exact.green, exact.blue)) > kSamplingTolerance)
+                                        labFromSrgb(exact.red, exact.green, exact.blue)) > kSamplingTolerance * looser)
           return false;
       }
     }
     return true;
   };
-  int n = 1;
-  while (n < maxSteps && !closeEnough(n, false)) ++n;
-  while (n < maxSteps && !closeEnough(n, true)) ++n;
+  // The first count from `from` on that is close enough (or the cap): doubling steps, then halving
+  // the last one, so a colour that needs many steps costs n log n probes, not n squared.
+  auto fewest = [&](int from, bool withDifference) {
+    if (from >= maxSteps || closeEnough(from, withDifference)) return std::min(from, maxSteps);
+    int tooFew = from, enough = from;
+    for (int step = 1;; step *= 2) {
+      enough = std::min(tooFew + step, maxSteps);
+      if (enough == maxSteps || closeEnough(enough, withDifference)) break;
+      tooFew = enough;
+    }
+    while (enough - tooFew > 1) {
+      const int middle = (tooFew + enough) / 2;
+      (closeEnough(middle, withDifference) ? enough : tooFew) = middle;
+    }
+    return enough;
+  };
+  const int n = fewest(fewest(1, false), true);
+  // The fractions of the count found, or of the cap, which may leave the tolerances unmet.
   bool met = true;
-  if (n == maxSteps) met = closeEnough(n, true);  // also leaves the fractions of the cap
+  if (n < maxSteps)
+    closeEnough(n, false);
+  else
+    met = closeEnough(n, true);
   if (withinTolerance) *withinTolerance = met;
   return fractions;
 }
@@ -131,7 +149,7 @@ std::vector<RampNode> linearNodes(const LutTable& table, std::vector<std::string
     const ExactColour from = exactOf(stops[i].color), to = exactOf(stops[i + 1].color);
     auto exactAt = [&](double t) { return mix(from, to, ShapeFraction(method, static_cast<float>(t))); };
     return sampleFractions(
-        exactAt, [&](int k, int n) { return shapedSpacing(method, k, n); }, maxSteps);
+        exactAt, [&](int k, int n) { return shapedSpacing(method, k, n); }, 1.0, maxSteps);
   };
   // Each shaped interval's sub-stops as the tolerance asks for them.
   std::vector<std::vector<double>> fractions(stops.size());

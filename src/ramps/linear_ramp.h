@@ -77,11 +77,12 @@ int32_t roundedColour(const ExactColour& colour);
 // everywhere in 0..1; returns those fractions, 0 and 1 included, and whether the tolerances were met
 // within maxSteps. The comparison is made before rounding, so the 8-bit steps (which can exceed the
 // tolerance in dark colours) do not count. Used for every interval no format can say (shaped
-// methods, GMT's HSV slices).
+// methods, GMT's HSV slices). `looser` multiplies both tolerances, for results that would otherwise
+// need too many stops.
 inline constexpr int kMaxSampleSteps = 256;
 std::vector<double> sampleFractions(const std::function<ExactColour(double)>& colourAt,
-                                    const std::function<double(int, int)>& spacing, int maxSteps = kMaxSampleSteps,
-                                    bool* withinTolerance = nullptr);
+                                    const std::function<double(int, int)>& spacing, double looser = 1.0,
+                                    int maxSteps = kMaxSampleSteps, bool* withinTolerance = nullptr);
 
 // The steps each of `sampled` intervals may take when `stops` stops are there besides, so that all
 // of them together stay within the 32767 stops a LUT holds.

@@ -1,6 +1,7 @@
 #include "util/file_dialog.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "util/runtime_error.h"
 
@@ -32,6 +33,17 @@ std::string firstName(const std::string& buffer) {
 }
 
 }  // namespace
+
+RuntimeError nameDoesNotFit(std::size_t room) {
+  return RuntimeError(err::BadFileName, "Bad file name: the name chosen is longer than the " + std::to_string(room) +
+                                            " characters a path may have");
+}
+
+RuntimeError fileDialogFailed(long code) {
+  char text[80];
+  std::snprintf(text, sizeof text, "The file dialog could not be shown (error 0x%04lX)", code);
+  return RuntimeError(err::InvalidProcedureCall, text);
+}
 
 std::string CFileDialog::TrimNulls(const std::string& text) {
   try {

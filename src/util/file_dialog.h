@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "util/runtime_error.h"
 #include "util/services.h"
 
 namespace tintora {
@@ -42,9 +43,16 @@ class FileDialogService {
  public:
   virtual ~FileDialogService() = default;
   // Shows the dialog modally; true when the user confirmed a name and the buffers hold it, false when
-  // cancelled or failed (then the buffers are not to be read).
+  // cancelled (then the buffers are not to be read). A dialog that fails throws a RuntimeError: a
+  // chosen name longer than the buffer's room nameDoesNotFit, one that cannot be shown
+  // fileDialogFailed.
   virtual bool show(FileDialogRequest& request) = 0;
 };
+
+// The chosen name does not fit into a buffer of `room` characters (and its ending NUL).
+RuntimeError nameDoesNotFit(std::size_t room);
+// The system's dialog failed with its extended error `code`.
+RuntimeError fileDialogFailed(long code);
 
 // The file dialog wrapper: properties in, Show, properties out.
 class CFileDialog {
@@ -62,7 +70,7 @@ class CFileDialog {
 
   // Shows the open (true) or save (false) dialog; true when the user confirmed a name, and then
   // FileName, FileTitle and FilterIndex hold it. Cancel or failure returns false and changes no property; a failure
-  // (a proposed name longer than MaxFileSize) is reported titled "Show" and shows no dialog.
+  // (a proposed name longer than MaxFileSize, which shows no dialog, or a chosen one) is reported titled "Show".
   bool Show(bool openDialog);
 
  private:

@@ -123,7 +123,7 @@ bool QtFileDialogService::show(FileDialogRequest& request) {
     for (const QString& file : files) chosen += '\0' + stdText(QFileInfo(file).fileName());
     chosen += '\0';
   }
-  if (!fillBuffer(request.file, chosen)) return false;
+  if (!fillBuffer(request.file, chosen)) throw nameDoesNotFit(request.file.empty() ? 0 : request.file.size() - 1);
   if (!filters.isEmpty()) request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   std::string title = stdText(QFileInfo(files.front()).fileName());
   if (title.size() >= request.fileTitle.size())

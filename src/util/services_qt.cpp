@@ -13,9 +13,17 @@
 
 namespace tintora {
 
+QWidget* activeProgramWindow() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return QApplication::activeModalWidget();
+}
+
 MessageResult QtMessageService::show(const std::string& text, const std::string& title, MessageButtons buttons,
                                      MessageIcon icon) {
-  QMessageBox box(QApplication::activeWindow());
+  // Owned by the window the user works in, so it opens above it, even above one kept on top.
+  QWidget* owner = activeProgramWindow();
+  QMessageBox box(owner);
+  if (owner && (owner->windowFlags() & Qt::WindowStaysOnTopHint)) box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.setWindowTitle(qText(title.empty() ? kProgramTitle : title));
   box.setText(qText(text));
   box.setIcon(icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon);

@@ -2,7 +2,14 @@
 
 #include "util/services.h"
 
+class QWidget;
+
 namespace tintora {
+
+// The program's window the user works in, to own what it opens: the active window, or, when Qt knows
+// none (while or just after the system showed a dialog of its own), the modal window on top. Null
+// when the program shows no window.
+QWidget* activeProgramWindow();
 
 class QtMessageService : public MessageService {
  public:

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -208,6 +209,25 @@ TEST_F(LutBrowserWindowTest, TheCloseBoxUnloadsTheBrowser) {
   EXPECT_TRUE(firstOption);
   EXPECT_EQ(service.window()->model().option(), 0);
   service.unload();
+}
+
+// Rates of 0.012 to 0.301 on a LUT of 0 to 40 come out in one colour: the row says so until Warp
+// fits the LUT to them; the options stay as they are.
+TEST_F(LutBrowserWindowTest, ARowSaysWhenItsFitHidesTheData) {
+  LutBrowserWindow window;
+  window.model().setDataMin(0.012f);
+  window.model().setDataMax(0.301f);
+  window.show();
+  clickFile(window.findChild<QListWidget*>("FileList"), "five_stops.lut");
+  ASSERT_EQ(visibleRows(window).size(), 1);
+  ColorBarRowWidget* row = visibleRows(window)[0];
+  auto* note = row->findChild<QLabel*>("FitNote");
+  ASSERT_NE(note, nullptr) << "the row needs a label named FitNote";
+  EXPECT_TRUE(note->isVisibleTo(row));
+  EXPECT_EQ(note->toolTip().toStdString(), "the data use 0.7 % of this LUT: Warp fits it to them");
+  EXPECT_TRUE(window.findChild<QRadioButton*>("Option1")->isChecked()) << "the default option stays";
+  QTest::mouseClick(window.findChild<QRadioButton*>("Option3"), Qt::LeftButton);
+  EXPECT_FALSE(note->isVisibleTo(row)) << "fitted by Warp, the row has nothing to say";
 }
 
 TEST_F(LutBrowserWindowTest, TheBarPaintsTheRampAcrossItsWidth) {

@@ -28,7 +28,7 @@
 #include "classes/classification.h"
 #include "classes/data_reader.h"
 #include "classes/natural_breaks.h"
-#include "classes/pretty_breaks.h"
+#include "util/pretty_breaks.h"
 
 namespace tintora {
 namespace {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "colour/color_dialog_window.h"
 #include "colour/colour_dialog_factory_qt.h"
@@ -70,6 +71,32 @@ TEST(SwatchDialog, OkWritesTheSwatchAndCancelLeavesIt) {
   swatch.UserControl_Click();
   EXPECT_EQ(swatch.color(), composeColor(200, 50, 50));
   EXPECT_EQ(reported.size(), 1u) << "Cancel must not write the swatch";
+}
+
+// The dialog is owned by the window the swatch sits in, so it cannot be hidden behind it; here the
+// window Qt falls back on when it knows no active one (a modal window).
+TEST(SwatchDialog, TheDialogIsOwnedByTheWindowThatOpenedIt) {
+  testing::FakeServices services;
+  testing::FakeScreen screen(8, 8);
+  testing::FakeCapture capture;
+  testing::FakeSystemDialog systemDialog;
+  QtColourDialogFactory factory;
+  ScopedService<ScreenService> screenScope(screen);
+  ScopedService<MouseCapture> captureScope(capture);
+  ScopedService<SystemColorDialog> dialogScope(systemDialog);
+  ScopedService<ColourDialogFactory> factoryScope(factory);
+
+  QWidget opener;
+  opener.setWindowModality(Qt::ApplicationModal);
+  opener.show();
+  ColorPicker swatch;
+  QWindow* owner = nullptr;
+  whenOpen([&owner](ColorDialogWindow& dialog) {
+    owner = dialog.windowHandle()->transientParent();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Cancel"), Qt::LeftButton);
+  });
+  swatch.UserControl_Click();
+  EXPECT_EQ(owner, opener.windowHandle()) << "the colour dialog must be owned by the window it was opened from";
 }
 
 }  // namespace tintora

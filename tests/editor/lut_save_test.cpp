@@ -53,7 +53,7 @@ TEST_F(SaveTest, SavesIntoMyLutsCreatedWhenMissing) {
             "QGIS styles (*.xml)\0*.xml\0ParaView presets (*.json)\0*.json\0All Files (*.*)\0*.*\0\0"s);
   EXPECT_EQ(r.filterIndex, 0);
   EXPECT_EQ(r.flags, 0x3004);
-  EXPECT_EQ(r.file.size(), 255u);
+  EXPECT_EQ(r.file.size(), 32767u) << "room for the longest path Windows has";
   EXPECT_EQ(services.read("myLuts/ramp.lut"), kFileText);
   EXPECT_TRUE(services.messages.shown.empty());
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/com_standin.h"
@@ -137,6 +140,102 @@ TEST_F(ComAutomation, ClientCallsByNameAndEnumeratesLazily) {
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(received(i), std::vector<std::wstring>{L"G-1"});
   EXPECT_THROW(host->forEachInCollection("Name", [](AutomationObject&) { return true; }), std::runtime_error);
   EXPECT_THROW(automation_.attachToRunning("Tintora.NoSuchProgId"), std::runtime_error);
+}
+
+// A host busy on a thread of its own: a call it is slow to answer leaves the caller waiting, not
+// stuck, for as long as the limits say.
+class SlowComHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  }
+  void TearDown() override {
+    SetEvent(release_);
+    if (host_.joinable()) {
+      PostThreadMessageW(hostThread_, WM_QUIT, 0, 0);
+      host_.join();
+    }
+    CloseHandle(release_);
+    CloseHandle(ready_);
+  }
+
+  // The host in its own apartment; `revokeInDo` takes it out of the running object table when Do
+  // arrives (as a host that is shutting down does).
+  void startHost(bool revokeInDo) {
+    state_.applications.resize(1);
+    state_.applications[0].name = L"HUEPAINT.MBX";
+    // Blocks like a busy host, up to 10 s, until the test lets it go.
+    state_.onDo = [this, revokeInDo](const std::wstring&, const std::wstring&) {
+      doStarted_ = true;
+      if (revokeInDo) RevokeActiveObject(cookie_, nullptr), revoked_ = true;
+      WaitForSingleObject(release_, 10000);
+    };
+    host_ = std::thread([this] {
+      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+      MSG message;
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, for WM_QUIT
+      hostThread_ = GetCurrentThreadId();
+      auto* host = new StandInHost(state_);
+      RegisterActiveObject(host, kStandInClass, ACTIVEOBJECT_STRONG, &cookie_);
+      SetEvent(ready_);
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+      if (!revoked_) RevokeActiveObject(cookie_, nullptr);
+      host->Release();
+      CoUninitialize();
+    });
+    ASSERT_EQ(WaitForSingleObject(ready_, 10000), WAIT_OBJECT_0);
+  }
+
+  StandInState state_;
+  std::thread host_;
+  DWORD hostThread_ = 0;
+  DWORD cookie_ = 0;
+  HANDLE release_ = nullptr;
+  HANDLE ready_ = nullptr;
+  std::atomic<bool> doStarted_{false};
+  bool revoked_ = false;
+};
+
+TEST_F(SlowComHost, ADoNotAnsweredInTimeIsDeliveredWhileTheHostIsRegistered) {
+  const struct {
+    const char* what;
+    bool revokeInDo;
+    bool delivered;
+  } cases[] = {{"still registered", false, true}, {"gone from the running object table", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    state_ = {};
+    doStarted_ = false;
+    revoked_ = false;
+    startHost(c.revokeInDo);
+    ComHostAutomation automation(400, 5000);
+    std::vector<bool> pointer;
+    automation.setWaitPointer([&](bool shown) { pointer.push_back(shown); });
+    testing::FakeServices services;
+    ScopedService<HostAutomation> com(automation);
+    EXPECT_EQ(NotifyHost(0), c.delivered);
+    EXPECT_TRUE(doStarted_) << "the command reached the host";
+    EXPECT_EQ(services.messages.shown.size(), c.delivered ? 0u : 1u);
+    // Shown once the command had waited 200 ms, and taken away again (quick reads may show it too
+    // on a loaded machine).
+    ASSERT_FALSE(pointer.empty()) << "no wait pointer";
+    EXPECT_EQ(std::count(pointer.begin(), pointer.end(), true), std::count(pointer.begin(), pointer.end(), false));
+  }
+}
+
+TEST_F(SlowComHost, APropertyReadNotAnsweredInTimeFails) {
+  state_.onName = [this] { WaitForSingleObject(release_, 10000); };
+  startHost(false);
+  ComHostAutomation automation(5000, 300);
+  testing::FakeServices services;
+  ScopedService<HostAutomation> com(automation);
+  EXPECT_FALSE(NotifyHost(0));
+  EXPECT_FALSE(doStarted_);
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].text, "Unable to find MapInfo application running");
 }
 
 }  // namespace

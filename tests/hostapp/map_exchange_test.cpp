@@ -43,6 +43,23 @@ TEST(MapExchange, MoreObjectsThanTheExchangeHoldsAreRefused) {
   EXPECT_THROW(writeExchange(layer), LayerError);
 }
 
+// Tintora's values are 32-bit floats and it refuses a larger one with "Overflow" after the user's
+// work; the host refuses it first and names the object. The largest float itself still goes.
+TEST(MapExchange, ValuesBeyondTheFloatRangeAreRefusedWithTheKey) {
+  MapLayer layer;
+  layer.objects = {valued(1), valued(3.4028234663852886e38), valued(-1e39)};
+  layer.objects[2].key = "FJI";
+  layer.objects[2].valueText = "-1e39";
+  try {
+    writeExchange(layer);
+    ADD_FAILURE() << "written";
+  } catch (const LayerError& e) {
+    EXPECT_STREQ(e.what(), "object FJI has the value -1e39, beyond the 32-bit range of Tintora's values (about ±3.4e38)");
+  }
+  layer.objects.pop_back();
+  EXPECT_EQ(writeExchange(layer).objectCount, 2);
+}
+
 TEST(MapExchange, ColoursReadBackInEitherDecimalSeparator) {
   MapLayer layer;
   layer.objects = {valued(1), valued(2), kind(MapObject::Value::Missing)};

@@ -1,7 +1,11 @@
 #include "hostapp/map_layer.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace tintora {
@@ -119,6 +123,47 @@ TEST(MapLayer, WhatIsMissingIsNamed) {
       EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
     }
   }
+}
+
+// A layer is read whole or refused with the reason: a .dbf cut short (OGR would stop after the objects
+// it could read), a Shapefile without its .dbf, and metres in a file that says it holds degrees.
+TEST(MapLayer, ALayerIsReadWholeOrRefused) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("tintora-layer-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "cut");
+  fs::create_directories(folder / "nodbf");
+  for (const char* extension : {".shp", ".shx", ".prj", ".dbf"}) {
+    fs::copy_file(kData + "/shapes_3035" + extension, folder / "cut" / (std::string("shapes") + extension));
+    if (std::string(extension) != ".dbf")
+      fs::copy_file(kData + "/shapes_3035" + extension, folder / "nodbf" / (std::string("shapes") + extension));
+  }
+  const fs::path dbf = folder / "cut" / "shapes.dbf";
+  fs::resize_file(dbf, fs::file_size(dbf) / 2);
+  std::ofstream(folder / "metres.geojson")
+      << R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"name":"a","rate":1},)"
+         R"("geometry":{"type":"Polygon","coordinates":[[[500000,4000000],[501000,4000000],[501000,4001000],)"
+         R"([500000,4000000]]]}}]})";
+  const struct {
+    std::string path;
+    std::string said;
+  } cases[] = {
+      {(folder / "cut" / "shapes.shp").string(), "shapes.shp: reading stopped after 3 of 7 objects: "},
+      {(folder / "nodbf" / "shapes.shp").string(), "shapes.shp has no shapes.dbf beside it, which holds the fields"},
+      {(folder / "metres.geojson").string(),
+       "metres.geojson: the coordinates reach from 500000, 4000000 to 501000, 4001000, which are not degrees of "
+       "longitude and latitude, though the layer says its coordinates are WGS 84"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      readLayer({c.path, "name", "rate"});
+      ADD_FAILURE() << "read without an error";
+    } catch (const LayerError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+    }
+  }
+  fs::remove_all(folder);
 }
 
 TEST(MapLayer, TextValues) {

@@ -21,19 +21,24 @@ struct HostRun {
   QString output;
 };
 
-// tintora-host map on the fixture with the stand-in program in Tintora's place, in `mode`.
-HostRun runHost(const QStringList& args, const QByteArray& mode = "point") {
+// tintora-host with `args` as they stand.
+HostRun runProgram(const QStringList& args, const QByteArray& mode = "point") {
   QProcess host;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("TINTORA_TEST_MODE", mode);
   host.setProcessEnvironment(environment);
   host.setProcessChannelMode(QProcess::MergedChannels);
-  host.start(kBin + "/tintora-host", QStringList{"map"} + args);
+  host.start(kBin + "/tintora-host", args);
   if (!host.waitForFinished(30000)) {
     host.kill();
     host.waitForFinished();
   }
   return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1, QString::fromLocal8Bit(host.readAll())};
+}
+
+// tintora-host map on the fixture with the stand-in program in Tintora's place, in `mode`.
+HostRun runHost(const QStringList& args, const QByteArray& mode = "point") {
+  return runProgram(QStringList{"map"} + args, mode);
 }
 
 QByteArray readAll(const QString& path) {
@@ -82,6 +87,21 @@ TEST(MapLoop, TheColoursOfTheProgramReachThePicture) {
   }
 }
 
+// --size and --scale make the picture, --svg the drawing and --legend the legend alone.
+TEST(MapLoop, ThePicturesAreWrittenAsAsked) {
+  QTemporaryDir folder;
+  const HostRun run =
+      runHost({"--layer", kLayer, "--key", "name", "--value", "rate", "--tintora", kBin + "/tintora_standin_painter",
+               "--folder", folder.path(), "--png", folder.filePath("map.png"), "--size", "400x300", "--scale", "2",
+               "--svg", folder.filePath("map.svg"), "--legend", folder.filePath("legend.csv")});
+  ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+  EXPECT_EQ(QImage(folder.filePath("map.png")).size(), QSize(800, 600));
+  const QByteArray svg = readAll(folder.filePath("map.svg"));
+  EXPECT_TRUE(svg.contains("viewBox=\"0 0 400 300\"")) << svg.left(400).toStdString();
+  EXPECT_TRUE(readAll(folder.filePath("legend.csv")).startsWith("label,from,to,colour,count,share\r\n"));
+  EXPECT_TRUE(run.output.contains("Legend written to " + folder.filePath("legend.csv"))) << run.output.toStdString();
+}
+
 // No G0, no picture: the host says why and ends with a failure.
 TEST(MapLoop, WithoutColoursTheHostSaysWhy) {
   const struct {
@@ -103,6 +123,42 @@ TEST(MapLoop, WithoutColoursTheHostSaysWhy) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.contains(c.said)) << run.output.toStdString();
     EXPECT_FALSE(QFile::exists(png));
+  }
+}
+
+// The help, and every refusal with its reason: the command line (2), the layer, the projection or
+// the values (1).
+TEST(MapLoop, HelpAndRefusalsSayWhy) {
+  const QString painter = kBin + "/tintora_standin_painter", never = QDir::temp().filePath("never.png");
+  const QString missing = QString::fromStdString(testing::kMapData) + "/nowhere.shp";
+  const struct {
+    QStringList args;
+    int exitCode;
+    QString said;
+  } cases[] = {
+      {{"--help"}, 0, "usage: tintora-host [--once] [--do-delay MS] NAME...\n"},
+      {{"--bogus"}, 2, "tintora-host: unknown option --bogus"},
+      {{"map", "--help"}, 0, "  --projection DEF      any PROJ or EPSG definition"},
+      {{"map", "--layer", missing, "--key", "a", "--value", "b"}, 1,
+       "cannot read " + missing + " as a vector layer: no such file"},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--projection", "+proj=nowhere"}, 1,
+       "PROJ does not know the projection +proj=nowhere: "},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--size", "5x5"}, 2,
+       "--size 5x5: give WIDTHxHEIGHT in pixels, each from 100 to 20000"},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--scale", "0"}, 2,
+       "--scale 0: give a number from 1 to 8"},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--legend", "legend.txt"}, 2,
+       "--legend legend.txt: the name should end in .svg, .png or .csv"},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--tintora", painter, "--png", "/no/such/dir/m.png"},
+       1, "cannot write /no/such/dir/m.png: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    QTemporaryDir folder;
+    const HostRun run = runProgram(c.args + (c.args.contains("--tintora") ? QStringList{"--folder", folder.path()}
+                                                                          : QStringList{}));
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_TRUE(run.output.contains(c.said)) << run.output.toStdString();
   }
 }
 

@@ -71,6 +71,53 @@ TEST(MapProjection, ALayerAcrossTheAntimeridianIsCentredOnIt) {
   EXPECT_NEAR(area(layer.objects[1]) / ellipsoidCell(-17), 1, 0.001);
 }
 
+// A world layer: Equal Earth on the meridian that cuts nothing; a band round the pole with vertices only
+// at -180 and 180 keeps its area (its long edges were densified, not drawn as chords).
+TEST(MapProjection, AWorldLayerGoesIntoEqualEarth) {
+  MapLayer layer;
+  layer.geographic = true;
+  layer.objects = {square(-170, 0), square(-60, 10), square(10, 0), square(100, 40), square(170, -20)};
+  MapObject band;
+  band.rings = {{{-180, 85}, {180, 85}, {180, 90}, {-180, 90}, {-180, 85}}};
+  layer.objects.push_back(band);
+  projectLayer(layer);
+  EXPECT_EQ(layer.projection, "Equal Earth centred on 0°");
+  double bandArea = 0;
+  for (int lat = 85; lat < 90; ++lat) bandArea += 360 * ellipsoidCell(lat);
+  EXPECT_NEAR(area(layer.objects[5]) / bandArea, 1, 0.005);
+  EXPECT_NEAR(area(layer.objects[2]) / ellipsoidCell(0), 1, 0.001);
+  EXPECT_LT(boxOf(layer.objects[0]).maxX, 0);
+  EXPECT_GT(boxOf(layer.objects[4]).minX, 0);
+}
+
+// Any definition PROJ reads; an object across the meridian opposite its centre is split there, one
+// piece at each edge of the map, none smeared across it.
+TEST(MapProjection, AProjectionAsAskedSplitsAtItsCut) {
+  MapLayer layer;
+  layer.geographic = true;
+  layer.objects = {square(5, 0, 10), square(-170, 0)};
+  projectLayer(layer, "+proj=eqearth +lon_0=-170");
+  EXPECT_EQ(layer.projection, "+proj=eqearth +lon_0=-170");
+  ASSERT_EQ(layer.objects[0].rings.size(), 2u);
+  const Box west = boxOf(MapObject{"", {}, 0, "", {layer.objects[0].rings[0]}});
+  const Box east = boxOf(MapObject{"", {}, 0, "", {layer.objects[0].rings[1]}});
+  EXPECT_TRUE((west.maxX < -1.6e7 && east.minX > 1.6e7) || (east.maxX < -1.6e7 && west.minX > 1.6e7))
+      << west.minX << " " << west.maxX << " / " << east.minX << " " << east.maxX;
+  EXPECT_NEAR(boxOf(layer.objects[1]).minX, 0, 1);
+
+  MapLayer planar = readLayer({kData + "/shapes_3035.shp", "name", "rate"});
+  const double x = planar.objects[0].rings[0][0].x;
+  projectLayer(planar, "EPSG:3035");
+  EXPECT_EQ(planar.projection, "EPSG:3035 (ETRS89-extended / LAEA Europe)");
+  EXPECT_NEAR(planar.objects[0].rings[0][0].x, x, 0.01);
+  try {
+    projectLayer(planar, "+proj=nowhere");
+    ADD_FAILURE() << "projected";
+  } catch (const LayerError& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with("PROJ does not know the projection +proj=nowhere: ")) << e.what();
+  }
+}
+
 TEST(MapProjection, APlanarLayerStaysAsItIs) {
   MapLayer layer;
   layer.objects = {square(500000, 4000000, 1000)};

@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QToolTip>
+#include <algorithm>
+#include <cmath>
 
 #include "hostapp/map_exchange.h"
 #include "hostapp/map_test_support.h"
@@ -79,9 +87,13 @@ TEST_F(MapFixture, TheWindowCountsShowsTooltipsZoomsAndPans) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   auto* status = window.findChild<QLabel*>("status");
   ASSERT_NE(status, nullptr);
-  EXPECT_EQ(status->text(), "0 objects coloured, 1 without shape, 2 without value");
+  // Counted as the log counts them at start-up, with the projection named.
+  const QString counted = ", 1 without shape, 1 without value, 1 with a value that is not a number; " +
+                          QString::fromStdString(layer.projection);
+  EXPECT_EQ(status->text().toStdString(), ("0 of 7 objects coloured" + counted).toStdString());
   window.setColours(colours());
-  EXPECT_EQ(status->text(), "5 objects coloured, 1 without shape, 2 without value");
+  EXPECT_EQ(status->text().toStdString(), ("5 of 7 objects coloured" + counted).toStdString());
+  EXPECT_TRUE(layer.projection.starts_with("Lambert azimuthal equal-area")) << layer.projection;
 
   MapView* view = window.view();
   const std::optional<QPoint> overA = pointOver(*view, 0);
@@ -110,6 +122,174 @@ TEST_F(MapFixture, TheWindowCountsShowsTooltipsZoomsAndPans) {
   QTest::keyClick(view, Qt::Key_Home);
   EXPECT_DOUBLE_EQ(view->zoom(), 1);
   EXPECT_EQ(view->objectAt(*overA), 0);
+}
+
+// Debian's python3-geopandas ships Natural Earth's countries; the suite that installs it runs this.
+const QString kNaturalEarth =
+    "/usr/lib/python3/dist-packages/geopandas/datasets/naturalearth_lowres/naturalearth_lowres.shp";
+
+// The world in Equal Earth: the land's centre of mass near the picture's middle from left to right
+// (Africa and Europe in the middle, not on a rim), and no edge across more than half the picture (an
+// object smeared across the cut would draw one).
+TEST(MapWorld, TheWorldIsCentredAndNotSmearedAcrossTheCut) {
+  if (!QFileInfo::exists(kNaturalEarth)) {
+    if (qEnvironmentVariableIsSet("TINTORA_REQUIRE_PEERS")) FAIL() << "no " << kNaturalEarth.toStdString();
+    GTEST_SKIP() << "needs Debian's python3-geopandas";
+  }
+  MapLayer layer = readLayer({kNaturalEarth.toStdString(), "name", "pop_est"});
+  projectLayer(layer);
+  EXPECT_EQ(layer.projection, "Equal Earth centred on 0°");
+  MapPicture picture(layer);
+  picture.setColours(std::vector<int32_t>(layer.objects.size(), 0x336699));
+  const QImage image = picture.render(kMapPictureSize);
+  const QTransform toImage = picture.renderTransform(kMapPictureSize);
+  const QRectF mapArea = toImage.mapRect(picture.bounds());
+  double sumX = 0, sumY = 0, land = 0;
+  for (int y = int(mapArea.top()); y < int(mapArea.bottom()); ++y)
+    for (int x = int(mapArea.left()); x < int(mapArea.right()); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) sumX += x, sumY += y, ++land;
+  ASSERT_GT(land, 0.1 * mapArea.width() * mapArea.height());
+  EXPECT_NEAR(sumX / land / image.width(), 0.5, 0.05);
+  // Up and down the land lies where it lies: two thirds north of the equator, which an equal-area map
+  // keeps, so only the map itself is centred that way.
+  EXPECT_NEAR(mapArea.center().y() / (image.height() - picture.legendHeight(image.width())), 0.5, 0.05);
+  for (const MapObject& object : layer.objects)
+    for (const MapRing& ring : object.rings)
+      for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        const double across = std::abs(toImage.map(QPointF(ring[i + 1].x, 0)).x() - toImage.map(QPointF(ring[i].x, 0)).x());
+        ASSERT_LT(across, image.width() / 2.0) << object.key;
+      }
+}
+
+// A 9-class legend with objects without value fits at 640 pixels: rows wrap, nothing overlaps or
+// passes the edge, every class and "no value" are there; the classes say their bounds.
+TEST(MapLegendView, NineClassesFitAtAnyWidth) {
+  MapLayer layer;
+  std::vector<int32_t> colours;
+  for (int i = 0; i < 90; ++i) {
+    MapObject object;
+    object.rings = {{{0, 0}, {1, 0}, {1, 1}}};
+    object.valueKind = MapObject::Value::Number;
+    object.value = 0.012 + i * 0.0032;
+    layer.objects.push_back(object);
+    colours.push_back((i / 10) * 0x1c1c1c);
+  }
+  layer.objects.emplace_back();
+  colours.push_back(kNoColour);
+  MapPicture picture(layer);
+  picture.setColours(colours);
+  ASSERT_TRUE(picture.legend().classes);
+  const QFontMetricsF metrics(QApplication::font());
+  for (const double width : {960.0, 640.0, 320.0}) {
+    SCOPED_TRACE(width);
+    const LegendLayout layout = picture.layoutLegend(metrics, width);
+    ASSERT_EQ(layout.items.size(), 10u);
+    EXPECT_EQ(layout.items.front().text.toStdString(), "< 0.042 (10)");
+    EXPECT_EQ(layout.items[1].text.toStdString(), "0.042 – 0.075 (10)");
+    EXPECT_EQ(layout.items.back().text.toStdString(), "no value (1)");
+    for (std::size_t i = 0; i < layout.items.size(); ++i) {
+      const QRectF bounds = layout.items[i].bounds();
+      EXPECT_GE(bounds.left(), 0);
+      EXPECT_LE(bounds.right(), width) << layout.items[i].text.toStdString();
+      EXPECT_LE(bounds.bottom(), layout.height);
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(bounds.intersects(layout.items[j].bounds()))
+            << layout.items[i].text.toStdString() << " over " << layout.items[j].text.toStdString();
+    }
+  }
+}
+
+// The bar: round ticks that do not touch, and its last column in the ramp's top colour.
+TEST_F(MapFixture, TheBarEndsInTheTopColourWithRoundTicks) {
+  std::vector<int32_t> ramp;
+  for (std::size_t i = 0; i < layer.objects.size(); ++i) ramp.push_back(kNoColour);
+  MapLayer many;
+  for (int i = 0; i <= 20; ++i) {
+    MapObject object;
+    object.valueKind = MapObject::Value::Number;
+    object.value = 0.012 + (0.301 - 0.012) * i / 20;
+    many.objects.push_back(object);
+  }
+  MapPicture bar(many);
+  std::vector<int32_t> greys;
+  for (int i = 0; i <= 20; ++i) greys.push_back(i == 20 ? 0xFF0000 : i * 0x0a0a0a);
+  bar.setColours(greys);
+  const LegendLayout layout = bar.layoutLegend(QFontMetricsF(QApplication::font()), 960);
+  QStringList ticks;
+  for (const auto& tick : layout.ticks) ticks << tick.text;
+  for (std::size_t i = 1; i < layout.ticks.size(); ++i)
+    if (!layout.ticks[i].text.isEmpty())
+      EXPECT_GT(layout.ticks[i].label.left(), layout.ticks[i - 1].label.right()) << "labels touch";
+  EXPECT_EQ(ticks.join(' ').toStdString(), "0.05 0.10 0.15 0.20 0.25 0.30");
+  const QImage image = bar.renderLegend(960);
+  const QRectF area = layout.items.front().swatch;
+  EXPECT_EQ(image.pixel(int(area.right()) - 2, int(area.center().y())) & 0xFFFFFF, 0xFF0000u) << "inside the outline";
+}
+
+// The SVG legend, drawn by librsvg, is the PNG legend within 2 % of its pixels; the CSV counts the
+// classes as the legend does.
+TEST_F(MapFixture, TheLegendFilesAgree) {
+  const QString rsvg = QStandardPaths::findExecutable("rsvg-convert");
+  picture.setColours(colours());
+  QTemporaryDir folder;
+  QString error;
+  const QSize size(640, 400);
+  ASSERT_TRUE(exportMap(picture, MapExport::LegendPng, folder.filePath("legend.png"), size, 1, error))
+      << error.toStdString();
+  ASSERT_TRUE(exportMap(picture, MapExport::LegendSvg, folder.filePath("legend.svg"), size, 1, error));
+  ASSERT_TRUE(exportMap(picture, MapExport::LegendCsv, folder.filePath("legend.csv"), size, 1, error));
+  QFile csv(folder.filePath("legend.csv"));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  EXPECT_EQ(csv.readAll().toStdString(),
+            "label,from,to,colour,count,share\r\n"
+            "< 2.0,,2,#ff0000,1,0.142857\r\n"
+            "2.0 – 2.5,2,2.5,#00ff00,1,0.142857\r\n"
+            "2.5 – 3.0,2.5,3,#ffff00,1,0.142857\r\n"
+            "3.0 – 4.0,3,4,#0000ff,1,0.142857\r\n"
+            "≥ 4.0,4,,#000000,1,0.142857\r\n"
+            "no value,,,,2,0.285714\r\n");
+  if (rsvg.isEmpty()) {
+    if (qEnvironmentVariableIsSet("TINTORA_REQUIRE_PEERS")) FAIL() << "no rsvg-convert";
+    GTEST_SKIP() << "needs rsvg-convert (Debian's librsvg2-bin)";
+  }
+  const QImage png(folder.filePath("legend.png"));
+  QProcess convert;
+  convert.start(rsvg, {"-w", QString::number(png.width()), "-h", QString::number(png.height()), "-b", "white", "-o",
+                       folder.filePath("from-svg.png"), folder.filePath("legend.svg")});
+  ASSERT_TRUE(convert.waitForFinished(30000));
+  ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+  const QImage fromSvg = QImage(folder.filePath("from-svg.png")).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(fromSvg.size(), png.size());
+  int differing = 0;
+  for (int y = 0; y < png.height(); ++y)
+    for (int x = 0; x < png.width(); ++x) {
+      const QColor a = png.pixelColor(x, y), b = fromSvg.pixelColor(x, y);
+      if (std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())}) > 64)
+        ++differing;
+    }
+  EXPECT_LE(differing, png.width() * png.height() / 50) << "of " << png.width() * png.height();
+}
+
+// Export… writes what the extension asks for; a name it cannot write says so in the status line.
+// The window keeps inside the screen's available area (the suite runs this at a scale factor of 2 too).
+TEST_F(MapFixture, TheWindowExportsAndKeepsInsideTheScreen) {
+  MapWindow window(picture);
+  window.showWithinScreen();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QRect available = window.screen()->availableGeometry();
+  EXPECT_TRUE(available.contains(window.frameGeometry())) << "the window at " << window.frameGeometry().x() << ","
+                                                          << window.frameGeometry().y() << " "
+                                                          << window.frameGeometry().width() << "x"
+                                                          << window.frameGeometry().height() << " passes the screen";
+  window.setColours(colours());
+  QTemporaryDir folder;
+  EXPECT_TRUE(window.exportTo(folder.filePath("map.png"), false));
+  EXPECT_EQ(QImage(folder.filePath("map.png")).size(), window.view()->size() * window.devicePixelRatioF());
+  EXPECT_TRUE(window.exportTo(folder.filePath("legend.csv"), true));
+  EXPECT_TRUE(QFileInfo(folder.filePath("legend.csv")).size() > 0);
+  EXPECT_FALSE(window.exportTo(folder.filePath("map.bmp"), false));
+  EXPECT_TRUE(window.findChild<QLabel*>("status")->text().endsWith("the name should end in .png, .svg or .csv"));
+  EXPECT_NE(window.findChild<QAction*>("export"), nullptr);
 }
 
 TEST_F(MapFixture, RecolourAsksForAnotherRun) {

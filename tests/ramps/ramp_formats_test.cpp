@@ -459,7 +459,7 @@ TEST(RampFormats, QgisStylesGiveARowPerGradient) {
 
 TEST(RampFormats, ParaviewPresets) {
   const char* text = R"([
-  {"Name": "first", "ColorSpace": "Diverging", "NanColor": [1, 1, 0],
+  {"Name": "first", "ColorSpace": "CIELAB", "NanColor": [1, 1, 0],
    "RGBPoints": [-1, 0, 0, 1, 0, 1, 1, 1, 1, 1, 0, 0]},
   {"Name": "categories", "IndexedColors": [1, 0, 0]},
   {"Name": "second \u00e9", "RGBPoints": [0, 0, 0, 0, 10, 1, 1, 1]}
@@ -473,7 +473,7 @@ TEST(RampFormats, ParaviewPresets) {
   EXPECT_EQ(result.ramps[1].name, "second \xC3\xA9");
   EXPECT_FALSE(result.ramps[1].hasNoDataColor);
   ASSERT_EQ(result.notes.size(), 2u);
-  EXPECT_NE(result.notes[0].find("Diverging"), std::string::npos);
+  EXPECT_NE(result.notes[0].find("CIELAB"), std::string::npos);
   EXPECT_NE(result.notes[1].find("categories"), std::string::npos);
 }
 

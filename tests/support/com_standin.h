@@ -31,8 +31,10 @@ struct StandInState {
   bool collectionWithoutEnumerator = false;
   bool failNext = false;
   int fetched = 0;  // elements handed out by the enumerators
-  // Called for every command an application receives, after it is recorded.
+  // Called for every command an application receives, after it is recorded, before it is answered.
   std::function<void(const std::wstring& name, const std::wstring& command)> onDo;
+  // Called for every read of an application's Name, before it is answered.
+  std::function<void()> onName;
 };
 
 inline BSTR bstr(const std::wstring& text) {
@@ -106,13 +108,15 @@ class StandInDispatch : public RefCounted<IDispatch> {
 class StandInApplication : public StandInDispatch {
  public:
   StandInApplication(StandInState::Application& state,
-                     const std::function<void(const std::wstring&, const std::wstring&)>* onDo = nullptr)
-      : StandInDispatch({L"Name", L"Do"}), state_(state), onDo_(onDo) {}
+                     const std::function<void(const std::wstring&, const std::wstring&)>* onDo = nullptr,
+                     const std::function<void()>* onName = nullptr)
+      : StandInDispatch({L"Name", L"Do"}), state_(state), onDo_(onDo), onName_(onName) {}
 
  protected:
   HRESULT call(DISPID id, WORD flags, const DISPPARAMS& arguments, VARIANT* result) override {
     if (id == 1 && (flags & DISPATCH_PROPERTYGET)) {
       ++state_.namesRead;
+      if (onName_ && *onName_) (*onName_)();
       if (state_.failName) return E_FAIL;
       result->vt = VT_BSTR;
       result->bstrVal = bstr(state_.name);
@@ -132,6 +136,7 @@ class StandInApplication : public StandInDispatch {
  private:
   StandInState::Application& state_;
   const std::function<void(const std::wstring&, const std::wstring&)>* onDo_;
+  const std::function<void()>* onName_;
 };
 
 class StandInEnumerator : public RefCounted<IEnumVARIANT> {
@@ -143,7 +148,7 @@ class StandInEnumerator : public RefCounted<IEnumVARIANT> {
     ULONG given = 0;
     while (given < wanted && position_ < state_.applications.size()) {
       items[given].vt = VT_DISPATCH;
-      items[given].pdispVal = new StandInApplication(state_.applications[position_++], &state_.onDo);
+      items[given].pdispVal = new StandInApplication(state_.applications[position_++], &state_.onDo, &state_.onName);
       ++given;
       ++state_.fetched;
     }

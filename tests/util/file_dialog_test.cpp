@@ -111,6 +111,19 @@ TEST_F(DialogTest, CancelChangesNothingAndShowsNothing) {
   EXPECT_TRUE(services.messages.shown.empty());
 }
 
+TEST_F(DialogTest, AChosenNameLongerThanTheBufferIsReportedAndChangesNothing) {
+  CFileDialog dialog;
+  dialog.MaxFileSize = 255;
+  dialog.FileName = "kept.lut";
+  dialogs.nameTooLong = true;
+  EXPECT_FALSE(dialog.Show(false));
+  EXPECT_EQ(dialog.FileName, "kept.lut");
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_EQ(services.messages.shown[0].title, "Show");
+  EXPECT_EQ(services.messages.shown[0].text,
+            "Error: 64. Bad file name: the name chosen is longer than the 254 characters a path may have");
+}
+
 TEST_F(DialogTest, AProposedNameLongerThanTheBufferIsReportedAndShowsNoDialog) {
   CFileDialog dialog;
   dialog.MaxFileSize = 4;

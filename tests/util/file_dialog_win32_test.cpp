@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/fakes.h"
 #include "support/win32_test_window.h"
 #include "util/misc_files.h"
+#include "util/native_path.h"
 
 namespace tintora {
 
@@ -49,7 +52,9 @@ std::function<bool()> answerDialog(HWND owner, SeenDialog& seen, const std::stri
     seen.selectedType = static_cast<int>(SendMessageA(types, CB_GETCURSEL, 0, 0));
     if (!name.empty()) {
       const int box = GetDlgItem(dialog, kFileNameEdit) ? kFileNameEdit : kFileNameCombo;
-      SetDlgItemTextA(dialog, box, name.c_str());
+      wchar_t wide[1024] = {};
+      MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, wide, 1024);
+      SetDlgItemTextW(dialog, box, wide);
     }
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
@@ -93,6 +98,53 @@ TEST_F(FileDialogUnderWindows, SaveDialogTakesTheFilterAndGivesTheChosenPath) {
   EXPECT_EQ(dialog.FileName, joinPath(env.folder.folder, "mylut.lut")) << "the default extension is added";
   EXPECT_EQ(dialog.FileTitle, "mylut.lut");
   EXPECT_TRUE(env.messages.shown.empty());
+}
+
+// Paths of more than 260 characters are not tried here: Wine's own dialog (8.0) cannot show such a
+// folder and ends the process.
+TEST_F(FileDialogUnderWindows, FoldersInAnyScriptComeBackWhole) {
+  ASSERT_TRUE(owner.handle);
+  const struct {
+    const char* what;
+    std::string folder;
+  } cases[] = {
+      {"Greek and Cyrillic", "\u03a7\u03c1\u03ce\u03bc\u03b1\u03c4\u03b1 \u0426\u0432\u0435\u0442\u0430"},
+      {"Latin beyond the code page", "Mapas de cor \u2014 S\u00e3o Tom\u00e9 \u0103\u0219"},
+  };
+  dialog.MaxFileSize = 32767;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = joinPath(env.folder.folder, c.folder);
+    std::error_code ec;
+    std::filesystem::create_directories(nativePath(folder), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    dialog.InitialDir = folder;
+    // Typed as a whole path, so it does not matter which folder the dialog opened in.
+    const std::string typed = joinPath(folder, "chosen.lut");
+    // An existing file, so that the dialog asks nothing more before it closes.
+    std::FILE* existing = openFile(typed, "wb");
+    ASSERT_TRUE(existing);
+    std::fclose(existing);
+    SeenDialog seen;
+    ThreadTimer answer(50, answerDialog(owner.handle, seen, typed, IDOK));
+    ASSERT_TRUE(dialog.Show(false));
+    EXPECT_EQ(dialog.FileName, typed);
+    EXPECT_EQ(dialog.FileTitle, "chosen.lut");
+  }
+  EXPECT_TRUE(env.messages.shown.empty());
+}
+
+TEST_F(FileDialogUnderWindows, ANameLongerThanTheBufferIsAMessage) {
+  ASSERT_TRUE(owner.handle);
+  env.write("a-name-longer-than-the-buffer.lut", "");
+  dialog.MaxFileSize = 12;
+  SeenDialog seen;
+  ThreadTimer answer(50, answerDialog(owner.handle, seen, "a-name-longer-than-the-buffer", IDOK));
+  EXPECT_FALSE(dialog.Show(false));
+  ASSERT_EQ(env.messages.shown.size(), 1u);
+  EXPECT_EQ(env.messages.shown[0].title, "Show");
+  EXPECT_EQ(env.messages.shown[0].text,
+            "Error: 64. Bad file name: the name chosen is longer than the 11 characters a path may have");
 }
 
 TEST_F(FileDialogUnderWindows, CancelledOpenDialogLeavesTheName) {

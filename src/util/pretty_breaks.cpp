@@ -1,4 +1,4 @@
-#include "classes/pretty_breaks.h"
+#include "util/pretty_breaks.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -7,6 +7,17 @@
 namespace tintora {
 
 namespace {
+
+// 10 to the power e, correctly rounded. R takes it from the C library's pow, which glibc rounds
+// correctly; other libraries' pow (mingw's among them) can be an ulp off, and every break with it.
+// Up to 1e22 the powers are exact doubles, so one division rounds the negative ones correctly.
+double powerOfTen(int e) {
+  static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (e >= 0 && e <= 22) return kExact[e];
+  if (e < 0 && e >= -22) return 1.0 / kExact[-e];
+  return std::pow(10.0, e);
+}
 
 constexpr double kHighBias = 1.5;
 constexpr double kFiveBias = 0.5 + 1.5 * kHighBias;
@@ -48,7 +59,7 @@ Pretty rPretty(double lo, double up, int ndiv) {
     cell = kMinCell;
   else if (cell > DBL_MAX / 1.25)
     cell = DBL_MAX / 1.25;
-  const double base = std::pow(10.0, std::floor(std::log10(cell)));
+  const double base = powerOfTen(static_cast<int>(std::floor(std::log10(cell))));
   double unit = base, next;
   if ((next = 2 * base) - cell < kHighBias * (cell - unit)) {
     unit = next;

@@ -1,4 +1,4 @@
-#include "classes/pretty_breaks.h"
+#include "util/pretty_breaks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,204 @@
+#include "editor/ramp_menu_qt.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "editor/editor_model.h"
+#include "editor/ramp_edits.h"
+#include "ramps/ramp_text.h"
+
+namespace tintora {
+
+namespace {
+
+constexpr int kProgressSteps = 1000;
+constexpr int kProgressDelayMs = 100;  // a quicker transform shows no progress at all
+
+QString text(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+// Runs a transform with a progress display that appears only once it has taken 100 ms; a refusal is
+// shown with its reason, and a result that needed looser tolerances says so.
+void run(QWidget* parent, const QString& title, const std::function<double(const TransformProgress&)>& transform) {
+  QProgressDialog progress(title + "…", QString(), 0, kProgressSteps, parent);
+  progress.setObjectName("transformProgress");
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(kProgressDelayMs);
+  progress.setAutoReset(false);
+  progress.setValue(0);
+  try {
+    const double looser = transform([&](double done) { progress.setValue(static_cast<int>(done * kProgressSteps)); });
+    progress.reset();
+    if (looser > 1)
+      QMessageBox::information(
+          parent, title,
+          QString("The result keeps to %1 stops with tolerances %2 times looser.").arg(kMaxTransformStops).arg(looser));
+  } catch (const TransformError& refused) {
+    progress.reset();
+    QMessageBox::information(parent, title, text(refused.what()));
+  } catch (const std::exception& failed) {
+    progress.reset();
+    QMessageBox::warning(parent, title, text(failed.what()));
+  }
+}
+
+// A linear threshold that suits the data: the smallest magnitude above 0, at least a thousandth of
+// the range.
+double symlogThreshold(const LutEditor& model) {
+  double smallest = HUGE_VAL;
+  for (const DataRange::Point& p : model.range().distribution())
+    if (p.value != 0) smallest = std::min(smallest, std::abs(static_cast<double>(p.value)));
+  const double range = static_cast<double>(model.dataMax()) - model.dataMin();
+  return std::isfinite(smallest) ? std::max(smallest, range / 1000) : std::max(range / 1000, 1.0);
+}
+
+void logScale(LutEditor& model, QWidget* parent) {
+  if (model.dataMin() > 0) {
+    run(parent, "Scale", [&](const TransformProgress& p) {
+      return scaleEditorRamp(model, {ScaleKind::Log10, 0, {}}, p);
+    });
+    return;
+  }
+  QMessageBox choice(
+      QMessageBox::Question, "Scale",
+      text("The data reach down to " + rampNumber(model.dataMin()) + ", and a log scale needs values above 0."),
+      QMessageBox::Cancel, parent);
+  choice.setObjectName("logChoice");
+  QPushButton* symlog = choice.addButton("Symmetric log", QMessageBox::AcceptRole);
+  symlog->setObjectName("cmdSymlog");
+  QPushButton* positive = nullptr;
+  if (const auto start = smallestPositiveValue(model); start && *start < model.dataMax()) {
+    positive = choice.addButton(text("Start at " + rampNumber(*start)), QMessageBox::AcceptRole);
+    positive->setObjectName("cmdSmallestPositive");
+  }
+  choice.exec();
+  if (choice.clickedButton() == symlog) {
+    const ValueScale scale{ScaleKind::Symlog, symlogThreshold(model), {}};
+    run(parent, "Scale", [&](const TransformProgress& p) { return scaleEditorRamp(model, scale, p); });
+  } else if (positive && choice.clickedButton() == positive) {
+    run(parent, "Scale", [&](const TransformProgress& p) { return scaleEditorRampFromSmallestPositive(model, p); });
+  }
+}
+
+// "Scale…": the kind of scale and its number.
+void askScale(LutEditor& model, QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setObjectName("scaleDialog");
+  dialog.setWindowTitle("Scale");
+  auto* form = new QFormLayout(&dialog);
+  auto* kind = new QComboBox(&dialog);
+  kind->setObjectName("cmbScale");
+  kind->addItems({"Log10", "Symmetric log", "Power", "Centre", "Equalise to the data"});
+  auto* number = new QLineEdit(&dialog);
+  number->setObjectName("txtScaleNumber");
+  auto* numberLabel = new QLabel(&dialog);
+  form->addRow("Scale the ramp by", kind);
+  form->addRow(numberLabel, number);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  form->addRow(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  const double middle = (static_cast<double>(model.dataMin()) + model.dataMax()) / 2;
+  auto describe = [&](int index) {
+    const char* labels[] = {"", "Linear threshold", "Gamma", "Centre value", ""};
+    const double defaults[] = {0, symlogThreshold(model), 0.5,
+                               model.dataMin() < 0 && model.dataMax() > 0 ? 0.0 : middle, 0};
+    numberLabel->setText(labels[index]);
+    number->setText(text(rampNumber(defaults[index])));
+    number->setEnabled(*labels[index] != '\0');
+  };
+  QObject::connect(kind, &QComboBox::currentIndexChanged, &dialog, describe);
+  describe(0);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const ScaleKind kinds[] = {ScaleKind::Log10, ScaleKind::Symlog, ScaleKind::Power, ScaleKind::Centre,
+                             ScaleKind::Equalise};
+  ValueScale scale{kinds[kind->currentIndex()], 0, {}};
+  if (scale.kind == ScaleKind::Log10) return logScale(model, parent);
+  if (number->isEnabled() && !readNumber(number->text().toStdString(), scale.parameter)) {
+    QMessageBox::information(parent, "Scale", numberLabel->text() + " is not a number.");
+    return;
+  }
+  run(parent, "Scale", [&](const TransformProgress& p) { return scaleEditorRamp(model, scale, p); });
+}
+
+// "Blend in…": the space, and the intervals (numbered from 1 for the user) it applies to.
+void askBlend(LutEditor& model, QWidget* parent, int interval) {
+  const int intervals = static_cast<int>(model.lutTable().size()) - 1;
+  if (intervals < 1) return;
+  QDialog dialog(parent);
+  dialog.setObjectName("blendDialog");
+  dialog.setWindowTitle("Blend in");
+  auto* form = new QFormLayout(&dialog);
+  auto* space = new QComboBox(&dialog);
+  space->setObjectName("cmbSpace");
+  space->addItems({"CIELAB", "Msh (diverging)", "Oklab"});
+  auto* first = new QSpinBox(&dialog);
+  auto* last = new QSpinBox(&dialog);
+  first->setObjectName("spnFirstInterval");
+  last->setObjectName("spnLastInterval");
+  for (QSpinBox* box : {first, last}) box->setRange(1, intervals);
+  first->setValue(interval >= 0 ? interval + 1 : 1);
+  last->setValue(interval >= 0 ? interval + 1 : intervals);
+  auto* whole = new QPushButton("Whole ramp", &dialog);
+  whole->setObjectName("cmdWholeRamp");
+  QObject::connect(whole, &QPushButton::clicked, &dialog, [=] {
+    first->setValue(1);
+    last->setValue(intervals);
+  });
+  form->addRow("Blend in", space);
+  form->addRow("From interval", first);
+  form->addRow("To interval", last);
+  form->addRow(whole);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  form->addRow(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const ColourSpace spaces[] = {ColourSpace::Lab, ColourSpace::Msh, ColourSpace::Oklab};
+  const ColourSpace chosen = spaces[space->currentIndex()];
+  const int from = std::min(first->value(), last->value()) - 1, to = std::max(first->value(), last->value()) - 1;
+  run(parent, "Blend in", [&](const TransformProgress& p) { return blendEditorRamp(model, chosen, from, to, p); });
+}
+
+}  // namespace
+
+int intervalAt(const LutTable& table, double value) {
+  for (std::size_t k = 0; k + 1 < table.size(); ++k)
+    if (value >= table[k].value && value < table[k + 1].value) return static_cast<int>(k);
+  return -1;
+}
+
+void addRampTransformEntries(QMenu& menu, LutEditor& model, QWidget* parent, int interval) {
+  menu.addAction("Scale…", parent, [&model, parent] { askScale(model, parent); })->setObjectName("actScale");
+  menu.addAction("Blend in…", parent, [&model, parent, interval] { askBlend(model, parent, interval); })
+      ->setObjectName("actBlend");
+  menu.addAction("Even out lightness", parent,
+                 [&model, parent] {
+                   run(parent, "Even out lightness",
+                       [&](const TransformProgress& p) { return evenEditorLightness(model, p); });
+                 })
+      ->setObjectName("actEvenLightness");
+  menu.addAction("Reverse", parent,
+                 [&model, parent] {
+                   run(parent, "Reverse", [&](const TransformProgress&) {
+                     reverseEditorRamp(model);
+                     return 1.0;
+                   });
+                 })
+      ->setObjectName("actReverse");
+}
+
+}  // namespace tintora

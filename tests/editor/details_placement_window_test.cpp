@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <QScreen>
+
+#include "editor/details_panel_window.h"
+#include "editor_window_fixture.h"
+
+namespace tintora {
+namespace {
+
+using DetailsPlacementTest = testing::EditorWindowFixture;
+
+QString describe(const QRect& r) {
+  return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Wherever the editor stands, the details open inside the screen's available area, beside the
+// editor where there is room, never taller than the screen (the suite runs this at a scale factor of
+// 2 too, where the screen is half as large).
+TEST_F(DetailsPlacementTest, TheDetailsStayInsideTheScreen) {
+  const QRect screen = window.screen()->availableGeometry();
+  for (const QPoint at : {screen.topLeft(), screen.bottomRight() - QPoint(window.width(), window.height()) / 2,
+                          screen.center()}) {
+    SCOPED_TRACE(describe(QRect(at, window.size())).toStdString());
+    window.move(at);
+    window.toggleDetails();
+    const QRect details = window.details()->frameGeometry();
+    EXPECT_TRUE(screen.contains(details)) << describe(details).toStdString() << " passes " << describe(screen).toStdString();
+    const bool room = screen.right() - window.frameGeometry().right() > DetailsPanelWindow::kDesignedSize.width() + 8 ||
+                      window.frameGeometry().left() - screen.left() > DetailsPanelWindow::kDesignedSize.width() + 8;
+    if (room && screen.contains(window.frameGeometry()))
+      EXPECT_FALSE(details.intersects(window.frameGeometry())) << "the details cover the editor";
+    const QWidget* ok = window.findChild<QWidget*>("OK");
+    ASSERT_NE(ok, nullptr);
+    const QRect okOnScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    if (screen.contains(okOnScreen)) EXPECT_FALSE(details.intersects(okOnScreen)) << "the details cover OK";
+    window.toggleDetails();
+  }
+}
+
+}  // namespace
+}  // namespace tintora
