@@ -282,7 +282,7 @@ std::vector<RampNode> CptReader::nodes(int32_t noData, std::vector<std::string>&
       };
       bool within = true;
       const auto fractions = sampleFractions(
-          colourAt, [](int k, int n) { return static_cast<double>(k) / n; }, maxSteps, &within);
+          colourAt, [](int k, int n) { return static_cast<double>(k) / n; }, 1.0, maxSteps, &within);
       coarser += within ? 0 : 1;
       for (std::size_t f = 1; f + 1 < fractions.size(); ++f)
         add(s.z0 + (s.z1 - s.z0) * fractions[f], roundedColour(colourAt(fractions[f])));

@@ -122,12 +122,12 @@ std::vector<double> sampleFractions(const std::function<ExactColour(double)>& co
   };
   const int n = fewest(fewest(1, false), true);
   // The fractions of the count found, or of the cap, which may leave the tolerances unmet.
-  bool met = true;
-  if (n < maxSteps)
+  if (withinTolerance && n == maxSteps) {
+    *withinTolerance = closeEnough(n, true);
+  } else {
     closeEnough(n, false);
-  else
-    met = closeEnough(n, true);
-  if (withinTolerance) *withinTolerance = met;
+    if (withinTolerance) *withinTolerance = true;
+  }
   return fractions;
 }
 
