@@ -7,6 +7,7 @@
 #include "ramps/linear_ramp.h"
 #include "ramps/ramp_text.h"
 #include "ramps/xml_reader.h"
+#include "util/xml_text.h"
 
 namespace tintora {
 
@@ -133,20 +134,6 @@ Ramp readGradient(const XmlElement& element, std::vector<std::string>& notes) {
   return ramp;
 }
 
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += static_cast<unsigned char>(c) < 32 ? ' ' : c;
-    }
-  }
-  return out;
-}
-
 std::string qgisColour(int32_t color) {
   return std::to_string(ColorRed(color)) + "," + std::to_string(ColorGreen(color)) + "," +
          std::to_string(ColorBlue(color)) + ",255";
@@ -218,7 +205,7 @@ std::string qgisStyleText(const Ramp& ramp, const RampWriteOptions& options) {
     if (!stops.empty()) stops += ":";
     stops += rampNumber(offsets[k].first) + ";" + qgisColour(offsets[k].second);
   }
-  const std::string name = escaped(ramp.name.empty() ? "Tintora" : ramp.name);
+  const std::string name = xmlEscaped(ramp.name.empty() ? "Tintora" : ramp.name);
   const std::pair<const char*, std::string> properties[] = {
       {"color1", qgisColour(offsets.front().second)},
       {"color2", qgisColour(offsets.back().second)},
@@ -229,10 +216,10 @@ std::string qgisStyleText(const Ramp& ramp, const RampWriteOptions& options) {
   std::string text = "<!DOCTYPE qgis_style>\n<qgis_style version=\"2\">\n  <symbols/>\n  <colorramps>\n";
   text += "    <colorramp type=\"gradient\" name=\"" + name + "\" favorite=\"0\">\n      <Option type=\"Map\">\n";
   for (const auto& [key, value] : properties)
-    text += "        <Option type=\"QString\" name=\"" + std::string(key) + "\" value=\"" + escaped(value) + "\"/>\n";
+    text += "        <Option type=\"QString\" name=\"" + std::string(key) + "\" value=\"" + xmlEscaped(value) + "\"/>\n";
   text += "      </Option>\n";
   for (const auto& [key, value] : properties)
-    text += "      <prop k=\"" + std::string(key) + "\" v=\"" + escaped(value) + "\"/>\n";
+    text += "      <prop k=\"" + std::string(key) + "\" v=\"" + xmlEscaped(value) + "\"/>\n";
   text += "    </colorramp>\n  </colorramps>\n</qgis_style>\n";
   return text;
 }

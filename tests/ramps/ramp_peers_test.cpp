@@ -19,6 +19,7 @@
 #include "ramps/linear_ramp.h"
 #include "ramps/ramp_files.h"
 #include "util/services.h"
+#include "support/workspace.h"
 
 #ifdef _MSC_VER
 #define popen _popen
@@ -71,21 +72,10 @@ std::vector<double> rasterValues() {
   return values;
 }
 
-class Workspace {
+// Each test's files in a folder of their own.
+class Workspace : public testing::Workspace {
  public:
-  Workspace()
-      : path_(fs::temp_directory_path() /
-              ("tintora-peer-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))) {
-    fs::create_directories(path_);
-  }
-  ~Workspace() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
+  Workspace() : testing::Workspace("tintora-peer-") {}
 };
 
 void writeText(const std::string& path, const std::string& text) {
