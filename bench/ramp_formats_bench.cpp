@@ -2,6 +2,7 @@
 
 #include "ramps/cpt_format.h"
 #include "ramps/gdal_colour_text.h"
+#include "ramps/qgis_style.h"
 
 namespace tintora {
 namespace {
@@ -43,6 +44,33 @@ void BM_ReadCpt(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadCpt)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// A hostile style: one colour ramp element with 200,000 attributes (2.4 MB), read whole.
+void BM_ReadQgisElementOfManyAttributes(benchmark::State& state) {
+  std::string text = "<qgis_style><colorramps><colorramp type=\"gradient\" name=\"x\"";
+  for (int k = 0; k < 200000; ++k) text += " a" + std::to_string(k) + "=\"1\"";
+  text +=
+      "><prop k=\"color1\" v=\"0,0,0,255\"/><prop k=\"color2\" v=\"1,1,1,255\"/></colorramp></colorramps></qgis_style>";
+  for (auto _ : state) {
+    const RampReadResult read = readQgisStyle(text);
+    if (read.ramps.size() != 1) state.SkipWithError("the ramp was not read");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadQgisElementOfManyAttributes)->Unit(benchmark::kMillisecond);
+
+// A hostile palette: 10,000 HSV slices each round the hue circle (238 KB), read within the stops a
+// LUT holds.
+void BM_ReadCptOfTenThousandHsvSlices(benchmark::State& state) {
+  std::string text = "# COLOR_MODEL = HSV\n";
+  for (int k = 0; k < 10000; ++k) text += std::to_string(k) + " 0-1-1 " + std::to_string(k + 1) + " 359-1-1\n";
+  for (auto _ : state) {
+    const RampReadResult read = readCpt(text);
+    if (read.ramps.size() != 1 || read.ramps[0].table.size() > 32767) state.SkipWithError("not read within the limit");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadCptOfTenThousandHsvSlices)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tintora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "lut/color_eval.h"
 #include "lut/stop_search.h"
@@ -53,6 +54,20 @@ void clipColorToData(LutTable& t, double dmin, double dmax) {
   }
 }
 
+// The stops as the 32-bit floats evaluation takes them. A LUT read back from its file holds the
+// doubles of its shortest digits (.67) where the table it was saved from held floats (0.67f): both
+// must fit the same.
+double evaluated(double value) {
+  return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : value;
+}
+
+void asEvaluated(LutTable& t) {
+  for (LutEntry& e : t) {
+    e.value = evaluated(e.value);
+    e.upper = evaluated(e.upper);
+  }
+}
+
 void warpToData(LutTable& t, float dmin, float dmax) {
   const std::size_t u = t.size();
   const float range = static_cast<float>(v(t, u) - v(t, 1));
@@ -94,17 +109,23 @@ FitOutcome reshapeToData(LutTable& table, int option, float dataMin, float dataM
     return option == kClipColorToData ? FitOutcome::DataAboveLut : FitOutcome::Reshaped;
   }
   if (option == kClipColorToData) {
-    const bool anyAbove = std::any_of(table.begin(), table.end(), [&](const LutEntry& e) { return e.value > dataMin; });
+    // The refusals, made on the stops as the reshaping sees them, leave the table as it was.
+    const bool anyAbove =
+        std::any_of(table.begin(), table.end(), [&](const LutEntry& e) { return evaluated(e.value) > dataMin; });
     if (!anyAbove) return FitOutcome::DataAboveLut;
-    if (dataMax < v(table, 1)) return FitOutcome::DataBelowLut;
+    if (dataMax < evaluated(v(table, 1))) return FitOutcome::DataBelowLut;
+    asEvaluated(table);
     clipColorToData(table, dataMin, dataMax);
-  } else if (option == kWarpToData) {
-    warpToData(table, dataMin, dataMax);
+  } else {
+    asEvaluated(table);
+    if (option == kWarpToData) warpToData(table, dataMin, dataMax);
   }
   return FitOutcome::Reshaped;
 }
 
-LutTable buildHandOverTable(const LutTable& t, int option, float dataMin, float dataMax, int32_t noDataColor) {
+LutTable buildHandOverTable(const LutTable& table, int option, float dataMin, float dataMax, int32_t noDataColor) {
+  LutTable t = table;
+  asEvaluated(t);
   const std::size_t u = t.size();
   if (u < 2) throw RuntimeError(err::SubscriptOutOfRange);
   for (const LutEntry& e : t) {

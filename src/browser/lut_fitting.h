@@ -25,9 +25,11 @@ enum class FitOutcome {
 // to 100 while that range is empty), absolute ones where the file put them.
 LutTable placeOnData(const Ramp& ramp, float dataMin, float dataMax);
 
-// Reshapes the table in place by the option. The two refusals of option 1 leave the table untouched;
-// the caller then falls back to option 0. A warp of a LUT whose first and last stops share a value
-// puts every stop but the last on the data minimum and the last on the data maximum.
+// Reshapes the table in place by the option, its stops first taken as the 32-bit floats evaluation
+// takes (so a LUT fits the same before and after its save; the hand-over does the same). The two
+// refusals of option 1 leave the table untouched; the caller then falls back to option 0. A warp of
+// a LUT whose first and last stops share a value puts every stop but the last on the data minimum
+// and the last on the data maximum.
 FitOutcome reshapeToData(LutTable& table, int option, float dataMin, float dataMax);
 
 // The table the editor receives from a reshaped row table: for option 2 a copy; otherwise the stops

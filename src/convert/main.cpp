@@ -1,5 +1,4 @@
 // tintora-convert: converts a colour ramp between the .lut, GMT, GDAL, QGIS and ParaView formats.
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -213,17 +212,10 @@ int main(int argc, char** argv) {
       table.back().value = fit->max;  // exactly, whatever the rounding
       fillUpperValues(table);
     }
-    if (*to == RampFormat::Lut) {
-      // A .lut keeps two decimals: a palette on 0 to 1 loses its stops.
-      for (std::size_t k = 1; k < chosen->table.size(); ++k) {
-        const double a = chosen->table[k - 1].value, b = chosen->table[k].value;
-        if (a != b && std::round(a * 100) == std::round(b * 100)) {
-          std::cerr << "note: stops closer than 0.01 merge in a .lut (two decimals): widen the ramp with --fit\n";
-          break;
-        }
-      }
-    }
+    std::vector<std::string> written;
+    options.notes = &written;
     writeRampFile(files[1], *to, *chosen, options);
+    for (const std::string& note : written) std::cerr << "note: " << note << "\n";
   } catch (const std::exception& error) {
     std::cerr << "tintora-convert: " << error.what() << "\n";
     return 1;

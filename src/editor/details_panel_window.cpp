@@ -284,7 +284,8 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
   const int beside = tableView_->fontMetrics().horizontalAdvance("00000") + 8 +
                      style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView_->frameWidth() + margins.left() +
                      margins.right();
-  resize(std::max(width(), columns + beside), height());
+  preferredSize_.setWidth(std::max(kDesignedSize.width(), columns + beside));
+  resize(preferredSize_);
   layout->addWidget(tableView_, 1);
   previews_ = new RampPreviews(model_, this);
   layout->addWidget(previews_);

@@ -32,8 +32,10 @@ class DetailsPanelWindow : public QWidget {
   Q_OBJECT
  public:
   explicit DetailsPanelWindow(LutEditor& model, QWidget* owner);
-  // Its size where the screen has room (the editor narrows it on a small screen).
+  // Its size where the screen has room (the editor narrows it on a small screen): the designed size,
+  // widened where the face it is shown in needs more for the interval table's columns.
   static constexpr QSize kDesignedSize{420, 560};
+  QSize preferredSize() const { return preferredSize_; }
 
   // The editor's change report; cheap until the panel is shown.
   void modelChanged(unsigned what);
@@ -52,6 +54,7 @@ class DetailsPanelWindow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QSize preferredSize_ = kDesignedSize;
   void refresh();
   void schedulePreviews();
   void refreshWarnings();

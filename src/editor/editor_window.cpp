@@ -198,7 +198,7 @@ void EditorWindow::toggleDetails() {
     details_->hide();
   } else {
     // Beside the window: on its right where the screen has room, else on its left, else over the row
-    // table at the screen's left edge; at its designed width (the interval table's columns need it)
+    // table at the screen's left edge; at its preferred width (the interval table's columns need it)
     // where the screen has it, never taller than the screen or past it.
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
     const QRect frame = frameGeometry();
@@ -206,9 +206,15 @@ void EditorWindow::toggleDetails() {
     const QSize frameExtra = (details_->frameGeometry().size() - details_->size()).expandedTo(QSize(8, 32));
     if (!screen.isNull()) {
       const QSize fits = screen.size() - frameExtra;
+      QSize size = details_->preferredSize();
+      // Where neither side has room it goes over the row table: at no more than its designed width
+      // there, which leaves OK and Cancel in view.
+      const int roomBeside = std::max(screen.right() - frame.right() - 4, frame.left() - 4 - screen.left());
+      if (size.width() + frameExtra.width() > roomBeside)
+        size.setWidth(std::min(size.width(), DetailsPanelWindow::kDesignedSize.width()));
       // An explicit minimum lets the panel's layout squeeze below its own on a small screen.
       details_->setMinimumSize(details_->minimumSizeHint().boundedTo(fits));
-      details_->resize(DetailsPanelWindow::kDesignedSize.boundedTo(fits).expandedTo(details_->minimumSize()));
+      details_->resize(size.boundedTo(fits).expandedTo(details_->minimumSize()));
     }
     const int width = details_->width() + frameExtra.width(), height = details_->height() + frameExtra.height();
     int x = frame.right() + 4, y = frame.top();

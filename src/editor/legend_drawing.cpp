@@ -7,6 +7,7 @@
 #include "editor/editor_model.h"
 #include "lut/channels.h"
 #include "lut/color_eval.h"
+#include "util/xml_text.h"
 
 namespace tintora {
 
@@ -63,31 +64,6 @@ double asWritten(float value) {
   return out;
 }
 
-// The ramp's colour at a value between the first and the last stop, as the evaluation gives it.
-int32_t rampColour(const LutEditor& editor, const std::vector<float>& stops, double value) {
-  const auto above = std::upper_bound(stops.begin(), stops.end(), float(value));
-  if (above == stops.end()) return editor.row(editor.rowCount() - 1).GetColor();
-  const int k = std::max(0, int(above - stops.begin()) - 1);
-  const float from = stops[k], to = stops[k + 1];
-  const float t = to > from ? float((value - from) / (to - from)) : 0.0f;
-  const auto& lower = editor.row(k);
-  return IntervalColor(lower.GetMode(), lower.GetColor(), editor.row(k + 1).GetColor(), t).value_or(lower.GetColor());
-}
-
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // SVG numbers: a point whatever the locale (to_chars, not printf), three decimals at most.
 std::string number(double value) {
   char buffer[64];
@@ -132,10 +108,12 @@ LegendDrawing editorLegendDrawing(const LutEditor& editor, const NumberStyle& st
     for (int k = 0; k < editor.rowCount(); ++k) stops.push_back(editor.row(k).GetValue());
     const double low = stops.front(), high = stops.back();
     const double top = y, left = kMargin + kTick;
+    // The bar's colours as the export gives them: through the one evaluator.
+    const LutEvaluator colours(editor.lutTable(), computeStopSpans(editor.lutTable()), editor.row(0).GetColor());
     // One row of pixels each, the top one the last stop's colour.
     for (int r = 0; r < int(kBarHeight); ++r) {
       const double value = high > low ? high - (high - low) * r / (kBarHeight - 1) : high;
-      drawing.boxes.push_back({left, top + r, kBarWidth, 1, rampColour(editor, stops, value), false});
+      drawing.boxes.push_back({left, top + r, kBarWidth, 1, colours.colorAt(float(value)), false});
     }
     drawing.boxes.push_back({left, top, kBarWidth, kBarHeight, -1, true});
     auto yOf = [&](double value) { return high > low ? top + (high - value) / (high - low) * (kBarHeight - 1) + 0.5 : top + kBarHeight / 2; };
@@ -175,7 +153,7 @@ std::string legendSvg(const LegendDrawing& drawing) {
   for (const LegendDrawing::Text& text : drawing.texts)
     out += "<text x=\"" + number(text.x) + "\" y=\"" + number(text.baseline) +
            "\" font-family=\"sans-serif\" font-size=\"" + number(drawing.fontSize) + "\" fill=\"#303030\">" +
-           escaped(text.text) + "</text>\n";
+           xmlEscaped(text.text) + "</text>\n";
   out += "</svg>\n";
   return out;
 }

@@ -14,6 +14,8 @@ namespace {
 
 enum class ColourModel { Rgb, Hsv, Cmyk };
 
+constexpr int32_t kGmtDefaultNoData = 0x808080;  // GMT's COLOR_NAN, 128/128/128
+
 struct Hsv {
   double h = 0, s = 0, v = 0;
 };
@@ -77,9 +79,10 @@ class CptReader {
   Fill fillOf(const std::vector<std::string_view>& parts, ColourModel model) const;
   Fill fillOfToken(std::string_view token) const;
   double numberOf(std::string_view token, const char* what) const;
-  std::vector<RampNode> nodes(int32_t noData) const;
+  std::vector<RampNode> nodes(int32_t noData, std::vector<std::string>& notes) const;
 
   ColourModel model_ = ColourModel::Rgb;
+  bool cyclic_ = false;
   const TextLine* line_ = nullptr;
   std::vector<Slice> slices_;
   std::vector<std::pair<double, Fill>> keys_;
@@ -92,6 +95,7 @@ double CptReader::numberOf(std::string_view token, const char* what) const {
 }
 
 void CptReader::readComment(std::string_view text) {
+  if (trimmed(text.substr(1)) == "CYCLIC") cyclic_ = true;
   const std::size_t at = text.find("COLOR_MODEL");
   if (at == std::string_view::npos) return;
   std::string_view rest = text.substr(at + 11);
@@ -167,7 +171,7 @@ Fill CptReader::fillOfToken(std::string_view token) const {
     int channel = 0;
     if (!channelOf(grey, channel)) fail("the grey " + std::string(token) + " is not 0 to 255");
     fill.color = composeColor(channel, channel, channel);
-  } else if (!colourByName(token, fill.color)) {
+  } else if (!gmtColourByName(token, fill.color)) {
     fail("\"" + std::string(token.substr(0, 30)) + "\" is not a colour");
   }
   fill.hsv = hsvFromRgb(fill.color);
@@ -193,8 +197,9 @@ RampReadResult CptReader::read(std::string_view bytes) {
     if (fields[0] == "B" || fields[0] == "F" || fields[0] == "N") {
       const Fill fill = fillOf(std::vector<std::string_view>(fields.begin() + 1, fields.end()));
       if (fields[0] == "N") {
-        ramp.noDataColor = fill.color;
-        ramp.hasNoDataColor = !fill.skip;
+        // "-" leaves GMT's default no-data colour, a mid grey.
+        ramp.noDataColor = fill.skip ? kGmtDefaultNoData : fill.color;
+        ramp.hasNoDataColor = true;
       } else {
         outsideColours = true;
       }
@@ -222,7 +227,14 @@ RampReadResult CptReader::read(std::string_view bytes) {
   }
   line_ = nullptr;
   if (slices_.empty() && keys_.empty()) throw RampReadError("no colour slices in the file");
-  ramp.table = tableFromNodes(nodes(ramp.noDataColor));
+  std::vector<RampNode> all = nodes(ramp.noDataColor, result.notes);
+  if (cyclic_ && all.size() > 1) {
+    // GMT wraps a cyclic palette, so its top value takes the bottom colour; a hard edge at the top
+    // does the same here. Values outside still get the no-data colour.
+    all.push_back({all.back().value, all.front().color});
+    result.notes.push_back("cyclic: the top value takes the bottom colour, values outside are not wrapped");
+  }
+  ramp.table = tableFromNodes(all, result.notes);
   if (outsideColours) result.notes.push_back("B and F are not kept: values outside the ramp get the no-data colour");
   if (!keys_.empty()) result.notes.push_back("categories read as steps from each key to the next");
   if (model_ == ColourModel::Hsv) result.notes.push_back("HSV slices sampled into RGB stops");
@@ -230,8 +242,17 @@ RampReadResult CptReader::read(std::string_view bytes) {
   return result;
 }
 
-std::vector<RampNode> CptReader::nodes(int32_t noData) const {
+std::vector<RampNode> CptReader::nodes(int32_t noData, std::vector<std::string>& notes) const {
   std::vector<RampNode> out;
+  auto blendsInHsv = [this](const Slice& s) {
+    return model_ == ColourModel::Hsv && !s.low.skip && !s.high.skip &&
+           !(s.low.hsv.h == s.high.hsv.h && s.low.hsv.s == s.high.hsv.s && s.low.hsv.v == s.high.hsv.v);
+  };
+  // Never more sub-stops than a LUT can keep: a file of many slices gets a share each.
+  std::size_t hsvSlices = 0;
+  for (const Slice& s : slices_) hsvSlices += blendsInHsv(s) ? 1 : 0;
+  const int maxSteps = sampleStepsWithin(2 * slices_.size() + keys_.size(), hsvSlices);
+  std::size_t coarser = 0;
   auto add = [&out](double value, int32_t color) {
     if (out.empty() || !(out.back() == RampNode{value, color})) out.push_back({value, color});
   };
@@ -252,18 +273,25 @@ std::vector<RampNode> CptReader::nodes(int32_t noData) const {
       continue;
     }
     add(s.z0, s.low.color);
-    if (model_ == ColourModel::Hsv && s.low.color != s.high.color) {
+    // Ends of one RGB colour can still differ in HSV: 0-1-1 to 360-1-1 goes round the whole hue circle.
+    if (blendsInHsv(s)) {
       auto colourAt = [&s](double t) {
         return exactFromHsv({s.low.hsv.h + (s.high.hsv.h - s.low.hsv.h) * t,
                              s.low.hsv.s + (s.high.hsv.s - s.low.hsv.s) * t,
                              s.low.hsv.v + (s.high.hsv.v - s.low.hsv.v) * t});
       };
-      const auto fractions = sampleFractions(colourAt, [](int k, int n) { return static_cast<double>(k) / n; });
+      bool within = true;
+      const auto fractions = sampleFractions(
+          colourAt, [](int k, int n) { return static_cast<double>(k) / n; }, 1.0, maxSteps, &within);
+      coarser += within ? 0 : 1;
       for (std::size_t f = 1; f + 1 < fractions.size(); ++f)
         add(s.z0 + (s.z1 - s.z0) * fractions[f], roundedColour(colourAt(fractions[f])));
     }
     add(s.z1, s.high.color);
   }
+  if (coarser > 0 && maxSteps < kMaxSampleSteps)
+    notes.push_back(std::to_string(coarser) + " HSV slices sampled more coarsely than 0.5 CIEDE2000 (" +
+                    std::to_string(maxSteps - 1) + " sub-stops each) to keep within the 32767 stops a LUT holds");
   return out;
 }
 
@@ -280,17 +308,17 @@ RampReadResult readCpt(std::string_view bytes) {
 }
 
 std::string cptText(const Ramp& ramp, const RampWriteOptions& options) {
-  std::vector<RampNode> nodes = linearNodes(ramp.table);
-  if (options.oldCpt) nodes = withSeparatedEdges(nodes);
+  // The old form's readers blend two slices that meet; the current one's give each its own colour.
+  const std::vector<WrittenNode> nodes = writtenNodes(linearNodes(ramp.table, options.notes), options.oldCpt);
   const char* tab = options.oldCpt ? " " : "\t";
   std::string text;
   if (!ramp.name.empty()) text += "# " + ramp.name + "\n";
   text += "# COLOR_MODEL = RGB\n";
   bool any = false;
   for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
-    if (!(nodes[k].value < nodes[k + 1].value)) continue;
-    text += rampNumber(nodes[k].value) + tab + rgbText(nodes[k].color, options.oldCpt) + tab +
-            rampNumber(nodes[k + 1].value) + tab + rgbText(nodes[k + 1].color, options.oldCpt) + "\n";
+    if (nodes[k].position == nodes[k + 1].position) continue;
+    text += nodes[k].position + tab + rgbText(nodes[k].color, options.oldCpt) + tab + nodes[k + 1].position + tab +
+            rgbText(nodes[k + 1].color, options.oldCpt) + "\n";
     any = true;
   }
   if (!any) throw RampWriteError("a palette needs stops at two different values");

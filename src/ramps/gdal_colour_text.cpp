@@ -43,7 +43,7 @@ RampReadResult readGdalColourText(std::string_view bytes) {
     if (fields.size() < 2) fail("an entry is \"value R G B\"");
     int32_t color = 0;
     if (fields.size() == 2) {
-      if (!colourByName(fields[1], color)) fail("\"" + std::string(fields[1].substr(0, 30)) + "\" is not a colour");
+      if (!gdalColourByName(fields[1], color)) fail("\"" + std::string(fields[1].substr(0, 30)) + "\" is not a colour");
     } else if (fields.size() == 4 || fields.size() == 5) {
       int channels[4] = {0, 0, 0, 255};
       for (std::size_t k = 1; k < fields.size(); ++k) {
@@ -75,8 +75,8 @@ RampReadResult readGdalColourText(std::string_view bytes) {
   }
   if (nodes.empty()) throw RampReadError("no colour entries in the file");
   std::stable_sort(nodes.begin(), nodes.end(), [](const RampNode& a, const RampNode& b) { return a.value < b.value; });
-  ramp.table = tableFromNodes(nodes);
   if (relative) ramp.positions = RampPositions::Relative;
+  ramp.table = tableFromNodes(nodes, result.notes, ramp.positions);
   if (percentOnHundred) result.notes.push_back("percentages read as values from 0 to 100: the file also gives values");
   if (alpha) result.notes.push_back("alpha is not kept");
   result.ramps.push_back(std::move(ramp));
@@ -84,21 +84,24 @@ RampReadResult readGdalColourText(std::string_view bytes) {
 }
 
 std::string gdalColourText(const Ramp& ramp, const RampWriteOptions& options) {
-  const std::vector<RampNode> nodes = withSeparatedEdges(linearNodes(ramp.table));
-  RampRange on{nodes.front().value, nodes.back().value};
-  if (options.range) on = *options.range;
-  if (options.percent && !(on.max > on.min)) throw RampWriteError("percentages need a range wider than one value");
+  const std::vector<RampNode> linear = linearNodes(ramp.table, options.notes);
   auto channels = [](int32_t color) {
     return std::to_string(ColorRed(color)) + " " + std::to_string(ColorGreen(color)) + " " +
            std::to_string(ColorBlue(color));
   };
   std::string text;
-  for (const RampNode& node : nodes) {
-    if (options.percent)
-      text += rampNumber((node.value - on.min) / (on.max - on.min) * 100.0) + "% ";
-    else
-      text += rampNumber(node.value) + " ";
-    text += channels(node.color) + "\n";
+  if (options.percent) {
+    // gdaldem places percentages on the raster's own range: no datum can be aimed at exactly.
+    const std::vector<RampNode> nodes = withSeparatedEdges(linear);
+    RampRange on{nodes.front().value, nodes.back().value};
+    if (options.range) on = *options.range;
+    if (!(on.max > on.min)) throw RampWriteError("percentages need a range wider than one value");
+    for (const RampNode& node : nodes)
+      text += rampNumber((node.value - on.min) / (on.max - on.min) * 100.0) + "% " + channels(node.color) + "\n";
+  } else {
+    // gdaldem blends two entries at one value: a hard edge needs a hair between them.
+    for (const WrittenNode& node : writtenNodes(linear, true))
+      text += node.position + " " + channels(node.color) + "\n";
   }
   text += "nv " + channels(ramp.noDataColor) + "\n";
   return text;

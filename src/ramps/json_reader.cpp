@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ramps/ramp.h"
+#include "ramps/ramp_text.h"
 #include "ramps/utf8.h"
 #include "util/byte_order_mark.h"
 
@@ -24,7 +25,7 @@ constexpr int kMaxDepth = 64;
 
 class JsonParser {
  public:
-  explicit JsonParser(std::string_view bytes) : text_(withoutUtf8Mark(bytes)) {}
+  explicit JsonParser(std::string_view bytes) : text_(rampFileText(bytes)) {}
 
   JsonValue document() {
     JsonValue v = value(1);

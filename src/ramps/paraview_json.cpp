@@ -116,11 +116,11 @@ Ramp readPreset(const JsonValue& preset, std::vector<std::string>& notes) {
   if (equalsIgnoringCase(space, "Step")) {
     ramp.table = stepTable(read);
   } else if (blend) {
-    ramp.table = tableFromNodes(sampledNodes(read, *blend, ramp.name));
+    ramp.table = tableFromNodes(sampledNodes(read, *blend, ramp.name), notes);
   } else {
     std::vector<RampNode> nodes;
     for (const Point& p : read) nodes.push_back({p.x, rounded(p.rgb)});
-    ramp.table = tableFromNodes(nodes);
+    ramp.table = tableFromNodes(nodes, notes);
   }
   if (const JsonValue* nan = preset.member("NanColor")) {
     if (nan->kind != JsonValue::Kind::Array || nan->items.size() < 3) fail(*nan, "NanColor is not r, g, b");
@@ -178,15 +178,14 @@ RampReadResult readParaviewJson(std::string_view bytes) {
   return result;
 }
 
-std::string paraviewJsonText(const Ramp& ramp) {
+std::string paraviewJsonText(const Ramp& ramp, const RampWriteOptions& options) {
   // ParaView keeps one point per position: a hard edge needs its two a hair apart.
-  const std::vector<RampNode> nodes = withSeparatedEdges(linearNodes(ramp.table));
+  const std::vector<WrittenNode> nodes = writtenNodes(linearNodes(ramp.table, options.notes), true);
   std::string text =
       "[\n  {\n    \"ColorSpace\": \"RGB\",\n    \"Name\": " + jsonString(ramp.name.empty() ? "Tintora" : ramp.name) +
       ",\n    \"NanColor\": [" + fractions(ramp.noDataColor) + "],\n    \"RGBPoints\": [\n";
   for (std::size_t k = 0; k < nodes.size(); ++k)
-    text += "      " + rampNumber(nodes[k].value) + ", " + fractions(nodes[k].color) +
-            (k + 1 < nodes.size() ? ",\n" : "\n");
+    text += "      " + nodes[k].position + ", " + fractions(nodes[k].color) + (k + 1 < nodes.size() ? ",\n" : "\n");
   text += "    ]\n  }\n]\n";
   return text;
 }

@@ -16,8 +16,8 @@ namespace tintora {
 // RGBPoints are skipped with a note. Throws RampReadError naming the line that failed.
 RampReadResult readParaviewJson(std::string_view bytes);
 
-// One preset in a list, in the RGB colour space. Throws RampWriteError for a table that cannot be
-// written.
-std::string paraviewJsonText(const Ramp& ramp);
+// One preset in a list, in the RGB colour space; options.notes hears of sampling made coarser.
+// Throws RampWriteError for a table that cannot be written.
+std::string paraviewJsonText(const Ramp& ramp, const RampWriteOptions& options = {});
 
 }  // namespace tintora

@@ -7,6 +7,7 @@
 #include "ramps/linear_ramp.h"
 #include "ramps/ramp_text.h"
 #include "ramps/xml_reader.h"
+#include "util/xml_text.h"
 
 namespace tintora {
 
@@ -125,26 +126,12 @@ Ramp readGradient(const XmlElement& element, std::vector<std::string>& notes) {
 
   Ramp ramp;
   if (const std::string* name = element.attribute("name")) ramp.name = *name;
-  ramp.table = tableFromNodes(nodes);
   ramp.positions = RampPositions::Relative;
+  ramp.table = tableFromNodes(nodes, notes, ramp.positions);
   const std::string* spec = property("spec");
   if (spec && *spec != "rgb")
     notes.push_back("ramp \"" + ramp.name + "\" blends in " + *spec + " in QGIS: read as RGB");
   return ramp;
-}
-
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += static_cast<unsigned char>(c) < 32 ? ' ' : c;
-    }
-  }
-  return out;
 }
 
 std::string qgisColour(int32_t color) {
@@ -176,8 +163,30 @@ RampReadResult readQgisStyle(std::string_view bytes) {
   return result;
 }
 
+namespace {
+
+// A LUT of classes only: every interval "None".
+bool onlyClasses(const LutTable& table) {
+  if (table.size() < 2) return false;
+  for (std::size_t k = 0; k + 1 < table.size(); ++k)
+    if (table[k].method != static_cast<double>(kNone)) return false;
+  return true;
+}
+
+}  // namespace
+
 std::string qgisStyleText(const Ramp& ramp, const RampWriteOptions& options) {
-  const std::vector<RampNode> nodes = withSeparatedEdges(linearNodes(ramp.table));
+  const std::vector<RampNode> linear = linearNodes(ramp.table, options.notes);
+  // Classes go as QGIS's own discrete ramp, which it reads as classes: each stop's colour holds from
+  // its offset to the next, color2 only at the end. Anything else is a gradient, edges a hair apart.
+  const bool discrete = onlyClasses(ramp.table);
+  std::vector<RampNode> nodes;
+  if (discrete) {
+    for (std::size_t k = 0; k < linear.size(); ++k)
+      if (k + 1 == linear.size() || linear[k + 1].value != linear[k].value) nodes.push_back(linear[k]);
+  } else {
+    nodes = withSeparatedEdges(linear);
+  }
   RampRange on{nodes.front().value, nodes.back().value};
   if (options.range) on = *options.range;
   if (!(on.max > on.min)) throw RampWriteError("a gradient needs stops at two different values");
@@ -191,24 +200,26 @@ std::string qgisStyleText(const Ramp& ramp, const RampWriteOptions& options) {
   std::string stops;
   for (std::size_t k = 0; k < offsets.size(); ++k) {
     if ((k == 0 && offsets[k].first == 0) || (k + 1 == offsets.size() && offsets[k].first == 1)) continue;
+    // A discrete ramp's class below the next stop is the colour of the stop before: the held one.
+    if (discrete && k > 0 && k + 1 < offsets.size() && offsets[k].second == offsets[k - 1].second) continue;
     if (!stops.empty()) stops += ":";
     stops += rampNumber(offsets[k].first) + ";" + qgisColour(offsets[k].second);
   }
-  const std::string name = escaped(ramp.name.empty() ? "Tintora" : ramp.name);
+  const std::string name = xmlEscaped(ramp.name.empty() ? "Tintora" : ramp.name);
   const std::pair<const char*, std::string> properties[] = {
       {"color1", qgisColour(offsets.front().second)},
       {"color2", qgisColour(offsets.back().second)},
-      {"discrete", "0"},
+      {"discrete", discrete ? "1" : "0"},
       {"rampType", "gradient"},
       {"stops", stops},
   };
   std::string text = "<!DOCTYPE qgis_style>\n<qgis_style version=\"2\">\n  <symbols/>\n  <colorramps>\n";
   text += "    <colorramp type=\"gradient\" name=\"" + name + "\" favorite=\"0\">\n      <Option type=\"Map\">\n";
   for (const auto& [key, value] : properties)
-    text += "        <Option type=\"QString\" name=\"" + std::string(key) + "\" value=\"" + escaped(value) + "\"/>\n";
+    text += "        <Option type=\"QString\" name=\"" + std::string(key) + "\" value=\"" + xmlEscaped(value) + "\"/>\n";
   text += "      </Option>\n";
   for (const auto& [key, value] : properties)
-    text += "      <prop k=\"" + std::string(key) + "\" v=\"" + escaped(value) + "\"/>\n";
+    text += "      <prop k=\"" + std::string(key) + "\" v=\"" + xmlEscaped(value) + "\"/>\n";
   text += "    </colorramp>\n  </colorramps>\n</qgis_style>\n";
   return text;
 }

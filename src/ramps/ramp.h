@@ -46,6 +46,9 @@ struct RampWriteOptions {
   // The range GDAL percentages and QGIS offsets are written against; without it, the ramp's own first
   // and last stop.
   std::optional<RampRange> range;
+  // Where a writer says what it wrote differently from the table (sampling made coarser to keep
+  // within the stops a LUT holds); null: not said.
+  std::vector<std::string>* notes = nullptr;
 };
 
 // A file that cannot be read: what() names the line or element that failed and why. A read that

@@ -1,5 +1,8 @@
 #include "ramps/ramp_files.h"
 
+#include <cmath>
+#include <limits>
+
 #include "lut/lut_file.h"
 #include "ramps/cpt_format.h"
 #include "ramps/gdal_colour_text.h"
@@ -52,25 +55,13 @@ const char* rampFormatName(RampFormat format) {
   return "";
 }
 
-namespace {
-
-// A LUT holds at most 32767 stops: the editor's rows and every counter stop there.
-RampReadResult withinStopLimit(RampReadResult result) {
-  for (const Ramp& ramp : result.ramps)
-    if (ramp.table.size() > static_cast<std::size_t>(kMaxCount16))
-      throw RampReadError("ramp \"" + ramp.name + "\" needs " + std::to_string(ramp.table.size()) +
-                          " stops, more than a LUT holds (32767)");
-  return result;
-}
-
-}  // namespace
-
 RampReadResult readRampText(RampFormat format, std::string_view bytes) {
+  // The foreign readers keep within the 32767 stops a LUT holds themselves (tableFromNodes).
   switch (format) {
-    case RampFormat::Cpt: return withinStopLimit(readCpt(bytes));
-    case RampFormat::Gdal: return withinStopLimit(readGdalColourText(bytes));
-    case RampFormat::Qgis: return withinStopLimit(readQgisStyle(bytes));
-    case RampFormat::Paraview: return withinStopLimit(readParaviewJson(bytes));
+    case RampFormat::Cpt: return readCpt(bytes);
+    case RampFormat::Gdal: return readGdalColourText(bytes);
+    case RampFormat::Qgis: return readQgisStyle(bytes);
+    case RampFormat::Paraview: return readParaviewJson(bytes);
     case RampFormat::Lut: break;
   }
   Ramp ramp;
@@ -91,7 +82,12 @@ RampReadResult readRampText(RampFormat format, std::string_view bytes) {
 
 Ramp placedOn(Ramp ramp, const RampRange& range) {
   if (ramp.positions == RampPositions::Absolute) return ramp;
-  for (LutEntry& entry : ramp.table) entry.value = range.min + entry.value * (range.max - range.min);
+  // As the 32-bit stops evaluation takes them: the binary noise of placing (55.559999999999995 for
+  // 55.56) would otherwise show in a saved .lut.
+  for (LutEntry& entry : ramp.table) {
+    entry.value = range.min + entry.value * (range.max - range.min);
+    if (std::abs(entry.value) <= std::numeric_limits<float>::max()) entry.value = static_cast<float>(entry.value);
+  }
   fillUpperValues(ramp.table);
   ramp.positions = RampPositions::Absolute;
   return ramp;
@@ -102,7 +98,7 @@ std::string rampText(RampFormat format, const Ramp& ramp, const RampWriteOptions
     case RampFormat::Cpt: return cptText(ramp, options);
     case RampFormat::Gdal: return gdalColourText(ramp, options);
     case RampFormat::Qgis: return qgisStyleText(ramp, options);
-    case RampFormat::Paraview: return paraviewJsonText(ramp);
+    case RampFormat::Paraview: return paraviewJsonText(ramp, options);
     case RampFormat::Lut: break;
   }
   try {

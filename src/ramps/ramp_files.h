@@ -18,11 +18,12 @@ const char* rampFormatName(RampFormat format);
 
 // The ramps in a file's bytes, each with its positions as the file gives them (absolute, or
 // relative for the caller to place). A .lut that fails to load throws RampReadError with its error
-// report, and so does a ramp of more than 32767 stops; nothing is returned from a failed read.
+// report; the other formats merge a ramp of more than 32767 stops down to that, with a note.
+// Nothing is returned from a failed read.
 RampReadResult readRampText(RampFormat format, std::string_view bytes);
 
-// The ramp with its relative positions placed on `range` (min + fraction x (max - min), the upper
-// items following); an absolute ramp comes back as it is.
+// The ramp with its relative positions placed on `range` (min + fraction x (max - min), rounded to
+// the 32-bit stops evaluation takes, the upper items following); an absolute ramp comes back as it is.
 Ramp placedOn(Ramp ramp, const RampRange& range);
 
 // A file's text for the ramp. The .lut form needs the user's decimal separator installed.

@@ -5,13 +5,23 @@
 #include <cmath>
 
 #include "lut/color_eval.h"
+#include "ramps/ramp.h"
 #include "util/byte_order_mark.h"
 #include "util/numbers.h"
 
 namespace tintora {
 
-std::vector<TextLine> splitLines(std::string_view bytes) {
+std::string_view rampFileText(std::string_view bytes) {
   bytes = withoutUtf8Mark(bytes);
+  const bool marked = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+  const bool unmarked = bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0') &&
+                        static_cast<unsigned char>(bytes[0] | bytes[1]) < 0x80;
+  if (marked || unmarked) throw RampReadError("the file is UTF-16 text; save it as UTF-8 text");
+  return bytes;
+}
+
+std::vector<TextLine> splitLines(std::string_view bytes) {
+  bytes = rampFileText(bytes);
   std::vector<TextLine> lines;
   std::size_t pos = 0, number = 1;
   while (pos < bytes.size()) {
@@ -87,33 +97,37 @@ struct NamedColour {
   int red, green, blue;
 };
 
-constexpr NamedColour kNames[] = {
-    {"black", 0, 0, 0},           {"white", 255, 255, 255},      {"red", 255, 0, 0},
-    {"green", 0, 255, 0},         {"blue", 0, 0, 255},           {"cyan", 0, 255, 255},
-    {"aqua", 0, 255, 255},        {"magenta", 255, 0, 255},      {"fuchsia", 255, 0, 255},
-    {"yellow", 255, 255, 0},      {"gray", 190, 190, 190},       {"grey", 190, 190, 190},
-    {"darkgray", 169, 169, 169},  {"darkgrey", 169, 169, 169},   {"lightgray", 211, 211, 211},
-    {"lightgrey", 211, 211, 211}, {"orange", 255, 165, 0},       {"darkorange", 255, 140, 0},
-    {"brown", 165, 42, 42},       {"purple", 160, 32, 240},      {"violet", 238, 130, 238},
-    {"pink", 255, 192, 203},      {"indigo", 75, 0, 130},        {"navy", 0, 0, 128},
-    {"darkred", 139, 0, 0},       {"darkgreen", 0, 100, 0},      {"darkblue", 0, 0, 139},
-    {"lightred", 255, 127, 127},  {"lightgreen", 144, 238, 144}, {"lightblue", 173, 216, 230},
-    {"gold", 255, 215, 0},        {"beige", 245, 245, 220},      {"tan", 210, 180, 140},
-    {"khaki", 240, 230, 140},     {"salmon", 250, 128, 114},     {"skyblue", 135, 206, 235},
-    {"turquoise", 64, 224, 208},  {"maroon", 176, 48, 96},       {"olivedrab", 107, 142, 35},
-    {"chocolate", 210, 105, 30},  {"seagreen", 46, 139, 87},     {"steelblue", 70, 130, 180},
+constexpr NamedColour kGmtNames[] = {
+#include "ramps/gmt_colour_names.inc"
 };
 
-}  // namespace
+// gdaldem's own names, as gdaldem colours them (the ramp peer suite checks each against it).
+constexpr NamedColour kGdalNames[] = {
+    {"white", 255, 255, 255}, {"black", 0, 0, 0},      {"red", 255, 0, 0},       {"green", 0, 255, 0},
+    {"blue", 0, 0, 255},      {"yellow", 255, 255, 0}, {"magenta", 255, 0, 255}, {"cyan", 0, 255, 255},
+    {"aqua", 0, 191, 191},    {"grey", 191, 191, 191}, {"gray", 191, 191, 191},  {"orange", 255, 127, 0},
+    {"brown", 191, 127, 63},  {"purple", 127, 0, 255}, {"violet", 127, 0, 255},  {"indigo", 0, 127, 255},
+};
 
-bool colourByName(std::string_view name, int32_t& color) {
-  for (const NamedColour& c : kNames) {
+template <std::size_t N>
+bool lookUp(const NamedColour (&names)[N], std::string_view name, int32_t& color) {
+  for (const NamedColour& c : names) {
     if (equalsIgnoringCase(name, c.name)) {
       color = composeColor(c.red, c.green, c.blue);
       return true;
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool gmtColourByName(std::string_view name, int32_t& color) {
+  return lookUp(kGmtNames, name, color);
+}
+
+bool gdalColourByName(std::string_view name, int32_t& color) {
+  return lookUp(kGdalNames, name, color);
 }
 
 std::string lineContext(const TextLine& line) {

@@ -14,7 +14,12 @@ struct TextLine {
   std::string_view text;
 };
 
-// The lines of a file, CR LF, LF or CR ended; a UTF-8 byte-order mark at the start is skipped.
+// A ramp file's bytes as 8-bit text: without a UTF-8 byte-order mark at the start. UTF-16 text (its
+// byte-order mark either way round, or without one an ASCII first character with a zero byte beside
+// it) throws RampReadError saying so, since read byte by byte it fails in puzzling places.
+std::string_view rampFileText(std::string_view bytes);
+
+// The lines of a file, CR LF, LF or CR ended, after rampFileText.
 std::vector<TextLine> splitLines(std::string_view bytes);
 
 // The fields of a line split at any of the separator characters; runs of separators count as one.
@@ -32,8 +37,11 @@ bool readNumber(std::string_view field, double& out);
 // A channel 0..255 from a number, rounded to nearest; false when out of range.
 bool channelOf(double value, int& channel);
 
-// The common colour names (X11's, as GMT and GDAL know them), case ignored.
-bool colourByName(std::string_view name, int32_t& color);
+// Each program's own colour names, case ignored; false for a name it does not know. GMT knows X11's
+// (with grayN/greyN and the numbered variants, as its own table has them); gdaldem color-relief
+// knows 16 names of its own, several of them not X11's colours (orange 255,127,0).
+bool gmtColourByName(std::string_view name, int32_t& color);
+bool gdalColourByName(std::string_view name, int32_t& color);
 
 // "line 12: " and the text of the line, cut short, for error messages.
 std::string lineContext(const TextLine& line);

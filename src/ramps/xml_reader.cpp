@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 #include "ramps/ramp.h"
+#include "ramps/ramp_text.h"
 #include "ramps/utf8.h"
 #include "util/byte_order_mark.h"
 
@@ -21,7 +23,7 @@ constexpr int kMaxDepth = 64;
 
 class XmlParser {
  public:
-  explicit XmlParser(std::string_view bytes) : text_(withoutUtf8Mark(bytes)) {}
+  explicit XmlParser(std::string_view bytes) : text_(rampFileText(bytes)) {}
 
   XmlElement document() {
     skipMisc(true);
@@ -145,6 +147,8 @@ class XmlParser {
     e.line = lineHere();
     ++pos_;  // '<'
     e.name = name();
+    // The names seen so far, so a repeated one is found in linear time however many there are.
+    std::unordered_set<std::string> seen;
     for (;;) {
       const std::size_t before = pos_;
       skipBlanks();
@@ -162,7 +166,7 @@ class XmlParser {
       if (!startsWith("=")) fail("attribute " + key + " of <" + e.name + "> has no value");
       ++pos_;
       skipBlanks();
-      if (e.attribute(key)) fail("attribute " + key + " of <" + e.name + "> given twice");
+      if (!seen.insert(key).second) fail("attribute " + key + " of <" + e.name + "> given twice");
       e.attributes.emplace_back(std::move(key), attributeValue());
     }
     for (;;) {

@@ -28,6 +28,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #endif
 
@@ -182,7 +183,17 @@ void syncFolder(const std::string& path) {
   ::close(descriptor);
 }
 
+// Under a file-size limit (ulimit -f) the default SIGXFSZ would kill the program half way through
+// the write, leaving the temporary file behind and telling nobody. Ignored, the write fails with
+// EFBIG and takes the disk-full road. A handler someone installed on purpose is left alone.
+void ignoreFileSizeSignal() {
+  struct sigaction current {};
+  if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL)
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 void writeAndRename(const std::string& path, const std::string& content) {
+  ignoreFileSizeSignal();
   struct stat old {};
   const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   TemporaryFile file;

@@ -154,6 +154,25 @@ TEST(Reshape, WarpMapsStopsOntoTheData) {
   EXPECT_EQ(values(five), (std::vector<double>{12, 15.25, 18.5, 21.75, 25}));
 }
 
+// A saved LUT reads back as the doubles of its shortest digits (.67) where the table it was saved
+// from held 32-bit floats (0.67f): fitted by every option, both give the same table.
+TEST(Reshape, ALutFitsTheSameBeforeAndAfterItsSave) {
+  const LutTable saved = table({{0, kLin, 255}, {0.67f, kLin, 65280}, {1, kLin, 16711680}});
+  const LutTable loaded = table({{0, kLin, 255}, {0.67, kLin, 65280}, {1, kLin, 16711680}});
+  for (int option : {kClipDataToColors, kClipColorToData, kWarpToData}) {
+    SCOPED_TRACE(option);
+    LutTable before = saved, after = loaded;
+    reshapeToData(before, option, 0.16f, 0.97f);
+    reshapeToData(after, option, 0.16f, 0.97f);
+    EXPECT_EQ(values(after), values(before));
+    EXPECT_EQ(buildHandOverTable(after, option, 0.16f, 0.97f, 0), buildHandOverTable(before, option, 0.16f, 0.97f, 0));
+  }
+  // The middle stop warped onto 0.16..0.97, as the saved table had it.
+  LutTable warped = loaded;
+  reshapeToData(warped, kWarpToData, 0.16f, 0.97f);
+  EXPECT_EQ(static_cast<float>(warped[1].value), 0.702700078f);
+}
+
 TEST(Reshape, WarpOfALutOfOneValueDoesNotDivideByZero) {
   LutTable t = table({{5, kLin, red(0)}, {5, kLin, red(100)}, {5, kLin, red(200)}});
   EXPECT_EQ(reshapeToData(t, kWarpToData, 10, 20), FitOutcome::Reshaped);

@@ -29,6 +29,7 @@
 #include "classes/data_reader.h"
 #include "classes/natural_breaks.h"
 #include "util/pretty_breaks.h"
+#include "support/workspace.h"
 
 namespace tintora {
 namespace {
@@ -48,21 +49,10 @@ bool hasClassInt() {
   return std::system("Rscript -e 'library(classInt)' >/dev/null 2>&1") == 0;
 }
 
-class Workspace {
+// Each test's files in a folder of their own.
+class Workspace : public testing::Workspace {
  public:
-  Workspace()
-      : path_(fs::temp_directory_path() /
-              ("tintora-r-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))) {
-    fs::create_directories(path_);
-  }
-  ~Workspace() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
+  Workspace() : testing::Workspace("tintora-r-") {}
 };
 
 std::string exact(double x) {

@@ -31,7 +31,9 @@ GVF\t0.998435
 GADF\t0.887903
 ")
 file(READ ${WORK}/calemp.cpt cpt)
-if(NOT cpt MATCHES "93.015[^\n]*\n93.015")
+# The edge is written just under the 32-bit float 93.015 (which lies below the decimal), so GMT puts
+# the datum 93.015 in the class Tintora does.
+if(NOT cpt MATCHES "\t93.014999\t[^\n]*\n93.014999\t")
   message(FATAL_ERROR "the classes are not hard edges in the .cpt:\n${cpt}")
 endif()
 

@@ -37,17 +37,20 @@ void whenOpen(Act act) {
 
 }  // namespace
 
-TEST(SwatchDialog, OkWritesTheSwatchAndCancelLeavesIt) {
+// The real colour window behind a swatch, with the screen, the mouse and the system dialog faked.
+struct SwatchDialog : ::testing::Test {
   testing::FakeServices services;
-  testing::FakeScreen screen(8, 8);
+  testing::FakeScreen screen{8, 8};
   testing::FakeCapture capture;
   testing::FakeSystemDialog systemDialog;
   QtColourDialogFactory factory;
-  ScopedService<ScreenService> screenScope(screen);
-  ScopedService<MouseCapture> captureScope(capture);
-  ScopedService<SystemColorDialog> dialogScope(systemDialog);
-  ScopedService<ColourDialogFactory> factoryScope(factory);
+  ScopedService<ScreenService> screenScope{screen};
+  ScopedService<MouseCapture> captureScope{capture};
+  ScopedService<SystemColorDialog> dialogScope{systemDialog};
+  ScopedService<ColourDialogFactory> factoryScope{factory};
+};
 
+TEST_F(SwatchDialog, OkWritesTheSwatchAndCancelLeavesIt) {
   ColorPicker swatch;
   swatch.setColor(composeColor(50, 50, 50));
   std::vector<int32_t> reported;
@@ -75,17 +78,7 @@ TEST(SwatchDialog, OkWritesTheSwatchAndCancelLeavesIt) {
 
 // The dialog is owned by the window the swatch sits in, so it cannot be hidden behind it; here the
 // window Qt falls back on when it knows no active one (a modal window).
-TEST(SwatchDialog, TheDialogIsOwnedByTheWindowThatOpenedIt) {
-  testing::FakeServices services;
-  testing::FakeScreen screen(8, 8);
-  testing::FakeCapture capture;
-  testing::FakeSystemDialog systemDialog;
-  QtColourDialogFactory factory;
-  ScopedService<ScreenService> screenScope(screen);
-  ScopedService<MouseCapture> captureScope(capture);
-  ScopedService<SystemColorDialog> dialogScope(systemDialog);
-  ScopedService<ColourDialogFactory> factoryScope(factory);
-
+TEST_F(SwatchDialog, TheDialogIsOwnedByTheWindowThatOpenedIt) {
   QWidget opener;
   opener.setWindowModality(Qt::ApplicationModal);
   opener.show();

@@ -65,12 +65,15 @@ TEST_F(DetailsPanelTest, IntervalTableCountsAddUpAndWarningsShowACloseDeuteranop
   EXPECT_TRUE(QTest::qWaitFor([&] { return table->rowCount() == 5; })) << table->rowCount();
 }
 
-// At the panel's default width every column is in view and the widest share, "100.0 %", fits.
+// At the panel's default width every column is in view and the widest share, "100.0 %", fits. (A
+// screen without room beside the editor narrows the panel; the offscreen screen under Wine does.)
 TEST_F(DetailsPanelTest, TheIntervalTableFitsItsDefaultWidth) {
   window.toggleDetails();
+  window.details()->resize(window.details()->preferredSize());
   auto* view = window.details()->findChild<QTableView*>("Intervals");
   ASSERT_NE(view, nullptr);
   QTRY_VERIFY(view->isVisible());
+  QTRY_VERIFY(view->width() > 0);
   ASSERT_EQ(view->model()->data(view->model()->index(0, 4)).toString(), "100.0 %");
   QHeaderView* header = view->horizontalHeader();
   EXPECT_LE(header->length(), view->viewport()->width()) << "a column runs past the table's right edge";

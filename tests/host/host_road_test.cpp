@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "host/automation.h"
 #include "host/startup_model.h"
@@ -320,5 +326,38 @@ TEST(HostRoad, NotifyHostFindsTheCompanionByItsWholeUpperCasedName) {
   EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G0"});
   EXPECT_EQ(env.automation.namesRead, 1);  // later elements are not looked at
 }
+
+#ifndef _WIN32
+// Under a file-size limit (ulimit -f) the rewritten lut.tmp cannot be written whole: the export takes
+// the disk-full road (the report, G-1, a failed exit) and leaves the host's table and nothing else.
+// In a process of its own with SIGXFSZ at its default, which used to end the program mid-write with
+// a temporary file left in the exchange folder and the host told nothing.
+TEST(HostRoad, AFileSizeLimitFailsTheExportAsAFullDisk) {
+  FakeServices env;
+  std::string exported;
+  for (int k = 0; k < 2000; ++k) exported += std::to_string(k % 101) + "," + std::to_string(k) + "\r\n";
+  env.write("col.tmp", kValues);
+  env.write("lut.tmp", exported);
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 20000;  // below the rewritten table's size
+        setrlimit(RLIMIT_FSIZE, &limit);
+        MILut model;
+        runRoad(model, env);
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(nativePath(env.folder.folder)))
+          files += entry.is_regular_file() ? 1 : 0;
+        const auto received = env.automation.allReceived();
+        const bool reported = messagesOf(env).find("Error: 61. Disk full") != std::string::npos;
+        const bool told = received == std::vector<std::string>{"HUEPAINT.MBX G-1"};
+        const bool kept = env.read("lut.tmp") == exported && files == 2;
+        std::_Exit(!reported ? 1 : !told ? 2 : !kept ? 3 : env.exit.status == kExitFailed ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace tintora

@@ -25,13 +25,20 @@ expect_run(0 ${DATA}/two.cpt ${WORK}/two.txt)
 expect_file(${WORK}/two.txt "0 255 0 0\n1 0 0 255\nnv 0 255 0\n")
 expect_run(0 ${WORK}/two.txt ${WORK}/percent.out --to gdal --percent --range -1 1)
 expect_file(${WORK}/percent.out "50% 255 0 0\n100% 0 0 255\nnv 0 255 0\n")
-# --fit stretches the ramp before a .lut keeps its two decimals; the ramp's name comes from the file.
+# --fit stretches the ramp; the ramp's name comes from the file.
 expect_run(0 ${DATA}/two.cpt ${WORK}/two.lut --fit 0 100)
 expect_file(${WORK}/two.lut " 65280,2\r\n 0, 0, 255, 100\r\n 100, 0, 16711680, 100\r\n")
 expect_run(0 ${WORK}/two.lut ${WORK}/two.json)
 file(READ ${WORK}/two.json json)
 if(NOT json MATCHES "\"Name\": \"two\"")
   message(FATAL_ERROR "the preset is not named after its file:\n${json}")
+endif()
+# Stops closer than 0.01 stay apart in a .lut, and no note says otherwise.
+file(WRITE ${WORK}/close.cpt "0 red 0.004 blue\n0.004 blue 1 green\n")
+expect_run(0 ${WORK}/close.cpt ${WORK}/close.lut)
+expect_file(${WORK}/close.lut " 16777215,3\r\n 0, 0, 255, .004\r\n .004, 0, 16711680, 1\r\n 1, 0, 65280, 1\r\n")
+if(NOT last_error STREQUAL "")
+  message(FATAL_ERROR "a note where nothing is lost: ${last_error}")
 endif()
 # Failures: a bad file names its line, an unknown output type and bad options are usage errors.
 file(WRITE ${WORK}/bad.cpt "0 red 1 blue\n1 red 2 nocolour\n")

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -103,6 +104,29 @@ TEST(RampFormats, RoundTripsBetweenEveryPairKeepTheColours) {
   }
 }
 
+// A last "None" interval holds its colour up to the last stop, which has a colour of its own: every
+// format keeps both, in every form.
+TEST(RampFormats, ALastNoneIntervalKeepsTheLastColourThroughEveryFormat) {
+  PointSeparator point;
+  ScopedService<DecimalSeparator> separator(point);
+  const int32_t kSlate = composeColor(12, 34, 56), kSand = composeColor(200, 150, 100);
+  Ramp ramp;
+  ramp.table = {stop(2.5, kNone, kSlate), stop(7.5, kLin, kSand)};
+  fillUpperValues(ramp.table);
+  for (RampFormat format : kAll) {
+    for (bool variant : {false, true}) {
+      SCOPED_TRACE(std::string(rampFormatName(format)) + (variant ? " (old cpt, percent)" : ""));
+      RampWriteOptions options;
+      options.oldCpt = options.percent = variant;
+      const Ramp back = placed(readRampText(format, rampText(format, ramp, options)), RampRange{2.5, 7.5}).ramps.at(0);
+      const LutEvaluator eval(back.table, computeStopSpans(back.table), 0);
+      EXPECT_EQ(eval.colorAt(2.5f), kSlate);
+      EXPECT_EQ(eval.colorAt(std::nextafter(7.5f, 0.0f)), kSlate);
+      EXPECT_EQ(eval.colorAt(7.5f), kSand);
+    }
+  }
+}
+
 TEST(RampFormats, ShapedIntervalsAreSampledWithinTheTolerance) {
   for (int method : {kLog, kExp, kLogPlus, kExpPlus}) {
     SCOPED_TRACE(kMethodNames[method]);
@@ -111,7 +135,8 @@ TEST(RampFormats, ShapedIntervalsAreSampledWithinTheTolerance) {
     const std::vector<RampNode> nodes = linearNodes(table);
     EXPECT_GT(nodes.size(), 3u);
     EXPECT_LT(nodes.size(), 257u);  // the sampling found its step count below the cap
-    const LutTable linear = tableFromNodes(nodes);
+    std::vector<std::string> notes;
+    const LutTable linear = tableFromNodes(nodes, notes);
     EXPECT_EQ(linear.size(), nodes.size());
     const LutEvaluator shaped(table, computeStopSpans(table), 0);
     const LutEvaluator sampled(linear, computeStopSpans(linear), 0);
@@ -138,7 +163,11 @@ TEST(RampFormats, ClassesBecomeHardEdgesAndComeBackAsClasses) {
   EXPECT_EQ(cptText(ramp, {}),
             "# COLOR_MODEL = RGB\n0\t255/0/0\t10\t255/0/0\n10\t0/255/0\t20\t0/255/0\n"
             "B\t255/255/255\nF\t255/255/255\nN\t255/255/255\n");
-  EXPECT_EQ(gdalColourText(ramp, {}), "0 255 0 0\n9.99998 255 0 0\n10 0 255 0\n20 0 255 0\nnv 255 255 255\n");
+  EXPECT_EQ(gdalColourText(ramp, {}), "0 255 0 0\n9.9999999 255 0 0\n10 0 255 0\n20 0 255 0\nnv 255 255 255\n");
+  // QGIS has classes of its own: a discrete ramp, each stop's colour holding up to the next.
+  const std::string style = qgisStyleText(ramp, {});
+  EXPECT_NE(style.find("<prop k=\"discrete\" v=\"1\"/>"), std::string::npos) << style;
+  EXPECT_NE(style.find("<prop k=\"stops\" v=\"0.5;0,255,0,255\"/>"), std::string::npos) << style;
   for (RampFormat format : {RampFormat::Cpt, RampFormat::Gdal, RampFormat::Paraview, RampFormat::Qgis}) {
     SCOPED_TRACE(rampFormatName(format));
     const Ramp back = placed(readRampText(format, rampText(format, ramp, {})), RampRange{0, 20}).ramps.at(0);
@@ -150,6 +179,89 @@ TEST(RampFormats, ClassesBecomeHardEdgesAndComeBackAsClasses) {
     EXPECT_EQ(back.table[0].method, kNone);
     EXPECT_EQ(back.table[1].method, kNone);
   }
+}
+
+// Peers read a position as a double and compare a 32-bit datum with it; Tintora compares with the
+// stop's float. Each position is written where both put every datum on the same side: a break just
+// under its float (the float 44.44 lies below the decimal 44.44), the top just over it, a hard edge
+// at the top (a last "None" interval) as a hair no datum falls into. Read back, each is the stop again.
+TEST(RampFormats, PositionsHoldEveryThirtyTwoBitDatumOnTintorasSide) {
+  PointSeparator point;
+  ScopedService<DecimalSeparator> separator(point);
+  struct Case {
+    const char* what;
+    LutTable table;
+    RampFormat format;
+    bool oldCpt;
+    const char* text;
+  };
+  const int32_t kSlate = composeColor(12, 34, 56), kSand = composeColor(200, 150, 100);
+  const Case cases[] = {
+      {"a class break",
+       {stop(0, kNone, kRed), stop(44.44, kNone, kGreen), stop(100, kLin, kGreen)},
+       RampFormat::Cpt,
+       false,
+       "0\t255/0/0\t44.439998\t255/0/0\n44.439998\t0/255/0\t100\t0/255/0\n"},
+      {"a class break, old form",
+       {stop(0, kNone, kRed), stop(1000012.2, kNone, kGreen), stop(2000000, kLin, kGreen)},
+       RampFormat::Cpt,
+       true,
+       "0 255 0 0 1000012.17 255 0 0\n1000012.17 255 0 0 1000012.18 0 255 0\n1000012.18 0 255 0 2e+06 0 255 0\n"},
+      {"a class break, GDAL",
+       {stop(0, kNone, kRed), stop(1000012.2, kNone, kGreen), stop(2000000, kLin, kGreen)},
+       RampFormat::Gdal,
+       false,
+       "0 255 0 0\n1000012.17 255 0 0\n1000012.18 0 255 0\n2e+06 0 255 0\n"},
+      {"the top",
+       {stop(0, kLin, kBlack), stop(0.6, kLin, kWhite)},
+       RampFormat::Cpt,
+       false,
+       "0\t0/0/0\t0.60000003\t255/255/255\n"},
+      {"a last None interval",
+       {stop(2.5, kNone, kSlate), stop(7.5, kLin, kSand)},
+       RampFormat::Cpt,
+       false,
+       "2.5\t12/34/56\t7.4999999\t12/34/56\n7.4999999\t12/34/56\t7.5\t200/150/100\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ramp ramp;
+    ramp.table = c.table;
+    fillUpperValues(ramp.table);
+    RampWriteOptions options;
+    options.oldCpt = c.oldCpt;
+    const std::string text = rampText(c.format, ramp, options);
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    const Ramp back = readRampText(c.format, text).ramps.at(0);
+    const LutEvaluator before(ramp.table, computeStopSpans(ramp.table), 0);
+    const LutEvaluator after(back.table, computeStopSpans(back.table), 0);
+    for (const LutEntry& entry : ramp.table) {
+      const auto f = static_cast<float>(entry.value);
+      for (float datum : {std::nextafter(f, -1e30f), f, std::nextafter(f, 1e30f)})
+        EXPECT_EQ(after.colorAt(datum), before.colorAt(datum)) << "at " << datum;
+    }
+    // The stops come back as the floats they were, so a .lut shows them as typed (44.44, not 44.439998).
+    for (const LutEntry& entry : ramp.table) {
+      const double stored = static_cast<float>(entry.value);
+      EXPECT_TRUE(
+          std::any_of(back.table.begin(), back.table.end(), [&](const LutEntry& e) { return e.value == stored; }))
+          << "no stop at " << entry.value;
+    }
+  }
+}
+
+// Relative offsets placed back on a range pick up binary noise (55.559999999999995 for 55.56): the
+// positions come back as the 32-bit stops they were, so the .lut shows them as they were typed.
+TEST(RampFormats, PositionsFromOffsetsAreTheStopsAgain) {
+  PointSeparator point;
+  ScopedService<DecimalSeparator> separator(point);
+  const std::string preset = std::string(TINTORA_TEST_DATA) + "/../../data/myLuts/presets/YlOrRd.lut";
+  const Ramp ramp = readRampFile(preset, std::nullopt).ramps.at(0);
+  const Ramp back = placed(readRampText(RampFormat::Qgis, qgisStyleText(ramp, {})), RampRange{0, 100}).ramps.at(0);
+  ASSERT_EQ(back.table.size(), ramp.table.size());
+  for (std::size_t k = 0; k < ramp.table.size(); ++k)
+    EXPECT_EQ(back.table[k].value, static_cast<float>(ramp.table[k].value)) << "stop " << k + 1;
+  EXPECT_NE(rampText(RampFormat::Lut, back, {}).find(" 55.56, 5,"), std::string::npos);
 }
 
 TEST(RampFormats, CptFillsModelsAndSpecialLines) {
@@ -201,6 +313,23 @@ TEST(RampFormats, CptHsvSlicesBlendInHsvAndCategoriesStep) {
   EXPECT_LE(channelDistance(eval.colorAt(0.5f), kGreen), 1);  // hue 120, not a grey blend
   EXPECT_LE(channelDistance(eval.colorAt(0.25f), composeColor(255, 255, 0)), 2);  // hue 60
 
+  // Ends of one RGB colour round the whole hue circle (GMT's cyclic.cpt), as GMT colours it.
+  const Ramp circle = readCpt("# COLOR_MODEL = hsv\n0 0-1-1 1 360-1-1\n").ramps.at(0);
+  const LutEvaluator round(circle.table, computeStopSpans(circle.table), 0);
+  EXPECT_LE(channelDistance(round.colorAt(0.25f), composeColor(128, 255, 0)), 1);
+  EXPECT_LE(channelDistance(round.colorAt(0.5f), composeColor(0, 255, 255)), 1);
+  EXPECT_LE(channelDistance(round.colorAt(0.75f), composeColor(128, 0, 255)), 1);
+
+  // GMT wraps a cyclic palette: its top value takes the bottom colour. "N -" is GMT's default grey.
+  const RampReadResult cyclic = readCpt("# CYCLIC\n0 red 1 0/0/250\nN -\n");
+  const Ramp& wrapped = cyclic.ramps.at(0);
+  const LutEvaluator wraps(wrapped.table, computeStopSpans(wrapped.table), wrapped.noDataColor);
+  EXPECT_EQ(wraps.colorAt(0.0f), kRed);
+  EXPECT_LE(channelDistance(wraps.colorAt(0.99f), composeColor(3, 0, 247)), 1);
+  EXPECT_EQ(wraps.colorAt(1.0f), kRed);
+  EXPECT_EQ(wrapped.noDataColor, 0x808080);
+  EXPECT_EQ(cyclic.notes.size(), 1u);
+
   const Ramp classes = readCpt("0\tred\n1\t0/255/0 ;grass\n2\tblue\n").ramps.at(0);
   const LutEvaluator steps(classes.table, computeStopSpans(classes.table), kWhite);
   EXPECT_EQ(steps.colorAt(0.0f), kRed);
@@ -241,6 +370,44 @@ TEST(RampFormats, GdalPercentagesNoDataSeparatorsAndNames) {
   EXPECT_EQ(gdalColourText(out, percent), "0% 255 0 0\n100% 0 0 255\nnv 255 255 255\n");
   percent.range = RampRange{0, 40};
   EXPECT_EQ(gdalColourText(out, percent), "25% 255 0 0\n50% 0 0 255\nnv 255 255 255\n");
+}
+
+// GMT reads X11's names with its numbered variants; gdaldem has a small table of its own whose
+// colours are not X11's. A name the program does not know is refused, as it refuses it.
+TEST(RampFormats, EachFormatReadsItsOwnProgramsColourNames) {
+  struct Case {
+    RampFormat format;
+    const char* name;
+    int red, green, blue;  // -1: refused
+  };
+  const Case cases[] = {
+      {RampFormat::Cpt, "lightsteelblue", 176, 196, 222},
+      {RampFormat::Cpt, "gray80", 204, 204, 204},
+      {RampFormat::Cpt, "Grey100", 255, 255, 255},
+      {RampFormat::Cpt, "darkorange1", 255, 127, 0},
+      {RampFormat::Cpt, "mediumseagreen", 60, 179, 113},
+      {RampFormat::Cpt, "orange", 255, 165, 0},
+      {RampFormat::Cpt, "gray101", -1, 0, 0},
+      {RampFormat::Gdal, "orange", 255, 127, 0},
+      {RampFormat::Gdal, "brown", 191, 127, 63},
+      {RampFormat::Gdal, "Purple", 127, 0, 255},
+      {RampFormat::Gdal, "violet", 127, 0, 255},
+      {RampFormat::Gdal, "indigo", 0, 127, 255},
+      {RampFormat::Gdal, "aqua", 0, 191, 191},
+      {RampFormat::Gdal, "grey", 191, 191, 191},
+      {RampFormat::Gdal, "lightsteelblue", -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(rampFormatName(c.format)) + " " + c.name);
+    const std::string text = c.format == RampFormat::Cpt ? std::string("0 ") + c.name + " 1 " + c.name + "\n"
+                                                         : std::string("0 ") + c.name + "\n1 " + c.name + "\n";
+    if (c.red < 0) {
+      EXPECT_THROW(readRampText(c.format, text), RampReadError);
+      continue;
+    }
+    const Ramp ramp = readRampText(c.format, text).ramps.at(0);
+    EXPECT_EQ(ramp.table.front().color, composeColor(c.red, c.green, c.blue));
+  }
 }
 
 TEST(RampFormats, QgisStylesGiveARowPerGradient) {
@@ -343,24 +510,80 @@ TEST(RampFormats, BadFilesNameTheLine) {
       {RampFormat::Paraview, "{}", "no preset with RGBPoints"},
       {RampFormat::Lut, " 0,2\n 1, 0, 255, 1\n", "fewer stops"},
   };
-  for (const Case& c : cases) {
+  // UTF-16, with its byte-order mark either way round or without one, is named as such.
+  const Case utf16[] = {
+      {RampFormat::Qgis, "\xFF\xFE<\0q\0g\0i\0s\0_\0s\0t\0y\0l\0e\0/\0>\0", "UTF-16"},
+      {RampFormat::Paraview, "[\0{\0}\0]\0", "UTF-16"},
+      {RampFormat::Cpt, "\xFE\xFF\0\x30\0 \0r\0e\0d", "UTF-16"},
+      {RampFormat::Gdal, "\0\x30\0 \0r\0e\0d", "UTF-16"},
+  };
+  std::vector<std::pair<Case, std::string>> all;
+  for (const Case& c : cases) all.push_back({c, c.text});
+  all.push_back({utf16[0], std::string(utf16[0].text, 26)});
+  all.push_back({utf16[1], std::string(utf16[1].text, 8)});
+  all.push_back({utf16[2], std::string(utf16[2].text, 12)});
+  all.push_back({utf16[3], std::string(utf16[3].text, 10)});
+  for (const auto& [c, bytes] : all) {
     SCOPED_TRACE(c.text);
     try {
-      readRampText(c.format, c.text);
+      readRampText(c.format, bytes);
       ADD_FAILURE() << "read without an error";
     } catch (const RampReadError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
-  // A LUT holds 32767 stops at most.
-  std::string many;
-  for (int k = 0; k <= 32767; ++k) many += std::to_string(k) + (k % 2 ? " 255 0 0\n" : " 0 0 255\n");
-  EXPECT_THROW(readRampText(RampFormat::Gdal, many), RampReadError);
   // Nesting is bounded, so a hostile file cannot exhaust the stack.
   EXPECT_THROW(readRampText(RampFormat::Paraview, std::string(100000, '[')), RampReadError);
   std::string deep;
   for (int k = 0; k < 100000; ++k) deep += "<a>";
   EXPECT_THROW(readRampText(RampFormat::Qgis, deep), RampReadError);
+}
+
+// A LUT holds 32767 stops. Written, shaped intervals share the room out (a 1000-stop LUT of random
+// colours needed 38298); read, a file of more is merged down to it, closest stops first, and a GMT
+// file of 10,000 HSV slices round the hue circle is sampled only as far as can be kept (it asked for
+// 2,570,000 stops and took half a minute to be refused). Each says what it did.
+TEST(RampFormats, RampsKeepWithinTheStopsALutHolds) {
+  Ramp shaped;
+  for (int k = 0; k < 1000; ++k)
+    shaped.table.push_back(stop(k, k % 5, static_cast<int32_t>((k * 2654435761u) & 0xFFFFFF)));
+  fillUpperValues(shaped.table);
+  std::vector<std::string> written;
+  RampWriteOptions options;
+  options.notes = &written;
+  const RampReadResult back = readRampText(RampFormat::Gdal, gdalColourText(shaped, options));
+  EXPECT_LE(back.ramps.at(0).table.size(), 32767u);
+  EXPECT_GT(back.ramps.at(0).table.size(), 30000u);  // the room is used
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_NE(written[0].find("to keep within the 32767 stops"), std::string::npos) << written[0];
+  EXPECT_TRUE(back.notes.empty());
+  for (RampFormat format : {RampFormat::Cpt, RampFormat::Qgis, RampFormat::Paraview}) {
+    SCOPED_TRACE(rampFormatName(format));
+    std::vector<std::string> said;
+    options.notes = &said;
+    const Ramp read = placed(readRampText(format, rampText(format, shaped, options)), RampRange{0, 999}).ramps.at(0);
+    EXPECT_LE(read.table.size(), 32767u);
+    EXPECT_EQ(said.size(), 1u);
+  }
+
+  std::string many;
+  for (int k = 0; k <= 32767; ++k) many += std::to_string(k) + (k % 2 ? " 255 0 0\n" : " 0 0 255\n");
+  many += "32767.5 0 255 0\n";  // the closest pair: the later goes
+  const RampReadResult merged = readRampText(RampFormat::Gdal, many);
+  const LutTable& table = merged.ramps.at(0).table;
+  ASSERT_EQ(table.size(), 32767u);
+  EXPECT_EQ(table.front().value, 0);
+  EXPECT_EQ(table.back().value, 32767.5);  // the ends stay
+  EXPECT_EQ(table.back().color, kGreen);
+  EXPECT_EQ(merged.notes, std::vector<std::string>{"32769 stops are more than a LUT holds (32767): the 2 closest "
+                                                   "were merged into their neighbours"});
+
+  std::string slices = "# COLOR_MODEL = HSV\n";
+  for (int k = 0; k < 10000; ++k) slices += std::to_string(k) + " 0-1-1 " + std::to_string(k + 1) + " 359-1-1\n";
+  const RampReadResult hsv = readRampText(RampFormat::Cpt, slices);
+  EXPECT_LE(hsv.ramps.at(0).table.size(), 32767u);
+  ASSERT_EQ(hsv.notes.size(), 2u);
+  EXPECT_NE(hsv.notes[0].find("10000 HSV slices sampled more coarsely"), std::string::npos) << hsv.notes[0];
 }
 
 TEST(RampFormats, TablesThatCannotBeWritten) {
@@ -381,6 +604,27 @@ TEST(RampFormats, FormatsByExtensionAndName) {
   EXPECT_EQ(rampFormatFromPath("a.d/x"), std::nullopt);
   EXPECT_EQ(rampFormatFromName("paraview"), RampFormat::Paraview);
   EXPECT_EQ(rampFormatFromName("png"), std::nullopt);
+}
+
+// One element with 200,000 attributes (2.4 MB): read, and a name given twice at the very end found,
+// without comparing every name with every other (that took 48 s; bench/ramp_formats_bench.cpp times it).
+TEST(RampFormats, AnElementOfManyAttributesIsReadWhole) {
+  auto style = [](const std::string& last) {
+    std::string text = "<qgis_style><colorramps><colorramp type=\"gradient\" name=\"x\"";
+    for (int k = 0; k < 200000; ++k) text += " a" + std::to_string(k) + "=\"1\"";
+    return text + last +
+           "><prop k=\"color1\" v=\"0,0,0,255\"/><prop k=\"color2\" v=\"255,255,255,255\"/></colorramp>"
+           "</colorramps></qgis_style>";
+  };
+  const RampReadResult read = readQgisStyle(style(""));
+  ASSERT_EQ(read.ramps.size(), 1u);
+  EXPECT_EQ(read.ramps[0].table.back().color, kWhite);
+  try {
+    readQgisStyle(style(" a0=\"2\""));
+    ADD_FAILURE() << "a repeated attribute was read";
+  } catch (const RampReadError& error) {
+    EXPECT_STREQ(error.what(), "line 1: attribute a0 of <colorramp> given twice");
+  }
 }
 
 }  // namespace tintora

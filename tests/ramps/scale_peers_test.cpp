@@ -20,6 +20,7 @@
 #include "ramps/paraview_json.h"
 #include "ramps/ramp_transforms.h"
 #include "util/numbers.h"
+#include "support/workspace.h"
 
 namespace tintora {
 
@@ -41,21 +42,10 @@ bool succeeds(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-class Workspace {
+// Each test's files in a folder of their own.
+class Workspace : public testing::Workspace {
  public:
-  Workspace()
-      : path_(fs::temp_directory_path() /
-              ("tintora-scale-peer-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))) {
-    fs::create_directories(path_);
-  }
-  ~Workspace() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
+  Workspace() : testing::Workspace("tintora-scale-peer-") {}
 };
 
 // One block of the script's output: its name, numbers, and the points with the peer's colours.

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -182,23 +183,26 @@ TEST(MiscFiles, ReplaceThatCannotWriteEverythingLeavesTheOldFile) {
     SCOPED_TRACE("file size limit");
     FakeServices env;
     env.write("lut.tmp", "old");
-    struct rlimit previous {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto signal = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
-    struct rlimit small = previous;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    int number = 0;
-    try {
-      replaceFile(env.file("lut.tmp"), content);
-    } catch (const RuntimeError& e) {
-      number = e.number();
-    }
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, signal);
-    EXPECT_EQ(number, err::DiskFull);
-    EXPECT_EQ(env.read("lut.tmp"), "old");
-    EXPECT_EQ(namesIn(env.folder.folder), std::set<std::string>{"lut.tmp"});
+    // In a process of its own, with SIGXFSZ as a shell leaves it, whose default ends the process
+    // mid-write: the exit code says what the write did (0: "Disk full", the old file, nothing left).
+    EXPECT_EXIT(
+        {
+          std::signal(SIGXFSZ, SIG_DFL);
+          struct rlimit small {};
+          getrlimit(RLIMIT_FSIZE, &small);
+          small.rlim_cur = 4096;
+          setrlimit(RLIMIT_FSIZE, &small);
+          int number = 0;
+          try {
+            replaceFile(env.file("lut.tmp"), content);
+          } catch (const RuntimeError& e) {
+            number = e.number();
+          }
+          const bool kept = env.read("lut.tmp") == "old";
+          const bool clean = namesIn(env.folder.folder) == std::set<std::string>{"lut.tmp"};
+          std::_Exit(number != err::DiskFull ? 1 : !kept ? 2 : !clean ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
   }
   {
     SCOPED_TRACE("full disk");
