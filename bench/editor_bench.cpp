@@ -51,7 +51,10 @@ void BM_IndividualValues(benchmark::State& state) {
     control->SetValues(values, -1, 2);
     state.ResumeTiming();
     control->editor().Indiv_Click();
-    benchmark::DoNotOptimize(control->editor().rowCount());
+    if (control->editor().rowCount() != kStops) {
+      state.SkipWithError("a stop is missing");
+      break;
+    }
     state.PauseTiming();
     control.reset();
     state.ResumeTiming();
@@ -74,7 +77,14 @@ void BM_DragMove(benchmark::State& state) {
   editor.GraphColorTab_MouseDown(middle, LutEditor::kRightButton, LutEditor::kShift, 0, 0);
   const float base = static_cast<float>(middle);
   int i = 0;
-  for (auto _ : state) editor.Graph_MouseMove(0, 0, base - 0.4f + 0.1f * (i++ % 8), 1);
+  for (auto _ : state) {
+    const float x = base - 0.4f + 0.1f * (i++ % 8);
+    editor.Graph_MouseMove(0, 0, x, 1);
+    if (editor.row(middle).GetValue() != x) {
+      state.SkipWithError("the grabbed stop did not move");
+      break;
+    }
+  }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DragMove)->Arg(3)->Arg(256)->Arg(kStops)->Unit(benchmark::kMicrosecond);
@@ -94,7 +104,12 @@ void BM_DragMoveWithCounts(benchmark::State& state) {
   int i = 0;
   double objects = 0;
   for (auto _ : state) {
-    editor.Graph_MouseMove(0, 0, base - 0.4f + 0.1f * (i++ % 8), 1);
+    const float x = base - 0.4f + 0.1f * (i++ % 8);
+    editor.Graph_MouseMove(0, 0, x, 1);
+    if (editor.row(middle).GetValue() != x) {
+      state.SkipWithError("the grabbed stop did not move");
+      break;
+    }
     for (int k = 0; k + 1 < editor.rowCount(); ++k) objects += editor.intervalObjects(k);
   }
   benchmark::DoNotOptimize(objects);
@@ -113,6 +128,10 @@ void BM_AddStopInTheMiddle(benchmark::State& state) {
     editor.SetLutTable(table);
     state.ResumeTiming();
     editor.Graph_MouseUp(LutEditor::kLeftButton, 0, kStops / 2 + 0.5f, 1);
+    if (editor.rowCount() != kStops) {
+      state.SkipWithError("no stop was added");
+      break;
+    }
   }
 }
 BENCHMARK(BM_AddStopInTheMiddle)->Unit(benchmark::kMillisecond);

@@ -1,90 +1,100 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <algorithm>
+#include <vector>
 
+#include "editor/color_bar_view.h"
 #include "editor/details_panel_window.h"
 #include "editor/editor_window.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
+#include "editor_fixture.h"
 #include "host/lut_control_model.h"
 #include "support/fakes.h"
 #include "util/services.h"
 
 namespace tintora {
 namespace {
-
-// An editor window over a ramp of stops whose data range spans them.
-struct Editor {
-  testing::FakeExit exit;  // the confirming buttons may end the program
-  testing::FakeSeparator separator;
-  ScopedService<ProgramExit> exitScope{exit};
-  ScopedService<DecimalSeparator> separatorScope{separator};
-  LUTCtl control;
-  EditorWindow window{control.editor()};
-
-  // With everyValue, a data value (and so an object count) on every stop.
-  explicit Editor(int stops, bool everyValue = false) {
-    const int values = everyValue ? stops : 2;
-    CellTable range(1, values, 1, 2);
-    for (int i = 1; i <= values; ++i) {
-      range.at(i, 1) = Cell(values == 2 ? (i - 1.0) * (stops - 1) : i - 1.0);
-      range.at(i, 2) = Cell(static_cast<double>(1 + i % 7));
-    }
-    control.SetValues(range, -1, 2);
-    LutTable table;
-    for (int i = 0; i < stops; ++i)
-      table.push_back(
-          LutEntry::stop(static_cast<float>(i), static_cast<uint8_t>(i % 6), (i * 2654435761u) & 0xFFFFFF, 0));
-    control.editor().SetLutTable(table);
-    window.show();
-    QApplication::processEvents();
-  }
-};
+using bench::Editor;
 
 void sendMove(GraphView* graph, QPointF at) {
   QMouseEvent move(QEvent::MouseMove, at, graph->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(graph, &move);
 }
 
+// A grabbed middle stop following the mouse to and fro by ten pixels, each move checked to have moved
+// it; before timing, the two places are checked to paint the colour bar (and the panel's previews,
+// when open) differently.
+class Drag {
+ public:
+  Drag(Editor& e, benchmark::State& state) : e_(e), state_(state) {
+    LutEditor& editor = e.control.editor();
+    middle_ = editor.rowCount() / 2;
+    editor.GraphColorTab_MouseDown(middle_, LutEditor::kRightButton, LutEditor::kShift, 0, 0);
+    px_ = e.window.graph()->tabRect(middle_).center().x();
+    const std::vector<QImage> one = pictureAt(0), other = pictureAt(1);
+    for (std::size_t k = 0; k < one.size(); ++k)
+      if (one[k] == other[k])
+        state.SkipWithError(k == 0 ? "the drag leaves the colour bar as it was"
+                                   : "the drag leaves the details panel as it was");
+  }
+  // One move; false (the benchmark told) when the stop stayed where it was.
+  bool move() {
+    const float before = e_.control.editor().row(middle_).GetValue();
+    sendMove(e_.window.graph(), QPointF(px_ + (step_++ % 2 ? 10 : -10), 80));
+    if (e_.control.editor().row(middle_).GetValue() != before) return true;
+    state_.SkipWithError("the grabbed stop did not move");
+    return false;
+  }
+
+ private:
+  // The colour bar, and the details panel when open, with the stop moved to one side.
+  std::vector<QImage> pictureAt(int side) {
+    sendMove(e_.window.graph(), QPointF(px_ + (side ? 10 : -10), 80));
+    QApplication::processEvents();
+    std::vector<QImage> pictures{e_.window.colorBar()->grab().toImage()};
+    if (e_.window.details()->isVisible()) pictures.push_back(e_.window.details()->grab().toImage());
+    return pictures;
+  }
+
+  Editor& e_;
+  benchmark::State& state_;
+  int middle_ = 0;
+  double px_ = 0;
+  int step_ = 0;
+};
+
 // A grabbed stop following the mouse: the move handled and the window repainted (graph with its
 // tabs, colour bar, rows in view), as one frame.
 void BM_DragFrame(benchmark::State& state) {
   Editor e(static_cast<int>(state.range(0)));
-  LutEditor& editor = e.control.editor();
-  GraphView* graph = e.window.graph();
-  const int middle = editor.rowCount() / 2;
-  editor.GraphColorTab_MouseDown(middle, LutEditor::kRightButton, LutEditor::kShift, 0, 0);
-  const double px = graph->tabRect(middle).center().x();
+  Drag drag(e, state);
   QPixmap frame(e.window.size());
-  int i = 0;
   for (auto _ : state) {
-    sendMove(graph, QPointF(px + (i++ % 2 ? 0.3 : -0.3), 80));
+    if (!drag.move()) break;
     e.window.render(&frame);
   }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DragFrame)->Arg(3)->Arg(32767)->Unit(benchmark::kMillisecond);
 
-// The same frame with the details panel open over 32767 values with a stop each: the counts of
-// every interval in its table, its previews and profile repainted too (the warnings wait for a
-// pause in the drag).
+// The same frame with the details panel open over values with a stop each: the counts of every
+// interval in its table, its previews and profile repainted too (the warnings wait for a pause in
+// the drag).
 void BM_DragFrameWithDetails(benchmark::State& state) {
   Editor e(static_cast<int>(state.range(0)), true);
-  LutEditor& editor = e.control.editor();
   e.window.toggleDetails();
   QApplication::processEvents();
-  GraphView* graph = e.window.graph();
-  const int middle = editor.rowCount() / 2;
-  editor.GraphColorTab_MouseDown(middle, LutEditor::kRightButton, LutEditor::kShift, 0, 0);
-  const double px = graph->tabRect(middle).center().x();
+  Drag drag(e, state);
   QPixmap frame(e.window.size());
   QPixmap panel(e.window.details()->size());
-  int i = 0;
   for (auto _ : state) {
-    sendMove(graph, QPointF(px + (i++ % 2 ? 0.3 : -0.3), 80));
+    if (!drag.move()) break;
     QApplication::processEvents();  // the panel follows once per pass of the event loop
     e.window.render(&frame);
     e.window.details()->render(&panel);
@@ -92,6 +102,25 @@ void BM_DragFrameWithDetails(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DragFrameWithDetails)->Arg(3)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// Opening the details panel over 32767 values with a stop each, up to its first frame on screen.
+void BM_OpenDetails(benchmark::State& state) {
+  Editor e(static_cast<int>(state.range(0)), true);
+  DetailsPanelWindow* details = e.window.details();
+  for (auto _ : state) {
+    e.window.toggleDetails();
+    QApplication::processEvents();  // shown and painted
+    state.PauseTiming();
+    if (!details->isVisible()) {
+      state.SkipWithError("the panel did not open");
+      break;
+    }
+    e.window.toggleDetails();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenDetails)->Arg(3)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 // Scrolling the rows by one page, with the window repainted.
 void BM_ScrollFrame(benchmark::State& state) {
@@ -102,6 +131,10 @@ void BM_ScrollFrame(benchmark::State& state) {
   for (auto _ : state) {
     value = (value + bar->pageStep()) % bar->maximum();
     bar->setValue(value);
+    if (e.control.editor().scroll().scrollValue() != value) {
+      state.SkipWithError("the rows did not scroll");
+      break;
+    }
     e.window.render(&frame);
   }
 }

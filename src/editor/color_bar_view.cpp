@@ -70,13 +70,28 @@ void ColorBarView::renderColumns() const {
     ratio_ = ratio;
     return;
   }
-  for (const BarSlice& s : model_.colorBarSlices()) {
+  // A later slice paints over an earlier one: walked from the last, each column takes the first
+  // slice that reaches it, and a slice under columns already taken needs no colour (32767 stops
+  // fall into a few hundred columns).
+  std::vector<char> taken(static_cast<std::size_t>(width), 0);
+  int left = width;
+  const std::vector<BarSlice>& slices = model_.colorBarSlices();
+  for (auto s = slices.rbegin(); s != slices.rend() && left > 0; ++s) {
     // A filled box covers the device columns from its left edge's to its right edge's, both included.
-    const double x0 = layout.pixelX(s.left) * ratio, x1 = layout.pixelX(s.right) * ratio;
+    const double x0 = layout.pixelX(s->left) * ratio, x1 = layout.pixelX(s->right) * ratio;
     const double lo = std::floor(std::min(x0, x1)), hi = std::floor(std::max(x0, x1));
     if (hi < 0 || lo >= width || std::isnan(lo) || std::isnan(hi)) continue;
-    const QRgb rgb = qColorOf(simulateVision(s.color, model_.preview())).rgb();
-    std::fill(line + static_cast<int>(std::max(lo, 0.0)), line + static_cast<int>(std::min(hi, width - 1.0)) + 1, rgb);
+    const int from = static_cast<int>(std::max(lo, 0.0)), to = static_cast<int>(std::min(hi, width - 1.0));
+    QRgb rgb = 0;
+    bool known = false;
+    for (int x = from; x <= to; ++x) {
+      if (taken[static_cast<std::size_t>(x)]) continue;
+      if (!known) rgb = qColorOf(simulateVision(s->color, model_.preview())).rgb();
+      known = true;
+      line[x] = rgb;
+      taken[static_cast<std::size_t>(x)] = 1;
+      --left;
+    }
   }
   stale_ = false;
   ratio_ = ratio;

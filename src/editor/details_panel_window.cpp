@@ -5,14 +5,14 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QMimeData>
-#include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QPolygonF>
-#include <QFileInfo>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -38,6 +38,7 @@ namespace tintora {
 namespace {
 constexpr int kWarningsPerKind = 4;
 constexpr int kWarningsPause = 250;  // ms
+constexpr int kFrame = 16;           // ms
 
 // The colour bar's colours at n columns from the first to the last stop: each slice fills the
 // columns it covers, later slices over earlier ones, as the bar paints them. One pass over the
@@ -92,7 +93,8 @@ QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio) {
   QFont font("Sans Serif");
   font.setPixelSize(int(drawing.fontSize));
   painter.setFont(font);
-  for (const LegendDrawing::Text& text : drawing.texts) painter.drawText(QPointF(text.x, text.baseline), qText(text.text));
+  for (const LegendDrawing::Text& text : drawing.texts)
+    painter.drawText(QPointF(text.x, text.baseline), qText(text.text));
   return image;
 }
 
@@ -151,6 +153,25 @@ class IntervalTableModel : public QAbstractTableModel {
   int rows_ = 0;
 };
 
+// What a function of a colour gives for each column of the ramp, kept between frames: a drag
+// changes a few columns, and only those are worked out again.
+template <class Value>
+class ColumnMemo {
+ public:
+  template <class Of>
+  const std::vector<Value>& update(const std::vector<int32_t>& columns, const Of& of) {
+    values_.resize(columns.size());
+    for (std::size_t x = 0; x < columns.size(); ++x)
+      if (x >= colours_.size() || colours_[x] != columns[x]) values_[x] = of(columns[x]);
+    colours_ = columns;
+    return values_;
+  }
+
+ private:
+  std::vector<int32_t> colours_;
+  std::vector<Value> values_;
+};
+
 // The ramp in each vision, one labelled strip each, on the graph's horizontal scale.
 class RampPreviews : public QWidget {
  public:
@@ -164,13 +185,18 @@ class RampPreviews : public QWidget {
     QPainter p(this);
     const int labelWidth = 100, width = this->width() - labelWidth;
     const std::vector<int32_t> columns = columnColours(model_, width);
+    QImage strip(static_cast<int>(columns.size()), 1, QImage::Format_RGB32);
+    auto* line = reinterpret_cast<QRgb*>(strip.scanLine(0));
     int y = 0;
-    for (Vision vision : kVisions) {
+    for (std::size_t v = 0; v < std::size(kVisions); ++v) {
+      const Vision vision = kVisions[v];
       p.setPen(palette().color(QPalette::WindowText));
       p.drawText(QRect(0, y, labelWidth - 4, kStrip), Qt::AlignLeft | Qt::AlignVCenter, visionName(vision));
-      for (std::size_t x = 0; x < columns.size(); ++x)
-        p.fillRect(QRect(labelWidth + static_cast<int>(x), y + 2, 1, kStrip - 4),
-                   qColorOf(simulateVision(columns[x], vision)));
+      const std::vector<QRgb>& seen =
+          memos_[v].update(columns, [vision](int32_t c) { return qColorOf(simulateVision(c, vision)).rgb(); });
+      std::copy(seen.begin(), seen.end(), line);
+      // One pixel a column, stretched down the strip.
+      p.drawImage(QRect(labelWidth, y + 2, strip.width(), kStrip - 4), strip);
       y += kStrip;
     }
   }
@@ -178,6 +204,7 @@ class RampPreviews : public QWidget {
  private:
   static constexpr int kStrip = 22;
   LutEditor& model_;
+  ColumnMemo<QRgb> memos_[std::size(kVisions)];
 };
 
 // CIE L* of the ramp from the first to the last stop, 0 at the bottom and 100 at the top.
@@ -193,10 +220,11 @@ class LightnessProfile : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), QColor(0xE0, 0xE0, 0xE0));
     const int samples = std::max(2, width());
-    const std::vector<int32_t> columns = columnColours(model_, samples);
+    const std::vector<double>& lightnesses =
+        memo_.update(columnColours(model_, samples), [](int32_t c) { return cieLightness(c); });
     QPolygonF line(samples);
     for (int i = 0; i < samples; ++i) {
-      const double lightness = cieLightness(columns[static_cast<std::size_t>(i)]);
+      const double lightness = lightnesses[static_cast<std::size_t>(i)];
       line[i] = QPointF(i * (width() - 1.0) / (samples - 1), (height() - 1) * (1 - lightness / 100));
     }
     // A cosmetic pen is drawn by Qt's quick line stroker; a wider one would be outlined and filled,
@@ -213,6 +241,7 @@ class LightnessProfile : public QWidget {
 
  private:
   LutEditor& model_;
+  ColumnMemo<double> memo_;
 };
 
 DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidget(owner, Qt::Tool), model_(model) {
@@ -287,6 +316,13 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
   warningsTimer_->setSingleShot(true);
   warningsTimer_->setInterval(kWarningsPause);
   connect(warningsTimer_, &QTimer::timeout, this, [this] { refreshWarnings(); });
+  previewsTimer_ = new QTimer(this);
+  previewsTimer_->setSingleShot(true);
+  connect(previewsTimer_, &QTimer::timeout, this, [this] {
+    previews_->update();
+    profile_->update();
+    previewsShown_.restart();
+  });
 }
 
 void DetailsPanelWindow::modelChanged(unsigned what) {
@@ -299,8 +335,21 @@ void DetailsPanelWindow::modelChanged(unsigned what) {
 
 void DetailsPanelWindow::showEvent(QShowEvent* event) {
   refresh();
-  refreshWarnings();
+  // What is visible comes first: the checks of 32767 classes take longer than a frame.
+  warningsTimer_->stop();
+  warnings_->setText("Checking the colours...");
+  checkAfterPaint_ = true;
   QWidget::showEvent(event);
+}
+
+void DetailsPanelWindow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!checkAfterPaint_) return;
+  // Run once this frame is on screen.
+  checkAfterPaint_ = false;
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible()) refreshWarnings();
+  });
 }
 
 void DetailsPanelWindow::refresh() {
@@ -311,11 +360,18 @@ void DetailsPanelWindow::refresh() {
   const char separator = decimalSeparator();
   totals_->setText(qText(("All: " + objectsText(model_.objectTotal(), 0, separator) + "; outside the end stops: " +
                           objectsText(model_.objectsOutside(), model_.objectTotal(), separator))));
-  previews_->update();
-  profile_->update();
+  schedulePreviews();
   // The checks compare every pair of classes in four visions, too slow for every frame of a drag
   // at 32767 stops: they follow once the edits pause.
   warningsTimer_->start();
+}
+
+// A drag reports every move, faster than frames when the pointer is quick: the previews follow
+// at most once a frame, and the last move always shows.
+void DetailsPanelWindow::schedulePreviews() {
+  if (previewsTimer_->isActive()) return;
+  const qint64 since = previewsShown_.isValid() ? previewsShown_.elapsed() : kFrame;
+  previewsTimer_->start(static_cast<int>(std::max<qint64>(0, kFrame - since)));
 }
 
 void DetailsPanelWindow::refreshWarnings() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 #include <string>
@@ -50,10 +51,12 @@ class DetailsPanelWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QSize preferredSize_ = kDesignedSize;
   void refresh();
+  void schedulePreviews();
   void refreshWarnings();
 
   LutEditor& model_;
@@ -65,7 +68,10 @@ class DetailsPanelWindow : public QWidget {
   QLabel* totals_;
   QComboBox* preview_;
   bool pending_ = false;
+  bool checkAfterPaint_ = false;  // shown, the checks not yet run: they wait for the first frame
   QTimer* warningsTimer_;
+  QTimer* previewsTimer_;
+  QElapsedTimer previewsShown_;  // since the previews last followed the edits
 };
 
 }  // namespace tintora

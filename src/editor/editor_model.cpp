@@ -224,7 +224,14 @@ void LutEditor::PlaceColorTabs() {
 
 void LutEditor::DrawColorBar() {
   if (stops_.updating()) return;
-  slices_ = sliceColorBar(stops_.BuildLutTable(), range_.dataMin(), range_.dataMax(), kEditorBar);
+  bar_.slice(stops_.BuildLutTable(), range_.dataMin(), range_.dataMax(), kEditorBar);
+  touch(kBar);
+}
+
+void LutEditor::DrawColorBarAround(int index) {
+  if (stops_.updating()) return;
+  bar_.reslice(stops_.updateLutEntries(index - 1, index), static_cast<std::size_t>(index - 1),
+               static_cast<std::size_t>(index));
   touch(kBar);
 }
 
@@ -252,7 +259,7 @@ void LutEditor::Graph_MouseMove(int, int, float x, float y) {
   if (!stops_.moveStop(dragIndex_, x)) return;
   dragMoved_ = true;
   touch(kRows | kTabs);
-  DrawColorBar();
+  DrawColorBarAround(dragIndex_);
 }
 
 void LutEditor::Graph_MouseUp(int button, int, float x, float) {

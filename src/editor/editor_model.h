@@ -93,7 +93,7 @@ class LutEditor {
   const DataRange& range() const { return range_; }
   const RowScroll& scroll() const { return scroll_; }
   // The colour bar's slices in drawing order, in graph units.
-  const std::vector<BarSlice>& colorBarSlices() const { return slices_; }
+  const std::vector<BarSlice>& colorBarSlices() const { return bar_.slices(); }
   // The objects each interval colours (the interval from stop index to the next), those outside the
   // end stops, and all of them, from the values and counts the data brought; and the tooltip text
   // of an interval (index -1: outside the end stops).
@@ -170,6 +170,8 @@ class LutEditor {
   void ResetRangeAndScale();
   void PlaceColorTabs();
   void DrawColorBar();
+  // After stop index moved alone: its entry, the one before it and the two segments beside it.
+  void DrawColorBarAround(int index);
   void rowsAddedOrRemoved();
   void drawDistribution();
 
@@ -179,7 +181,7 @@ class LutEditor {
   DataRange range_;
   RowScroll scroll_;
   IntervalCounts counts_;
-  std::vector<BarSlice> slices_;
+  SlicedBar bar_;
   int dragIndex_ = -1;
   std::string xText_, graphToolTip_;
   EditHistory history_;

@@ -70,12 +70,22 @@ int StopTable::intervalAt(float x) const {
   return interval ? static_cast<int>(*interval) : -1;
 }
 
+namespace {
+LutEntry entryOf(const ColorTableRow& r) {
+  return LutEntry::stop(r.GetValue(), r.GetMode(), r.GetColor(), r.getMax());
+}
+}  // namespace
+
 const LutTable& StopTable::BuildLutTable() {
   lutTable_.resize(rows_.size());
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const ColorTableRow& r = rows_[i];
-    lutTable_[i] = LutEntry::stop(r.GetValue(), r.GetMode(), r.GetColor(), r.getMax());
-  }
+  for (std::size_t i = 0; i < rows_.size(); ++i) lutTable_[i] = entryOf(rows_[i]);
+  return lutTable_;
+}
+
+const LutTable& StopTable::updateLutEntries(int first, int last) {
+  if (lutTable_.size() != rows_.size()) return BuildLutTable();
+  for (int i = std::max(first, 0); i <= std::min(last, rowCount() - 1); ++i)
+    lutTable_[static_cast<std::size_t>(i)] = entryOf(rows_[static_cast<std::size_t>(i)]);
   return lutTable_;
 }
 

@@ -52,6 +52,10 @@ class StopTable {
   const LutTable& lutTable() const { return lutTable_; }
   // Rebuilds lutTable from the rows: value, method, colour and upper limit of each.
   const LutTable& BuildLutTable();
+  // The same for the entries first to last only, after an edit that changed nothing else (a stop
+  // moved: its own entry and the upper limit of the one before it); the whole table when the rows
+  // are not as many as its entries.
+  const LutTable& updateLutEntries(int first, int last);
 
   // The end stops at the ends of the data range: value and both limits there, locked, black and white.
   // Their methods and the rows between them are kept.

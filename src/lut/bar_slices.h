@@ -40,4 +40,26 @@ inline constexpr BarSlicing kEditorBar{StepFraction::Extended, false};
 // does not convert draws nothing.
 std::vector<BarSlice> sliceColorBar(const LutTable& table, double min, double max, const BarSlicing& how);
 
+// The slices of sliceColorBar kept with the place of each segment's slices, so that an edit of a few
+// stops reslices only the segments beside them: a drag at 32767 stops redraws two of them.
+class SlicedBar {
+ public:
+  const std::vector<BarSlice>& slices() const { return slices_; }
+
+  // Every segment of the table, as sliceColorBar does.
+  void slice(const LutTable& table, double min, double max, const BarSlicing& how);
+  // Segments first to last (segment i runs from entry i to entry i + 1) after their entries changed,
+  // over the range and the slicing last given; the slices are then those slice() would give. A table
+  // of another size, or segments it does not have, are sliced whole.
+  void reslice(const LutTable& table, std::size_t first, std::size_t last);
+
+ private:
+  std::vector<BarSlice> slices_;
+  std::vector<std::size_t> starts_;  // segment i's slices begin at starts_[i]; one more for the end
+  std::vector<BarSlice> fresh_;      // the resliced segments, kept to spare an allocation per move
+  double min_ = 0, max_ = 0;
+  BarSlicing how_;
+  bool bySegment_ = false;  // false when the slices do not follow the segments (no table, no width)
+};
+
 }  // namespace tintora

@@ -57,6 +57,7 @@ LutEvaluator::LutEvaluator(const LutTable& table, std::vector<float> spans, int3
   ascending_ = m > 0 && allValues && spans.size() == m + 1;
   for (std::size_t k = 1; ascending_ && k < m; ++k)
     if (!(values_[k - 1] <= values_[k])) ascending_ = false;  // NaN is not ascending
+  twoStops_ = ascending_ && m == 2;
 }
 
 int32_t LutEvaluator::walk(float value) const {

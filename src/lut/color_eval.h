@@ -72,6 +72,13 @@ class LutEvaluator {
   LutEvaluator(const LutTable& table, std::vector<float> spans, int32_t noDataColor);
 
   int32_t colorAt(float value) const {
+    if (twoStops_) {
+      // The default LUT and the commonest ramp: one interval, nothing to search. As below, the
+      // last stop's own value has its colour, and a NaN lies in no interval.
+      if (value >= lastValue_) return value == lastValue_ ? lastColor_ : noDataColor_;
+      if (!(value >= values_[0])) return noDataColor_;
+      return colorOfInterval(0, value);
+    }
     if (!ascending_) return walk(value);
     // The first stop above the value (the walk stops at the same place); at the last stop's own value
     // its colour, whatever the interval before it gives there.
@@ -116,6 +123,7 @@ class LutEvaluator {
   int32_t lastColor_ = 0;  // the colour at the last stop's value
   int32_t noDataColor_ = 0;
   bool ascending_ = false;
+  bool twoStops_ = false;  // ascending, of two stops
 };
 
 }  // namespace tintora

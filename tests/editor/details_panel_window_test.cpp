@@ -56,11 +56,13 @@ TEST_F(DetailsPanelTest, IntervalTableCountsAddUpAndWarningsShowACloseDeuteranop
   double sum = 0;
   for (int k = 0; k < 4; ++k) sum += table->data(table->index(k, 3)).toString().toDouble();
   EXPECT_EQ(sum, editor.objectTotal()) << "the interval table's objects add up to every object";
-  EXPECT_TRUE(window.details()->warnings().join('\n').contains("Classes 2 and 3 look alike with Deuteranopia"))
-      << window.details()->warnings().join('\n').toStdString();
+  // The checks follow the panel's first frame. (QTRY_ macros report to QTest, not to this runner.)
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return window.details()->warnings().join('\n').contains("Classes 2 and 3 look alike with Deuteranopia");
+  })) << window.details()->warnings().join('\n').toStdString();
 
   editor.Graph_MouseUp(LutEditor::kLeftButton, 0, 0.05f, 0);  // the panel follows the edits
-  QTRY_COMPARE(table->rowCount(), 5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return table->rowCount() == 5; })) << table->rowCount();
 }
 
 // At the panel's default width every column is in view and the widest share, "100.0 %", fits. (A
@@ -101,6 +103,25 @@ TEST_F(DetailsPanelTest, ThePreviewChoiceShowsTheColoursAsADeuteranopeSeesThem) 
   EXPECT_EQ(shown, qColorOf(simulateVision(rgb(255, 0, 0), Vision::Deuteranopia)));
   EXPECT_EQ(editor.row(1).GetColor(), rgb(255, 0, 0)) << "the stored colour stays";
   EXPECT_FALSE(editor.history().canRedo());
+}
+
+// The previews follow the edits: each strip shows the ramp's colours as its reader sees them.
+TEST_F(DetailsPanelTest, ThePreviewStripsFollowARecolouredRamp) {
+  window.toggleDetails();
+  auto* previews = window.details()->findChild<QWidget*>("RampPreviews");
+  ASSERT_NE(previews, nullptr);
+  // The middle of the strip of a vision (the strips are 22 pixels tall, after a 100-pixel label).
+  auto shown = [&](int strip) {
+    return previews->grab().toImage().pixelColor(100 + (previews->width() - 100) / 2, 22 * strip + 11);
+  };
+  EXPECT_EQ(shown(0), qColorOf(BlendColor(0, 0xFFFFFF, 0.5f))) << "the default ramp's middle grey";
+  colours.dialogs.choice = rgb(255, 0, 0);
+  QTest::mouseClick(graph, Qt::LeftButton, {}, tabCenter(0));  // both stops red
+  QTest::mouseClick(graph, Qt::LeftButton, {}, tabCenter(1));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown(0) == QColor(255, 0, 0); }))
+      << shown(0).name().toStdString() << ": the previews keep the colours they had";
+  EXPECT_EQ(shown(2), qColorOf(simulateVision(rgb(255, 0, 0), Vision::Deuteranopia)));
+  EXPECT_EQ(shown(4), qColorOf(simulateVision(rgb(255, 0, 0), Vision::Greyscale)));
 }
 
 }  // namespace

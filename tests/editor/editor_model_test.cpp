@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "editor/editor_window_service.h"
 #include "host/lut_control_model.h"
 #include "lut/color_eval.h"
@@ -165,6 +167,44 @@ TEST_F(EditorFixture, ColorBarSlices) {
     flatFound |= s.left == 100 && s.right == 200 && s.color == kGreen;
   }
   EXPECT_TRUE(flatFound);
+}
+
+// A drag rebuilds only the moved stop's entries and the segments beside it: after random drags mixed
+// with every other edit, the table is the one built from the rows and the bar the one sliced from it.
+TEST_F(EditorFixture, TheTableAndTheBarAfterDragsEqualAFullRebuild) {
+  std::mt19937 random(25);
+  std::uniform_real_distribution<float> unit(0, 1);
+  LutTable ramp;
+  for (int i = 0; i < 40; ++i)
+    ramp.push_back(LutEntry::stop(i * 5.0f, static_cast<uint8_t>(i % 6), static_cast<int32_t>(random() & 0xFFFFFF), 0));
+  editor.SetLutTable(ramp);
+  auto expectRebuilt = [&](int step) {
+    LutTable rows;
+    for (int i = 0; i < editor.rowCount(); ++i) {
+      const ColorTableRow& r = editor.row(i);
+      rows.push_back(LutEntry::stop(r.GetValue(), r.GetMode(), r.GetColor(), r.getMax()));
+    }
+    ASSERT_EQ(editor.lutTable(), rows) << "step " << step;
+    ASSERT_EQ(editor.colorBarSlices(), sliceColorBar(rows, editor.dataMin(), editor.dataMax(), kEditorBar))
+        << "step " << step;
+  };
+  for (int step = 0; step < 400; ++step) {
+    const int n = editor.rowCount(), k = 1 + static_cast<int>(random() % static_cast<unsigned>(n - 2));
+    const float low = editor.row(k - 1).GetValue(), high = editor.row(k + 1).GetValue();
+    switch (random() % 8) {
+      case 0: editor.GraphColorTab_MouseDown(k, R, LutEditor::kShift, 0, 0); break;  // grab
+      case 1: editor.GraphColorTab_Click(k); break;                                  // drop (or choose a colour)
+      case 2: release(low + unit(random) * (high - low)); break;                     // add a stop
+      case 3: editor.GraphColorTab_MouseDown(k, R, LutEditor::kCtrl, 0, 0); break;   // delete one
+      case 4: editor.row(k).cmbMethod_Click(static_cast<int>(random() % 6)); break;
+      case 5: editor.undo(); break;
+      default:  // drag the grabbed stop, sometimes outside its limits
+        editor.Graph_MouseMove(0, 0, -20 + unit(random) * 240, 1);
+        editor.Graph_MouseMove(0, 0, low + unit(random) * (high - low), 1);
+        break;
+    }
+    expectRebuilt(step);
+  }
 }
 
 TEST_F(EditorFixture, ShiftRightPressGrabsAMiddleStopThatFollowsInsideItsLimits) {

@@ -9,9 +9,13 @@
 #include <QPainter>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
+#include <cmath>
+#include <random>
 
 #include "editor/color_bar_view.h"
 #include "editor_window_fixture.h"
+#include "lut/channels_qt.h"
 
 namespace tintora {
 namespace {
@@ -34,6 +38,34 @@ TEST_F(GraphViewTest, LeftReleaseInTheGraphAddsAStop) {
 
   QTest::mouseClick(graph, Qt::RightButton, {}, pointAt(120));
   EXPECT_EQ(editor.rowCount(), 3) << "a right release adds nothing";
+}
+
+// Each column of the colour bar shows the last slice that covers it, as painting the slices in
+// order would: over many narrow slices, and over stops out of order, whose slices overlap.
+TEST_F(GraphViewTest, TheBarShowsTheLastSliceOverEachColumn) {
+  std::mt19937 random(25);
+  for (bool ordered : {true, false}) {
+    SCOPED_TRACE(ordered);
+    LutTable table;
+    for (int i = 0; i < 3000; ++i) {
+      const float value = ordered ? i * 200.0f / 2999 : (i == 0 ? 0 : i == 2999 ? 200 : random() % 2000 / 10.0f);
+      table.push_back(LutEntry::stop(value, static_cast<uint8_t>(random() % 6), random() & 0xFFFFFF, 0));
+    }
+    editor.SetLutTable(table);
+    const ColorBarView* bar = window.colorBar();
+    const QRect client = bar->contentsRect();
+    const GraphLayout layout(editor.range().graphScale(), client.width(), client.height(), 1);
+    std::vector<QColor> painted(static_cast<std::size_t>(client.width()), bar->palette().color(QPalette::Window));
+    for (const BarSlice& s : editor.colorBarSlices()) {
+      const double x0 = layout.pixelX(s.left), x1 = layout.pixelX(s.right);
+      const double lo = std::max(0.0, std::floor(std::min(x0, x1)));
+      const double hi = std::min(client.width() - 1.0, std::floor(std::max(x0, x1)));
+      for (int x = static_cast<int>(lo); x <= static_cast<int>(hi); ++x)
+        painted[static_cast<std::size_t>(x)] = qColorOf(s.color);
+    }
+    for (int x = 0; x < client.width(); ++x)
+      ASSERT_EQ(bar->colorAt(x), painted[static_cast<std::size_t>(x)]) << "column " << x;
+  }
 }
 
 TEST_F(GraphViewTest, ShiftRightPressAndMovesDragAStop) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "lut/color_eval.h"
 
@@ -85,6 +86,52 @@ TEST(BarSlices, DegenerateSegmentsAndRanges) {
   for (const BarSlicing& how : {kRowBar, kEditorBar}) {
     EXPECT_TRUE(sliceColorBar(broken, 0, 100, how).empty());
     EXPECT_TRUE(sliceColorBar({}, 0, 100, how).empty());
+  }
+}
+
+// Reslicing the segments beside an edit gives what slicing the whole table gives: random edits of one
+// entry of random tables (narrow and wide segments, every method, stops that meet, items that do not
+// convert), in both bars, also where the edit changes how many slices a segment has.
+TEST(BarSlices, ReslicingTheSegmentsBesideAnEditEqualsSlicingTheWholeTable) {
+  std::mt19937 random(25);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (const BarSlicing& how : {kRowBar, kEditorBar}) {
+    for (int round = 0; round < 40; ++round) {
+      SCOPED_TRACE(round);
+      const int n = 2 + static_cast<int>(random() % 60);
+      LutTable table;
+      double value = -10;
+      for (int i = 0; i < n; ++i) {
+        value += unit(random) < 0.2 ? 0 : unit(random) * (unit(random) < 0.3 ? 40 : 2);
+        table.push_back(LutEntry::stop(static_cast<float>(value), static_cast<uint8_t>(random() % 7),
+                                       static_cast<int32_t>(random() & 0xFFFFFF), 0));
+      }
+      const double min = table.front().value + unit(random) * 5, max = table.back().value - unit(random) * 5;
+      SlicedBar bar;
+      bar.slice(table, min, max, how);
+      ASSERT_EQ(bar.slices(), sliceColorBar(table, min, max, how));
+      for (int edit = 0; edit < 30; ++edit) {
+        const std::size_t k = random() % static_cast<std::size_t>(n);
+        LutEntry& e = table[k];
+        switch (random() % 4) {
+          case 0: {  // moved between its neighbours
+            const double low = k > 0 ? table[k - 1].value : e.value - 5;
+            const double high = k + 1 < table.size() ? table[k + 1].value : e.value + 5;
+            e.value = static_cast<float>(low + unit(random) * (high - low));
+            break;
+          }
+          case 1: e.color = static_cast<double>(random() & 0xFFFFFF); break;
+          case 2: e.method = static_cast<double>(random() % 7); break;
+          default: e.color = unit(random) < 0.5 ? 1e20 : 255; break;  // a colour that does not convert, and back
+        }
+        bar.reslice(table, k > 0 ? k - 1 : 0, std::min(k, table.size() - 2));
+        ASSERT_EQ(bar.slices(), sliceColorBar(table, min, max, how)) << "edit " << edit << " of entry " << k;
+      }
+      // A table of another size is sliced whole.
+      table.push_back(LutEntry::stop(table.back().value + 3, kLin, kBlue, 0));
+      bar.reslice(table, 0, 0);
+      EXPECT_EQ(bar.slices(), sliceColorBar(table, min, max, how));
+    }
   }
 }
 

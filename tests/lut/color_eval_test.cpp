@@ -100,11 +100,12 @@ TEST(ColorEval, OneEntryAndBrokenTables) {
   EXPECT_EQ(evaluatorOf(badCode).colorAt(5), kNoData);
 }
 
-// The binary search of an ascending table must give exactly the walk's colour for every value.
+// The binary search of an ascending table, and the two-stop path of the commonest one, must give
+// exactly the walk's colour for every value.
 TEST(ColorEval, BisectionMatchesTheWalk) {
   std::mt19937 random(12345);
-  for (int round = 0; round < 200; ++round) {
-    const int m = 1 + static_cast<int>(random() % 40);
+  for (int round = 0; round < 250; ++round) {
+    const int m = round < 50 ? 2 : 1 + static_cast<int>(random() % 40);
     std::vector<float> values(m);
     std::uniform_int_distribution<int> step(0, 3);  // zero steps make shared stops
     float v = -20;
