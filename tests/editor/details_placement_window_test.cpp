@@ -28,12 +28,15 @@ TEST_F(DetailsPlacementTest, TheDetailsStayInsideTheScreen) {
     EXPECT_TRUE(screen.contains(details)) << describe(details).toStdString() << " passes " << describe(screen).toStdString();
     const bool room = screen.right() - window.frameGeometry().right() > DetailsPanelWindow::kDesignedSize.width() + 8 ||
                       window.frameGeometry().left() - screen.left() > DetailsPanelWindow::kDesignedSize.width() + 8;
-    if (room && screen.contains(window.frameGeometry()))
+    if (room && screen.contains(window.frameGeometry())) {
       EXPECT_FALSE(details.intersects(window.frameGeometry())) << "the details cover the editor";
+    }
     const QWidget* ok = window.findChild<QWidget*>("OK");
     ASSERT_NE(ok, nullptr);
     const QRect okOnScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
-    if (screen.contains(okOnScreen)) EXPECT_FALSE(details.intersects(okOnScreen)) << "the details cover OK";
+    if (screen.contains(okOnScreen)) {
+      EXPECT_FALSE(details.intersects(okOnScreen)) << "the details cover OK";
+    }
     window.toggleDetails();
   }
 }
