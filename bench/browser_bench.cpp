@@ -99,10 +99,8 @@ BENCHMARK(BM_RefitEveryRow)->Unit(benchmark::kMillisecond);
 // A click on a QGIS style of 3,200 small ramps (three stops each): a row for every ramp.
 void BM_AddRowsOfLargeStyle(benchmark::State& state) {
   testing::FakeServices services;
-  const fs::path dir(services.folder.folder);
-  fs::create_directories(dir / "myLuts");
   constexpr int kRamps = 3200;
-  bench::writeLargeStyle(dir / "myLuts" / "style.xml", kRamps);
+  bench::writeLargeStyleFolder(services.folder.folder, kRamps);
   for (auto _ : state) {
     LutBrowser browser;
     browser.setDataMin(12.5f);

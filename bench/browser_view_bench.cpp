@@ -20,10 +20,8 @@ namespace fs = std::filesystem;
 // every ramp, laid out and painted.
 void BM_WindowAddsRowsOfLargeStyle(benchmark::State& state) {
   testing::FakeServices services;
-  const fs::path dir(services.folder.folder);
-  fs::create_directories(dir / "myLuts");
   constexpr int kRamps = 3200;
-  bench::writeLargeStyle(dir / "myLuts" / "style.xml", kRamps);
+  bench::writeLargeStyleFolder(services.folder.folder, kRamps);
   for (auto _ : state) {
     state.PauseTiming();
     auto window = std::make_unique<LutBrowserWindow>();

@@ -17,4 +17,10 @@ inline void writeLargeStyle(const std::filesystem::path& path, int ramps) {
   style << "  </colorramps>\n</qgis_style>\n";
 }
 
+// A program folder's myLuts holding only such a style, for a click in the browser's file list.
+inline void writeLargeStyleFolder(const std::filesystem::path& programFolder, int ramps) {
+  std::filesystem::create_directories(programFolder / "myLuts");
+  writeLargeStyle(programFolder / "myLuts" / "style.xml", ramps);
+}
+
 }  // namespace tintora::bench

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "hue_circle.h"
 #include "ramps/cpt_format.h"
 #include "ramps/gdal_colour_text.h"
 #include "ramps/qgis_style.h"
@@ -13,15 +14,7 @@ Ramp rampOf(int stops, bool jumps) {
   Ramp ramp;
   for (int i = 0; i < stops; ++i) {
     int32_t color = static_cast<int32_t>((i * 2654435761u) & 0xFFFFFF);
-    if (!jumps) {
-      const int step = (i * 1530) / stops;  // 6 x 255 steps round the circle
-      const int rise = step % 255, fall = 255 - rise;
-      const int sixth = step / 255;
-      const int r = sixth == 0 || sixth == 5 ? 255 : sixth == 1 ? fall : sixth == 4 ? rise : 0;
-      const int g = sixth == 0 ? rise : sixth == 1 || sixth == 2 ? 255 : sixth == 3 ? fall : 0;
-      const int b = sixth == 2 ? rise : sixth == 3 || sixth == 4 ? 255 : sixth == 5 ? fall : 0;
-      color = r + 256 * g + 65536 * b;
-    }
+    if (!jumps) color = bench::hueCircleColour(i, stops);
     ramp.table.push_back(
         LutEntry::stop(static_cast<float>(i), static_cast<uint8_t>(i % 6), color, static_cast<float>(i + 1)));
   }

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "hue_circle.h"
 #include "lut/channels.h"
 #include "ramps/ramp_transforms.h"
 
@@ -10,13 +11,7 @@ namespace {
 LutTable hueRamp(int stops) {
   LutTable table;
   for (int i = 0; i < stops; ++i) {
-    const int step = (i * 1530) / stops;  // 6 x 255 steps round the circle
-    const int rise = step % 255, fall = 255 - rise;
-    const int sixth = step / 255;
-    const int r = sixth == 0 || sixth == 5 ? 255 : sixth == 1 ? fall : sixth == 4 ? rise : 0;
-    const int g = sixth == 0 ? rise : sixth == 1 || sixth == 2 ? 255 : sixth == 3 ? fall : 0;
-    const int b = sixth == 2 ? rise : sixth == 3 || sixth == 4 ? 255 : sixth == 5 ? fall : 0;
-    table.push_back(LutEntry::stop(static_cast<float>(i + 1), kLin, composeColor(r, g, b), static_cast<float>(i + 2)));
+    table.push_back(LutEntry::stop(static_cast<float>(i + 1), kLin, bench::hueCircleColour(i, stops), static_cast<float>(i + 2)));
   }
   return table;
 }
