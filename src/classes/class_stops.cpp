@@ -1,4 +1,5 @@
 #include "classes/class_stops.h"
+#include "util/numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,20 +9,10 @@ namespace tintora {
 
 namespace {
 
-// The float as the double of its shortest decimal text: the same float to every reader, and written
-// by the ramp formats as 93.015 rather than 93.01499938964844.
-double asWritten(float x) {
-  char text[32];
-  const auto printed = std::to_chars(text, text + sizeof text, x);
-  double value = x;
-  std::from_chars(text, printed.ptr, value);
-  return value;
-}
-
 LutEntry classStop(float value, int32_t colour, float upper) {
   LutEntry entry = LutEntry::stop(value, kNone, colour, upper);
-  entry.value = asWritten(value);
-  entry.upper = asWritten(upper);
+  entry.value = shortestDecimalOf(value);
+  entry.upper = shortestDecimalOf(upper);
   return entry;
 }
 

@@ -8,26 +8,11 @@
 
 namespace tintora {
 
-namespace {
-// The decimal a 32-bit value came from, as a double: the float's shortest digits (0.012 for the float
-// nearest 0.012, not 0.0120000001), so the classes, their fit and the messages speak of the numbers
-// of the values file, as tintora-classify reading it does. The shortest digits of distinct floats keep
-// their order, and each reads back to its float, so the stops placed from them are the editor's.
-double decimalOf(float value) {
-  char text[32];
-  const std::to_chars_result end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
-  if (end.ec != std::errc()) return value;
-  double out = value;
-  std::from_chars(text, end.ptr, out);
-  // Read as a double the digits could in principle round to the neighbouring float: keep the float.
-  return static_cast<float>(out) == value ? out : static_cast<double>(value);
-}
-}  // namespace
 
 ClassData classDataOf(const DataRange& range) {
   std::vector<ClassValue> pairs;
   pairs.reserve(range.distribution().size());
-  for (const DataRange::Point& p : range.distribution()) pairs.push_back({decimalOf(p.value), p.count});
+  for (const DataRange::Point& p : range.distribution()) pairs.push_back({shortestDecimalOf(p.value), p.count});
   return ClassData(std::move(pairs));
 }
 

@@ -8,6 +8,7 @@
 #include "lut/channels.h"
 #include "lut/color_eval.h"
 #include "util/xml_text.h"
+#include "util/numbers.h"
 
 namespace tintora {
 
@@ -54,16 +55,6 @@ int stopDecimals(const LutEditor& editor) {
   return std::min(exact, apart + 1);
 }
 
-// A stop's value as the double of its shortest decimal form, so tables show 0.06 and not the
-// float's 0.0600000023841858.
-double asWritten(float value) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  double out = value;
-  std::from_chars(buffer, end, out);
-  return out;
-}
-
 // SVG numbers: a point whatever the locale (to_chars, not printf), three decimals at most.
 std::string number(double value) {
   char buffer[64];
@@ -79,7 +70,7 @@ std::vector<LegendRow> editorLegendRows(const LutEditor& editor, const NumberSty
   std::vector<LegendRow> rows;
   const int decimals = stopDecimals(editor);
   for (int k = 0; k + 1 < editor.rowCount(); ++k) {
-    const double from = asWritten(editor.row(k).GetValue()), to = asWritten(editor.row(k + 1).GetValue());
+    const double from = shortestDecimalOf(editor.row(k).GetValue()), to = shortestDecimalOf(editor.row(k + 1).GetValue());
     rows.push_back({peopleNumber(from, decimals, style) + " – " + peopleNumber(to, decimals, style), from, to, false,
                     false, toHostColor(intervalColour(editor, k)), std::llround(editor.intervalObjects(k))});
   }

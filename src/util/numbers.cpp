@@ -193,6 +193,16 @@ uint8_t toByte(double value) {
   return static_cast<uint8_t>(r);
 }
 
+double shortestDecimalOf(float value) {
+  char text[32];
+  const std::to_chars_result end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+  if (end.ec != std::errc()) return value;
+  double out = value;
+  std::from_chars(text, end.ptr, out);
+  // Read as a double the digits could in principle round to the neighbouring float: keep the float.
+  return static_cast<float>(out) == value ? out : static_cast<double>(value);
+}
+
 float toSingle(double value) {
   if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
   const float f = static_cast<float>(value);

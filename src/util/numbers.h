@@ -28,6 +28,11 @@ int16_t toInteger(double value);  // 16-bit signed
 uint8_t toByte(double value);     // 0..255
 float toSingle(double value);     // 32-bit float; beyond its range is an overflow
 
+// A 32-bit value as the double of its shortest decimal digits (0.012 for the float nearest 0.012, not
+// 0.0120000001): the number the value was written as, which reads back to the same float, and which
+// files and tables show as it was written. Distinct floats keep their order.
+double shortestDecimalOf(float value);
+
 // 16-bit signed counters: a count past 32767 is the overflow error.
 inline constexpr int kMaxCount16 = 32767;
 int16_t increment16(int value);

@@ -174,7 +174,9 @@ TEST(Numbers, InvariantFieldNumbersAreExact) {
   for (const auto& c : cases) {
     double got = 0;
     EXPECT_EQ(parseInvariantNumber(std::string_view(c.text), got), c.number) << c.text;
-    if (c.number) EXPECT_EQ(got, c.value) << c.text;
+    if (c.number) {
+      EXPECT_EQ(got, c.value) << c.text;
+    }
   }
 }
 
