@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QString>
 
 #include "browser/browser_service_qt.h"
@@ -53,9 +55,15 @@ int main(int argc, char** argv) {
   QApplication app(argumentCount, arguments);
   QApplication::setApplicationName("Tintora");
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 256}) icon.addFile(QString(":/icon/tintora-%1.png").arg(size));
+  for (int size : {16, 24, 32, 48, 64, 256}) {
+    // Read as the PNGs they are: guessing the format would load every image plugin Qt has.
+    QImageReader reader(QString(":/icon/tintora-%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImageReader(&reader));
+  }
   QApplication::setWindowIcon(icon);
   tintora::installQtServices();
+  tintora::noteMilestone("qt-ready");
   tintora::installColourDialogServices();
 #ifdef _WIN32
   static tintora::ComHostAutomation automation;

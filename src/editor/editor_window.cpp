@@ -22,6 +22,7 @@
 #include "editor/row_table_view.h"
 #include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
+#include "util/milestones_qt.h"
 #include "util/misc_files.h"
 #include "util/pixmap_qt.h"
 #include "util/runtime_error.h"
@@ -136,12 +137,14 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   connect(save, &QPushButton::clicked, this, guarded([this] { model_.cmdSave_Click(); }));
   connect(reset, &QPushButton::clicked, this, guarded([this] { model_.Command1_Click(); }));
   connect(cancel, &QPushButton::clicked, this, guarded([this] { model_.Cancel_Click(); }));
-  connect(ok, &QPushButton::clicked, this, guarded([this] { model_.OK_Click(); }));
+  connect(ok, &QPushButton::clicked, this, guarded([this] {
+    noteMilestone("ok-clicked");
+    model_.OK_Click();
+  }));
   connect(indiv_, &QCheckBox::clicked, this, guarded([this] { model_.Indiv_Click(); }));
 
   // The details open beside the window, which keeps its designed size; the toggle sits in the free
   // corner above the graph.
-  details_ = new DetailsPanelWindow(model_, this);
   detailsToggle_ = new QToolButton(this);
   detailsToggle_->setObjectName("DetailsToggle");
   detailsToggle_->setGeometry(twipsRect(7740, 330, 225, 270));
@@ -154,7 +157,6 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
 
   // Classes: a button in the free space above the graph beside the details toggle, Ctrl+K and the
   // graph's menu; and the graph's histogram, a choice kept for the run.
-  classes_ = new ClassesWindow(model_, graph_, this);
   auto* classesButton =
       makeButton(this, "cmdClasses", QString::fromUtf8("Classes\xe2\x80\xa6"), twipsRect(6540, 315, 1140, 300));
   classesButton->setToolTip("Classes: equal interval, quantiles, natural breaks and more, with their colours (Ctrl+K)");
@@ -190,10 +192,22 @@ EditorWindow* EditorWindow::of(const LutEditor& model) {
 
 void EditorWindow::showModal() {
   FormOnTop(this, true);
+  noteFirstFrame(this, "editor-shown");
   exec();
 }
 
+DetailsPanelWindow* EditorWindow::details() {
+  if (!details_) details_ = new DetailsPanelWindow(model_, this);
+  return details_;
+}
+
+ClassesWindow* EditorWindow::classes() {
+  if (!classes_) classes_ = new ClassesWindow(model_, graph_, this);
+  return classes_;
+}
+
 void EditorWindow::toggleDetails() {
+  details();
   if (details_->isVisible()) {
     details_->hide();
   } else {
@@ -233,12 +247,12 @@ void EditorWindow::toggleDetails() {
 }
 
 void EditorWindow::openClasses() {
-  runGuarded([this] { classes_->open(); });
+  runGuarded([this] { classes()->open(); });
 }
 
 void EditorWindow::modelChanged(unsigned what) {
-  details_->modelChanged(what);
-  classes_->modelChanged(what);
+  if (details_) details_->modelChanged(what);
+  if (classes_) classes_->modelChanged(what);
   rows_->modelChanged(what);
   graph_->modelChanged(what);
   colorBar_->modelChanged(what);

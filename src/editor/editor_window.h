@@ -35,12 +35,14 @@ class EditorWindow : public QDialog {
   GraphView* graph() const { return graph_; }
   ColorBarView* colorBar() const { return colorBar_; }
   RowTableView* rows() const { return rows_; }
-  DetailsPanelWindow* details() const { return details_; }
+  // The details panel and the Classes window are built when first asked for: most runs open
+  // neither, and building them is a good part of the editor's start.
+  DetailsPanelWindow* details();
   // Opens the details beside the window, or closes them.
   void toggleDetails();
   // "Classes…": the Classes window beside the editor (Ctrl+K, the button above the graph, the
   // graph's menu).
-  ClassesWindow* classes() const { return classes_; }
+  ClassesWindow* classes();
   void openClasses();
 
   // The pictures of the two picture buttons, drawn in code at any size.
@@ -62,8 +64,8 @@ class EditorWindow : public QDialog {
   ColorPickerWidget* noData_;
   QCheckBox* indiv_;
   QToolButton* detailsToggle_;
-  DetailsPanelWindow* details_;
-  ClassesWindow* classes_;
+  DetailsPanelWindow* details_ = nullptr;
+  ClassesWindow* classes_ = nullptr;
 };
 
 }  // namespace tintora

@@ -50,6 +50,7 @@ std::optional<MILut::RunStatus> MILut::takeValues() {
 }
 
 void MILut::finish(RunStatus status) {
+  noteMilestone(status == RunStatus::Exported ? "exported" : "not-exported");
   int exitStatus = kExitFailed;
   if (status != RunStatus::FailedSilently) {
     const bool delivered = NotifyHost(status == RunStatus::Exported ? 0 : -1);

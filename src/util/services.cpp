@@ -18,4 +18,8 @@ char decimalSeparator() {
   return use<DecimalSeparator>().separator();
 }
 
+void noteMilestone(const char* what) {
+  if (installed<MilestoneLog>()) use<MilestoneLog>().note(what);
+}
+
 }  // namespace tintora

@@ -99,6 +99,15 @@ class TopmostPlacement {
   virtual void setTopmost(WindowRef window, bool onTop) = 0;
 };
 
+// Where a run notes its milestones (the editor shown, OK clicked, the export written), for timing the
+// program from outside. The Qt program's log is off unless Qt's logging rules turn it on; with none
+// installed nothing is noted.
+class MilestoneLog {
+ public:
+  virtual ~MilestoneLog() = default;
+  virtual void note(const char* what) = 0;
+};
+
 // The program's title, shown on message boxes that name no title.
 inline constexpr const char* kProgramTitle = "Tintora";
 
@@ -108,5 +117,6 @@ MessageResult showMessage(const std::string& text, const std::string& title = ""
 void endProgram(int exitStatus = kExitDone);
 std::string programFolder();
 char decimalSeparator();
+void noteMilestone(const char* what);
 
 }  // namespace tintora

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "util/bridge_qt.h"
+#include "util/milestones_qt.h"
 #include "util/native_path.h"
 
 namespace tintora {
@@ -38,6 +39,7 @@ MessageResult QtMessageService::show(const std::string& text, const std::string&
 
 void QtProgramExit::endProgram(int exitStatus) {
   // The program ends at once: no window is closed and no further event runs.
+  noteMilestone("end");
   std::fflush(nullptr);
   std::_Exit(exitStatus);
 }
@@ -69,11 +71,13 @@ void installQtServices() {
   static QtProgramFolder folder;
   static QtDecimalSeparator separator;
   static QtTopmostPlacement topmost;
+  static QtMilestoneLog milestones;
   install<MessageService>(&messages);
   install<ProgramExit>(&exit);
   install<ProgramFolder>(&folder);
   install<DecimalSeparator>(&separator);
   install<TopmostPlacement>(&topmost);
+  install<MilestoneLog>(&milestones);
 }
 
 }  // namespace tintora

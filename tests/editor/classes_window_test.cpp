@@ -44,9 +44,9 @@ struct ClassesWindowTest : testing::EditorWindowFixture {
     }
     control.SetValues(pairs, -1, 2);
   }
-  ClassesWindow* classes() const { return window.classes(); }
+  ClassesWindow* classes() { return window.classes(); }
   template <class T>
-  T* in(const char* name) const {
+  T* in(const char* name) {
     T* w = classes()->findChild<T*>(name);
     EXPECT_NE(w, nullptr) << "the Classes window needs a widget named " << name;
     return w;
@@ -55,7 +55,7 @@ struct ClassesWindowTest : testing::EditorWindowFixture {
     auto* list = in<QComboBox>("Method");
     list->setCurrentIndex(list->findData(static_cast<int>(method)));
   }
-  QString messages() const { return classes()->findChild<QLabel*>("Messages")->text(); }
+  QString messages() { return classes()->findChild<QLabel*>("Messages")->text(); }
 };
 
 TEST_F(ClassesWindowTest, CtrlKNaturalBreaksApplyPlacesTheClassesAndOneCtrlZTakesThemBack) {
