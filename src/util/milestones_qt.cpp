@@ -1,39 +1,16 @@
 #include "util/milestones_qt.h"
 
-#include <QEvent>
 #include <QLoggingCategory>
-#include <QObject>
-#include <QTimer>
 #include <QWidget>
 #include <chrono>
+
+#include "util/first_frame_qt.h"
 
 namespace tintora {
 
 namespace {
 
 Q_LOGGING_CATEGORY(timingLog, "tintora.timing", QtWarningMsg)
-
-// The window's first paint runs inside the event that exposed it, and the frame goes to the screen
-// at the end of that event: a zero timer started at the paint fires after it.
-class FirstFrameWatch : public QObject {
- public:
-  FirstFrameWatch(QWidget* window, const char* what) : QObject(window), what_(what) {}
-
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !seen_) {
-      seen_ = true;
-      QTimer::singleShot(0, this, [this] {
-        noteMilestone(what_);
-        deleteLater();
-      });
-    }
-    return false;
-  }
-
- private:
-  const char* what_;
-  bool seen_ = false;
-};
 
 }  // namespace
 
@@ -45,8 +22,7 @@ void QtMilestoneLog::note(const char* what) {
 }
 
 void noteFirstFrame(QWidget* window, const char* what) {
-  if (!timingLog().isDebugEnabled()) return;
-  window->installEventFilter(new FirstFrameWatch(window, what));
+  if (timingLog().isDebugEnabled()) afterFirstFrame(window, [what] { noteMilestone(what); });
 }
 
 }  // namespace tintora
