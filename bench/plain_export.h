@@ -15,47 +15,52 @@
 #include <cstdio>
 #endif
 
+// Reading as a user would write it in plain C++: the whole file, then each line's two fields split
+// at the comma, numbers read with from_chars.
+inline std::string plainReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+template <class Handle>
+void plainEachLine(const std::string& text, Handle&& handle) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t comma = line.find(',');
+    if (comma != std::string_view::npos) handle(line.substr(0, comma), line.substr(comma + 1));
+    start = end + 1;
+  }
+}
+
+inline double plainNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
 // The export as a user would write it in plain C++: read both files whole, a hash map from value to
 // colour, one output buffer, one write. colourOf(value) gives the host colour of a value. `synced`
 // writes as a careful program does (and ours must, so that a failure keeps the host's table): a
 // temporary file beside lut.tmp, flushed to disk, renamed over it, the folder flushed.
 template <class ColourOf>
 void plainExport(const std::string& folder, ColourOf&& colourOf, bool synced = false) {
-  auto readAll = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  };
-  auto eachLine = [](const std::string& text, auto&& handle) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      std::string_view line(text.data() + start, end - start);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      const std::size_t comma = line.find(',');
-      if (comma != std::string_view::npos) handle(line.substr(0, comma), line.substr(comma + 1));
-      start = end + 1;
-    }
-  };
-  auto number = [](std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-  };
-
   std::unordered_map<double, int32_t> colours;
-  eachLine(readAll(folder + "/col.tmp"), [&](std::string_view value, std::string_view) {
-    const double v = number(value);
+  plainEachLine(plainReadAll(folder + "/col.tmp"), [&](std::string_view value, std::string_view) {
+    const double v = plainNumber(value);
     colours[v] = colourOf(v);
   });
   std::string out;
-  eachLine(readAll(folder + "/lut.tmp"), [&](std::string_view value, std::string_view key) {
-    const auto found = colours.find(number(value));
+  plainEachLine(plainReadAll(folder + "/lut.tmp"), [&](std::string_view value, std::string_view key) {
+    const auto found = colours.find(plainNumber(value));
     char buffer[64];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, number(key), std::chars_format::fixed, 2).ptr);
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, plainNumber(key), std::chars_format::fixed, 2).ptr);
     out += ',';
     const double colour = found == colours.end() ? 0 : found->second;
     out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, colour, std::chars_format::fixed, 2).ptr);

@@ -18,13 +18,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <charconv>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "plain_export.h"
 #include "util/milestones_qt.h"
 
 namespace {
@@ -34,29 +32,11 @@ struct Values {
 };
 
 Values readValues(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = bytes.str();
   Values read;
-  auto number = [](std::string_view field) {
-    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-    double value = 0;
-    std::from_chars(field.data(), field.data() + field.size(), value);
-    return value;
-  };
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (const std::size_t comma = line.find(','); comma != std::string_view::npos) {
-      read.values.push_back(number(line.substr(0, comma)));
-      read.counts.push_back(number(line.substr(comma + 1)));
-    }
-    start = end + 1;
-  }
+  plainEachLine(plainReadAll(path), [&](std::string_view value, std::string_view count) {
+    read.values.push_back(plainNumber(value));
+    read.counts.push_back(plainNumber(count));
+  });
   return read;
 }
 
