@@ -72,8 +72,8 @@ TEST_F(DetailsPanelTest, TheIntervalTableFitsItsDefaultWidth) {
   window.details()->resize(window.details()->preferredSize());
   auto* view = window.details()->findChild<QTableView*>("Intervals");
   ASSERT_NE(view, nullptr);
-  QTRY_VERIFY(view->isVisible());
-  QTRY_VERIFY(view->width() > 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible() && view->width() > 0; }, 5000))
+      << "the interval table is not shown";
   ASSERT_EQ(view->model()->data(view->model()->index(0, 4)).toString(), "100.0 %");
   QHeaderView* header = view->horizontalHeader();
   EXPECT_LE(header->length(), view->viewport()->width()) << "a column runs past the table's right edge";

@@ -22,7 +22,8 @@ TEST_F(RowTableViewTest, TypedValueIsClamped) {
   box->selectAll();
   QTest::keyClicks(box, "500");
   graph->setFocus();  // the box loses the focus
-  QTRY_COMPARE(box->text(), QString("199"));
+  // (QTRY_ macros report to QTest, not to this runner.)
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == "199"; }, 5000)) << box->text().toStdString();
   EXPECT_EQ(editor.row(1).GetValue(), 199);
   EXPECT_EQ(editor.stops().tabs()[1].center, 199);
 }
