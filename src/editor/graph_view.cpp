@@ -12,6 +12,7 @@
 
 #include "classes/value_histogram.h"
 #include "editor/classes_proposal.h"
+#include "editor/distribution_picture_qt.h"
 #include "editor/ramp_menu_qt.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
@@ -108,22 +109,15 @@ void GraphView::resizeEvent(QResizeEvent* event) {
 void GraphView::renderDistribution() {
   const QRect client = contentsRect();
   const qreal ratio = devicePixelRatioF();
-  distribution_ = QPixmap((QSizeF(client.size()) * ratio).toSize());
-  distribution_.setDevicePixelRatio(ratio);
-  distribution_.fill(kGraphBackground);
-  QPainter p(&distribution_);
   if (histogram_) {
+    distribution_ = QPixmap((QSizeF(client.size()) * ratio).toSize());
+    distribution_.setDevicePixelRatio(ratio);
+    distribution_.fill(kGraphBackground);
+    QPainter p(&distribution_);
     drawHistogram(p);
-    distributionStale_ = false;
-    distributionRatio_ = ratio;
-    return;
+  } else {
+    distribution_ = distributionPicture(model_.range().distribution(), layout(), client.size(), ratio, kGraphBackground);
   }
-  const GraphLayout l = layout();
-  const auto& points = model_.range().distribution();
-  auto at = [&](const DataRange::Point& pt) { return QPointF(l.pixelX(pt.value), l.pixelY(pt.count)); };
-  p.setPen(QPen(Qt::white, 1));
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) p.drawLine(at(points[i]), at(points[i + 1]));
-  for (const auto& pt : points) p.fillRect(QRectF(at(pt) - QPointF(1, 1), QSizeF(2, 2)), Qt::black);
   distributionStale_ = false;
   distributionRatio_ = ratio;
 }
