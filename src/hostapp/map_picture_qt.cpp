@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "hostapp/map_exchange.h"
+#include "lut/channels_qt.h"
 
 namespace tintora {
 
@@ -39,7 +40,7 @@ QString qs(const std::string& text) {
 }  // namespace
 
 QColor hostColour(int32_t colour) {
-  return QColor((colour >> 16) & 0xff, (colour >> 8) & 0xff, colour & 0xff);
+  return qColorOf(fromHostColor(colour));
 }
 
 NumberStyle localeNumberStyle() {

@@ -24,5 +24,9 @@ inline int32_t composeColor(int red, int green, int blue) {
 inline int32_t toHostColor(int32_t color) {
   return ColorRed(color) * 65536 + ColorGreen(color) * 256 + ColorBlue(color);
 }
+// And back (also a #rrggbb text's number); bits above the colour are dropped.
+inline int32_t fromHostColor(int32_t host) {
+  return composeColor((host >> 16) & 255, (host >> 8) & 255, host & 255);
+}
 
 }  // namespace tintora

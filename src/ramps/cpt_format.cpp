@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "lut/channels.h"
 #include "lut/color_eval.h"
 #include "ramps/linear_ramp.h"
 #include "ramps/ramp_text.h"
@@ -166,7 +167,7 @@ Fill CptReader::fillOfToken(std::string_view token) const {
       if (digit < 0) fail("\"" + std::string(token) + "\" is not a #rrggbb colour");
       value = value * 16 + static_cast<unsigned>(digit);
     }
-    fill.color = composeColor((value >> 16) & 255, (value >> 8) & 255, value & 255);
+    fill.color = fromHostColor(static_cast<int32_t>(value & 0xFFFFFF));
   } else if (double grey = 0; readNumber(token, grey)) {
     int channel = 0;
     if (!channelOf(grey, channel)) fail("the grey " + std::string(token) + " is not 0 to 255");

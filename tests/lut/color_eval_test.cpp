@@ -26,6 +26,8 @@ TEST(ColorEval, Channels) {
   EXPECT_EQ(toHostColor(kRed), 16711680);
   EXPECT_EQ(toHostColor(kBlue), 255);
   EXPECT_EQ(toHostColor(kGreen), 65280);
+  EXPECT_EQ(fromHostColor(0x112233), 0x00332211);
+  EXPECT_EQ(fromHostColor(0x7F112233), 0x00332211) << "bits above the colour are dropped";
 }
 
 TEST(ColorEval, ShapeFractionAtHalf) {
