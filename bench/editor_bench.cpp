@@ -6,7 +6,9 @@
 #include <malloc.h>
 #endif
 
+#include "editor/colour_checks.h"
 #include "editor/editor_model.h"
+#include "hue_circle.h"
 #include "host/lut_control_model.h"
 #include "support/fakes.h"
 #include "util/services.h"
@@ -153,6 +155,39 @@ void BM_MemoryOf32767Stops(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MemoryOf32767Stops)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The details panel's colour checks once a drag pauses, over 32767 classes round the hue circle
+// (each close to its neighbours): the drag recoloured the two classes beside the moved stop red, in
+// turn with their own colours back, so the two pairs they make with the classes outside are far
+// apart or close again. Kept between checks (ColourChecker), and afresh for comparison; both check
+// the count of close pairs each time.
+void colourChecksAfterDrag(benchmark::State& state, bool kept) {
+  std::vector<int32_t> classes;
+  for (int i = 0; i < kStops - 1; ++i) classes.push_back(bench::hueCircleColour(i, kStops - 1));
+  const std::size_t middle = classes.size() / 2;
+  const int32_t own[2] = {classes[middle], classes[middle + 1]};
+  ColourChecker checker;
+  auto closePairs = [&] {
+    int more = 0;
+    const std::size_t shown = (kept ? checker.warnings(classes, 5, more) : colourWarnings(classes, 5, more)).size();
+    return shown + static_cast<std::size_t>(more);
+  };
+  const std::size_t before = closePairs();
+  int i = 0;
+  for (auto _ : state) {
+    const bool red = i++ % 2 == 0;
+    classes[middle] = red ? composeColor(200, 30, 30) : own[0];
+    classes[middle + 1] = red ? composeColor(202, 30, 30) : own[1];
+    if ((closePairs() < before) != red) {
+      state.SkipWithError("the recoloured classes did not change the close pairs");
+      break;
+    }
+  }
+}
+void BM_ColourChecksAfterDrag(benchmark::State& state) { colourChecksAfterDrag(state, true); }
+void BM_ColourChecksAfreshAfterDrag(benchmark::State& state) { colourChecksAfterDrag(state, false); }
+BENCHMARK(BM_ColourChecksAfterDrag)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourChecksAfreshAfterDrag)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tintora

@@ -33,15 +33,45 @@ std::vector<int32_t> classColours(const LutTable& table) {
 }
 
 std::vector<ColourWarning> colourWarnings(const std::vector<int32_t>& classes, int limit, int& more) {
+  return ColourChecker().warnings(classes, limit, more);
+}
+
+std::vector<ColourWarning> ColourChecker::warnings(const std::vector<int32_t>& classes, int limit, int& more) {
+  static constexpr Vision kChecked[kVisions] = {Vision::Normal, Vision::Protanopia, Vision::Deuteranopia,
+                                                Vision::Tritanopia};
+  const std::size_t n = classes.size(), before = classes_.size();
+  // The classes kept: the longest run alike at the start and, after it, the longest alike at the end.
+  std::size_t head = 0;
+  while (head < n && head < before && classes[head] == classes_[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < n - head && tail < before - head && classes[n - 1 - tail] == classes_[before - 1 - tail]) ++tail;
+  auto kept = [&](std::size_t k) { return k < head || k >= n - tail; };
+  auto formerIndex = [&](std::size_t k) { return k < head ? k : k - n + before; };
+  // A pair is kept where both its classes were neighbours before.
+  auto pairKept = [&](std::size_t k) { return (k + 1 < head) || (k >= n - tail && k + 1 < n); };
+
+  for (int v = 0; v < kVisions; ++v) {
+    std::vector<LabColour> seen(n);
+    std::vector<double> differences(n > 0 ? n - 1 : 0);
+    for (std::size_t k = 0; k < n; ++k)
+      seen[k] = kept(k) ? seen_[v][formerIndex(k)] : labFromColor(simulateVision(classes[k], kChecked[v]));
+    for (std::size_t k = 0; k + 1 < n; ++k)
+      differences[k] = pairKept(k) ? differences_[v][formerIndex(k)] : ciede2000(seen[k], seen[k + 1]);
+    seen_[v] = std::move(seen);
+    differences_[v] = std::move(differences);
+  }
+  std::vector<double> lightness(n);
+  for (std::size_t k = 0; k < n; ++k) lightness[k] = kept(k) ? lightness_[formerIndex(k)] : cieLightness(classes[k]);
+  lightness_ = std::move(lightness);
+  classes_ = classes;
+
   std::vector<ColourWarning> warnings;
   more = 0;
-  const std::size_t n = classes.size();
-  for (Vision vision : {Vision::Normal, Vision::Protanopia, Vision::Deuteranopia, Vision::Tritanopia}) {
-    std::vector<LabColour> seen(n);
-    for (std::size_t k = 0; k < n; ++k) seen[k] = labFromColor(simulateVision(classes[k], vision));
+  for (int v = 0; v < kVisions; ++v) {
+    const Vision vision = kChecked[v];
     int found = 0;
     for (std::size_t k = 0; k + 1 < n; ++k) {
-      const double difference = ciede2000(seen[k], seen[k + 1]);
+      const double difference = differences_[v][k];
       if (!(difference < kCloseClasses)) continue;
       if (++found > limit) {
         ++more;
@@ -57,14 +87,12 @@ std::vector<ColourWarning> colourWarnings(const std::vector<int32_t>& classes, i
     }
   }
   if (n < 2) return warnings;
-  std::vector<double> lightness(n);
-  for (std::size_t k = 0; k < n; ++k) lightness[k] = cieLightness(classes[k]);
-  const double span = lightness.back() - lightness.front();
+  const double span = lightness_.back() - lightness_.front();
   if (std::fabs(span) < kSequentialSpan) return warnings;  // not a sequential ramp
   const double direction = span > 0 ? 1 : -1;
   int found = 0;
   for (std::size_t k = 0; k + 1 < n; ++k) {
-    const double back = -(lightness[k + 1] - lightness[k]) * direction;
+    const double back = -(lightness_[k + 1] - lightness_[k]) * direction;
     if (!(back > kLightnessSlack)) continue;
     if (++found > limit) {
       ++more;

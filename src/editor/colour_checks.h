@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "lut/colour_difference.h"
 #include "lut/colour_vision.h"
 #include "lut/lut_table.h"
 
@@ -32,5 +34,20 @@ struct ColourWarning {
 // lightness that reverses along a sequential ramp. At most `limit` warnings of each kind and vision;
 // `more` counts the rest.
 std::vector<ColourWarning> colourWarnings(const std::vector<int32_t>& classes, int limit, int& more);
+
+// The same checks, kept between calls: the classes before and after the ones whose colours changed
+// since the last call (a stop moved, added or deleted) keep what was measured of them, so checking
+// again after an edit costs what the classes it recoloured cost, not all of them.
+class ColourChecker {
+ public:
+  std::vector<ColourWarning> warnings(const std::vector<int32_t>& classes, int limit, int& more);
+
+ private:
+  static constexpr int kVisions = 4;
+  std::vector<int32_t> classes_;
+  std::array<std::vector<LabColour>, kVisions> seen_;
+  std::array<std::vector<double>, kVisions> differences_;  // of class k and k + 1
+  std::vector<double> lightness_;
+};
 
 }  // namespace tintora

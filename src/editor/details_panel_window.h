@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/colour_checks.h"
 #include "editor/editor_model.h"
 
 class QComboBox;
@@ -70,6 +71,7 @@ class DetailsPanelWindow : public QWidget {
   bool pending_ = false;
   bool checkAfterPaint_ = false;  // shown, the checks not yet run: they wait for the first frame
   QTimer* warningsTimer_;
+  ColourChecker checker_;  // keeps what it measured, so checking after a drag is quick
   QTimer* previewsTimer_;
   QElapsedTimer previewsShown_;  // since the previews last followed the edits
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "lut/colour_difference.h"
 
@@ -74,6 +75,40 @@ TEST(ColourChecks, ManyCloseClassesAreCountedBeyondTheLimit) {
   const std::vector<ColourWarning> warnings = colourWarnings(classes, 3, more);
   EXPECT_EQ(warnings.size(), 4u * 3);  // three for each vision
   EXPECT_EQ(more, 4 * (99 - 3));
+}
+
+// Kept between calls, the checks find what checking afresh finds, whatever the edit: classes
+// recoloured, added or taken out at the start, the middle or the end, runs of equal colours.
+TEST(ColourChecks, CheckingAgainAfterEditsFindsWhatAFreshCheckFinds) {
+  std::mt19937 random(31);
+  auto colour = [&] { return random() % 5 == 0 ? rgb(100, 100, 100) : static_cast<int32_t>(random() & 0xFFFFFF); };
+  std::vector<int32_t> classes;
+  for (int i = 0; i < 300; ++i) classes.push_back(i % 3 == 0 ? rgb(i % 256, i % 256, i % 256) : colour());
+  ColourChecker checker;
+  for (int step = 0; step < 400; ++step) {
+    SCOPED_TRACE(step);
+    const std::size_t at = classes.empty() ? 0 : random() % (classes.size() + 1);
+    switch (random() % 4) {
+      case 0:
+        if (at < classes.size()) classes[at] = colour();
+        break;
+      case 1: classes.insert(classes.begin() + static_cast<std::ptrdiff_t>(at), colour()); break;
+      case 2:
+        if (at < classes.size()) classes.erase(classes.begin() + static_cast<std::ptrdiff_t>(at));
+        break;
+      default:
+        if (step % 50 == 0) classes.resize(random() % 4);  // down to none or one class
+    }
+    int moreKept = 0, moreFresh = 0;
+    const std::vector<ColourWarning> kept = checker.warnings(classes, 40, moreKept);
+    const std::vector<ColourWarning> fresh = colourWarnings(classes, 40, moreFresh);
+    ASSERT_EQ(kept.size(), fresh.size());
+    EXPECT_EQ(moreKept, moreFresh);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].text, fresh[i].text);
+      EXPECT_EQ(kept[i].measure, fresh[i].measure);
+    }
+  }
 }
 
 }  // namespace
