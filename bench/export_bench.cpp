@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/exchange_table.h"
 #include "host/startup_model.h"
 #include "lut/color_eval.h"
 #include "plain_export.h"
@@ -110,6 +111,39 @@ BENCHMARK(BM_ExportAgainstPlain)
     ->Args({1000, 1000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60);
+
+// Reading col.tmp at start-up, ours (the file read once, its records checked, in order) and a plain
+// reading of its two numbers a line, in turns; both must read the same values and counts.
+void BM_ReadValuesAgainstPlain(benchmark::State& state) {
+  ExportFixture f(static_cast<int>(state.range(0)), 1);
+  const std::string path = f.env.file("col.tmp");
+  auto oursRead = [&] { return orderedValues(ValuesReading(readWholeFile(path))); };
+  auto plainRead = [&] {
+    OrderedValues read;
+    plainEachLine(plainReadAll(path), [&](std::string_view value, std::string_view count) {
+      read.values.push_back(plainNumber(value));
+      read.counts.push_back(plainNumber(count));
+    });
+    return read;
+  };
+  const OrderedValues expected = plainRead();
+  const OrderedValues got = oursRead();
+  if (got.values != expected.values || got.counts != expected.counts)
+    state.SkipWithError("the two readings differ");
+  std::vector<double> ours, plain;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(oursRead());
+    ours.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(plainRead());
+    plain.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+  }
+  state.counters["ours_ms"] = median(ours);
+  state.counters["plain_ms"] = median(plain);
+  state.counters["ratio"] = median(ours) / median(plain);
+}
+BENCHMARK(BM_ReadValuesAgainstPlain)->Arg(208)->Arg(kCount)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The confirmed export alone: colouring, reading lut.tmp, writing it back.
 void BM_ExportWholeTable(benchmark::State& state) {

@@ -76,6 +76,9 @@ void ExportTable::appendKey(std::string& out, int row, char decimalSeparator) co
 }
 
 ValuesReading::ValuesReading(std::string_view bytes) {
+  // No record is shorter than "0,0" and its line end: room for all of them avoids regrowing.
+  values.reserve(bytes.size() / 4 + 1);
+  counts.reserve(bytes.size() / 4 + 1);
   lines = readLines(bytes, failure, [this](std::string_view line) {
     FieldReader fields(line);
     double record[2];
@@ -135,12 +138,12 @@ std::optional<ExportReading> loadExportFile(const std::string& path) {
   }
 }
 
-OrderedValues orderedValues(const ValuesReading& reading) {
+OrderedValues orderedValues(ValuesReading reading) {
   const std::size_t n = reading.values.size();
   const auto& v = reading.values;
   bool ascending = true;
   for (std::size_t i = 1; i < n && ascending; ++i) ascending = v[i - 1] < v[i];
-  if (ascending) return {v, reading.counts};  // as the host writes it
+  if (ascending) return {std::move(reading.values), std::move(reading.counts)};  // as the host writes it
 
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});

@@ -66,6 +66,7 @@ std::optional<ExportReading> loadExportFile(const std::string& path);
 
 // The values table of the records read: ascending and distinct. Values that arrive out of order
 // are sorted, and a repeated value becomes one value with the counts added (-0 and 0 are one).
-OrderedValues orderedValues(const ValuesReading& reading);
+// Records already in order, as the host writes them, are moved, not copied.
+OrderedValues orderedValues(ValuesReading reading);
 
 }  // namespace tintora

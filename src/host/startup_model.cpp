@@ -77,11 +77,12 @@ int16_t MILut::countExportFile(const std::string& path) {
 bool MILut::GetOrderedFile(const std::string& path) {
   try {
     if (!valuesRead_ || valuesPath_ != path) valuesRead_.emplace(readWholeFile(path));
-    const ValuesReading reading = std::move(*valuesRead_);
+    ValuesReading reading = std::move(*valuesRead_);
     valuesRead_.reset();
+    const std::optional<RuntimeError> failure = reading.failure;
     // Only the records read make rows: an unread row would pass as the value 0.
-    InputArray = orderedValues(reading);
-    if (reading.failure) throw *reading.failure;
+    InputArray = orderedValues(std::move(reading));
+    if (failure) throw *failure;
     return true;
   } catch (const std::exception& e) {
     reportError("GetOrderedFile", e);
