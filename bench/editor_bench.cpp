@@ -8,8 +8,8 @@
 
 #include "editor/colour_checks.h"
 #include "editor/editor_model.h"
-#include "hue_circle.h"
 #include "host/lut_control_model.h"
+#include "hue_circle.h"
 #include "support/fakes.h"
 #include "util/services.h"
 
@@ -184,8 +184,12 @@ void colourChecksAfterDrag(benchmark::State& state, bool kept) {
     }
   }
 }
-void BM_ColourChecksAfterDrag(benchmark::State& state) { colourChecksAfterDrag(state, true); }
-void BM_ColourChecksAfreshAfterDrag(benchmark::State& state) { colourChecksAfterDrag(state, false); }
+void BM_ColourChecksAfterDrag(benchmark::State& state) {
+  colourChecksAfterDrag(state, true);
+}
+void BM_ColourChecksAfreshAfterDrag(benchmark::State& state) {
+  colourChecksAfterDrag(state, false);
+}
 BENCHMARK(BM_ColourChecksAfterDrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColourChecksAfreshAfterDrag)->Unit(benchmark::kMillisecond);
 

@@ -128,8 +128,7 @@ void BM_ReadValuesAgainstPlain(benchmark::State& state) {
   };
   const OrderedValues expected = plainRead();
   const OrderedValues got = oursRead();
-  if (got.values != expected.values || got.counts != expected.counts)
-    state.SkipWithError("the two readings differ");
+  if (got.values != expected.values || got.counts != expected.counts) state.SkipWithError("the two readings differ");
   std::vector<double> ours, plain;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();

@@ -60,7 +60,8 @@ void plainExport(const std::string& folder, ColourOf&& colourOf, bool synced = f
   plainEachLine(plainReadAll(folder + "/lut.tmp"), [&](std::string_view value, std::string_view key) {
     const auto found = colours.find(plainNumber(value));
     char buffer[64];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, plainNumber(key), std::chars_format::fixed, 2).ptr);
+    out.append(buffer,
+               std::to_chars(buffer, buffer + sizeof buffer, plainNumber(key), std::chars_format::fixed, 2).ptr);
     out += ',';
     const double colour = found == colours.end() ? 0 : found->second;
     out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, colour, std::chars_format::fixed, 2).ptr);

@@ -19,14 +19,18 @@ int main(int argc, char** argv) {
   }
   const auto start = std::chrono::steady_clock::now();
   const double low = std::stod(argv[2]), high = std::stod(argv[3]);
-  plainExport(argv[1], [&](double v) {
-    const double t = std::fmin(1, std::fmax(0, (v - low) / (high - low)));
-    const int red = static_cast<int>(std::lround(255 * t)), blue = 255 - red;
-    return static_cast<int32_t>(red * 65536 + blue);
-  }, synced);
+  plainExport(
+      argv[1],
+      [&](double v) {
+        const double t = std::fmin(1, std::fmax(0, (v - low) / (high - low)));
+        const int red = static_cast<int>(std::lround(255 * t)), blue = 255 - red;
+        return static_cast<int32_t>(red * 65536 + blue);
+      },
+      synced);
   if (timed)
-    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                      std::chrono::steady_clock::now() - start)
-                                                      .count()));
+    std::printf(
+        "%lld\n",
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count()));
   return 0;
 }

@@ -55,8 +55,8 @@ class Graph : public QWidget {
     QPolygonF points;
     points.reserve(static_cast<qsizetype>(data_.values.size()));
     for (std::size_t i = 0; i < data_.values.size(); ++i)
-      points.append(QPointF(high > low ? (data_.values[i] - low) / (high - low) * w : w / 2,
-                            h - data_.counts[i] / largest * h));
+      points.append(
+          QPointF(high > low ? (data_.values[i] - low) / (high - low) * w : w / 2, h - data_.counts[i] / largest * h));
     p.setPen(QPen(Qt::white, 1));
     p.drawPolyline(points);
     p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap));
@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
   QDialog window;
   window.setWindowTitle("Plain");
   auto* rows = new QVBoxLayout;
-  for (double value : {data.values.empty() ? 0.0 : data.values.front(), data.values.empty() ? 0.0 : data.values.back()}) {
+  for (double value :
+       {data.values.empty() ? 0.0 : data.values.front(), data.values.empty() ? 0.0 : data.values.back()}) {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLineEdit(QString::number(value)));
     auto* method = new QComboBox;

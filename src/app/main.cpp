@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QString>
+#include <QTimer>
 
 #include "browser/browser_service_qt.h"
 #include "colour/colour_dialog_factory_qt.h"
@@ -22,8 +23,8 @@
 #include "util/file_dialog_qt.h"
 #endif
 #include "host/startup_window.h"
-#include "util/first_frame_qt.h"
 #include "qt_lookup_qt.h"
+#include "util/first_frame_qt.h"
 #include "util/services_qt.h"
 
 #ifdef _WIN32
@@ -55,17 +56,20 @@ int main(int argc, char** argv) {
   char* arguments[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
   QApplication app(argumentCount, arguments);
   QApplication::setApplicationName("Tintora");
-  // The icon goes to the windows after the first window's first frame: decoding its six sizes and
-  // handing them to the window system would hold that frame back by a few milliseconds.
+  // The icon goes to the windows after the first window's first frame, and after what else waited
+  // for that frame: decoding its six sizes and handing them to the window system would hold the
+  // frame back by a few milliseconds.
   tintora::afterFirstFrame(&app, [] {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 256}) {
-      // Read as the PNGs they are: guessing the format would load every image plugin Qt has.
-      QImageReader reader(QString(":/icon/tintora-%1.png").arg(size), "png");
-      reader.setAutoDetectImageFormat(false);
-      icon.addPixmap(QPixmap::fromImageReader(&reader));
-    }
-    QApplication::setWindowIcon(icon);
+    QTimer::singleShot(0, [] {
+      QIcon icon;
+      for (int size : {16, 24, 32, 48, 64, 256}) {
+        // Read as the PNGs they are: guessing the format would load every image plugin Qt has.
+        QImageReader reader(QString(":/icon/tintora-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImageReader(&reader));
+      }
+      QApplication::setWindowIcon(icon);
+    });
   });
   tintora::installQtServices();
   tintora::noteMilestone("qt-ready");

@@ -375,6 +375,7 @@ void LutEditor::Cancel_Click() {
 }
 
 void LutEditor::OK_Click() {
+  noteMilestone("ok-clicked");
   Batch batch(*this);
   sendLutTable();
   bool flag = true;

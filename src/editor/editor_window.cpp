@@ -137,10 +137,7 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   connect(save, &QPushButton::clicked, this, guarded([this] { model_.cmdSave_Click(); }));
   connect(reset, &QPushButton::clicked, this, guarded([this] { model_.Command1_Click(); }));
   connect(cancel, &QPushButton::clicked, this, guarded([this] { model_.Cancel_Click(); }));
-  connect(ok, &QPushButton::clicked, this, guarded([this] {
-    noteMilestone("ok-clicked");
-    model_.OK_Click();
-  }));
+  connect(ok, &QPushButton::clicked, this, guarded([this] { model_.OK_Click(); }));
   connect(indiv_, &QCheckBox::clicked, this, guarded([this] { model_.Indiv_Click(); }));
 
   // The details open beside the window, which keeps its designed size; the toggle sits in the free

@@ -116,7 +116,8 @@ void GraphView::renderDistribution() {
     QPainter p(&distribution_);
     drawHistogram(p);
   } else {
-    distribution_ = distributionPicture(model_.range().distribution(), layout(), client.size(), ratio, kGraphBackground);
+    distribution_ =
+        distributionPicture(model_.range().distribution(), layout(), client.size(), ratio, kGraphBackground);
   }
   distributionStale_ = false;
   distributionRatio_ = ratio;

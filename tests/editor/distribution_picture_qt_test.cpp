@@ -20,7 +20,9 @@ std::vector<DataRange::Point> pointsOf(int n, bool zigzag, std::mt19937& random)
   return points;
 }
 
-QImage pixels(const QPixmap& picture) { return picture.toImage().convertToFormat(QImage::Format_RGB32); }
+QImage pixels(const QPixmap& picture) {
+  return picture.toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 TEST(DistributionPicture, BandsDrawTheSinglePassPicture) {
   std::mt19937 random(7);
