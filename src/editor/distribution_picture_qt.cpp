@@ -13,21 +13,13 @@ namespace {
 constexpr std::size_t kPointsPerBand = 4096;
 constexpr int kMostBands = 8;
 
-QPointF pointAt(const GraphLayout& layout, const DataRange::Point& point) {
-  return QPointF(layout.pixelX(point.value), layout.pixelY(point.count));
-}
-
-void drawLines(QPainter& p, const std::vector<DataRange::Point>& points, const GraphLayout& layout, std::size_t first,
-               std::size_t last) {
+void drawLines(QPainter& p, const std::vector<QPointF>& at, std::size_t first, std::size_t last) {
   p.setPen(QPen(Qt::white, 1));
-  for (std::size_t i = first; i < last && i + 1 < points.size(); ++i)
-    p.drawLine(pointAt(layout, points[i]), pointAt(layout, points[i + 1]));
+  for (std::size_t i = first; i < last && i + 1 < at.size(); ++i) p.drawLine(at[i], at[i + 1]);
 }
 
-void drawDots(QPainter& p, const std::vector<DataRange::Point>& points, const GraphLayout& layout, std::size_t first,
-              std::size_t last) {
-  for (std::size_t i = first; i < last; ++i)
-    p.fillRect(QRectF(pointAt(layout, points[i]) - QPointF(1, 1), QSizeF(2, 2)), Qt::black);
+void drawDots(QPainter& p, const std::vector<QPointF>& at, std::size_t first, std::size_t last) {
+  for (std::size_t i = first; i < last; ++i) p.fillRect(QRectF(at[i] - QPointF(1, 1), QSizeF(2, 2)), Qt::black);
 }
 
 int bandsFor(std::size_t points) {
@@ -40,14 +32,18 @@ int bandsFor(std::size_t points) {
 QPixmap distributionPicture(const std::vector<DataRange::Point>& points, const GraphLayout& layout, QSize size,
                             qreal ratio, const QColor& background, int bands) {
   const QSize device = (QSizeF(size) * ratio).toSize();
-  if (bands == 0) bands = points.size() < 2 * kPointsPerBand ? 1 : bandsFor(points.size());
+  if (bands == 0) bands = bandsFor(points.size());
+  // Each point is a line's end twice and a dot once: placed once.
+  std::vector<QPointF> at;
+  at.reserve(points.size());
+  for (const DataRange::Point& point : points) at.emplace_back(layout.pixelX(point.value), layout.pixelY(point.count));
   if (bands <= 1) {
     QPixmap picture(device);
     picture.setDevicePixelRatio(ratio);
     picture.fill(background);
     QPainter p(&picture);
-    drawLines(p, points, layout, 0, points.size());
-    drawDots(p, points, layout, 0, points.size());
+    drawLines(p, at, 0, at.size());
+    drawDots(p, at, 0, at.size());
     return picture;
   }
 
@@ -63,9 +59,9 @@ QPixmap distributionPicture(const std::vector<DataRange::Point>& points, const G
       layer->fill(Qt::transparent);
     }
     QPainter linePainter(&lines[b]);
-    drawLines(linePainter, points, layout, first, last);
+    drawLines(linePainter, at, first, last);
     QPainter dotPainter(&dots[b]);
-    drawDots(dotPainter, points, layout, first, last);
+    drawDots(dotPainter, at, first, last);
   };
   std::vector<std::thread> workers;
   for (int band = 1; band < bands; ++band) workers.emplace_back(drawBand, band);
