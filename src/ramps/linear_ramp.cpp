@@ -48,8 +48,8 @@ std::vector<Stop> convertedStops(const LutTable& table) {
   return stops;
 }
 
-// Where the k-th of n sub-stops of a shaped interval lies, as a fraction of it. The concave shapes
-// rise steeply at the start, so their sub-stops take equal steps in the shaped fraction instead.
+}  // namespace
+
 double shapedSpacing(int method, int k, int n) {
   const double step = static_cast<double>(k) / n;
   if (method == kExp) return step * step;
@@ -68,8 +68,6 @@ ExactColour exactOf(int32_t color) {
 ExactColour mix(const ExactColour& a, const ExactColour& b, double t) {
   return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t, a.blue + (b.blue - a.blue) * t};
 }
-
-}  // namespace
 
 int32_t roundedColour(const ExactColour& colour) {
   auto channel = [](double value) { return static_cast<int>(roundHalfEven(std::clamp(value, 0.0, 255.0))); };

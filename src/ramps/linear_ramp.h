@@ -71,6 +71,14 @@ struct ExactColour {
   double red = 0, green = 0, blue = 0;
 };
 int32_t roundedColour(const ExactColour& colour);
+ExactColour exactOf(int32_t color);
+ExactColour mix(const ExactColour& a, const ExactColour& b, double t);
+// The largest difference of one channel between two colours.
+double channelDistance(const ExactColour& a, const ExactColour& b);
+
+// Where the k-th of n sub-stops of a shaped interval lies, as a fraction of it. The concave shapes
+// rise steeply at the start, so their sub-stops take equal steps in the shaped fraction instead.
+double shapedSpacing(int method, int k, int n);
 
 // The fewest equal steps n (at most maxSteps, itself at most 256) such that linear blends between the
 // colours at the fractions spacing(0, n) .. spacing(n, n) stay within the tolerances of colourAt

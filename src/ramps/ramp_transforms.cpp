@@ -25,12 +25,6 @@ constexpr std::size_t kProgressEvery = 512;
 constexpr int kRefineProbes = 8;
 constexpr int kRefineDepth = 10;
 
-ExactColour exactOf(int32_t color) {
-  return {double(ColorRed(color)), double(ColorGreen(color)), double(ColorBlue(color))};
-}
-ExactColour mix(const ExactColour& a, const ExactColour& b, double t) {
-  return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t, a.blue + (b.blue - a.blue) * t};
-}
 UnitRgb unitOf(const ExactColour& c) {
   return {c.red / 255.0, c.green / 255.0, c.blue / 255.0};
 }
@@ -272,8 +266,7 @@ std::vector<SubStop> blendSubStops(ColourSpace space, const UnitRgb& from, const
         for (int j = 0; j < kRefineProbes && close; ++j) {
           const double f = (j + 0.5) / kRefineProbes;
           const ExactColour exact = colourAt(a + (b - a) * f), chord = mix(ca, cb, f);
-          close = std::max({std::abs(exact.red - chord.red), std::abs(exact.green - chord.green),
-                            std::abs(exact.blue - chord.blue)}) <= 0.5 * looser;
+          close = channelDistance(exact, chord) <= 0.5 * looser;
         }
         if (close || depth == 0) return;
         const double m = (a + b) / 2;
@@ -304,10 +297,7 @@ std::vector<SubStop> blendSubStops(ColourSpace space, const UnitRgb& from, const
     return out;
   }
   // The concave shapes rise steeply at the start: their sub-stops take equal steps of the shape.
-  sample(0, 1, [&](int k, int n) {
-    const double step = static_cast<double>(k) / n;
-    return method == kExp ? step * step : method == kExpPlus ? std::pow(step, 1.0 / 0.3) : step;
-  });
+  sample(0, 1, [&](int k, int n) { return shapedSpacing(method, k, n); });
   return out;
 }
 
