@@ -184,27 +184,36 @@ double nextLoosening(std::size_t nodes, double done) {
   return factor;
 }
 
-// Runs `build` with the tolerances loosened step by step until its nodes fit in a table. `build`
-// stops early once it has passed the limit, so a step too tight costs no more than one that fits;
-// `done` says how much of the ramp it had done.
-template <typename Build>
-TransformResult withinStopLimit(Build build) {
+void report(const TransformProgress& progress, std::size_t done, std::size_t total) {
+  if (progress && total > 0 && done % kProgressEvery == 0) progress(static_cast<double>(done) / total);
+}
+
+// Runs `step` over the items into one output with the tolerances loosened attempt by attempt until
+// `finish` makes it a table that fits. An attempt stops once its output has passed `limit`, so a step
+// too tight costs no more than one that fits.
+template <typename Out, typename Step, typename Finish>
+TransformResult withinStopLimit(std::size_t items, const TransformProgress& progress, std::size_t limit, Step step,
+                                Finish finish) {
   double looser = 1;
   for (int attempt = 0; attempt <= kMaxLoosenings; ++attempt) {
-    double done = 1;
-    std::vector<RampNode> nodes = build(looser, done);
+    Out out;
+    double done = 1;  // how much of the ramp the attempt got through
+    for (std::size_t k = 0; k < items; ++k) {
+      report(progress, k, items);
+      if (out.size() > limit) {
+        done = static_cast<double>(k) / items;
+        break;
+      }
+      step(k, looser, out);
+    }
     if (done >= 1) {
-      LutTable table = plainTable(nodes);
+      LutTable table = finish(out);
       if (table.size() <= kMaxTransformStops) return {std::move(table), looser};
     }
-    looser *= nextLoosening(nodes.size(), done);
+    looser *= nextLoosening(out.size(), done);
   }
   throw TransformError(TransformError::Reason::TooManyStops,
                        "the result would need more than " + std::to_string(kMaxTransformStops) + " stops");
-}
-
-void report(const TransformProgress& progress, std::size_t done, std::size_t total) {
-  if (progress && total > 0 && done % kProgressEvery == 0) progress(static_cast<double>(done) / total);
 }
 
 // Appends the sub-stops (not the ends) of a segment from `a` to `b` whose colour at fraction f is
@@ -332,67 +341,50 @@ TransformResult scaledTable(const LutTable& table, const ValueScale& scale, doub
   std::vector<double> places;
   for (const RampNode& node : ramp) places.push_back((node.value - first) / (last - first));
 
-  return withinStopLimit([&](double looser, double& done) {
-    std::vector<RampNode> nodes;
-    for (std::size_t k = 0; k < ramp.size(); ++k) {
-      report(progress, k, ramp.size());
-      if (nodes.size() > kMaxTransformStops + 1) {
-        done = static_cast<double>(k) / ramp.size();
-        return nodes;
-      }
-      const double v = value(places[k]);
-      nodes.push_back({v, ramp[k].color});
-      if (k + 1 == ramp.size() || places[k + 1] == places[k] || ramp[k].color == ramp[k + 1].color) continue;
-      const double u0 = places[k], u1 = places[k + 1], v1 = value(u1);
-      if (!(v1 > v)) continue;
-      const ExactColour from = exactOf(ramp[k].color), to = exactOf(ramp[k + 1].color);
-      auto colourAt = [&](double f) {
-        const double w = (place(v + f * (v1 - v)) - u0) / (u1 - u0);
-        return mix(from, to, std::clamp(w, 0.0, 1.0));
-      };
-      // Equal steps of the place, so a decade takes as many sub-stops as the next.
-      auto spacing = [&](int j, int n) { return (value(u0 + (u1 - u0) * j / n) - v) / (v1 - v); };
-      appendSubStops(nodes, v, v1, colourAt, spacing, looser);
-    }
+  auto addItem = [&](std::size_t k, double looser, std::vector<RampNode>& nodes) {
+    const double v = value(places[k]);
+    nodes.push_back({v, ramp[k].color});
+    if (k + 1 == ramp.size() || places[k + 1] == places[k] || ramp[k].color == ramp[k + 1].color) return;
+    const double u0 = places[k], u1 = places[k + 1], v1 = value(u1);
+    if (!(v1 > v)) return;
+    const ExactColour from = exactOf(ramp[k].color), to = exactOf(ramp[k + 1].color);
+    auto colourAt = [&](double f) {
+      const double w = (place(v + f * (v1 - v)) - u0) / (u1 - u0);
+      return mix(from, to, std::clamp(w, 0.0, 1.0));
+    };
+    // Equal steps of the place, so a decade takes as many sub-stops as the next.
+    auto spacing = [&](int j, int n) { return (value(u0 + (u1 - u0) * j / n) - v) / (v1 - v); };
+    appendSubStops(nodes, v, v1, colourAt, spacing, looser);
+  };
+  auto finish = [&](std::vector<RampNode>& nodes) {
     nodes.back().value = high;  // exactly, whatever the rounding of the inverse
-    return nodes;
-  });
+    return plainTable(nodes);
+  };
+  return withinStopLimit<std::vector<RampNode>>(ramp.size(), progress, kMaxTransformStops + 1, addItem, finish);
 }
 
 TransformResult blendedTable(const LutTable& table, ColourSpace space, std::size_t first, std::size_t last,
                              const TransformProgress& progress) {
   const std::vector<Converted> stops = convertedStops(table);
   if (stops.size() < 2 || first > last || last + 1 >= stops.size()) badParameter("no such interval");
-  double looser = 1;
-  for (int attempt = 0; attempt <= kMaxLoosenings; ++attempt) {
-    LutTable out;
-    double done = 1;
-    for (std::size_t i = 0; i < stops.size(); ++i) {
-      report(progress, i, stops.size());
-      if (out.size() > kMaxTransformStops) {  // past the limit: this step is too tight
-        done = static_cast<double>(i) / stops.size();
-        break;
-      }
-      const Converted& s = stops[i];
-      const bool blends = i >= first && i <= last && s.method >= kLin && s.method <= kExpPlus &&
-                          s.color != stops[i + 1].color && stops[i + 1].value > s.value;
-      out.push_back(
-          LutEntry{s.value, static_cast<double>(blends ? kLin : s.method), static_cast<double>(s.color), 0, true});
-      if (!blends) continue;
-      const double a = s.value, b = stops[i + 1].value;
-      for (const SubStop& sub :
-           blendSubStops(space, unitOf(exactOf(s.color)), unitOf(exactOf(stops[i + 1].color)), s.method, looser))
-        out.push_back(LutEntry{a + sub.fraction * (b - a), static_cast<double>(kLin),
-                               static_cast<double>(roundedColour(sub.colour)), 0, true});
-    }
-    if (done >= 1 && out.size() <= kMaxTransformStops) {
-      fillUpperValues(out);
-      return {std::move(out), looser};
-    }
-    looser *= nextLoosening(out.size(), done);
-  }
-  throw TransformError(TransformError::Reason::TooManyStops,
-                       "the result would need more than " + std::to_string(kMaxTransformStops) + " stops");
+  auto addItem = [&](std::size_t i, double looser, LutTable& out) {
+    const Converted& s = stops[i];
+    const bool blends = i >= first && i <= last && s.method >= kLin && s.method <= kExpPlus &&
+                        s.color != stops[i + 1].color && stops[i + 1].value > s.value;
+    out.push_back(
+        LutEntry{s.value, static_cast<double>(blends ? kLin : s.method), static_cast<double>(s.color), 0, true});
+    if (!blends) return;
+    const double a = s.value, b = stops[i + 1].value;
+    for (const SubStop& sub :
+         blendSubStops(space, unitOf(exactOf(s.color)), unitOf(exactOf(stops[i + 1].color)), s.method, looser))
+      out.push_back(LutEntry{a + sub.fraction * (b - a), static_cast<double>(kLin),
+                             static_cast<double>(roundedColour(sub.colour)), 0, true});
+  };
+  auto finish = [](LutTable& out) {
+    fillUpperValues(out);
+    return std::move(out);
+  };
+  return withinStopLimit<LutTable>(stops.size(), progress, kMaxTransformStops, addItem, finish);
 }
 
 TransformResult evenLightnessTable(const LutTable& table, const TransformProgress& progress) {
@@ -423,37 +415,32 @@ TransformResult evenLightnessTable(const LutTable& table, const TransformProgres
   const double first = ramp.front().value, last = ramp.back().value;
   auto position = [&](double L) { return first + (L - startL) / (endL - startL) * (last - first); };
 
-  return withinStopLimit([&](double looser, double& done) {
-    std::vector<RampNode> nodes;
-    for (std::size_t k = 0; k < ramp.size(); ++k) {
-      report(progress, k, ramp.size());
-      if (nodes.size() > kMaxTransformStops + 1) {
-        done = static_cast<double>(k) / ramp.size();
-        return nodes;
+  auto addItem = [&](std::size_t k, double looser, std::vector<RampNode>& nodes) {
+    const double L0 = cieLightness(ramp[k].color);
+    nodes.push_back({position(L0), ramp[k].color});
+    if (k + 1 == ramp.size()) return;
+    const double L1 = cieLightness(ramp[k + 1].color);
+    if (std::abs(L1 - L0) < 1e-9) return;  // a level stretch: its colours meet at one place
+    const ExactColour from = exactOf(ramp[k].color), to = exactOf(ramp[k + 1].color);
+    // The blend fraction whose lightness is the share q of the way from L0 to L1, found by
+    // bisection: the profile is monotone.
+    auto colourAt = [&](double q) {
+      const double target = L0 + q * (L1 - L0);
+      double lo = 0, hi = 1;
+      for (int step = 0; step < 40; ++step) {
+        const double mid = (lo + hi) / 2;
+        ((lightness(mix(from, to, mid)) - target) * direction < 0 ? lo : hi) = mid;
       }
-      const double L0 = cieLightness(ramp[k].color);
-      nodes.push_back({position(L0), ramp[k].color});
-      if (k + 1 == ramp.size()) break;
-      const double L1 = cieLightness(ramp[k + 1].color);
-      if (std::abs(L1 - L0) < 1e-9) continue;  // a level stretch: its colours meet at one place
-      const ExactColour from = exactOf(ramp[k].color), to = exactOf(ramp[k + 1].color);
-      // The blend fraction whose lightness is the share q of the way from L0 to L1, found by
-      // bisection: the profile is monotone.
-      auto colourAt = [&](double q) {
-        const double target = L0 + q * (L1 - L0);
-        double lo = 0, hi = 1;
-        for (int step = 0; step < 40; ++step) {
-          const double mid = (lo + hi) / 2;
-          ((lightness(mix(from, to, mid)) - target) * direction < 0 ? lo : hi) = mid;
-        }
-        return mix(from, to, (lo + hi) / 2);
-      };
-      appendSubStops(nodes, position(L0), position(L1), colourAt, uniformSpacing, looser);
-    }
+      return mix(from, to, (lo + hi) / 2);
+    };
+    appendSubStops(nodes, position(L0), position(L1), colourAt, uniformSpacing, looser);
+  };
+  auto finish = [&](std::vector<RampNode>& nodes) {
     nodes.front().value = first;
     nodes.back().value = last;
-    return nodes;
-  });
+    return plainTable(nodes);
+  };
+  return withinStopLimit<std::vector<RampNode>>(ramp.size(), progress, kMaxTransformStops + 1, addItem, finish);
 }
 
 LutTable reversedTable(const LutTable& table) {
