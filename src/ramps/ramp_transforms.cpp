@@ -116,41 +116,61 @@ struct CumulativeShare {
   }
 };
 
-double placeOn(const ValueScale& scale, double low, double high, double v, const CumulativeShare* share) {
-  switch (scale.kind) {
-    case ScaleKind::Log10: return (std::log10(v) - std::log10(low)) / (std::log10(high) - std::log10(low));
-    case ScaleKind::Symlog: {
-      const double a = symlog(low, scale.parameter), b = symlog(high, scale.parameter);
-      return (symlog(v, scale.parameter) - a) / (b - a);
+// A checked scale over one range, with what every place and value needs worked out once: the
+// transformed ends (log and symlog) and the equalising share.
+class PreparedScale {
+ public:
+  PreparedScale(const ValueScale& scale, double low, double high)
+      : scale_(scale),
+        low_(low),
+        high_(high),
+        share_(scale.kind == ScaleKind::Equalise ? CumulativeShare(scale.data)
+                                                 : CumulativeShare(std::vector<WeightedValue>{})) {
+    if (scale.kind == ScaleKind::Log10) {
+      lowEnd_ = std::log10(low);
+      highEnd_ = std::log10(high);
+    } else if (scale.kind == ScaleKind::Symlog) {
+      lowEnd_ = symlog(low, scale.parameter);
+      highEnd_ = symlog(high, scale.parameter);
     }
-    case ScaleKind::Power: return std::pow(std::max((v - low) / (high - low), 0.0), scale.parameter);
-    case ScaleKind::Centre: {
-      const double c = scale.parameter;
-      return v < c ? 0.5 * (v - low) / (c - low) : 0.5 + 0.5 * (v - c) / (high - c);
-    }
-    case ScaleKind::Equalise: return share->place(v);
   }
-  return 0;
-}
 
-double valueOn(const ValueScale& scale, double low, double high, double u, const CumulativeShare* share) {
-  if (u <= 0) return low;
-  if (u >= 1) return high;
-  switch (scale.kind) {
-    case ScaleKind::Log10: return std::pow(10.0, std::log10(low) + u * (std::log10(high) - std::log10(low)));
-    case ScaleKind::Symlog: {
-      const double a = symlog(low, scale.parameter), b = symlog(high, scale.parameter);
-      return inverseSymlog(a + u * (b - a), scale.parameter);
+  double place(double v) const {
+    switch (scale_.kind) {
+      case ScaleKind::Log10: return (std::log10(v) - lowEnd_) / (highEnd_ - lowEnd_);
+      case ScaleKind::Symlog: return (symlog(v, scale_.parameter) - lowEnd_) / (highEnd_ - lowEnd_);
+      case ScaleKind::Power: return std::pow(std::max((v - low_) / (high_ - low_), 0.0), scale_.parameter);
+      case ScaleKind::Centre: {
+        const double c = scale_.parameter;
+        return v < c ? 0.5 * (v - low_) / (c - low_) : 0.5 + 0.5 * (v - c) / (high_ - c);
+      }
+      case ScaleKind::Equalise: return share_.place(v);
     }
-    case ScaleKind::Power: return low + std::pow(u, 1.0 / scale.parameter) * (high - low);
-    case ScaleKind::Centre: {
-      const double c = scale.parameter;
-      return u < 0.5 ? low + 2 * u * (c - low) : c + (2 * u - 1) * (high - c);
-    }
-    case ScaleKind::Equalise: return share->value(u);
+    return 0;
   }
-  return low;
-}
+
+  double value(double u) const {
+    if (u <= 0) return low_;
+    if (u >= 1) return high_;
+    switch (scale_.kind) {
+      case ScaleKind::Log10: return std::pow(10.0, lowEnd_ + u * (highEnd_ - lowEnd_));
+      case ScaleKind::Symlog: return inverseSymlog(lowEnd_ + u * (highEnd_ - lowEnd_), scale_.parameter);
+      case ScaleKind::Power: return low_ + std::pow(u, 1.0 / scale_.parameter) * (high_ - low_);
+      case ScaleKind::Centre: {
+        const double c = scale_.parameter;
+        return u < 0.5 ? low_ + 2 * u * (c - low_) : c + (2 * u - 1) * (high_ - c);
+      }
+      case ScaleKind::Equalise: return share_.value(u);
+    }
+    return low_;
+  }
+
+ private:
+  const ValueScale& scale_;
+  double low_, high_;
+  double lowEnd_ = 0, highEnd_ = 0;  // the ends on the log or symlog axis
+  CumulativeShare share_;
+};
 
 // Nodes into stops without tableFromNodes' snapping of near neighbours to edges: a log scale packs
 // real stops far closer than a file's edge gap at the low end. A colour held to the next node is a
@@ -312,16 +332,12 @@ std::vector<SubStop> blendSubStops(ColourSpace space, const UnitRgb& from, const
 
 double scalePlace(const ValueScale& scale, double low, double high, double value) {
   checkScale(scale, low, high);
-  const CumulativeShare share =
-      scale.kind == ScaleKind::Equalise ? CumulativeShare(scale.data) : CumulativeShare(std::vector<WeightedValue>{});
-  return placeOn(scale, low, high, value, &share);
+  return PreparedScale(scale, low, high).place(value);
 }
 
 double scaleValue(const ValueScale& scale, double low, double high, double place) {
   checkScale(scale, low, high);
-  const CumulativeShare share =
-      scale.kind == ScaleKind::Equalise ? CumulativeShare(scale.data) : CumulativeShare(std::vector<WeightedValue>{});
-  return valueOn(scale, low, high, place, &share);
+  return PreparedScale(scale, low, high).value(place);
 }
 
 TransformResult scaledTable(const LutTable& table, const ValueScale& scale, double low, double high,
@@ -334,10 +350,9 @@ TransformResult scaledTable(const LutTable& table, const ValueScale& scale, doub
   const std::vector<RampNode> ramp = linearNodes(table);
   const double first = ramp.front().value, last = ramp.back().value;
   if (!(last > first)) badParameter("the ramp has a single value");
-  const CumulativeShare share =
-      scale.kind == ScaleKind::Equalise ? CumulativeShare(scale.data) : CumulativeShare(std::vector<WeightedValue>{});
-  auto place = [&](double v) { return placeOn(scale, low, high, v, &share); };
-  auto value = [&](double u) { return valueOn(scale, low, high, u, &share); };
+  const PreparedScale prepared(scale, low, high);
+  auto place = [&](double v) { return prepared.place(v); };
+  auto value = [&](double u) { return prepared.value(u); };
   std::vector<double> places;
   for (const RampNode& node : ramp) places.push_back((node.value - first) / (last - first));
 
