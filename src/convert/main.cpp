@@ -1,15 +1,12 @@
 // tintora-convert: converts a colour ramp between the .lut, GMT, GDAL, QGIS and ParaView formats.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "classes/data_reader.h"
-#include "host/exchange_table.h"
 #include "ramps/linear_ramp.h"
 #include "ramps/ramp_files.h"
 #include "ramps/ramp_text.h"
@@ -47,23 +44,11 @@ int usage(const std::string& why) {
   return 2;
 }
 
-// DATA for --scale equalise: a col.tmp (value,count lines) read as the editor reads it, or a CSV/TSV
-// table with a header read as tintora-classify reads it (--column, --counts).
+// DATA for --scale equalise: a col.tmp (value,count lines) or a CSV/TSV table with a header, read as
+// tintora-classify reads them (--column, --counts).
 std::vector<tintora::WeightedValue> readWeightedValues(const std::string& path, const tintora::DataReadOptions& columns) {
   using namespace tintora;
   std::vector<WeightedValue> data;
-  if (!columns.column && !columns.counts) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw RampReadError(path + ": cannot be read");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const ValuesReading reading(bytes.str());
-    if (!reading.values.empty()) {
-      const OrderedValues ordered = orderedValues(reading);
-      for (std::size_t k = 0; k < ordered.values.size(); ++k) data.push_back({ordered.values[k], ordered.counts[k]});
-      return data;
-    }
-  }
   const DataReading table = readClassDataFile(path, columns);
   for (const std::string& note : table.notes) std::cerr << "note: " << note << "\n";
   for (std::size_t k = 0; k < table.data.size(); ++k) data.push_back({table.data.value(k), table.data.count(k)});
