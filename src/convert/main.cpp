@@ -55,8 +55,24 @@ std::vector<tintora::WeightedValue> readWeightedValues(const std::string& path, 
   return data;
 }
 
+// --scale as given: the kind, its name as spelled, and what follows the colon.
+struct ScaleOption {
+  tintora::ScaleKind kind = tintora::ScaleKind::Log10;
+  std::string name, argument;
+};
+
+std::optional<tintora::ScaleKind> scaleKindFromName(const std::string& name) {
+  using tintora::ScaleKind;
+  if (name == "log10") return ScaleKind::Log10;
+  if (name == "symlog") return ScaleKind::Symlog;
+  if (name == "power") return ScaleKind::Power;
+  if (name == "centre" || name == "center") return ScaleKind::Centre;
+  if (name == "equalise" || name == "equalize") return ScaleKind::Equalise;
+  return std::nullopt;
+}
+
 struct Transforms {
-  std::optional<std::string> scale;
+  std::optional<ScaleOption> scale;
   tintora::DataReadOptions columns;  // of an equalising table
   std::optional<tintora::ColourSpace> blend;
   bool evenLightness = false;
@@ -72,22 +88,14 @@ void applyTransforms(const Transforms& transforms, tintora::LutTable& table) {
     return result.table;
   };
   if (transforms.scale) {
-    const std::string& text = *transforms.scale;
-    const std::size_t colon = text.find(':');
-    const std::string kind = text.substr(0, colon), argument = colon == std::string::npos ? "" : text.substr(colon + 1);
+    const ScaleOption& option = *transforms.scale;
     ValueScale scale;
-    if (kind == "equalise" || kind == "equalize") {
-      scale.kind = ScaleKind::Equalise;
-      scale.data = readWeightedValues(argument, transforms.columns);
-    } else {
-      scale.kind = kind == "log10"    ? ScaleKind::Log10
-                   : kind == "symlog" ? ScaleKind::Symlog
-                   : kind == "power"  ? ScaleKind::Power
-                                      : ScaleKind::Centre;
-      if (scale.kind != ScaleKind::Log10 && !readNumber(argument, scale.parameter))
-        throw TransformError(TransformError::Reason::BadParameter,
-                             "--scale " + kind + " takes a number after the colon");
-    }
+    scale.kind = option.kind;
+    if (scale.kind == ScaleKind::Equalise)
+      scale.data = readWeightedValues(option.argument, transforms.columns);
+    else if (scale.kind != ScaleKind::Log10 && !readNumber(option.argument, scale.parameter))
+      throw TransformError(TransformError::Reason::BadParameter,
+                           "--scale " + option.name + " takes a number after the colon");
     table = noteLooser(scaledTable(table, scale, table.front().value, table.back().value), "the scale");
   }
   if (transforms.blend) table = noteLooser(blendedTable(table, *transforms.blend, 0, table.size() - 2), "the blend");
@@ -130,11 +138,12 @@ int main(int argc, char** argv) {
       if (!format) return usage(arg + " takes lut, cpt, gdal, qgis or paraview");
       (arg == "--from" ? from : to) = format;
     } else if (arg == "--scale") {
-      transforms.scale = next();
-      const std::string kind = transforms.scale ? transforms.scale->substr(0, transforms.scale->find(':')) : "";
-      if (kind != "log10" && kind != "symlog" && kind != "power" && kind != "centre" && kind != "center" &&
-          kind != "equalise" && kind != "equalize")
-        return usage("--scale takes log10, symlog:T, power:G, centre:C or equalise:DATA");
+      const auto text = next();
+      const std::size_t colon = text ? text->find(':') : std::string::npos;
+      const std::string name = text ? text->substr(0, colon) : "";
+      const auto kind = scaleKindFromName(name);
+      if (!kind) return usage("--scale takes log10, symlog:T, power:G, centre:C or equalise:DATA");
+      transforms.scale = ScaleOption{*kind, name, colon == std::string::npos ? "" : text->substr(colon + 1)};
     } else if (arg == "--blend") {
       const auto space = next();
       if (space == "lab")
