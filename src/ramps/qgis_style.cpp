@@ -112,16 +112,15 @@ Ramp readGradient(const XmlElement& element, std::vector<std::string>& notes) {
   std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.offset < b.offset; });
 
   // Offsets stay fractions of the range: where the ramp lands is its user's choice (placedOn).
-  auto at = [](double offset) { return offset; };
-  std::vector<RampNode> nodes{{at(0), first}};
+  std::vector<RampNode> nodes{{0.0, first}};
   int32_t held = first;
   for (const Stop& s : stops) {
-    if (discrete) nodes.push_back({at(s.offset), held});
-    nodes.push_back({at(s.offset), s.color});
+    if (discrete) nodes.push_back({s.offset, held});
+    nodes.push_back({s.offset, s.color});
     held = s.color;
   }
-  if (discrete) nodes.push_back({at(1), held});
-  nodes.push_back({at(1), last});
+  if (discrete) nodes.push_back({1.0, held});
+  nodes.push_back({1.0, last});
   nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
 
   Ramp ramp;
