@@ -14,6 +14,7 @@
 #include "ramps/qgis_style.h"
 #include "ramps/ramp_files.h"
 #include "util/services.h"
+#include "support/colour_distance.h"
 
 namespace tintora {
 
@@ -44,10 +45,7 @@ Ramp richRamp() {
   return ramp;
 }
 
-int channelDistance(int32_t a, int32_t b) {
-  return std::max({std::abs(ColorRed(a) - ColorRed(b)), std::abs(ColorGreen(a) - ColorGreen(b)),
-                   std::abs(ColorBlue(a) - ColorBlue(b))});
-}
+using testing::channelDistance;
 
 // The largest channel difference between two ramps at `count` points from the first stop to the last.
 int largestDifference(const Ramp& expected, const Ramp& actual, int count) {

@@ -19,6 +19,7 @@
 #include "ramps/linear_ramp.h"
 #include "ramps/ramp_files.h"
 #include "util/services.h"
+#include "support/colour_distance.h"
 #include "support/workspace.h"
 
 #ifdef _MSC_VER
@@ -204,10 +205,7 @@ long exactDistance(int32_t ours, const std::array<double, 3>& theirs) {
                    std::abs(ColorBlue(ours) - std::lround(theirs[2]))});
 }
 
-int channelDistance(int32_t a, int32_t b) {
-  return std::max({std::abs(ColorRed(a) - ColorRed(b)), std::abs(ColorGreen(a) - ColorGreen(b)),
-                   std::abs(ColorBlue(a) - ColorBlue(b))});
-}
+using testing::channelDistance;
 
 }  // namespace
 

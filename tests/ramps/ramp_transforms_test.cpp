@@ -11,6 +11,7 @@
 #include "ramps/linear_ramp.h"
 #include "ramps/ramp_files.h"
 #include "util/services.h"
+#include "support/colour_distance.h"
 
 namespace tintora {
 
@@ -28,10 +29,7 @@ LutTable table(std::initializer_list<LutEntry> entries) {
   return t;
 }
 
-int channelDistance(int32_t a, int32_t b) {
-  return std::max({std::abs(ColorRed(a) - ColorRed(b)), std::abs(ColorGreen(a) - ColorGreen(b)),
-                   std::abs(ColorBlue(a) - ColorBlue(b))});
-}
+using testing::channelDistance;
 
 int32_t colourAt(const LutTable& t, double value) {
   return LutEvaluator(t, computeStopSpans(t), 0x123456).colorAt(static_cast<float>(value));
@@ -79,7 +77,7 @@ TEST(RampTransforms, ScalesPlaceValuesAsTheirFormulasSay) {
       {{ScaleKind::Equalise, 0, data}, 1, 10, 1.5, 0.2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.scale.kind) << " at " << c.value);
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.scale.kind) << " at " << c.value);
     EXPECT_NEAR(scalePlace(c.scale, c.low, c.high, c.value), c.place, 1e-12);
     EXPECT_NEAR(scaleValue(c.scale, c.low, c.high, c.place), c.value, 1e-9 * std::max(1.0, c.value));
   }
@@ -184,7 +182,7 @@ TEST(RampTransforms, BlendsFollowTheExactBlend) {
   const int32_t cool = composeColor(59, 76, 192), warm = composeColor(180, 4, 38);
   for (ColourSpace space : {ColourSpace::Lab, ColourSpace::Msh, ColourSpace::Oklab}) {
     for (int method : {kLin, kExp}) {
-      SCOPED_TRACE(testing::Message() << static_cast<int>(space) << " method " << method);
+      SCOPED_TRACE(::testing::Message() << static_cast<int>(space) << " method " << method);
       const LutTable ramp = table({stop(0, method, cool), stop(1, kLin, warm)});
       const TransformResult result = blendedTable(ramp, space, 0, 0);
       auto expected = [&](double v) {

@@ -20,6 +20,7 @@
 #include "ramps/paraview_json.h"
 #include "ramps/ramp_transforms.h"
 #include "util/numbers.h"
+#include "support/colour_distance.h"
 #include "support/workspace.h"
 
 namespace tintora {
@@ -89,10 +90,7 @@ std::vector<PeerCase> peerCases(const Workspace& work, const std::string& mode) 
   return readCases(out);
 }
 
-int channelDistance(int32_t a, int32_t b) {
-  return std::max({std::abs(ColorRed(a) - ColorRed(b)), std::abs(ColorGreen(a) - ColorGreen(b)),
-                   std::abs(ColorBlue(a) - ColorBlue(b))});
-}
+using testing::channelDistance;
 
 // The largest difference between the table's colours and the peer's at its points.
 int largestDifference(const LutTable& table, const PeerCase& peer, double* worstAt = nullptr) {
