@@ -109,8 +109,25 @@ BENCHMARK(BM_ExportAgainstPlain)
     ->Args({kCount, kCount})
     ->Args({kCount, 1000})
     ->Args({1000, 1000})
+    ->Args({256, kCount})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60);
+
+// The colour of every lut.tmp line evaluated again, as the export does: what a cache by value could
+// save at most, with few values behind the most lines.
+void BM_ColourEveryLine(benchmark::State& state) {
+  ExportFixture f(256, kCount);
+  std::vector<float> lines;
+  for (int i = 0; i < kCount; ++i) lines.push_back(static_cast<float>((kCount - 1 - i) * 256LL / kCount * 0.25));
+  int64_t sum = 0;
+  for (auto _ : state) {
+    for (float value : lines) sum += toHostColor(f.model.LUTCtl1().ClutInterpolate(value));
+    benchmark::DoNotOptimize(sum);
+  }
+  if (sum == 0) state.SkipWithError("no colour was evaluated");
+  state.counters["lines"] = kCount;
+}
+BENCHMARK(BM_ColourEveryLine)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 // Reading col.tmp at start-up, ours (the file read once, its records checked, in order) and a plain
 // reading of its two numbers a line, in turns; both must read the same values and counts.

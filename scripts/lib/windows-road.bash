@@ -40,6 +40,14 @@ start_host() {
   for _ in $(seq 100); do grep -q ready "$1/host.log" && return 0; sleep 0.2; done
   fail "the stand-in host did not start"
 }
+# start_program FOLDER [ERRLOG]: FOLDER's tintora.exe (its stderr into ERRLOG), its process in $program;
+# returns once the editor is up, with the editor's x y w h in $geometry.
+start_program() {
+  wine "$1/tintora.exe" 2>"${2:-/dev/null}" &
+  program=$!
+  geometry=$(probe wait Palettina 60) || fail "the editor did not appear"
+  sleep 1
+}
 # Editor geometry, in pixels of its client area (15 twips each): the buttons' centres and the first
 # stop row's colour swatch.
 ok_x=504 cancel_x=444 save_x=296 buttons_y=292
@@ -66,10 +74,7 @@ grep -q "Do HUEPAINT.MBX G0" "$linux/host.log" || fail "the Linux program did no
 echo "-- OK: lut.tmp written, G0 to the host; the save and the system colour dialogs on the way"
 folder=$(program_folder ok)
 start_host "$folder"
-wine "$folder/tintora.exe" 2>/dev/null &
-program=$!
-geometry=$(probe wait Palettina 60) || fail "the editor did not appear"
-sleep 1
+start_program "$folder"
 read -r x y w h <<<"$geometry"
 # The editor with its title bar.
 import -window root -crop "$((w + 12))x$((h + 32))+$((x - 6))+$((y - 26))" +repage "$work/editor-under-wine.png"
@@ -109,10 +114,7 @@ echo "-- Cancel: nothing written, nothing sent"
 folder=$(program_folder cancel)
 cp "$folder/lut.tmp" "$work/lut.tmp.sample"
 start_host "$folder"
-wine "$folder/tintora.exe" 2>/dev/null &
-program=$!
-probe wait Palettina 60 >/dev/null || fail "the editor did not appear"
-sleep 1
+start_program "$folder"
 click Palettina $cancel_x $buttons_y
 probe gone Palettina 30 || fail "the editor stayed after Cancel"
 wait "$program" || fail "tintora.exe ended with $? (0 expected)"
@@ -130,10 +132,7 @@ mkdir -p "$folder/elsewhere"
 cp -r "$folder/plugins/platforms" "$folder/plugins/styles" "$folder/"
 cp -r "$folder/plugins/platforms" "$folder/plugins/styles" "$folder/elsewhere/"
 for name in qt.conf qt6.conf; do printf '[Paths]\r\nPrefix = .\r\nPlugins = elsewhere\r\n' >"$folder/$name"; done
-WINEDEBUG=+loaddll wine "$folder/tintora.exe" 2>"$work/noserver-dlls.log" &
-program=$!
-probe wait Palettina 60 >/dev/null || fail "the editor did not appear"
-sleep 1
+WINEDEBUG=+loaddll start_program "$folder" "$work/noserver-dlls.log"
 click Palettina $ok_x $buttons_y
 click Problem 20 20
 # Qt's message boxes copy their text with Ctrl+C.
@@ -153,10 +152,7 @@ grep -qiE 'noserver[\\]+plugins[\\]+platforms[\\]+qwindows\.dll' "$work/noserver
   fail "plugins were loaded from beside tintora.exe or where the exchange folder's qt.conf says"
 echo "-- saving from a folder named in Greek and Cyrillic; a failed save's message above the editor"
 folder=$(program_folder "Χρώματα Цвета")
-wine "$folder/tintora.exe" 2>/dev/null &
-program=$!
-probe wait Palettina 60 >/dev/null || fail "the editor did not appear"
-sleep 1
+start_program "$folder"
 # save_as NAME: the editor's save button, NAME typed into the dialog, and yes to creating it.
 save_as() {
   click Palettina $save_x $buttons_y
@@ -191,10 +187,7 @@ wait "$program" || fail "tintora.exe ended with $? (0 expected)"
 echo "-- a busy host (Do answered after 12 s): the editor repaints meanwhile, G0, exit 0, no message"
 folder=$(program_folder slowhost)
 start_host "$folder" --do-delay 12000
-wine "$folder/tintora.exe" 2>/dev/null &
-program=$!
-geometry=$(probe wait Palettina 60) || fail "the editor did not appear"
-sleep 1
+start_program "$folder"
 read -r x y w h <<<"$geometry"
 click Palettina $ok_x $buttons_y
 for _ in $(seq 100); do grep -q '^Do ' "$folder/host.log" && break; sleep 0.1; done
@@ -216,10 +209,7 @@ wait "$host" 2>/dev/null || true
 echo "-- the host ends during Do: \"Problem\", exit 2"
 folder=$(program_folder hostgone)
 start_host "$folder" --exit-in-do
-wine "$folder/tintora.exe" 2>/dev/null &
-program=$!
-probe wait Palettina 60 >/dev/null || fail "the editor did not appear"
-sleep 1
+start_program "$folder"
 click Palettina $ok_x $buttons_y
 probe wait Problem 20 >/dev/null || fail "no message when the host ended during Do"
 probe close Problem >/dev/null

@@ -30,6 +30,10 @@ class HostAutomation {
 inline constexpr const char* kHostProgId = "MapInfo.Application";
 inline constexpr const char* kCompanionName = "HUEPAINT.MBX";
 
+// A call to the host that has waited this long shows the wait pointer until it is over, on every
+// automation road. Most calls are over long before: showing it for them only flickers.
+inline constexpr int kWaitPointerDelayMs = 200;
+
 // Tells the companion application the status of the export: G0 for success, G-1 for a failure.
 // Returns true when the command was delivered; otherwise shows "Unable to find MapInfo application
 // running" and returns false. Ending the program is the caller's (MILut::finish).

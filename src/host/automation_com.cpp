@@ -133,7 +133,7 @@ bool waitDispatching(HANDLE done, int timeoutMs, const std::function<void(bool)>
   constexpr UINT kRemoveNotInput = PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT;
   const ULONGLONG start = GetTickCount64();
   const ULONGLONG until = start + static_cast<ULONGLONG>(timeoutMs);
-  const ULONGLONG pointerAt = start + ComHostAutomation::kWaitPointerDelayMs;
+  const ULONGLONG pointerAt = start + kWaitPointerDelayMs;
   bool pointerShown = false;
   bool quit = false;
   WPARAM quitCode = 0;

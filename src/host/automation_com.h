@@ -23,8 +23,6 @@ class ComHostAutomation : public HostAutomation {
  public:
   static constexpr int kPropertyTimeoutMs = 25000;
   static constexpr int kCommandTimeoutMs = 120000;
-  // A call that has waited this long shows the wait pointer until it is over.
-  static constexpr int kWaitPointerDelayMs = 200;
 
   explicit ComHostAutomation(int commandTimeoutMs = kCommandTimeoutMs, int propertyTimeoutMs = kPropertyTimeoutMs)
       : commandTimeoutMs_(commandTimeoutMs), propertyTimeoutMs_(propertyTimeoutMs) {}

@@ -25,8 +25,6 @@ namespace {
 // showing loads the cursor theme, which costs more than a quick call.
 class WaitPointer {
  public:
-  static constexpr int kWaitPointerDelayMs = 200;
-
   WaitPointer() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
     delay_.setSingleShot(true);

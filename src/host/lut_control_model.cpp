@@ -50,7 +50,7 @@ void LUTCtl::SetValues(const OrderedValues& pairs, int32_t noDataValue) {
 int32_t LUTCtl::NoDataColor() { return editor().noDataColor(); }
 
 void LUTCtl::OK_Clicked(bool&) {
-  int32_t color = noDataColor_;
+  int32_t color = evaluator_.noDataColor();
   LutTable table = storedLut_;
   if (LUTDefined) LUTDefined(color, table);
 }
@@ -58,9 +58,8 @@ void LUTCtl::OK_Clicked(bool&) {
 void LUTCtl::ReceiveLutTable(const LutTable& table) {
   storedLut_ = table;
   stopSpans_ = computeStopSpans(storedLut_);
-  noDataColor_ = editor().noDataColor();
-  evaluator_ = LutEvaluator(storedLut_, stopSpans_, noDataColor_);
   int32_t color = editor().noDataColor();
+  evaluator_ = LutEvaluator(storedLut_, stopSpans_, color);
   LutTable copy = table;
   if (LUTChanged) LUTChanged(color, copy);
 }

@@ -56,7 +56,6 @@ class LUTCtl : public EditorOwner {
   std::unique_ptr<LutEditor> editor_;
   LutTable storedLut_;
   std::vector<float> stopSpans_;
-  int32_t noDataColor_ = 0;
   bool isLoaded_ = false;
   LutEvaluator evaluator_;
 };

@@ -183,12 +183,15 @@ double MapPicture::legendHeight(double width) const {
 }
 
 void MapPicture::paintLegend(QPainter& painter, const QRectF& area) const {
+  paintLegend(painter, area, layoutLegend(QFontMetricsF(painter.font(), painter.device()), area.width()));
+}
+
+void MapPicture::paintLegend(QPainter& painter, const QRectF& area, const LegendLayout& layout) const {
   painter.save();
   painter.translate(area.topLeft());
   // Outlines on pixel centres: one crisp pixel wide on any device.
   painter.setRenderHint(QPainter::Antialiasing, true);
   auto outline = [&](const QRectF& rect) { painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5)); };
-  const LegendLayout layout = layoutLegend(QFontMetricsF(painter.font(), painter.device()), area.width());
   painter.setPen(kText);
   for (const LegendLayout::Item& item : layout.items) {
     switch (item.kind) {

@@ -63,6 +63,8 @@ class MapPicture {
   LegendLayout layoutLegend(const QFontMetricsF& metrics, double width) const;
   // The legend in the strip `area`, as layoutLegend lays it out for the painter's font.
   void paintLegend(QPainter& painter, const QRectF& area) const;
+  // The same with a layout already made for the painter's font and the strip's width.
+  void paintLegend(QPainter& painter, const QRectF& area, const LegendLayout& layout) const;
   // How tall the legend is in a strip `width` wide, in the application's font.
   double legendHeight(double width) const;
 

@@ -1,5 +1,6 @@
 #include "hostapp/map_view.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,12 +29,20 @@ MapView::MapView(const MapPicture& picture, QWidget* parent) : QWidget(parent), 
   setMinimumSize(200, 150);
 }
 
-QRectF MapView::mapArea() const {
-  return QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -picture_.legendHeight(width()));
+LegendLayout MapView::legendLayout() const {
+  return picture_.layoutLegend(QFontMetricsF(font(), this), width());
 }
 
-QTransform MapView::mapToWidget() const {
-  return picture_.fit(mapArea()) * QTransform::fromScale(zoom_, zoom_) *
+QRectF MapView::mapArea(double legendHeight) const {
+  return QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -legendHeight);
+}
+
+QRectF MapView::mapArea() const {
+  return mapArea(legendLayout().height);
+}
+
+QTransform MapView::mapToWidget(const QRectF& mapArea) const {
+  return picture_.fit(mapArea) * QTransform::fromScale(zoom_, zoom_) *
          QTransform::fromTranslate(offset_.x(), offset_.y());
 }
 
@@ -71,15 +80,17 @@ bool MapView::event(QEvent* event) {
 
 void MapView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  // Laid out once a frame: labels are formatted and measured, and every pan repaints.
+  const LegendLayout layout = legendLayout();
+  const QRectF area = mapArea(layout.height);
   painter.fillRect(rect(), Qt::white);
   painter.save();
-  painter.setClipRect(mapArea().adjusted(-kMargin, -kMargin, kMargin, 0));
-  picture_.paintMap(painter, mapToWidget());
+  painter.setClipRect(area.adjusted(-kMargin, -kMargin, kMargin, 0));
+  picture_.paintMap(painter, mapToWidget(area));
   painter.restore();
-  const double legendHeight = picture_.legendHeight(width());
-  const QRectF legend(0, height() - legendHeight, width(), legendHeight);
+  const QRectF legend(0, height() - layout.height, width(), layout.height);
   painter.fillRect(legend, Qt::white);
-  picture_.paintLegend(painter, legend);
+  picture_.paintLegend(painter, legend, layout);
 }
 
 void MapView::wheelEvent(QWheelEvent* event) {

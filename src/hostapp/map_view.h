@@ -6,6 +6,7 @@
 namespace tintora {
 
 class MapPicture;
+struct LegendLayout;
 
 // The map with its legend strip below. The wheel (or + and -) zooms about the pointer, a drag pans,
 // a double click or Home shows the whole map again; the tooltip names the object under the pointer.
@@ -34,8 +35,13 @@ class MapView : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The map's part of the widget above a legend `legendHeight` tall (by default the legend's height now).
+  QRectF mapArea(double legendHeight) const;
   QRectF mapArea() const;
-  QTransform mapToWidget() const;
+  QTransform mapToWidget(const QRectF& mapArea) const;
+  QTransform mapToWidget() const { return mapToWidget(mapArea()); }
+  // The legend laid out in the widget's font for its width, as paintEvent draws it.
+  LegendLayout legendLayout() const;
 
   const MapPicture& picture_;
   double zoom_ = 1;

@@ -1,12 +1,12 @@
 #include "hostapp/map_layer.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/workspace.h"
 
 namespace tintora {
 
@@ -129,8 +129,8 @@ TEST(MapLayer, WhatIsMissingIsNamed) {
 // it could read), a Shapefile without its .dbf, and metres in a file that says it holds degrees.
 TEST(MapLayer, ALayerIsReadWholeOrRefused) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("tintora-layer-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
+  const testing::Workspace workspace("tintora-layer-");
+  const fs::path folder = workspace.file("layer");
   fs::create_directories(folder / "cut");
   fs::create_directories(folder / "nodbf");
   for (const char* extension : {".shp", ".shx", ".prj", ".dbf"}) {
@@ -163,7 +163,6 @@ TEST(MapLayer, ALayerIsReadWholeOrRefused) {
       EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
     }
   }
-  fs::remove_all(folder);
 }
 
 TEST(MapLayer, TextValues) {

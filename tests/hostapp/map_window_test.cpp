@@ -201,8 +201,6 @@ TEST(MapLegendView, NineClassesFitAtAnyWidth) {
 
 // The bar: round ticks that do not touch, and its last column in the ramp's top colour.
 TEST_F(MapFixture, TheBarEndsInTheTopColourWithRoundTicks) {
-  std::vector<int32_t> ramp;
-  for (std::size_t i = 0; i < layer.objects.size(); ++i) ramp.push_back(kNoColour);
   MapLayer many;
   for (int i = 0; i <= 20; ++i) {
     MapObject object;
