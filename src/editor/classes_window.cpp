@@ -357,13 +357,26 @@ void ClassesWindow::modelChanged(unsigned what) {
   const bool endsMoved =
       (what & (LutEditor::kRows | LutEditor::kTabs)) &&
       (model_.row(0).GetValue() != firstStop_ || model_.row(model_.rowCount() - 1).GetValue() != lastStop_);
-  if ((what & LutEditor::kPreview) && !(what & LutEditor::kGraph) && !endsMoved) {
-    showProposal();  // the swatches in the vision the editor previews
+  if (what & LutEditor::kGraph) {
+    takeEditorData();
+    propose();
     return;
   }
-  if (!(what & LutEditor::kGraph) && !endsMoved) return;
-  takeEditorData();
-  propose();
+  if (endsMoved) {
+    // A drag of an end stop moves only the stops, and the colours of the editor's own ramp: the
+    // data and the classes stay, so a drag frame does not class again.
+    firstStop_ = model_.row(0).GetValue();
+    lastStop_ = model_.row(model_.rowCount() - 1).GetValue();
+    proposal_.setEnds(firstStop_, lastStop_);
+    if (proposal_.colourSource.kind == ColourSource::Kind::Current) {
+      proposal_.colourSource.ramp = model_.lutTable();
+      proposal_.colourSource.noDataColor = model_.noDataColor();
+      proposal_.recolour();
+    }
+    showProposal();
+    return;
+  }
+  if (what & LutEditor::kPreview) showProposal();  // the swatches in the vision the editor previews
 }
 
 void ClassesWindow::propose() {
