@@ -466,9 +466,14 @@ void ClassesWindow::suggest() {
   const int k = suggestClassCount(proposal_.data());
   QApplication::restoreOverrideCursor();
   if (k <= 0) return;
-  // The suggestion is a number of natural breaks: the window shows them.
-  method_->setCurrentIndex(method_->findData(static_cast<int>(ClassMethod::Jenks)));
-  classCount_->setValue(k);
+  // The suggestion is a number of natural breaks: the window shows them, classed once.
+  {
+    const QSignalBlocker blockMethod(method_), blockCount(classCount_);
+    method_->setCurrentIndex(method_->findData(static_cast<int>(ClassMethod::Jenks)));
+    classCount_->setValue(k);
+  }
+  showMethodControls();
+  propose();
 }
 
 void ClassesWindow::apply() {
