@@ -13,7 +13,9 @@
 #include "classes/class_stops.h"
 #include "classes/classification.h"
 #include "classes/data_reader.h"
+#include "lut/channels.h"
 #include "ramps/ramp_files.h"
+#include "util/legend_numbers.h"
 #include "util/numbers.h"
 #include "util/services.h"
 
@@ -179,7 +181,8 @@ int main(int argc, char** argv) {
       const ClassInterval& c = result.classes[static_cast<std::size_t>(i)];
       text += std::to_string(i + 1) + "\t" + floatText(placed[static_cast<std::size_t>(i)].lower) + "\t" +
               floatText(placed[static_cast<std::size_t>(i)].upper) + "\t" + numberText(c.count, 15) + "\t" +
-              numberText(c.share, 6) + "\t" + colourHex(painted.colours[static_cast<std::size_t>(i)]) + "\n";
+              numberText(c.share, 6) + "\t" + hexColour(toHostColor(painted.colours[static_cast<std::size_t>(i)])) +
+              "\n";
     }
     const FitMeasures fit = fitMeasures(data, result.classes);
     text += "GVF\t" + numberText(fit.gvf, 6) + "\nGADF\t" + numberText(fit.gadf, 6) + "\n";

@@ -25,6 +25,7 @@
 #include "ramps/ramp_files.h"
 #include "util/bridge_qt.h"
 #include "util/file_dialog.h"
+#include "util/legend_numbers.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -436,7 +437,7 @@ void ClassesWindow::showProposal() {
     const ClassInterval& c = classes.classes[static_cast<std::size_t>(i)];
     auto* swatch = new QTableWidgetItem;
     swatch->setBackground(qColorOf(simulateVision(p.colours()[static_cast<std::size_t>(i)], model_.preview())));
-    swatch->setToolTip(qText(colourHex(p.colours()[static_cast<std::size_t>(i)])));
+    swatch->setToolTip(qText(hexColour(toHostColor(p.colours()[static_cast<std::size_t>(i)]))));
     table_->setItem(i, 0, swatch);
     const QString cells[] = {
         qText(singleToText(stops[static_cast<std::size_t>(i)], separator)),
