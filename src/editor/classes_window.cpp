@@ -18,7 +18,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 
 #include "editor/graph_view.h"
 #include "lut/channels_qt.h"
@@ -53,11 +52,7 @@ const char* kindName(BrewerKind kind) {
 }
 
 QString fixedText(double value, int decimals, char separator) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  QString out = QString::fromLatin1(text);
-  if (separator != '.') out.replace('.', QChar(separator));
-  return out;
+  return qText(peopleNumber(value, decimals, NumberStyle{std::string(1, separator), ""}));
 }
 }  // namespace
 
