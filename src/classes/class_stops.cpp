@@ -46,9 +46,7 @@ std::vector<float> classStopValues(const Classification& classes, const ClassDat
   return stops;
 }
 
-LutTable classStopTable(const Classification& classes, const ClassData& data, const std::vector<int32_t>& colours,
-                        float firstStop, float lastStop) {
-  const std::vector<float> stops = classStopValues(classes, data, firstStop, lastStop);
+LutTable classStopTable(const std::vector<float>& stops, const std::vector<int32_t>& colours) {
   LutTable table;
   if (stops.empty()) return table;
   auto colourOf = [&](std::size_t i) { return i < colours.size() ? colours[i] : (colours.empty() ? 0 : colours.back()); };

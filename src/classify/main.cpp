@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     if (out) {
       Ramp ramp;
       ramp.name = std::string(methodName(parameters.method)) + " classes of " + std::filesystem::path(files[0]).stem().string();
-      ramp.table = classStopTable(result, data, painted.colours, first, last);
+      ramp.table = classStopTable(stops, painted.colours);
       ramp.hasNoDataColor = false;
       if (*outFormat == RampFormat::Lut) {
         for (std::size_t k = 1; k < stops.size(); ++k)

@@ -100,7 +100,7 @@ void ClassesProposal::recolour() {
 
 LutTable ClassesProposal::stopTable() const {
   if (!canApply()) return {};
-  return classStopTable(classes_, data_, colours_, firstStop_, lastStop_);
+  return classStopTable(stops_, colours_);
 }
 
 }  // namespace tintora
