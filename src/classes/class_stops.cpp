@@ -56,10 +56,4 @@ LutTable classStopTable(const std::vector<float>& stops, const std::vector<int32
   return table;
 }
 
-std::vector<PlacedClass> placedClasses(const std::vector<float>& stops) {
-  std::vector<PlacedClass> placed;
-  for (std::size_t i = 0; i + 1 < stops.size(); ++i) placed.push_back({stops[i], stops[i + 1]});
-  return placed;
-}
-
 }  // namespace tintora

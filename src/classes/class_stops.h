@@ -25,10 +25,4 @@ std::vector<float> classStopValues(const Classification& classes, const ClassDat
 // so stopValue gives the float and files read 93.015. `colours` holds one colour per class.
 LutTable classStopTable(const std::vector<float>& stops, const std::vector<int32_t>& colours);
 
-// The classes as placed: lower and upper stop of each class (what tintora-classify prints).
-struct PlacedClass {
-  float lower = 0, upper = 0;
-};
-std::vector<PlacedClass> placedClasses(const std::vector<float>& stops);
-
 }  // namespace tintora

@@ -175,12 +175,11 @@ int main(int argc, char** argv) {
     for (const std::string& note : painted.notes) std::cerr << "note: " << note << "\n";
     const float first = static_cast<float>(data.min()), last = static_cast<float>(data.max());
     const std::vector<float> stops = classStopValues(result, data, first, last);
-    const std::vector<PlacedClass> placed = placedClasses(stops);
     std::string text = "class\tlower\tupper\tcount\tshare\tcolour\n";
     for (int i = 0; i < result.classCount(); ++i) {
       const ClassInterval& c = result.classes[static_cast<std::size_t>(i)];
-      text += std::to_string(i + 1) + "\t" + floatText(placed[static_cast<std::size_t>(i)].lower) + "\t" +
-              floatText(placed[static_cast<std::size_t>(i)].upper) + "\t" + numberText(c.count, 15) + "\t" +
+      text += std::to_string(i + 1) + "\t" + floatText(stops[static_cast<std::size_t>(i)]) + "\t" +
+              floatText(stops[static_cast<std::size_t>(i) + 1]) + "\t" + numberText(c.count, 15) + "\t" +
               numberText(c.share, 6) + "\t" + hexColour(toHostColor(painted.colours[static_cast<std::size_t>(i)])) +
               "\n";
     }
