@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSpinBox>
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "editor/classes_window.h"
 #include "editor/editor_window.h"
@@ -72,6 +74,40 @@ void BM_ClassesChangeFrame(benchmark::State& state) {
 BENCHMARK(BM_ClassesChangeFrame)
     ->DenseRange(static_cast<int>(ClassMethod::Equal), static_cast<int>(ClassMethod::Geometric))
     ->Unit(benchmark::kMillisecond);
+
+// A frame of dragging a middle stop with the Classes window open (natural breaks, 5 classes): the
+// end stops stay, so the classes are not proposed again; the editor and the window repainted.
+void BM_ClassesDragFrame(benchmark::State& state) {
+  ClassesOpen c;
+  LutEditor& editor = c.control.editor();
+  ClassesWindow* classes = c.window.classes();
+  auto* list = classes->findChild<QComboBox*>("Method");
+  list->setCurrentIndex(list->findData(static_cast<int>(ClassMethod::Jenks)));
+  classes->findChild<QSpinBox*>("ClassCount")->setValue(5);
+  const float low = editor.row(0).GetValue(), high = editor.row(editor.rowCount() - 1).GetValue();
+  const float base = low + (high - low) / 3;
+  editor.Graph_MouseUp(LutEditor::kLeftButton, 0, base, 1);
+  int middle = 1;
+  while (middle + 1 < editor.rowCount() && editor.row(middle).GetValue() != base) ++middle;
+  editor.GraphColorTab_MouseDown(middle, LutEditor::kRightButton, LutEditor::kShift, 0, 0);
+  const float step = std::min(base - editor.row(middle - 1).GetValue(), editor.row(middle + 1).GetValue() - base) / 10;
+  const std::vector<float> proposed = classes->proposal().stops();
+  QPixmap editorFrame(c.window.size()), classesFrame(classes->size());
+  int i = 0;
+  for (auto _ : state) {
+    const float x = base + step * static_cast<float>(i++ % 8 - 4);
+    editor.Graph_MouseMove(0, 0, x, 1);
+    if (editor.row(middle).GetValue() != x) {
+      state.SkipWithError("the grabbed stop did not move");
+      break;
+    }
+    c.window.render(&editorFrame);
+    classes->render(&classesFrame);
+  }
+  if (proposed.empty() || classes->proposal().stops() != proposed)
+    throw std::runtime_error("the drag changed the proposed classes");
+}
+BENCHMARK(BM_ClassesDragFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tintora

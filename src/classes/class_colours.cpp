@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include "classes/brewer_sets.h"
 #include "lut/channels.h"
@@ -151,12 +150,6 @@ ClassColours classColours(const Classification& classes, const ColourSource& sou
     result.colours.push_back(palette[std::min(slot, palette.size() - 1)]);
   }
   return result;
-}
-
-std::string colourHex(int32_t color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", ColorRed(color), ColorGreen(color), ColorBlue(color));
-  return text;
 }
 
 }  // namespace tintora

@@ -53,7 +53,4 @@ ClassColours classColours(const Classification& classes, const ColourSource& sou
 // range); for Current, the same over the table's own range.
 std::vector<int32_t> sampleColours(const ColourSource& source, int slots, std::vector<std::string>* notes);
 
-// "#rrggbb" of a COLORREF.
-std::string colourHex(int32_t color);
-
 }  // namespace tintora

@@ -32,10 +32,6 @@ std::size_t ClassData::upperIndex(double x) const {
   return static_cast<std::size_t>(std::upper_bound(values_.begin(), values_.end(), x) - values_.begin());
 }
 
-std::size_t ClassData::lowerIndex(double x) const {
-  return static_cast<std::size_t>(std::lower_bound(values_.begin(), values_.end(), x) - values_.begin());
-}
-
 double ClassData::mean() const {
   if (empty()) return 0;
   // About the median, so a large offset costs no digits.

@@ -36,9 +36,8 @@ class ClassData {
   // The pairs left out as no-data.
   std::size_t dropped() const { return dropped_; }
 
-  // The first index whose value is above x, and the first whose value is not below x.
+  // The first index whose value is above x.
   std::size_t upperIndex(double x) const;
-  std::size_t lowerIndex(double x) const;
   // The weighted mean, and the sample standard deviation (n - 1, n the objects; 0 for one object).
   double mean() const;
   double sampleSigma() const;

@@ -46,9 +46,7 @@ std::vector<float> classStopValues(const Classification& classes, const ClassDat
   return stops;
 }
 
-LutTable classStopTable(const Classification& classes, const ClassData& data, const std::vector<int32_t>& colours,
-                        float firstStop, float lastStop) {
-  const std::vector<float> stops = classStopValues(classes, data, firstStop, lastStop);
+LutTable classStopTable(const std::vector<float>& stops, const std::vector<int32_t>& colours) {
   LutTable table;
   if (stops.empty()) return table;
   auto colourOf = [&](std::size_t i) { return i < colours.size() ? colours[i] : (colours.empty() ? 0 : colours.back()); };
@@ -56,12 +54,6 @@ LutTable classStopTable(const Classification& classes, const ClassData& data, co
     table.push_back(classStop(stops[i], colourOf(i), stops[i + 1]));
   table.push_back(classStop(stops.back(), colourOf(stops.size() - 2), stops.back()));
   return table;
-}
-
-std::vector<PlacedClass> placedClasses(const std::vector<float>& stops) {
-  std::vector<PlacedClass> placed;
-  for (std::size_t i = 0; i + 1 < stops.size(); ++i) placed.push_back({stops[i], stops[i + 1]});
-  return placed;
 }
 
 }  // namespace tintora

@@ -19,17 +19,10 @@ namespace tintora {
 std::vector<float> classStopValues(const Classification& classes, const ClassData& data, float firstStop,
                                    float lastStop);
 
-// The editor's stop table for the classes: one "None" stop per class in its colour at its stop value,
-// and the last stop in the last class's colour; the upper items are the next stop's value. Values are
-// the doubles of the floats' shortest decimal text, so stopValue gives the float and files read 93.015.
-// `colours` holds one colour per class.
-LutTable classStopTable(const Classification& classes, const ClassData& data,
-                        const std::vector<int32_t>& colours, float firstStop, float lastStop);
-
-// The classes as placed: lower and upper stop of each class (what tintora-classify prints).
-struct PlacedClass {
-  float lower = 0, upper = 0;
-};
-std::vector<PlacedClass> placedClasses(const std::vector<float>& stops);
+// The editor's stop table for the classes, given their k + 1 stops (classStopValues): one "None"
+// stop per class in its colour at its stop value, and the last stop in the last class's colour; the
+// upper items are the next stop's value. Values are the doubles of the floats' shortest decimal text,
+// so stopValue gives the float and files read 93.015. `colours` holds one colour per class.
+LutTable classStopTable(const std::vector<float>& stops, const std::vector<int32_t>& colours);
 
 }  // namespace tintora

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "classes/natural_breaks.h"
+#include "util/numbers.h"
 #include "util/pretty_breaks.h"
 
 namespace tintora {
@@ -523,10 +524,8 @@ BreakList parseBreakList(std::string_view text, std::optional<double> low, std::
   bool unsorted = false;
   for (const std::string& w : words) {
     double x = 0;
-    char* end = nullptr;
-    x = std::strtod(w.c_str(), &end);
-    // Only the whole word as a finite number, with a point as separator.
-    if (end != w.c_str() + w.size() || !std::isfinite(x) || w.find_first_of("xXpP") != std::string::npos) {
+    // Only the whole word as a finite number, with a point as separator whatever the locale.
+    if (!parseInvariantNumber(w, x)) {
       notNumbers.push_back(w);
       continue;
     }

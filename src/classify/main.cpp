@@ -13,7 +13,9 @@
 #include "classes/class_stops.h"
 #include "classes/classification.h"
 #include "classes/data_reader.h"
+#include "lut/channels.h"
 #include "ramps/ramp_files.h"
+#include "util/legend_numbers.h"
 #include "util/numbers.h"
 #include "util/services.h"
 
@@ -173,13 +175,13 @@ int main(int argc, char** argv) {
     for (const std::string& note : painted.notes) std::cerr << "note: " << note << "\n";
     const float first = static_cast<float>(data.min()), last = static_cast<float>(data.max());
     const std::vector<float> stops = classStopValues(result, data, first, last);
-    const std::vector<PlacedClass> placed = placedClasses(stops);
     std::string text = "class\tlower\tupper\tcount\tshare\tcolour\n";
     for (int i = 0; i < result.classCount(); ++i) {
       const ClassInterval& c = result.classes[static_cast<std::size_t>(i)];
-      text += std::to_string(i + 1) + "\t" + floatText(placed[static_cast<std::size_t>(i)].lower) + "\t" +
-              floatText(placed[static_cast<std::size_t>(i)].upper) + "\t" + numberText(c.count, 15) + "\t" +
-              numberText(c.share, 6) + "\t" + colourHex(painted.colours[static_cast<std::size_t>(i)]) + "\n";
+      text += std::to_string(i + 1) + "\t" + floatText(stops[static_cast<std::size_t>(i)]) + "\t" +
+              floatText(stops[static_cast<std::size_t>(i) + 1]) + "\t" + numberText(c.count, 15) + "\t" +
+              numberText(c.share, 6) + "\t" + hexColour(toHostColor(painted.colours[static_cast<std::size_t>(i)])) +
+              "\n";
     }
     const FitMeasures fit = fitMeasures(data, result.classes);
     text += "GVF\t" + numberText(fit.gvf, 6) + "\nGADF\t" + numberText(fit.gadf, 6) + "\n";
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
     if (out) {
       Ramp ramp;
       ramp.name = std::string(methodName(parameters.method)) + " classes of " + std::filesystem::path(files[0]).stem().string();
-      ramp.table = classStopTable(result, data, painted.colours, first, last);
+      ramp.table = classStopTable(stops, painted.colours);
       ramp.hasNoDataColor = false;
       if (*outFormat == RampFormat::Lut) {
         for (std::size_t k = 1; k < stops.size(); ++k)

@@ -64,6 +64,7 @@ void ClassesProposal::update() {
   stops_.clear();
   fit_ = FitMeasures{};
   classes_ = Classification{};
+  classed_ = false;
   if (!readTexts()) return;
   classes_ = classify(data_, parameters);
   if (!classes_.ok()) {
@@ -71,17 +72,35 @@ void ClassesProposal::update() {
     return;
   }
   for (const std::string& note : classes_.notes) messages_.push_back(note);
-  ClassColours colours = classColours(classes_, colourSource, reverse);
-  colours_ = std::move(colours.colours);
-  if (!colourNote.empty()) messages_.push_back(colourNote);
-  for (std::string& note : colours.notes) messages_.push_back(std::move(note));
+  classed_ = true;
+  takeColours();
   fit_ = fitMeasures(data_, classes_.classes);
   stops_ = classStopValues(classes_, data_, firstStop_, lastStop_);
 }
 
+void ClassesProposal::takeColours() {
+  colourMessagesAt_ = messages_.size();
+  ClassColours colours = classColours(classes_, colourSource, reverse);
+  colours_ = std::move(colours.colours);
+  if (!colourNote.empty()) messages_.push_back(colourNote);
+  for (std::string& note : colours.notes) messages_.push_back(std::move(note));
+}
+
+void ClassesProposal::setEnds(float firstStop, float lastStop) {
+  firstStop_ = firstStop;
+  lastStop_ = lastStop;
+  if (classed_) stops_ = classStopValues(classes_, data_, firstStop_, lastStop_);
+}
+
+void ClassesProposal::recolour() {
+  if (!classed_) return;
+  messages_.resize(colourMessagesAt_);
+  takeColours();
+}
+
 LutTable ClassesProposal::stopTable() const {
   if (!canApply()) return {};
-  return classStopTable(classes_, data_, colours_, firstStop_, lastStop_);
+  return classStopTable(stops_, colours_);
 }
 
 }  // namespace tintora

@@ -38,6 +38,11 @@ class ClassesProposal {
 
   // Classes again from the fields above.
   void update();
+  // Other end stops: only the stops follow (the classes and their fit never read them).
+  void setEnds(float firstStop, float lastStop);
+  // The colours again from colourSource, reverse and colourNote, the classes kept (the current
+  // ramp is the editor's, which a drag of an end stop changes).
+  void recolour();
 
   const Classification& classification() const { return classes_; }
   const std::vector<int32_t>& colours() const { return colours_; }
@@ -53,6 +58,7 @@ class ClassesProposal {
 
  private:
   bool readTexts();
+  void takeColours();
 
   ClassData data_;
   float firstStop_ = 0, lastStop_ = 0;
@@ -61,6 +67,8 @@ class ClassesProposal {
   FitMeasures fit_;
   std::vector<float> stops_;
   std::vector<std::string> messages_;
+  bool classed_ = false;              // update() reached the colours
+  std::size_t colourMessagesAt_ = 0;  // where the colours' notes begin in messages_
 };
 
 }  // namespace tintora

@@ -18,13 +18,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 
 #include "editor/graph_view.h"
 #include "lut/channels_qt.h"
 #include "ramps/ramp_files.h"
 #include "util/bridge_qt.h"
 #include "util/file_dialog.h"
+#include "util/legend_numbers.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -52,11 +52,7 @@ const char* kindName(BrewerKind kind) {
 }
 
 QString fixedText(double value, int decimals, char separator) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  QString out = QString::fromLatin1(text);
-  if (separator != '.') out.replace('.', QChar(separator));
-  return out;
+  return qText(peopleNumber(value, decimals, NumberStyle{std::string(1, separator), ""}));
 }
 }  // namespace
 
@@ -357,13 +353,26 @@ void ClassesWindow::modelChanged(unsigned what) {
   const bool endsMoved =
       (what & (LutEditor::kRows | LutEditor::kTabs)) &&
       (model_.row(0).GetValue() != firstStop_ || model_.row(model_.rowCount() - 1).GetValue() != lastStop_);
-  if ((what & LutEditor::kPreview) && !(what & LutEditor::kGraph) && !endsMoved) {
-    showProposal();  // the swatches in the vision the editor previews
+  if (what & LutEditor::kGraph) {
+    takeEditorData();
+    propose();
     return;
   }
-  if (!(what & LutEditor::kGraph) && !endsMoved) return;
-  takeEditorData();
-  propose();
+  if (endsMoved) {
+    // A drag of an end stop moves only the stops, and the colours of the editor's own ramp: the
+    // data and the classes stay, so a drag frame does not class again.
+    firstStop_ = model_.row(0).GetValue();
+    lastStop_ = model_.row(model_.rowCount() - 1).GetValue();
+    proposal_.setEnds(firstStop_, lastStop_);
+    if (proposal_.colourSource.kind == ColourSource::Kind::Current) {
+      proposal_.colourSource.ramp = model_.lutTable();
+      proposal_.colourSource.noDataColor = model_.noDataColor();
+      proposal_.recolour();
+    }
+    showProposal();
+    return;
+  }
+  if (what & LutEditor::kPreview) showProposal();  // the swatches in the vision the editor previews
 }
 
 void ClassesWindow::propose() {
@@ -423,7 +432,7 @@ void ClassesWindow::showProposal() {
     const ClassInterval& c = classes.classes[static_cast<std::size_t>(i)];
     auto* swatch = new QTableWidgetItem;
     swatch->setBackground(qColorOf(simulateVision(p.colours()[static_cast<std::size_t>(i)], model_.preview())));
-    swatch->setToolTip(qText(colourHex(p.colours()[static_cast<std::size_t>(i)])));
+    swatch->setToolTip(qText(hexColour(toHostColor(p.colours()[static_cast<std::size_t>(i)]))));
     table_->setItem(i, 0, swatch);
     const QString cells[] = {
         qText(singleToText(stops[static_cast<std::size_t>(i)], separator)),
@@ -453,9 +462,14 @@ void ClassesWindow::suggest() {
   const int k = suggestClassCount(proposal_.data());
   QApplication::restoreOverrideCursor();
   if (k <= 0) return;
-  // The suggestion is a number of natural breaks: the window shows them.
-  method_->setCurrentIndex(method_->findData(static_cast<int>(ClassMethod::Jenks)));
-  classCount_->setValue(k);
+  // The suggestion is a number of natural breaks: the window shows them, classed once.
+  {
+    const QSignalBlocker blockMethod(method_), blockCount(classCount_);
+    method_->setCurrentIndex(method_->findData(static_cast<int>(ClassMethod::Jenks)));
+    classCount_->setValue(k);
+  }
+  showMethodControls();
+  propose();
 }
 
 void ClassesWindow::apply() {

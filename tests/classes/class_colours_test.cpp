@@ -61,7 +61,6 @@ TEST(ClassColours, BrewerOutsideItsSetsSaysSo) {
   EXPECT_EQ(many.front(), brewerColours("Greys", 9).front());
   EXPECT_EQ(many.back(), brewerColours("Greys", 9).back());
   EXPECT_EQ(notes.size(), 2u);
-  EXPECT_EQ(colourHex(rgb(1, 0xab, 255)), "#01abff");
 }
 
 // Centred on 0: classes at the same distance below and above take mirrored colours of the diverging

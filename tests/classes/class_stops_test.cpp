@@ -69,7 +69,7 @@ TEST(ClassStops, StopsSitMidwayBetweenClassesAndMoveTheEndStops) {
   ASSERT_EQ(pc.bounds, (std::vector<double>{0, 5, 10}));
   EXPECT_EQ(classStopValues(pc, data, 1, 10), (std::vector<float>{0, 7, 10}));
 
-  const LutTable table = classStopTable(c, data, {0x0000FF, 0xFF0000}, 1, 10);
+  const LutTable table = classStopTable(classStopValues(c, data, 1, 10), {0x0000FF, 0xFF0000});
   ASSERT_EQ(table.size(), 3u);
   EXPECT_EQ(table[0], LutEntry::stop(1, kNone, 0x0000FF, 3));
   EXPECT_EQ(table[1], LutEntry::stop(3, kNone, 0xFF0000, 10));

@@ -101,6 +101,60 @@ TEST_F(ClassesWindowTest, SuggestShowsTheFewestNaturalBreaksThatFitWell) {
   EXPECT_TRUE(in<QLabel>("Fit")->text().startsWith("GVF 0.90")) << in<QLabel>("Fit")->text().toStdString();
 }
 
+// When the end stops move but the data stay (Apply with classes beyond the data, its undo and redo),
+// the window moves only the stops, and recolours for the editor's own ramp: what it shows must be
+// what classing afresh gives.
+TEST_F(ClassesWindowTest, MovedEndStopsProposeWhatClassingAfreshProposes) {
+  struct Case {
+    ClassMethod method;
+    const char* colours;
+  };
+  const Case cases[] = {{ClassMethod::Fixed, "Current ramp"},
+                        {ClassMethod::Fixed, "YlOrRd (sequential)"},
+                        {ClassMethod::Jenks, "Current ramp"},
+                        {ClassMethod::Equal, "Current ramp"}};
+  window.openClasses();
+  in<QLineEdit>("Width")->setText("7");  // bounds 1 to 36 over data 1 to 32
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(methodName(c.method)) + " " + c.colours);
+    auto* colours = in<QComboBox>("Colours");
+    colours->setCurrentIndex(colours->findText(c.colours));
+    ASSERT_GE(colours->currentIndex(), 0);
+    chooseMethod(c.method);
+    auto expectAfresh = [&](const char* step) {
+      SCOPED_TRACE(step);
+      const ClassesProposal& shown = classes()->proposal();
+      ClassesProposal afresh = shown;
+      afresh.setData(classDataOf(editor.range()), editor.row(0).GetValue(),
+                     editor.row(editor.rowCount() - 1).GetValue());
+      if (afresh.colourSource.kind == ColourSource::Kind::Current) {
+        afresh.colourSource.ramp = editor.lutTable();
+        afresh.colourSource.noDataColor = editor.noDataColor();
+      }
+      afresh.update();
+      ASSERT_TRUE(afresh.canApply());
+      EXPECT_EQ(shown.stops(), afresh.stops());
+      EXPECT_EQ(shown.colours(), afresh.colours());
+      EXPECT_EQ(shown.messages(), afresh.messages());
+      EXPECT_EQ(shown.stopTable(), afresh.stopTable());
+      EXPECT_EQ(graph->proposedBounds(), afresh.stops());
+    };
+    auto last = [&] { return editor.row(editor.rowCount() - 1).GetValue(); };
+    const float before = last();
+    QTest::mouseClick(in<QPushButton>("Apply"), Qt::LeftButton);
+    if (c.method == ClassMethod::Fixed) {
+      EXPECT_GT(last(), before) << "the classes moved the last stop";
+    }
+    expectAfresh("applied");
+    editor.undo();
+    EXPECT_EQ(last(), before);
+    expectAfresh("undone");
+    editor.redo();
+    expectAfresh("redone");
+    editor.undo();
+  }
+}
+
 TEST_F(ClassesWindowTest, EscAndCloseChangeNothingAndTakeTheLinesAway) {
   const LutTable before = editor.lutTable();
   for (bool esc : {true, false}) {
