@@ -348,7 +348,7 @@ void GraphView::contextMenuEvent(QContextMenuEvent* event) {
   if (!actions().isEmpty()) menu.addSeparator();
   // The ramp's transforms, "Blend in…" offering the interval under the pointer first.
   const double value = layout().valueAt(clientPoint(event->pos()).x());
-  addRampTransformEntries(menu, model_, window(), intervalAt(model_.lutTable(), value));
+  addRampTransformEntries(menu, model_, window(), model_.stops().intervalAt(static_cast<float>(value)));
   menu.addSeparator();
   QAction* log = menu.addAction("Log value axis", this, [this](bool on) { setLogAxis(on); });
   log->setObjectName("actLogAxis");
