@@ -28,6 +28,7 @@
 #include "lut/colour_difference.h"
 #include "util/bridge_qt.h"
 #include "util/file_dialog.h"
+#include "util/first_frame_qt.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -338,18 +339,10 @@ void DetailsPanelWindow::showEvent(QShowEvent* event) {
   // What is visible comes first: the checks of 32767 classes take longer than a frame.
   warningsTimer_->stop();
   warnings_->setText("Checking the colours...");
-  checkAfterPaint_ = true;
-  QWidget::showEvent(event);
-}
-
-void DetailsPanelWindow::paintEvent(QPaintEvent* event) {
-  QWidget::paintEvent(event);
-  if (!checkAfterPaint_) return;
-  // Run once this frame is on screen.
-  checkAfterPaint_ = false;
-  QTimer::singleShot(0, this, [this] {
+  afterFirstFrame(this, [this] {
     if (isVisible()) refreshWarnings();
   });
+  QWidget::showEvent(event);
 }
 
 void DetailsPanelWindow::refresh() {
