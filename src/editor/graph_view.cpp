@@ -56,8 +56,7 @@ GraphView::GraphView(LutEditor& model, QWidget* parent) : QFrame(parent), model_
 
 GraphLayout GraphView::layout() const {
   const QRect client = contentsRect();
-  const GraphLayout linear(model_.range().graphScale(), client.width(), client.height(), devicePixelRatioF());
-  return logAxis() ? linear.withLogAxis(model_.dataMin(), model_.dataMax()) : linear;
+  return editorLayout(model_, client.width(), client.height(), devicePixelRatioF(), logAxis_);
 }
 
 void GraphView::setLogAxis(bool on) {
