@@ -380,9 +380,10 @@ void DetailsPanelWindow::refreshWarnings() {
 
 void DetailsPanelWindow::copyLegend() {
   const NumberStyle style = editorNumberStyle();
+  const std::vector<LegendRow> rows = editorLegendRows(model_, style);
   auto* data = new QMimeData;
-  data->setImageData(legendImage(editorLegendDrawing(model_, style), devicePixelRatioF()));
-  data->setText(qText(legendTable(editorLegendRows(model_, style), '\t')));
+  data->setImageData(legendImage(editorLegendDrawing(model_, rows, style), devicePixelRatioF()));
+  data->setText(qText(legendTable(rows, '\t')));
   QApplication::clipboard()->setMimeData(data);
 }
 
@@ -404,16 +405,17 @@ void DetailsPanelWindow::saveLegendAs(const std::string& path) {
   const NumberStyle style = editorNumberStyle();
   const QString suffix = QFileInfo(qText(path)).suffix().toLower();
   try {
+    const std::vector<LegendRow> rows = editorLegendRows(model_, style);
     if (suffix == "png") {
       QByteArray bytes;
       QBuffer buffer(&bytes);
       buffer.open(QIODevice::WriteOnly);
-      legendImage(editorLegendDrawing(model_, style), 1).save(&buffer, "PNG");
+      legendImage(editorLegendDrawing(model_, rows, style), 1).save(&buffer, "PNG");
       replaceFile(path, bytes.toStdString());
     } else if (suffix == "csv") {
-      replaceFile(path, legendCsv(editorLegendRows(model_, style)));
+      replaceFile(path, legendCsv(rows));
     } else {
-      replaceFile(path, legendSvg(editorLegendDrawing(model_, style)));
+      replaceFile(path, legendSvg(editorLegendDrawing(model_, rows, style)));
     }
   } catch (const std::exception& e) {
     reportError("SaveLegend", e);

@@ -68,7 +68,7 @@ TEST_F(DetailsLegendTest, CopyPutsThePictureAndTheTableOnTheClipboard) {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
   const QImage image = qvariant_cast<QImage>(data->imageData());
-  const LegendDrawing drawing = editorLegendDrawing(editor);
+  const LegendDrawing drawing = editorLegendDrawing(editor, editorLegendRows(editor));
   EXPECT_EQ(image.size(), QSize(int(drawing.width), int(drawing.height)) * details().devicePixelRatioF());
   const QStringList lines = data->text().split("\r\n", Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 1 + 3 + 1);
