@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <charconv>
+#include <string>
+
+#include "util/legend_numbers.h"
 
 namespace tintora {
 
@@ -13,15 +15,9 @@ constexpr double kLeastCoverage = 0.50;  // of the data's range
 
 // "0.3 %" below 10 %, "12 %" from there on, in the user's decimal separator.
 std::string percent(double share, char decimalSeparator) {
-  char buffer[32];
   const double value = share * 100;
-  // to_chars writes a point whatever the C library's locale; the user's separator goes in below.
-  const auto end = value < 10 ? std::to_chars(buffer, buffer + sizeof buffer, std::max(value, 0.1),
-                                              std::chars_format::fixed, 1)
-                              : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
-  std::string text(buffer, end.ptr);
-  std::replace(text.begin(), text.end(), '.', decimalSeparator);
-  return text + " %";
+  const NumberStyle style{std::string(1, decimalSeparator), ""};
+  return (value < 10 ? peopleNumber(std::max(value, 0.1), 1, style) : peopleNumber(value, 0, style)) + " %";
 }
 
 }  // namespace

@@ -57,14 +57,10 @@ void clipColorToData(LutTable& t, double dmin, double dmax) {
 // The stops as the 32-bit floats evaluation takes them. A LUT read back from its file holds the
 // doubles of its shortest digits (.67) where the table it was saved from held floats (0.67f): both
 // must fit the same.
-double evaluated(double value) {
-  return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : value;
-}
-
 void asEvaluated(LutTable& t) {
   for (LutEntry& e : t) {
-    e.value = evaluated(e.value);
-    e.upper = evaluated(e.upper);
+    e.value = floatRounded(e.value);
+    e.upper = floatRounded(e.upper);
   }
 }
 
@@ -111,9 +107,9 @@ FitOutcome reshapeToData(LutTable& table, int option, float dataMin, float dataM
   if (option == kClipColorToData) {
     // The refusals, made on the stops as the reshaping sees them, leave the table as it was.
     const bool anyAbove =
-        std::any_of(table.begin(), table.end(), [&](const LutEntry& e) { return evaluated(e.value) > dataMin; });
+        std::any_of(table.begin(), table.end(), [&](const LutEntry& e) { return floatRounded(e.value) > dataMin; });
     if (!anyAbove) return FitOutcome::DataAboveLut;
-    if (dataMax < evaluated(v(table, 1))) return FitOutcome::DataBelowLut;
+    if (dataMax < floatRounded(v(table, 1))) return FitOutcome::DataBelowLut;
     asEvaluated(table);
     clipColorToData(table, dataMin, dataMax);
   } else {

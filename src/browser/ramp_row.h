@@ -18,7 +18,6 @@ class RampRow {
  public:
   // The ramp a file gave; rows the file announced but did not hold carry nothing and are dropped.
   void setRamp(Ramp ramp);
-  const Ramp& ramp() const { return ramp_; }
 
   // The data range, taking effect at the next refit.
   void setDataRange(float min, float max) {

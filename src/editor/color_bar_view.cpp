@@ -37,8 +37,7 @@ void ColorBarView::resizeEvent(QResizeEvent* event) {
 
 GraphLayout ColorBarView::layoutOf(double ratio) const {
   const QRect client = contentsRect();
-  const GraphLayout linear(model_.range().graphScale(), client.width(), client.height(), ratio);
-  return logAxis_ && model_.dataMin() > 0 ? linear.withLogAxis(model_.dataMin(), model_.dataMax()) : linear;
+  return editorLayout(model_, client.width(), client.height(), ratio, logAxis_);
 }
 
 void ColorBarView::setLogAxis(bool on) {

@@ -28,6 +28,7 @@
 #include "lut/colour_difference.h"
 #include "util/bridge_qt.h"
 #include "util/file_dialog.h"
+#include "util/first_frame_qt.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -338,18 +339,10 @@ void DetailsPanelWindow::showEvent(QShowEvent* event) {
   // What is visible comes first: the checks of 32767 classes take longer than a frame.
   warningsTimer_->stop();
   warnings_->setText("Checking the colours...");
-  checkAfterPaint_ = true;
-  QWidget::showEvent(event);
-}
-
-void DetailsPanelWindow::paintEvent(QPaintEvent* event) {
-  QWidget::paintEvent(event);
-  if (!checkAfterPaint_) return;
-  // Run once this frame is on screen.
-  checkAfterPaint_ = false;
-  QTimer::singleShot(0, this, [this] {
+  afterFirstFrame(this, [this] {
     if (isVisible()) refreshWarnings();
   });
+  QWidget::showEvent(event);
 }
 
 void DetailsPanelWindow::refresh() {
@@ -387,9 +380,10 @@ void DetailsPanelWindow::refreshWarnings() {
 
 void DetailsPanelWindow::copyLegend() {
   const NumberStyle style = editorNumberStyle();
+  const std::vector<LegendRow> rows = editorLegendRows(model_, style);
   auto* data = new QMimeData;
-  data->setImageData(legendImage(editorLegendDrawing(model_, style), devicePixelRatioF()));
-  data->setText(qText(legendTable(editorLegendRows(model_, style), '\t')));
+  data->setImageData(legendImage(editorLegendDrawing(model_, rows, style), devicePixelRatioF()));
+  data->setText(qText(legendTable(rows, '\t')));
   QApplication::clipboard()->setMimeData(data);
 }
 
@@ -411,16 +405,17 @@ void DetailsPanelWindow::saveLegendAs(const std::string& path) {
   const NumberStyle style = editorNumberStyle();
   const QString suffix = QFileInfo(qText(path)).suffix().toLower();
   try {
+    const std::vector<LegendRow> rows = editorLegendRows(model_, style);
     if (suffix == "png") {
       QByteArray bytes;
       QBuffer buffer(&bytes);
       buffer.open(QIODevice::WriteOnly);
-      legendImage(editorLegendDrawing(model_, style), 1).save(&buffer, "PNG");
+      legendImage(editorLegendDrawing(model_, rows, style), 1).save(&buffer, "PNG");
       replaceFile(path, bytes.toStdString());
     } else if (suffix == "csv") {
-      replaceFile(path, legendCsv(editorLegendRows(model_, style)));
+      replaceFile(path, legendCsv(rows));
     } else {
-      replaceFile(path, legendSvg(editorLegendDrawing(model_, style)));
+      replaceFile(path, legendSvg(editorLegendDrawing(model_, rows, style)));
     }
   } catch (const std::exception& e) {
     reportError("SaveLegend", e);

@@ -52,7 +52,6 @@ class DetailsPanelWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   QSize preferredSize_ = kDesignedSize;
@@ -69,7 +68,6 @@ class DetailsPanelWindow : public QWidget {
   QLabel* totals_;
   QComboBox* preview_;
   bool pending_ = false;
-  bool checkAfterPaint_ = false;  // shown, the checks not yet run: they wait for the first frame
   QTimer* warningsTimer_;
   ColourChecker checker_;  // keeps what it measured, so checking after a drag is quick
   QTimer* previewsTimer_;

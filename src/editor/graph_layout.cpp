@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/editor_model.h"
+
 namespace tintora {
 
 GraphLayout::GraphLayout(const GraphScale& scale, double clientWidth, double clientHeight, double devicePixelRatio)
@@ -10,6 +12,12 @@ GraphLayout::GraphLayout(const GraphScale& scale, double clientWidth, double cli
       clientWidth_(std::max(clientWidth, 1.0)),
       clientHeight_(std::max(clientHeight, 1.0)),
       ratio_(devicePixelRatio > 0 ? devicePixelRatio : 1) {}
+
+GraphLayout editorLayout(const LutEditor& editor, double clientWidth, double clientHeight, double devicePixelRatio,
+                         bool logAxis) {
+  const GraphLayout linear(editor.range().graphScale(), clientWidth, clientHeight, devicePixelRatio);
+  return logAxis && editor.dataMin() > 0 ? linear.withLogAxis(editor.dataMin(), editor.dataMax()) : linear;
+}
 
 GraphLayout GraphLayout::withLogAxis(double low, double high) const {
   GraphLayout log = *this;

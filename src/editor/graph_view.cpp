@@ -56,8 +56,7 @@ GraphView::GraphView(LutEditor& model, QWidget* parent) : QFrame(parent), model_
 
 GraphLayout GraphView::layout() const {
   const QRect client = contentsRect();
-  const GraphLayout linear(model_.range().graphScale(), client.width(), client.height(), devicePixelRatioF());
-  return logAxis() ? linear.withLogAxis(model_.dataMin(), model_.dataMax()) : linear;
+  return editorLayout(model_, client.width(), client.height(), devicePixelRatioF(), logAxis_);
 }
 
 void GraphView::setLogAxis(bool on) {
@@ -348,7 +347,7 @@ void GraphView::contextMenuEvent(QContextMenuEvent* event) {
   if (!actions().isEmpty()) menu.addSeparator();
   // The ramp's transforms, "Blend in…" offering the interval under the pointer first.
   const double value = layout().valueAt(clientPoint(event->pos()).x());
-  addRampTransformEntries(menu, model_, window(), intervalAt(model_.lutTable(), value));
+  addRampTransformEntries(menu, model_, window(), model_.stops().intervalAt(static_cast<float>(value)));
   menu.addSeparator();
   QAction* log = menu.addAction("Log value axis", this, [this](bool on) { setLogAxis(on); });
   log->setObjectName("actLogAxis");

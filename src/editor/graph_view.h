@@ -22,7 +22,7 @@ class GraphView : public QFrame {
   // The value axis on a log scale (only while the data lie above 0; the linear axis is the default).
   // The mouse editing maps through it.
   void setLogAxis(bool on);
-  bool logAxis() const { return logAxis_ && model_.dataMin() > 0; }
+  bool logAxis() const { return layout().logAxis(); }
 
  signals:
   void logAxisChanged(bool on);

@@ -79,10 +79,10 @@ std::vector<LegendRow> editorLegendRows(const LutEditor& editor, const NumberSty
   return rows;
 }
 
-LegendDrawing editorLegendDrawing(const LutEditor& editor, const NumberStyle& style) {
+LegendDrawing editorLegendDrawing(const LutEditor& editor, const std::vector<LegendRow>& rows,
+                                  const NumberStyle& style) {
   LegendDrawing drawing;
   drawing.width = kWidth;
-  const std::vector<LegendRow> rows = editorLegendRows(editor, style);
   double y = kMargin;
   auto swatchRow = [&](const LegendRow& row, int32_t colorRef) {
     drawing.boxes.push_back({kMargin, y + (kRow - kSwatch) / 2, kSwatch, kSwatch, colorRef, true});

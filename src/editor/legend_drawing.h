@@ -41,7 +41,9 @@ inline constexpr int kMaxLegendIntervals = 9;
 
 // `style` writes the numbers of the labels (the table's bounds are plain numbers).
 std::vector<LegendRow> editorLegendRows(const LutEditor& editor, const NumberStyle& style = {});
-LegendDrawing editorLegendDrawing(const LutEditor& editor, const NumberStyle& style = {});
+// The drawing of the rows editorLegendRows gave with the same style (the caller usually needs them too).
+LegendDrawing editorLegendDrawing(const LutEditor& editor, const std::vector<LegendRow>& rows,
+                                  const NumberStyle& style = {});
 
 // The drawing as an SVG document: the same boxes, lines and texts, white behind them.
 std::string legendSvg(const LegendDrawing& drawing);

@@ -18,6 +18,7 @@
 #include "editor/editor_model.h"
 #include "editor/ramp_edits.h"
 #include "ramps/ramp_text.h"
+#include "util/bridge_qt.h"
 
 namespace tintora {
 
@@ -25,10 +26,6 @@ namespace {
 
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressDelayMs = 100;  // a quicker transform shows no progress at all
-
-QString text(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 // Runs a transform with a progress display that appears only once it has taken 100 ms; a refusal is
 // shown with its reason, and a result that needed looser tolerances says so.
@@ -48,10 +45,10 @@ void run(QWidget* parent, const QString& title, const std::function<double(const
           QString("The result keeps to %1 stops with tolerances %2 times looser.").arg(kMaxTransformStops).arg(looser));
   } catch (const TransformError& refused) {
     progress.reset();
-    QMessageBox::information(parent, title, text(refused.what()));
+    QMessageBox::information(parent, title, qText(refused.what()));
   } catch (const std::exception& failed) {
     progress.reset();
-    QMessageBox::warning(parent, title, text(failed.what()));
+    QMessageBox::warning(parent, title, qText(failed.what()));
   }
 }
 
@@ -74,14 +71,14 @@ void logScale(LutEditor& model, QWidget* parent) {
   }
   QMessageBox choice(
       QMessageBox::Question, "Scale",
-      text("The data reach down to " + rampNumber(model.dataMin()) + ", and a log scale needs values above 0."),
+      qText("The data reach down to " + rampNumber(model.dataMin()) + ", and a log scale needs values above 0."),
       QMessageBox::Cancel, parent);
   choice.setObjectName("logChoice");
   QPushButton* symlog = choice.addButton("Symmetric log", QMessageBox::AcceptRole);
   symlog->setObjectName("cmdSymlog");
   QPushButton* positive = nullptr;
   if (const auto start = smallestPositiveValue(model); start && *start < model.dataMax()) {
-    positive = choice.addButton(text("Start at " + rampNumber(*start)), QMessageBox::AcceptRole);
+    positive = choice.addButton(qText("Start at " + rampNumber(*start)), QMessageBox::AcceptRole);
     positive->setObjectName("cmdSmallestPositive");
   }
   choice.exec();
@@ -117,7 +114,7 @@ void askScale(LutEditor& model, QWidget* parent) {
     const double defaults[] = {0, symlogThreshold(model), 0.5,
                                model.dataMin() < 0 && model.dataMax() > 0 ? 0.0 : middle, 0};
     numberLabel->setText(labels[index]);
-    number->setText(text(rampNumber(defaults[index])));
+    number->setText(qText(rampNumber(defaults[index])));
     number->setEnabled(*labels[index] != '\0');
   };
   QObject::connect(kind, &QComboBox::currentIndexChanged, &dialog, describe);
@@ -174,12 +171,6 @@ void askBlend(LutEditor& model, QWidget* parent, int interval) {
 }
 
 }  // namespace
-
-int intervalAt(const LutTable& table, double value) {
-  for (std::size_t k = 0; k + 1 < table.size(); ++k)
-    if (value >= table[k].value && value < table[k + 1].value) return static_cast<int>(k);
-  return -1;
-}
 
 void addRampTransformEntries(QMenu& menu, LutEditor& model, QWidget* parent, int interval) {
   menu.addAction("Scale…", parent, [&model, parent] { askScale(model, parent); })->setObjectName("actScale");

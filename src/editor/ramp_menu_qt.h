@@ -1,7 +1,5 @@
 #pragma once
 
-#include "lut/lut_table.h"
-
 class QMenu;
 class QWidget;
 
@@ -14,8 +12,5 @@ class LutEditor;
 // transform taking longer than 100 ms shows its progress. `interval` is the interval under the
 // pointer (from 0; -1 outside the stops), which "Blend in…" offers first.
 void addRampTransformEntries(QMenu& menu, LutEditor& model, QWidget* parent, int interval);
-
-// The interval (from 0) of the table that holds the value, -1 outside it.
-int intervalAt(const LutTable& table, double value);
 
 }  // namespace tintora

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -25,6 +27,12 @@ struct LutEntry {
   }
   bool operator==(const LutEntry&) const = default;
 };
+
+// The value as the 32-bit float that evaluation takes it, where it fits one; outside the float range
+// (and a NaN) it stays as it is, so evaluation still finds it does not convert.
+inline double floatRounded(double value) {
+  return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : value;
+}
 
 // The items as evaluation reads them: the value as a 32-bit float, the method code as a 16-bit
 // integer and the colour as a 32-bit integer, both rounded halves to even. No value when the entry

@@ -420,8 +420,7 @@ LutTable tableFromNodes(const std::vector<RampNode>& input, std::vector<std::str
         nodes[k].value = nodes[k + 1].value;
   }
   if (positions == RampPositions::Absolute)
-    for (RampNode& node : nodes)
-      if (std::abs(node.value) <= std::numeric_limits<float>::max()) node.value = static_cast<float>(node.value);
+    for (RampNode& node : nodes) node.value = floatRounded(node.value);
   nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
   nodes = withoutInnerRuns(nodes);
 

@@ -86,7 +86,7 @@ Ramp placedOn(Ramp ramp, const RampRange& range) {
   // 55.56) would otherwise show in a saved .lut.
   for (LutEntry& entry : ramp.table) {
     entry.value = range.min + entry.value * (range.max - range.min);
-    if (std::abs(entry.value) <= std::numeric_limits<float>::max()) entry.value = static_cast<float>(entry.value);
+    entry.value = floatRounded(entry.value);
   }
   fillUpperValues(ramp.table);
   ramp.positions = RampPositions::Absolute;

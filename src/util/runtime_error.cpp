@@ -76,10 +76,6 @@ std::string failureText(const std::exception& error) {
   return errorReportText(asRuntimeError(error));
 }
 
-void reportError(const std::string& routine, const RuntimeError& error) {
-  use<MessageService>().show(errorReportText(error), routine, MessageButtons::Ok, MessageIcon::None);
-}
-
 void reportError(const std::string& routine, const std::exception& error) {
   use<MessageService>().show(failureText(error), routine, MessageButtons::Ok, MessageIcon::None);
 }

@@ -64,7 +64,6 @@ std::string failureText(const std::exception& error);
 
 // Shows failureText (the common error report for a numbered failure): OK only, no icon, titled with
 // the routine's name. The one place where failures of either kind meet the user.
-void reportError(const std::string& routine, const RuntimeError& error);
 void reportError(const std::string& routine, const std::exception& error);
 
 }  // namespace tintora

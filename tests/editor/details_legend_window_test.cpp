@@ -26,12 +26,7 @@ namespace {
 struct DetailsLegendTest : testing::EditorWindowFixture {
   // 40 values from 0.01 to 0.40 with counts 1 to 9, and a LUT of `intervals` hard edges over them.
   void classes(int intervals, uint8_t method = kNone) {
-    CellTable pairs(1, 40, 1, 2);
-    for (int i = 1; i <= 40; ++i) {
-      pairs.at(i, 1) = Cell(i * 0.01);
-      pairs.at(i, 2) = Cell(static_cast<double>(i % 9 + 1));
-    }
-    control.SetValues(pairs, -1, 2);
+    hundredthsData();
     LutTable ramp;
     for (int k = 0; k <= intervals; ++k)
       ramp.push_back(LutEntry::stop(float(0.02 + 0.36 * k / intervals), method, 0x102030 * (k + 1) & 0xFFFFFF, 0));
@@ -68,7 +63,7 @@ TEST_F(DetailsLegendTest, CopyPutsThePictureAndTheTableOnTheClipboard) {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
   const QImage image = qvariant_cast<QImage>(data->imageData());
-  const LegendDrawing drawing = editorLegendDrawing(editor);
+  const LegendDrawing drawing = editorLegendDrawing(editor, editorLegendRows(editor));
   EXPECT_EQ(image.size(), QSize(int(drawing.width), int(drawing.height)) * details().devicePixelRatioF());
   const QStringList lines = data->text().split("\r\n", Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 1 + 3 + 1);

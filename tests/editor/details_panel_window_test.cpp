@@ -38,12 +38,7 @@ TEST_F(DetailsPanelTest, TheToggleAndCtrlDOpenThePanelBesideAnUnchangedWindow) {
 }
 
 TEST_F(DetailsPanelTest, IntervalTableCountsAddUpAndWarningsShowACloseDeuteranopePair) {
-  CellTable pairs(1, 40, 1, 2);
-  for (int i = 1; i <= 40; ++i) {
-    pairs.at(i, 1) = Cell(i * 0.01);
-    pairs.at(i, 2) = Cell(static_cast<double>(i % 9 + 1));
-  }
-  control.SetValues(pairs, -1, 2);
+  hundredthsData();
   // Dark blue, then a red and an olive green of one lightness, then light yellow.
   LutTable ramp;
   const int32_t colours[] = {rgb(30, 40, 120), rgb(200, 90, 40), rgb(120, 130, 40), rgb(250, 240, 180)};

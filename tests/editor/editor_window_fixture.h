@@ -31,6 +31,15 @@ struct EditorWindowFixture : ::testing::Test {
     graph = window.findChild<GraphView*>("Graph");
     ASSERT_NE(graph, nullptr) << "the editor needs a widget named Graph";
   }
+  // 40 values from 0.01 to 0.40, their counts 1 to 9 over and over.
+  void hundredthsData() {
+    CellTable pairs(1, 40, 1, 2);
+    for (int i = 1; i <= 40; ++i) {
+      pairs.at(i, 1) = Cell(i * 0.01);
+      pairs.at(i, 2) = Cell(static_cast<double>(i % 9 + 1));
+    }
+    control.SetValues(pairs, -1, 2);
+  }
   // The widget point over a value, below the tabs' tops.
   QPoint pointAt(double value, double y = 100) const {
     return QPoint(static_cast<int>(graph->layout().pixelX(value)) + graph->contentsRect().left(), static_cast<int>(y));

@@ -78,6 +78,32 @@ TEST_F(RampMenuTest, BlendInOffersTheIntervalUnderThePointerAndTheWholeRamp) {
   EXPECT_GT(editor.rowCount(), 2);
 }
 
+// The interval the dialog offers first is the one evaluation gives the value under the pointer,
+// the last stop's own value included; outside the stops it offers them all.
+TEST_F(RampMenuTest, BlendInOffersTheIntervalThatEvaluationGivesThePointer) {
+  const QPoint nearEnd = pointAt(190);
+  const float last = valueAtPoint(nearEnd);
+  editor.SetLutTable({LutEntry::stop(0, kNone, 0, 0), LutEntry::stop(100, kNone, 0x808080, 0),
+                      LutEntry::stop(last, kNone, 0xFFFFFF, 0)});
+  ASSERT_EQ(valueAtPoint(nearEnd), editor.lutTable().back().value) << "the point must lie on the last stop";
+  const struct {
+    QPoint at;
+    int first, last;
+  } cases[] = {{pointAt(50), 1, 1}, {pointAt(150), 2, 2}, {nearEnd, 2, 2}, {nearEnd + QPoint(3, 0), 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at.x());
+    int first = 0, lastOffered = 0;
+    whenShown("blendDialog", [&](QWidget* dialog) {
+      first = dialog->findChild<QSpinBox*>("spnFirstInterval")->value();
+      lastOffered = dialog->findChild<QSpinBox*>("spnLastInterval")->value();
+      static_cast<QDialog*>(dialog)->reject();
+    });
+    pick(graph, c.at, "actBlend");
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(lastOffered, c.last);
+  }
+}
+
 // The default data hold 0: Log10 asks what to do instead, and starting at the smallest value above 0
 // keeps the first colour below it.
 TEST_F(RampMenuTest, LogOnDataReachingZeroOffersTheTwoChoices) {
