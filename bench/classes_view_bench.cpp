@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "editor/classes_window.h"
-#include "editor/editor_window.h"
 #include "editor/graph_view.h"
+#include "editorwindows/classes_window.h"
+#include "editorwindows/editor_window.h"
 #include "host/lut_control_model.h"
 #include "support/fakes.h"
 #include "util/services.h"

@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/details_panel_window.h"
 #include "editor/graph_view.h"
 #include "editor_fixture.h"
+#include "editorwindows/details_panel_window.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <malloc.h>
 #endif
 
-#include "editor/colour_checks.h"
 #include "editor/editor_model.h"
+#include "editorwindows/colour_checks.h"
 #include "host/lut_control_model.h"
 #include "hue_circle.h"
 #include "support/fakes.h"

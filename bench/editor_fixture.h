@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/editor_window.h"
+#include "editorwindows/editor_window.h"
 #include "host/lut_control_model.h"
 #include "support/fakes.h"
 #include "util/services.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "editor/color_bar_view.h"
-#include "editor/details_panel_window.h"
-#include "editor/editor_window.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
 #include "editor_fixture.h"
+#include "editorwindows/details_panel_window.h"
+#include "editorwindows/editor_window.h"
 #include "host/lut_control_model.h"
 #include "support/fakes.h"
 #include "util/services.h"

@@ -7,7 +7,7 @@
 
 #include "browser/browser_service_qt.h"
 #include "colour/colour_dialog_factory_qt.h"
-#include "editor/editor_window_service_qt.h"
+#include "editorwindows/editor_window_service_qt.h"
 #ifdef _WIN32
 #include <windows.h>
 // windows.h first: the Qt headers after it expect its types.

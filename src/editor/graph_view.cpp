@@ -11,9 +11,8 @@
 #include <cmath>
 
 #include "classes/value_histogram.h"
-#include "editor/classes_proposal.h"
 #include "editor/distribution_picture_qt.h"
-#include "editor/ramp_menu_qt.h"
+#include "editor/range_class_data.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
 #include "util/runtime_error.h"
@@ -345,10 +344,11 @@ void GraphView::contextMenuEvent(QContextMenuEvent* event) {
   menu.setObjectName("graphMenu");
   menu.addActions(actions());
   if (!actions().isEmpty()) menu.addSeparator();
-  // The ramp's transforms, "Blend in…" offering the interval under the pointer first.
-  const double value = layout().valueAt(clientPoint(event->pos()).x());
-  addRampTransformEntries(menu, model_, window(), model_.stops().intervalAt(static_cast<float>(value)));
-  menu.addSeparator();
+  if (menuEntries_) {
+    const double value = layout().valueAt(clientPoint(event->pos()).x());
+    menuEntries_(menu, model_.stops().intervalAt(static_cast<float>(value)));
+    menu.addSeparator();
+  }
   QAction* log = menu.addAction("Log value axis", this, [this](bool on) { setLogAxis(on); });
   log->setObjectName("actLogAxis");
   log->setCheckable(true);

@@ -2,10 +2,13 @@
 
 #include <QFrame>
 #include <QPixmap>
+#include <functional>
 #include <vector>
 
 #include "editor/editor_model.h"
 #include "editor/graph_layout.h"
+
+class QMenu;
 
 namespace tintora {
 
@@ -37,6 +40,10 @@ class GraphView : public QFrame {
   // Bounds proposed by the Classes window, drawn as lines across the graph; empty: none.
   void setProposedBounds(std::vector<float> bounds);
   const std::vector<float>& proposedBounds() const { return proposedBounds_; }
+  // Entries the window adds to the context menu after its actions: given the menu and the interval
+  // under the pointer (from 0; -1 outside the stops).
+  using MenuEntries = std::function<void(QMenu& menu, int interval)>;
+  void setMenuEntries(MenuEntries entries) { menuEntries_ = std::move(entries); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -49,8 +56,8 @@ class GraphView : public QFrame {
   // Tab and Shift+Tab walk the tabs like the buttons they stand for, then leave the graph.
   bool focusNextPrevChild(bool next) override;
   bool event(QEvent* event) override;
-  // The menu of the actions the window gave the graph (QWidget::addAction), then the ramp's
-  // transforms and the log value axis, on a right click that no gesture takes.
+  // The menu of the actions the window gave the graph (QWidget::addAction), then the window's
+  // entries (the ramp's transforms) and the log value axis, on a right click that no gesture takes.
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -71,6 +78,7 @@ class GraphView : public QFrame {
   int focusedTab_ = -1;  // the tab pressed or tabbed to last, which the keyboard can activate
   bool histogram_ = false;
   std::vector<float> proposedBounds_;
+  MenuEntries menuEntries_;
   bool logAxis_ = false;
 };
 

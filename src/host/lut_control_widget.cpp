@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "editor/editor_window.h"
+#include "editorwindows/editor_window.h"
 #include "util/geometry_qt.h"
 #include "util/pixmap_qt.h"
 #include "util/runtime_error.h"

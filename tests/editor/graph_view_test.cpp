@@ -14,7 +14,7 @@
 #include <random>
 
 #include "editor/color_bar_view.h"
-#include "editor_window_fixture.h"
+#include "editorwindows/editor_window_fixture.h"
 #include "lut/channels_qt.h"
 
 namespace tintora {

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "controls/color_table_row_widget.h"
-#include "editor_window_fixture.h"
+#include "editorwindows/editor_window_fixture.h"
 
 namespace tintora {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "editor/editor_window_service_qt.h"
+#include "editorwindows/editor_window_service_qt.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,4 +1,4 @@
-#include "editor/classes_window.h"
+#include "editorwindows/classes_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

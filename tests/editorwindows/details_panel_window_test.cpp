@@ -1,4 +1,4 @@
-#include "editor/details_panel_window.h"
+#include "editorwindows/details_panel_window.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "controls/color_picker_widget.h"
 #include "editor/color_bar_view.h"
-#include "editor_window_fixture.h"
+#include "editorwindows/editor_window_fixture.h"
 #include "lut/channels_qt.h"
 
 namespace tintora {

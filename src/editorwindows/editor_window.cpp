@@ -1,10 +1,11 @@
-#include "editor/editor_window.h"
+#include "editorwindows/editor_window.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -15,11 +16,12 @@
 #include <vector>
 
 #include "controls/color_picker_widget.h"
-#include "editor/classes_window.h"
 #include "editor/color_bar_view.h"
-#include "editor/details_panel_window.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
+#include "editorwindows/classes_window.h"
+#include "editorwindows/details_panel_window.h"
+#include "editorwindows/ramp_menu_qt.h"
 #include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
 #include "util/milestones_qt.h"
@@ -170,6 +172,8 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   histogram->setToolTip("Objects in bins (Freedman-Diaconis) behind the tabs, with the stops as class bounds");
   connect(histogram, &QAction::toggled, graph_, &GraphView::setHistogram);
   graph_->addAction(histogram);
+  // The ramp's transforms, "Blend in…" offering the interval under the pointer first.
+  graph_->setMenuEntries([this](QMenu& menu, int interval) { addRampTransformEntries(menu, model_, this, interval); });
 
   model_.viewChanged = [this](unsigned what) { modelChanged(what); };
   openWindows().push_back(this);

@@ -1,4 +1,4 @@
-#include "editor/editor_window.h"
+#include "editorwindows/editor_window.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "editor/browser_link.h"
 #include "editor/graph_view.h"
-#include "editor_window_fixture.h"
+#include "editorwindows/editor_window_fixture.h"
 #include "host/lut_control_model.h"
 #include "host/lut_control_widget.h"
 #include "host/startup_window.h"

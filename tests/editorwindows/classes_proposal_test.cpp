@@ -1,4 +1,4 @@
-#include "editor/classes_proposal.h"
+#include "editorwindows/classes_proposal.h"
 
 #include <gtest/gtest.h>
 

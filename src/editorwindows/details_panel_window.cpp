@@ -1,4 +1,4 @@
-#include "editor/details_panel_window.h"
+#include "editorwindows/details_panel_window.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -19,10 +19,10 @@
 #include <QVBoxLayout>
 
 #include "controls/color_picker_widget.h"
-#include "editor/colour_checks.h"
 #include "editor/editor_texts.h"
 #include "editor/graph_layout.h"
-#include "editor/legend_drawing.h"
+#include "editorwindows/colour_checks.h"
+#include "editorwindows/legend_drawing.h"
 #include "lut/channels_qt.h"
 #include "lut/color_eval.h"
 #include "lut/colour_difference.h"

@@ -6,14 +6,10 @@
 
 #include "classes/class_colours.h"
 #include "classes/classification.h"
-#include "editor/data_range.h"
+#include "editor/range_class_data.h"
 #include "lut/lut_table.h"
 
 namespace tintora {
-
-// The editor's data as the classification takes them: each distinct value with its count (the
-// no-data values never reached the distribution; counts of zero or less are left out).
-ClassData classDataOf(const DataRange& range);
 
 // What the Classes window proposes for the editor's data: the classes by the chosen method and
 // parameters, their colours, their fit and the stops "Apply" places. The fields are set from the

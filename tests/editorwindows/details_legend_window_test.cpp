@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "editor/details_panel_window.h"
-#include "editor/legend_drawing.h"
-#include "editor_window_fixture.h"
+#include "editorwindows/details_panel_window.h"
+#include "editorwindows/editor_window_fixture.h"
+#include "editorwindows/legend_drawing.h"
 #include "support/file_dialog_fakes.h"
 #include "util/bridge_qt.h"
 

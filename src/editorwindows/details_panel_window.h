@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/colour_checks.h"
 #include "editor/editor_model.h"
+#include "editorwindows/colour_checks.h"
 
 class QComboBox;
 class QLabel;

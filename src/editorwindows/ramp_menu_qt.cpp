@@ -1,4 +1,4 @@
-#include "editor/ramp_menu_qt.h"
+#include "editorwindows/ramp_menu_qt.h"
 
 #include <QComboBox>
 #include <QDialog>

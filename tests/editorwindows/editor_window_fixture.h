@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "controls/color_table_row_widget.h"
-#include "editor/editor_window.h"
 #include "editor/graph_view.h"
 #include "editor/row_table_view.h"
+#include "editorwindows/editor_window.h"
 #include "host/lut_control_model.h"
 #include "support/colour_dialog_fakes.h"
 #include "support/fakes.h"

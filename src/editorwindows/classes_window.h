@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/classes_proposal.h"
 #include "editor/editor_model.h"
+#include "editorwindows/classes_proposal.h"
 #include "ramps/ramp.h"
 
 class QCheckBox;

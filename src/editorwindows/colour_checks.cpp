@@ -1,4 +1,4 @@
-#include "editor/colour_checks.h"
+#include "editorwindows/colour_checks.h"
 
 #include <cmath>
 #include <cstdio>

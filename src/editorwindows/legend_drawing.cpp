@@ -1,4 +1,4 @@
-#include "editor/legend_drawing.h"
+#include "editorwindows/legend_drawing.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include "editor/editor_model.h"
 #include "lut/channels.h"
 #include "lut/color_eval.h"
-#include "util/xml_text.h"
 #include "util/numbers.h"
+#include "util/xml_text.h"
 
 namespace tintora {
 

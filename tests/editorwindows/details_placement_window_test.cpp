@@ -2,8 +2,8 @@
 
 #include <QScreen>
 
-#include "editor/details_panel_window.h"
-#include "editor_window_fixture.h"
+#include "editorwindows/details_panel_window.h"
+#include "editorwindows/editor_window_fixture.h"
 
 namespace tintora {
 namespace {

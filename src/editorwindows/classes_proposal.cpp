@@ -1,4 +1,4 @@
-#include "editor/classes_proposal.h"
+#include "editorwindows/classes_proposal.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,14 +7,6 @@
 #include "util/numbers.h"
 
 namespace tintora {
-
-
-ClassData classDataOf(const DataRange& range) {
-  std::vector<ClassValue> pairs;
-  pairs.reserve(range.distribution().size());
-  for (const DataRange::Point& p : range.distribution()) pairs.push_back({shortestDecimalOf(p.value), p.count});
-  return ClassData(std::move(pairs));
-}
 
 void ClassesProposal::setData(ClassData data, float firstStop, float lastStop) {
   data_ = std::move(data);

@@ -1,4 +1,4 @@
-#include "editor/classes_window.h"
+#include "editorwindows/classes_window.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "editor_window_fixture.h"
+#include "editorwindows/editor_window_fixture.h"
 #include "lut/channels_qt.h"
 #include "support/file_dialog_fakes.h"
 #include "util/bridge_qt.h"

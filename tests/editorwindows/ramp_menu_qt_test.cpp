@@ -1,6 +1,6 @@
 // The ramp's transforms from the graph's context menu, driven as a user would: the menu, its
 // dialogs and the log scale's choice on data that reach 0.
-#include "editor/ramp_menu_qt.h"
+#include "editorwindows/ramp_menu_qt.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "editor/color_bar_view.h"
-#include "editor_window_fixture.h"
+#include "editorwindows/editor_window_fixture.h"
 #include "lut/color_eval.h"
 
 namespace tintora::testing {

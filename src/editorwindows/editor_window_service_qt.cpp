@@ -1,6 +1,6 @@
-#include "editor/editor_window_service_qt.h"
+#include "editorwindows/editor_window_service_qt.h"
 
-#include "editor/editor_window.h"
+#include "editorwindows/editor_window.h"
 
 namespace tintora {
 
