@@ -1,4 +1,6 @@
 #include "classes/classification.h"
+#include "classes/break_list.h"
+#include "classes/class_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +122,8 @@ TEST(Classification, BadInputNamesTheProblemAndClassesNothing) {
 }
 
 TEST(Classification, AllValuesEqualMakeOneClassInEveryMethod) {
-  for (ClassMethod method : kClassMethods) {
+  for (const MethodInfo& info : classMethods()) {
+    const ClassMethod method = info.method;
     SCOPED_TRACE(methodName(method));
     ClassParameters p = withMethod(method);
     p.percentiles = {25, 50};
