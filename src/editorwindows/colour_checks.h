@@ -40,7 +40,9 @@ std::vector<ColourWarning> colourWarnings(const std::vector<int32_t>& classes, i
 // again after an edit costs what the classes it recoloured cost, not all of them.
 class ColourChecker {
  public:
-  std::vector<ColourWarning> warnings(const std::vector<int32_t>& classes, int limit, int& more);
+  // The measures in the texts are written with `decimalSeparator`.
+  std::vector<ColourWarning> warnings(const std::vector<int32_t>& classes, int limit, int& more,
+                                      char decimalSeparator = '.');
 
  private:
   static constexpr int kVisions = 4;
