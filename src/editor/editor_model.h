@@ -10,6 +10,7 @@
 #include "editor/data_range.h"
 #include "editor/edit_history.h"
 #include "editor/editor_owner.h"
+#include "editor/editor_view.h"
 #include "editor/interval_counts.h"
 #include "editor/row_scroll.h"
 #include "editor/stop_table.h"
@@ -23,7 +24,7 @@ namespace tintora {
 // The LUT editor: the operations its LUT control, the browser and its window call, over three parts
 // that each hold one concern (the stops, the data range, the row table's scroll figures). Each
 // operation ends with one change report to the view.
-class LutEditor {
+class LutEditor : public EditorView, public StopsCommand, public PreviewCommand, public UndoCommand {
  public:
   // What changed, for the views; raised once per operation (see viewChanged).
   enum Change : unsigned {
@@ -68,38 +69,33 @@ class LutEditor {
   std::vector<float> AltiArrays() const { return range_.dataValues(); }
 
   // Rebuilds the table from the rows and hands a copy to the owner.
-  void sendLutTable();
+  void sendLutTable() override;
   // Replaces every stop with the table's entries (items 1 to 3). A table of fewer than two entries is
   // ignored; an entry whose items do not convert throws RuntimeError before anything changes.
   void SetLutTable(const LutTable& table);
-  const LutTable& lutTable() const { return stops_.lutTable(); }
+  void replaceStops(const LutTable& table) override { SetLutTable(table); }
 
-  int32_t noDataColor() const { return NoDataColor.color(); }
+  int32_t noDataColor() const override { return NoDataColor.color(); }
   void setNoDataColor(int32_t color);
 
-  float dataMin() const { return range_.dataMin(); }
-  float dataMax() const { return range_.dataMax(); }
   float maxCount() const { return range_.maxCount(); }
   int dragIndex() const { return dragIndex_; }
   bool updating() const { return stops_.updating(); }
 
   // The stop rows (ColorTableRow1), numbered from 0.
-  int rowCount() const { return stops_.rowCount(); }
+  using EditorView::row;
   ColorTableRow& row(int index) { return stops_.row(index); }
-  const ColorTableRow& row(int index) const { return stops_.row(index); }
 
   // The parts, for the views to draw from.
-  const StopTable& stops() const { return stops_; }
-  const DataRange& range() const { return range_; }
+  const StopTable& stops() const override { return stops_; }
+  const DataRange& range() const override { return range_; }
   const RowScroll& scroll() const { return scroll_; }
-  // The colour bar's slices in drawing order, in graph units.
-  const std::vector<BarSlice>& colorBarSlices() const { return bar_.slices(); }
-  // The objects each interval colours (the interval from stop index to the next), those outside the
-  // end stops, and all of them, from the values and counts the data brought; and the tooltip text
-  // of an interval (index -1: outside the end stops).
-  double intervalObjects(int index) const;
-  double objectsOutside() const;
-  double objectTotal() const { return counts_.total(); }
+  const std::vector<BarSlice>& colorBarSlices() const override { return bar_.slices(); }
+  // Objects per interval from the values and counts the data brought; and the tooltip text of an
+  // interval (index -1: outside the end stops).
+  double intervalObjects(int index) const override;
+  double objectsOutside() const override;
+  double objectTotal() const override { return counts_.total(); }
   std::string intervalToolTip(int index) const;
 
   // Read-outs that follow the mouse over the graph.
@@ -140,16 +136,16 @@ class LutEditor {
   // Undo and redo of the edits: stops added, moved, deleted, recoloured, retyped or given another
   // method, "Individual values", "Reset", a LUT from the browser and the no-data colour. A drag is
   // one step, from the grab to the drop. False when there is nothing to undo or redo.
-  bool undo();
-  bool redo();
+  bool undo() override;
+  bool redo() override;
   bool canUndo() const { return history_.canUndo() || dragMoved_; }
   bool canRedo() const { return history_.canRedo() && !dragMoved_; }
   const EditHistory& history() const { return history_; }
 
   // A preview shows every colour as a dichromacy or a greyscale print would; it changes no stored
   // colour and is no edit.
-  Vision preview() const { return preview_; }
-  void setPreview(Vision vision);
+  Vision preview() const override { return preview_; }
+  void setPreview(Vision vision) override;
   void hide();
 
   // The no-data colour lives only in this swatch.
