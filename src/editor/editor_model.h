@@ -26,19 +26,6 @@ namespace tintora {
 // operation ends with one change report to the view.
 class LutEditor : public EditorView, public StopsCommand, public PreviewCommand, public UndoCommand {
  public:
-  // What changed, for the views; raised once per operation (see viewChanged).
-  enum Change : unsigned {
-    kRows = 1,       // row contents or count
-    kTabs = 2,       // tab places, colours, pointers, tooltips
-    kBar = 4,        // the colour bar's slices
-    kGraph = 8,      // the distribution drawing or the scale
-    kScroll = 16,    // the scroll bar's figures
-    kReadouts = 32,  // Xtxt and the graph's tooltip
-    kNoData = 64,    // the no-data swatch
-    kCaption = 128,
-    kPreview = 256,  // the vision the colours are shown in
-  };
-
   // The mouse buttons and modifier keys of the gesture handlers.
   static constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
   static constexpr int kShift = 1, kCtrl = 2, kAlt = 4;

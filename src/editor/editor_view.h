@@ -17,6 +17,19 @@ namespace tintora {
 // (StopsCommand, PreviewCommand, UndoCommand), so its constructor says so.
 class EditorView {
  public:
+  // What changed, for the views; raised once per operation (LutEditor::viewChanged).
+  enum Change : unsigned {
+    kRows = 1,       // row contents or count
+    kTabs = 2,       // tab places, colours, pointers, tooltips
+    kBar = 4,        // the colour bar's slices
+    kGraph = 8,      // the distribution drawing or the scale
+    kScroll = 16,    // the scroll bar's figures
+    kReadouts = 32,  // Xtxt and the graph's tooltip
+    kNoData = 64,    // the no-data swatch
+    kCaption = 128,
+    kPreview = 256,  // the vision the colours are shown in
+  };
+
   virtual ~EditorView() = default;
 
   // The stops, numbered from 0 in ascending order of value, and the table last built from them.
