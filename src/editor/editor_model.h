@@ -17,7 +17,6 @@
 #include "lut/bar_slices.h"
 #include "lut/colour_vision.h"
 #include "lut/lut_table.h"
-#include "util/cell_table.h"
 
 namespace tintora {
 
@@ -44,16 +43,11 @@ class LutEditor : public EditorView, public StopsCommand, public PreviewCommand,
 
   // Initialisers; each ends by sending the table to the owner.
   void DefaultLUT();
-  // Rows of value (column 1) and count (column 2), ascending. Cells that do not convert throw
-  // RuntimeError before anything changes.
-  void InitFromOrderedArray(const CellTable& pairs, int32_t ignored);
-  // The same, typed: the values file's columns as start-up reads them.
+  // Distinct values and their counts, ascending, as the values file's typed columns bring them; the
+  // second argument is not read.
   void InitFromOrderedArray(const OrderedValues& pairs, int32_t ignored);
-  // The LUT control's value modes 1 (one value per object) and 0 (a grid of values) call these.
-  void InitFromStraightArray(std::vector<double>& values, int32_t noDataValue);
-  void InitFromStdArray(const CellTable& grid, int32_t noDataValue);
-  // The distinct data values, ascending (element 0 is value 1).
-  std::vector<float> AltiArrays() const { return range_.dataValues(); }
+  // Values grouped from one value per object (the LUT control's value modes, host/value_grouping.h).
+  void InitFromValueGroups(const ValueGroups& groups);
 
   // Rebuilds the table from the rows and hands a copy to the owner.
   void sendLutTable() override;
