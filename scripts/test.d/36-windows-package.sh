@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The user's package: dist/tintora-windows-x64.zip (scripts/package-windows) unpacked alone into an
 # empty folder with the host's exchange files starts under Wine, shows the editor, and OK writes
-# lut.tmp; every DLL it loads comes from that folder or from Windows itself. tintora.exe carries its
+# lut.tmp; every DLL it loads comes from that folder or from Windows itself. Its command-line tools
+# give the Linux build's output on names outside the code page (scripts/lib/windows-tools.bash). tintora.exe carries its
 # icon, version information and manifest; the package has no plugins the program never loads; and a
 # DLL planted in the folder under a system DLL's name is loaded only where Qt's own DLLs import it
 # at start-up (scripts/lib/planted-dlls.bash lists them).
@@ -10,6 +11,8 @@ cd "$(dirname "$0")/../.."
 if [ -z "${TINTORA_WINE_BOUNDED:-}" ]; then
   scripts/ensure-packages wine wine64 xvfb xauth xdotool unzip fonts-liberation fonts-dejavu-core icoutils binutils
   scripts/package-windows
+  # The tools' reference output comes from the Linux build.
+  [ -x build/bin/tintora-classify ] && [ -x build/bin/tintora-convert ] || scripts/build
   TINTORA_WINE_BOUNDED=1 exec timeout --kill-after=15 600 bash "$PWD/scripts/test.d/36-windows-package.sh" "$@"
 fi
 
@@ -21,6 +24,9 @@ folder=$PWD/build-windows/unpacked
 rm -rf "$folder"
 mkdir -p "$folder"
 unzip -q dist/tintora-windows-x64.zip -d "$folder"
+
+echo "-- the command-line tools from the package, on names outside the code page, against Linux"
+(unset DISPLAY WAYLAND_DISPLAY; bash scripts/lib/windows-tools.bash "$folder" "$PWD/build/bin" "$PWD/build-windows/tools")
 
 echo "-- tintora.exe's own resources, read back from the file"
 fail() { echo "FAILED: $*" >&2; exit 1; }
