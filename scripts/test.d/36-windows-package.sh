@@ -44,9 +44,11 @@ version=$(wrestool -x --raw --type=16 "$exe" | iconv -f utf-16le -t utf-8 | tr -
 for pair in "ProductName Tintora" "OriginalFilename tintora.exe" "FileDescription Tintora: colour look-up tables for a desktop GIS"; do
   grep -A1 -xF "${pair%% *}" <<<"$version" | grep -qxF "${pair#* }" || fail "the version information lacks $pair"
 done
+grep -A1 -xF LegalCopyright <<<"$version" | grep -qE '^Copyright \(C\) [0-9]{4} the Tintora developers$' ||
+  fail "the version information lacks LegalCopyright"
 wrestool -x --type=14 --name=IDI_ICON1 "$exe" >build-windows/tintora-read-back.ico || fail "no icon IDI_ICON1"
 sizes=$(icotool -l build-windows/tintora-read-back.ico | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | tr '\n' ' ')
-[ "$sizes" = "16 24 32 48 64 256 " ] || fail "the icon has the sizes $sizes"
+[ "$sizes" = "16 20 24 32 40 48 64 256 " ] || fail "the icon has the sizes $sizes"
 echo "manifest, version information and icon ($sizes) in place"
 ! find "$folder/plugins" -mindepth 1 -maxdepth 1 ! -name platforms ! -name styles | grep . ||
   fail "plugins the program never loads are in the package"
