@@ -17,7 +17,9 @@
 #include "classes/data_reader.h"
 #include "lut/channels.h"
 #include "ramps/ramp_files.h"
+#include "util/command_line.h"
 #include "util/legend_numbers.h"
+#include "util/native_path.h"
 #include "util/numbers.h"
 #include "util/services.h"
 
@@ -132,6 +134,10 @@ std::string numberText(double x, int digits) { return tintora::numberToText(x ==
 
 int main(int argc, char** argv) {
   using namespace tintora;
+  // Wide on Windows: names outside the ANSI code page reach the program whole.
+  CommandLine commandLine(argc, argv);
+  argc = commandLine.argc();
+  argv = commandLine.argv();
   std::vector<std::string> files;
   DataReadOptions reading;
   std::optional<std::string> method, centre, colours, out;
@@ -197,7 +203,7 @@ int main(int argc, char** argv) {
     if (colours) {
       if (findBrewerScheme(*colours)) {
         source.scheme = *colours;
-      } else if (std::filesystem::exists(*colours)) {
+      } else if (std::filesystem::exists(nativePath(*colours))) {
         // Sampled on its own range: relative positions (GDAL percentages, QGIS offsets) on 0 to 100.
         const Ramp ramp = placedOn(readRampFile(*colours, std::nullopt).ramps.front(), RampRange{0, 100});
         source.kind = ColourSource::Kind::Ramp;
@@ -233,7 +239,7 @@ int main(int argc, char** argv) {
     std::cout << text;
     if (out) {
       Ramp ramp;
-      ramp.name = std::string(methodName(parameters.method)) + " classes of " + std::filesystem::path(files[0]).stem().string();
+      ramp.name = std::string(methodName(parameters.method)) + " classes of " + pathText(nativePath(files[0]).stem());
       ramp.table = classStopTable(stops, painted.colours);
       ramp.hasNoDataColor = false;
       writeRampFile(*out, *outFormat, ramp, RampWriteOptions{});
