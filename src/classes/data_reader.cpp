@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -92,33 +93,40 @@ DataReading readClassData(std::string_view bytes, const DataReadOptions& options
     double x;
     return number(f, x);
   });
+  // Tintora's values are 32-bit: what lies beyond their range is refused, not made infinite.
+  auto inRange = [&](double x, const std::string& text, const char* what, std::size_t line) {
+    if (std::isinf(static_cast<float>(x)))
+      throw ClassDataError(name + ": line " + std::to_string(line) + ": the " + what + " " + text.substr(0, 40) +
+                           " is beyond the 32-bit range of Tintora's values (about \xC2\xB1" "3.4e38)");
+  };
 
   std::vector<ClassValue> pairs;
   DataReading reading;
-  std::size_t noData = 0, firstBad = 0;
-  if (allNumbers && !options.column) {
+  if (allNumbers && first.size() > 1 && !options.column) {
     // col.tmp: value,count on every line, read as Tintora reads it: up to the first line that is not.
-    bool stopped = false;
     for (std::size_t l = firstLine; l < lines.size(); ++l) {
       if (blank(lines[l])) continue;
       const std::vector<std::string> f = splitFields(lines[l], delimiter);
       ClassValue pair;
       if (f.size() != 2 || !number(f[0], pair.value) || !number(f[1], pair.count)) {
-        firstBad = l + 1;
-        stopped = true;
+        reading.notes.push_back("line " + std::to_string(l + 1) +
+                                " is not value,count: it and the lines after it are not read, as Tintora reads col.tmp");
         break;
       }
+      inRange(pair.value, f[0], "value", l + 1);
+      inRange(pair.count, f[1], "count", l + 1);
       pairs.push_back(pair);
     }
-    if (stopped)
-      reading.notes.push_back("line " + std::to_string(firstBad) +
-                              " is not value,count: it and the lines after it are not read, as Tintora reads col.tmp");
   } else {
-    if (options.counts && !options.column)
-      throw ClassDataError(name + ": --counts needs --column");
+    // A table under a header line, or a plain list of numbers (one object a line, no header).
+    const bool list = allNumbers && first.size() == 1 && !options.column;
+    if (options.counts && !options.column) throw ClassDataError(name + ": --counts needs --column");
     auto columnOf = [&](const std::string& wanted) -> std::size_t {
       for (std::size_t c = 0; c < first.size(); ++c)
         if (first[c] == wanted) return c;
+      if (allNumbers)
+        throw ClassDataError(name + ": line " + std::to_string(firstLine + 1) +
+                             " is a number, not a header: there is no column \"" + wanted + "\"");
       std::string names;
       for (const std::string& f : first) names += (names.empty() ? "" : ", ") + f;
       throw ClassDataError(name + ": there is no column \"" + wanted + "\" (the columns are " + names + ")");
@@ -133,13 +141,22 @@ DataReading readClassData(std::string_view bytes, const DataReadOptions& options
     }
     const std::optional<std::size_t> countColumn =
         options.counts ? std::optional<std::size_t>(columnOf(*options.counts)) : std::nullopt;
-    for (std::size_t l = firstLine + 1; l < lines.size(); ++l) {
+    std::size_t noData = 0, firstBad = 0, tooWide = 0, firstWide = 0;
+    for (std::size_t l = list ? firstLine : firstLine + 1; l < lines.size(); ++l) {
       if (blank(lines[l])) continue;
       const std::vector<std::string> f = splitFields(lines[l], delimiter);
+      // More fields than the header: a comma inside a number (1,5) split it, so no field is the value.
+      if (f.size() > first.size()) {
+        if (!tooWide) firstWide = l + 1;
+        ++tooWide;
+        continue;
+      }
       ClassValue pair{0, 1};
       const bool valueRead = valueColumn < f.size() && number(f[valueColumn], pair.value);
       const bool countRead = !countColumn || (*countColumn < f.size() && number(f[*countColumn], pair.count));
       if (valueRead && countRead) {
+        inRange(pair.value, f[valueColumn], "value", l + 1);
+        if (countColumn) inRange(pair.count, f[*countColumn], "count", l + 1);
         pairs.push_back(pair);
       } else {
         if (!noData) firstBad = l + 1;
@@ -150,12 +167,18 @@ DataReading readClassData(std::string_view bytes, const DataReadOptions& options
       reading.notes.push_back(plural(noData, "row", "rows") +
                               " without a number (empty, NA or text) left out as no-data (the first is line " +
                               std::to_string(firstBad) + ")");
+    if (tooWide)
+      reading.notes.push_back(plural(tooWide, "row", "rows") + " with more fields than " +
+                              (list ? "the first line" : "the header") + " left out as no-data (the first is line " +
+                              std::to_string(firstWide) + ")" +
+                              (delimiter == ',' ? "; numbers take a point as the decimal separator, not a comma" : ""));
   }
   reading.data = ClassData(std::move(pairs));
   if (reading.data.dropped())
     reading.notes.push_back(plural(reading.data.dropped(), "value", "values") +
                             " not finite or with a count not above zero left out");
-  if (reading.data.empty()) throw ClassDataError(name + ": the file holds no values");
+  if (reading.data.empty())
+    throw ClassDataError(name + ": the file holds no values" + (reading.notes.empty() ? "" : ": " + reading.notes.back()));
   return reading;
 }
 

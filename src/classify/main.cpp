@@ -1,5 +1,6 @@
 // tintora-classify: classes the data of a col.tmp or a table, prints them and writes a classed LUT.
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -21,6 +22,7 @@
 #include "util/legend_numbers.h"
 #include "util/native_path.h"
 #include "util/numbers.h"
+#include "util/runtime_error.h"
 #include "util/services.h"
 
 namespace {
@@ -114,6 +116,19 @@ std::string readInputs(const tintora::MethodInfo& method,
     }
   }
   return "";
+}
+
+// The classed LUT, or the reason it could not be written, naming the file.
+void writeOutput(const std::string& path, tintora::RampFormat format, const tintora::Ramp& ramp) {
+#ifdef SIGXFSZ
+  // Past a file-size limit the write then fails with EFBIG and is reported, rather than ending the run.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+  try {
+    writeRampFile(path, format, ramp, tintora::RampWriteOptions{});
+  } catch (const tintora::RuntimeError& error) {
+    throw std::runtime_error(path + ": " + error.description());
+  }
 }
 
 int usage(const std::string& why) {
@@ -242,7 +257,7 @@ int main(int argc, char** argv) {
       ramp.name = std::string(methodName(parameters.method)) + " classes of " + pathText(nativePath(files[0]).stem());
       ramp.table = classStopTable(stops, painted.colours);
       ramp.hasNoDataColor = false;
-      writeRampFile(*out, *outFormat, ramp, RampWriteOptions{});
+      writeOutput(*out, *outFormat, ramp);
     }
   } catch (const ClassDataError& error) {
     std::cerr << "tintora-classify: " << error.what() << "\n";

@@ -85,3 +85,31 @@ expect_run(0 ${WORK}/col.tmp --help)
 if(NOT last_output MATCHES "\n    headtail +Split at the mean")
   message(FATAL_ERROR "the help does not list the methods: ${last_output}")
 endif()
+
+# What it is given is read, or refused with the reason and exit 1.
+file(WRITE ${WORK}/list.txt "329.92\n13.3\n2\n")
+expect_run(0 ${WORK}/list.txt --method equal --classes 2)
+if(NOT last_output MATCHES "\n1\t2\t171.61\t2\t")
+  message(FATAL_ERROR "a list of numbers is not one object a line: ${last_output}")
+endif()
+file(WRITE ${WORK}/huge.tmp "1,1\n1e39,1\n")
+expect_run(1 ${WORK}/huge.tmp --method equal)
+if(NOT last_error MATCHES "line 2: the value 1e39 is beyond the 32-bit range")
+  message(FATAL_ERROR "a value beyond the 32-bit range is not refused by name: ${last_error}")
+endif()
+# Stops closer than 0.01 keep apart in a .lut (it keeps full precision): no note says otherwise.
+file(WRITE ${WORK}/close.tmp "1,1\n1.001,1\n1.002,1\n1.003,1\n")
+expect_run(0 ${WORK}/close.tmp --method equal --classes 3 --out ${WORK}/close.lut)
+if(last_error MATCHES "decimals")
+  message(FATAL_ERROR "a stale note on the .lut's precision: ${last_error}")
+endif()
+# Past a file-size limit the LUT is not written, the old file stays, and the message says why.
+file(WRITE ${WORK}/limited.lut "old")
+execute_process(COMMAND /bin/sh -c "ulimit -f 0 && exec \"$0\" \"$@\"" ${CLASSIFY} ${WORK}/col.tmp --method equal
+                        --out ${WORK}/limited.lut
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${WORK}/limited.lut kept)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "limited.lut: The file would be larger than the file-size limit" OR
+   NOT kept STREQUAL "old")
+  message(FATAL_ERROR "a file-size limit: exit ${rc}, kept \"${kept}\"\n${err}")
+endif()
