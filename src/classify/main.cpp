@@ -1,6 +1,12 @@
 // tintora-classify: classes the data of a col.tmp or a table, prints them and writes a classed LUT.
 #include <charconv>
 #include <csignal>
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
+#define TINTORA_HAS_RLIMIT 1
+#else
+#define TINTORA_HAS_RLIMIT 0
+#endif
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -22,7 +28,6 @@
 #include "util/legend_numbers.h"
 #include "util/native_path.h"
 #include "util/numbers.h"
-#include "util/runtime_error.h"
 #include "util/services.h"
 
 namespace {
@@ -118,17 +123,21 @@ std::string readInputs(const tintora::MethodInfo& method,
   return "";
 }
 
-// The classed LUT, or the reason it could not be written, naming the file.
+// The classed LUT; a file-size limit it would pass is said as such (the write itself would fail as a
+// full disk, or end the program by SIGXFSZ), and nothing is written.
 void writeOutput(const std::string& path, tintora::RampFormat format, const tintora::Ramp& ramp) {
-#ifdef SIGXFSZ
-  // Past a file-size limit the write then fails with EFBIG and is reported, rather than ending the run.
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
-  try {
-    writeRampFile(path, format, ramp, tintora::RampWriteOptions{});
-  } catch (const tintora::RuntimeError& error) {
-    throw std::runtime_error(path + ": " + error.description());
+#if TINTORA_HAS_RLIMIT
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    const std::size_t size = rampText(format, ramp, tintora::RampWriteOptions{}).size();
+    if (size > limit.rlim_cur)
+      throw std::runtime_error(path + ": the LUT (" + std::to_string(size) +
+                               " bytes) is larger than the file-size limit (" + std::to_string(limit.rlim_cur) +
+                               " bytes)");
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails and is reported
   }
+#endif
+  writeRampFile(path, format, ramp, tintora::RampWriteOptions{});
 }
 
 int usage(const std::string& why) {

@@ -15,9 +15,8 @@ inline RuntimeError errnoError(int code, int missing) {
     case EACCES:
     case EPERM:
     case EROFS: return RuntimeError(err::PermissionDenied);
-    // The runtime's number for a full disk, with the reason a user can act on.
-    case EFBIG: return RuntimeError(err::DiskFull, "The file would be larger than the file-size limit");
     case ENOSPC:
+    case EFBIG:
 #ifdef EDQUOT
     case EDQUOT:
 #endif

@@ -109,7 +109,7 @@ execute_process(COMMAND /bin/sh -c "ulimit -f 0 && exec \"$0\" \"$@\"" ${CLASSIF
                         --out ${WORK}/limited.lut
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(READ ${WORK}/limited.lut kept)
-if(NOT rc EQUAL 1 OR NOT err MATCHES "limited.lut: The file would be larger than the file-size limit" OR
+if(NOT rc EQUAL 1 OR NOT err MATCHES "limited.lut: the LUT \\([0-9]+ bytes\\) is larger than the file-size limit \\(0 bytes\\)" OR
    NOT kept STREQUAL "old")
   message(FATAL_ERROR "a file-size limit: exit ${rc}, kept \"${kept}\"\n${err}")
 endif()
