@@ -275,7 +275,7 @@ void ClassesWindow::pickRampFile() {
     dialog.FilterIndex = 1;
     dialog.InitialDir = stdText(myLutsFolder());
     dialog.Flags = ofn::kFileMustExist | ofn::kHideReadOnly;
-    dialog.hWndParent = nativeWindowOf(this);
+    dialog.hWndParent = this;
     if (dialog.Show(true)) picked = qText(dialog.FileName);
   }
   if (!picked.isEmpty() && !pickedRamps_.contains(picked)) pickedRamps_ << picked;

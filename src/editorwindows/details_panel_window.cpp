@@ -397,7 +397,7 @@ void DetailsPanelWindow::saveLegend() {
   dialog.Filter = "SVG drawing (*.svg)|*.svg|PNG picture (*.png)|*.png|CSV table (*.csv)|*.csv";
   dialog.FilterIndex = 1;
   dialog.Flags = ofn::kOverwritePrompt | ofn::kHideReadOnly;
-  dialog.hWndParent = nativeWindowOf(this);
+  dialog.hWndParent = this;
   if (!dialog.Show(false)) return;
   saveLegendAs(dialog.FileName);
 }
