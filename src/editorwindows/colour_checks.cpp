@@ -32,10 +32,6 @@ std::vector<int32_t> classColours(const LutTable& table) {
   return colours;
 }
 
-std::vector<ColourWarning> colourWarnings(const std::vector<int32_t>& classes, int limit, int& more) {
-  return ColourChecker().warnings(classes, limit, more);
-}
-
 std::vector<ColourWarning> ColourChecker::warnings(const std::vector<int32_t>& classes, int limit, int& more) {
   static constexpr Vision kChecked[kVisions] = {Vision::Normal, Vision::Protanopia, Vision::Deuteranopia,
                                                 Vision::Tritanopia};
