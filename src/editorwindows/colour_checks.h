@@ -41,6 +41,10 @@ class ColourChecker {
   std::vector<ColourWarning> warnings(const std::vector<int32_t>& classes, int limit, int& more);
 
  private:
+  // The colours as each vision sees them, their neighbours' differences and their lightness, taking
+  // what was measured of the classes kept since the last call.
+  void measure(const std::vector<int32_t>& classes);
+
   static constexpr int kVisions = 4;
   std::vector<int32_t> classes_;
   std::array<std::vector<LabColour>, kVisions> seen_;

@@ -44,69 +44,73 @@ class JsonParser : TextCursor {
     const char c = peek();
     if (c == '{') {
       v.kind = JsonValue::Kind::Object;
-      ++pos_;
-      skipBlanks();
-      if (peek() == '}') {
-        ++pos_;
-        return v;
-      }
-      for (;;) {
-        skipBlanks();
-        if (peek() != '"') fail("an object member has no name");
-        std::string key = string();
-        skipBlanks();
-        if (peek() != ':') fail("':' is missing after \"" + key.substr(0, 30) + "\"");
-        ++pos_;
-        v.memberNames.push_back(std::move(key));
-        v.memberValues.push_back(value(depth + 1));
-        skipBlanks();
-        if (peek() == ',') {
-          ++pos_;
-          continue;
-        }
-        if (peek() != '}') fail("',' or '}' is missing in an object");
-        ++pos_;
-        return v;
-      }
-    }
-    if (c == '[') {
+      members(v, depth);
+    } else if (c == '[') {
       v.kind = JsonValue::Kind::Array;
-      ++pos_;
-      skipBlanks();
-      if (peek() == ']') {
-        ++pos_;
-        return v;
-      }
-      for (;;) {
-        v.items.push_back(value(depth + 1));
-        skipBlanks();
-        if (peek() == ',') {
-          ++pos_;
-          continue;
-        }
-        if (peek() != ']') fail("',' or ']' is missing in an array");
-        ++pos_;
-        return v;
-      }
-    }
-    if (c == '"') {
+      items(v, depth);
+    } else if (c == '"') {
       v.kind = JsonValue::Kind::String;
       v.string = string();
-      return v;
-    }
-    if (c == 't' || c == 'f') {
+    } else if (c == 't' || c == 'f') {
       v.kind = JsonValue::Kind::Boolean;
       v.boolean = c == 't';
       expectWord(v.boolean ? "true" : "false");
-      return v;
-    }
-    if (c == 'n') {
+    } else if (c == 'n') {
       expectWord("null");
-      return v;
+    } else {
+      v.kind = JsonValue::Kind::Number;
+      v.number = number();
     }
-    v.kind = JsonValue::Kind::Number;
-    v.number = number();
     return v;
+  }
+
+  // An object's members, from its '{' to its '}'.
+  void members(JsonValue& v, int depth) {
+    ++pos_;
+    skipBlanks();
+    if (peek() == '}') {
+      ++pos_;
+      return;
+    }
+    for (;;) {
+      skipBlanks();
+      if (peek() != '"') fail("an object member has no name");
+      std::string key = string();
+      skipBlanks();
+      if (peek() != ':') fail("':' is missing after \"" + key.substr(0, 30) + "\"");
+      ++pos_;
+      v.memberNames.push_back(std::move(key));
+      v.memberValues.push_back(value(depth + 1));
+      skipBlanks();
+      if (peek() == ',') {
+        ++pos_;
+        continue;
+      }
+      if (peek() != '}') fail("',' or '}' is missing in an object");
+      ++pos_;
+      return;
+    }
+  }
+
+  // An array's items, from its '[' to its ']'.
+  void items(JsonValue& v, int depth) {
+    ++pos_;
+    skipBlanks();
+    if (peek() == ']') {
+      ++pos_;
+      return;
+    }
+    for (;;) {
+      v.items.push_back(value(depth + 1));
+      skipBlanks();
+      if (peek() == ',') {
+        ++pos_;
+        continue;
+      }
+      if (peek() != ']') fail("',' or ']' is missing in an array");
+      ++pos_;
+      return;
+    }
   }
 
   double number() {
