@@ -103,7 +103,7 @@ void ClassColoursBox::pickRampFile() {
     dialog.FilterIndex = 1;
     dialog.InitialDir = stdText(myLutsFolder());
     dialog.Flags = ofn::kFileMustExist | ofn::kHideReadOnly;
-    dialog.hWndParent = nativeWindowOf(window());
+    dialog.hWndParent = window();
     if (dialog.Show(true)) picked = qText(dialog.FileName);
   }
   if (!picked.isEmpty() && !pickedRamps_.contains(picked)) pickedRamps_ << picked;

@@ -32,15 +32,11 @@ std::vector<int32_t> classColours(const LutTable& table) {
   return colours;
 }
 
-std::vector<ColourWarning> colourWarnings(const std::vector<int32_t>& classes, int limit, int& more) {
-  return ColourChecker().warnings(classes, limit, more);
-}
+namespace {
+constexpr Vision kChecked[] = {Vision::Normal, Vision::Protanopia, Vision::Deuteranopia, Vision::Tritanopia};
+}  // namespace
 
-std::vector<ColourWarning> ColourChecker::warnings(const std::vector<int32_t>& classes, int limit, int& more,
-                                                   char decimalSeparator) {
-  const NumberStyle style{std::string(1, decimalSeparator), ""};
-  static constexpr Vision kChecked[kVisions] = {Vision::Normal, Vision::Protanopia, Vision::Deuteranopia,
-                                                Vision::Tritanopia};
+void ColourChecker::measure(const std::vector<int32_t>& classes) {
   const std::size_t n = classes.size(), before = classes_.size();
   // The classes kept: the longest run alike at the start and, after it, the longest alike at the end.
   std::size_t head = 0;
@@ -66,7 +62,13 @@ std::vector<ColourWarning> ColourChecker::warnings(const std::vector<int32_t>& c
   for (std::size_t k = 0; k < n; ++k) lightness[k] = kept(k) ? lightness_[formerIndex(k)] : cieLightness(classes[k]);
   lightness_ = std::move(lightness);
   classes_ = classes;
+}
 
+std::vector<ColourWarning> ColourChecker::warnings(const std::vector<int32_t>& classes, int limit, int& more,
+                                                   char decimalSeparator) {
+  measure(classes);
+  const NumberStyle style{std::string(1, decimalSeparator), ""};
+  const std::size_t n = classes.size();
   std::vector<ColourWarning> warnings;
   more = 0;
   for (int v = 0; v < kVisions; ++v) {

@@ -259,36 +259,7 @@ DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& 
   connect(preview_, &QComboBox::activated, this,
           [this](int index) { runGuarded([&] { previewCommand_.setPreview(kVisions[index]); }); });
   layout->addWidget(preview_);
-  table_ = new IntervalTableModel(model_);
-  tableView_ = new QTableView(this);
-  tableView_->setObjectName("Intervals");
-  tableView_->setModel(table_);
-  tableView_->verticalHeader()->setDefaultSectionSize(20);
-  // The short columns take the width of their widest text (the caption, a method's name, seven
-  // digits of objects, "100.0 %"); the range, whose texts vary most, takes what is left, and the
-  // panel is made wide enough in the face it is shown in that a range of two four-decimal values
-  // fits beside them, so the share stays in view at the panel's default width.
-  QHeaderView* header = tableView_->horizontalHeader();
-  const char* const widest[] = {"0.0000 to 0.0000", "", "Log+", "0000000", "100.0 %"};
-  int columns = 0;
-  for (int c = 0; c < 5; ++c) {
-    const QString caption = table_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    const int text = std::max(header->fontMetrics().horizontalAdvance(caption),
-                              tableView_->fontMetrics().horizontalAdvance(QString(widest[c])));
-    columns += text + 12;
-    if (c == 0) continue;
-    header->setSectionResizeMode(c, QHeaderView::Fixed);
-    header->resizeSection(c, text + 12);
-  }
-  header->setSectionResizeMode(0, QHeaderView::Stretch);
-  // Beside the columns: the row numbers (five digits), the vertical scroll bar, the frames, the margins.
-  const QMargins margins = layout->contentsMargins();
-  const int beside = tableView_->fontMetrics().horizontalAdvance("00000") + 8 +
-                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView_->frameWidth() + margins.left() +
-                     margins.right();
-  preferredSize_.setWidth(std::max(kDesignedSize.width(), columns + beside));
-  resize(preferredSize_);
-  layout->addWidget(tableView_, 1);
+  buildIntervalTable(layout);
   previews_ = new RampPreviews(model_, this);
   layout->addWidget(previews_);
   profile_ = new LightnessProfile(model_, this);
@@ -325,6 +296,40 @@ DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& 
     profile_->update();
     previewsShown_.restart();
   });
+}
+
+// The interval table, its columns sized to their texts in the face it is shown in.
+void DetailsPanelWindow::buildIntervalTable(QVBoxLayout* layout) {
+  table_ = new IntervalTableModel(model_);
+  tableView_ = new QTableView(this);
+  tableView_->setObjectName("Intervals");
+  tableView_->setModel(table_);
+  tableView_->verticalHeader()->setDefaultSectionSize(20);
+  // The short columns take the width of their widest text (the caption, a method's name, seven
+  // digits of objects, "100.0 %"); the range, whose texts vary most, takes what is left, and the
+  // panel is made wide enough in the face it is shown in that a range of two four-decimal values
+  // fits beside them, so the share stays in view at the panel's default width.
+  QHeaderView* header = tableView_->horizontalHeader();
+  const char* const widest[] = {"0.0000 to 0.0000", "", "Log+", "0000000", "100.0 %"};
+  int columns = 0;
+  for (int c = 0; c < 5; ++c) {
+    const QString caption = table_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int text = std::max(header->fontMetrics().horizontalAdvance(caption),
+                              tableView_->fontMetrics().horizontalAdvance(QString(widest[c])));
+    columns += text + 12;
+    if (c == 0) continue;
+    header->setSectionResizeMode(c, QHeaderView::Fixed);
+    header->resizeSection(c, text + 12);
+  }
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  // Beside the columns: the row numbers (five digits), the vertical scroll bar, the frames, the margins.
+  const QMargins margins = layout->contentsMargins();
+  const int beside = tableView_->fontMetrics().horizontalAdvance("00000") + 8 +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView_->frameWidth() + margins.left() +
+                     margins.right();
+  preferredSize_.setWidth(std::max(kDesignedSize.width(), columns + beside));
+  resize(preferredSize_);
+  layout->addWidget(tableView_, 1);
 }
 
 void DetailsPanelWindow::modelChanged(unsigned what) {
@@ -397,7 +402,7 @@ void DetailsPanelWindow::saveLegend() {
   dialog.Filter = "SVG drawing (*.svg)|*.svg|PNG picture (*.png)|*.png|CSV table (*.csv)|*.csv";
   dialog.FilterIndex = 1;
   dialog.Flags = ofn::kOverwritePrompt | ofn::kHideReadOnly;
-  dialog.hWndParent = nativeWindowOf(this);
+  dialog.hWndParent = this;
   if (!dialog.Show(false)) return;
   saveLegendAs(dialog.FileName);
 }

@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QTableView;
 class QTimer;
+class QVBoxLayout;
 
 namespace tintora {
 
@@ -56,6 +57,7 @@ class DetailsPanelWindow : public QWidget {
 
  private:
   QSize preferredSize_ = kDesignedSize;
+  void buildIntervalTable(QVBoxLayout* layout);
   void refresh();
   void schedulePreviews();
   void refreshWarnings();

@@ -57,7 +57,7 @@ TEST_F(EditorFixture, DefaultLutSpansTheSampleData) {
   EXPECT_FLOAT_EQ(editor.range().graphScale().top + editor.range().graphScale().height, -20);
   EXPECT_EQ(editor.maxCount(), 100);
   EXPECT_EQ(editor.range().dataValues(), (std::vector<float>{0, 100, 200}));
-  EXPECT_EQ(control.getLUT().size(), 2u);
+  EXPECT_EQ(control.evaluator().colorAt(200), kWhite);
   EXPECT_EQ(control.NoDataColor(), kBlack);
   EXPECT_EQ(editor.range().distribution().size(), 3u);
 }
@@ -392,7 +392,7 @@ TEST_F(EditorFixture, ResetCancelAndOk) {
   struct FakeWindows : EditorWindowService {
     void showModal(const LutEditor&) override {}
     void hide(const LutEditor& e) override { hidden.push_back(&e); }
-    WindowRef windowOf(const LutEditor&) override { return nullptr; }
+    DialogOwner windowOf(const LutEditor&) override { return {}; }
     std::vector<const LutEditor*> hidden;
   } windows;
   ScopedService<EditorWindowService> windowsScope(windows);
@@ -409,7 +409,7 @@ TEST_F(EditorFixture, ResetCancelAndOk) {
   EXPECT_EQ(windows.hidden, std::vector<const LutEditor*>{&editor}) << "OK hides the editor's window";
   EXPECT_EQ(confirmed.size(), 3u);
   EXPECT_EQ(confirmedNoData, kRed);
-  EXPECT_EQ(control.ClutInterpolate(50), kWhite);
+  EXPECT_EQ(control.evaluator().colorAt(50), kWhite);
 }
 
 TEST_F(EditorFixture, ObjectsPerIntervalFollowTheStops) {
