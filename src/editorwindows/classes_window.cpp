@@ -369,7 +369,7 @@ void ClassesWindow::showProposal() {
         qText(singleToText(stops[static_cast<std::size_t>(i)], separator)),
         qText(singleToText(stops[static_cast<std::size_t>(i) + 1], separator)),
         qText(numberToText(c.count, separator, 15)),
-        fixedText(100 * c.share, 1, separator) + " %",
+        qText(percentText(c.share, separator)),
     };
     for (int column = 1; column < 5; ++column) {
       auto* item = new QTableWidgetItem(cells[column - 1]);
