@@ -361,7 +361,7 @@ void LutEditor::OpenBrowser_Click() {
 }
 
 void LutEditor::cmdSave_Click() {
-  const WindowRef window = installed<EditorWindowService>() ? use<EditorWindowService>().windowOf(*this) : nullptr;
+  const DialogOwner window = installed<EditorWindowService>() ? use<EditorWindowService>().windowOf(*this) : DialogOwner();
   cmdSaveFlow(stops_.BuildLutTable(), NoDataColor.color(), window);
 }
 

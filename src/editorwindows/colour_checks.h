@@ -37,8 +37,9 @@ class ColourChecker {
  public:
   // Adjacent classes closer than kCloseClasses in normal vision or as each dichromacy sees them, and
   // lightness that reverses along a sequential ramp. At most `limit` warnings of each kind and vision;
-  // `more` counts the rest.
-  std::vector<ColourWarning> warnings(const std::vector<int32_t>& classes, int limit, int& more);
+  // `more` counts the rest. The measures in the texts are written with `decimalSeparator`.
+  std::vector<ColourWarning> warnings(const std::vector<int32_t>& classes, int limit, int& more,
+                                      char decimalSeparator = '.');
 
  private:
   // The colours as each vision sees them, their neighbours' differences and their lightness, taking

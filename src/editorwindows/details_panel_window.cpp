@@ -376,7 +376,7 @@ void DetailsPanelWindow::schedulePreviews() {
 void DetailsPanelWindow::refreshWarnings() {
   warningsTimer_->stop();
   int more = 0;
-  const std::vector<ColourWarning> found = checker_.warnings(classColours(model_.lutTable()), kWarningsPerKind, more);
+  const std::vector<ColourWarning> found = checker_.warnings(classColours(model_.lutTable()), kWarningsPerKind, more, decimalSeparator());
   QStringList lines;
   for (const ColourWarning& w : found) lines << qText(w.text);
   if (more > 0) lines << QString("... and %1 more").arg(more);
@@ -402,7 +402,7 @@ void DetailsPanelWindow::saveLegend() {
   dialog.Filter = "SVG drawing (*.svg)|*.svg|PNG picture (*.png)|*.png|CSV table (*.csv)|*.csv";
   dialog.FilterIndex = 1;
   dialog.Flags = ofn::kOverwritePrompt | ofn::kHideReadOnly;
-  dialog.hWndParent = nativeWindowOf(this);
+  dialog.hWndParent = this;
   if (!dialog.Show(false)) return;
   saveLegendAs(dialog.FileName);
 }

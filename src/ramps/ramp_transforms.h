@@ -28,7 +28,7 @@ enum class ScaleKind { Log10, Symlog, Power, Centre, Equalise };
 // A value scale: which value of the data range takes which place of the ramp.
 struct ValueScale {
   ScaleKind kind = ScaleKind::Log10;
-  // Symlog: the linear threshold (above 0); Power: gamma (above 0); Centre: the value that takes the
+  // Symlog: the linear threshold (above 0); Power: gamma (0.01 to 100); Centre: the value that takes the
   // ramp's middle (inside the range).
   double parameter = 1;
   // Equalise: the values, ascending and distinct, with their counts (the weights of the share).

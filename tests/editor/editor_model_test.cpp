@@ -392,7 +392,7 @@ TEST_F(EditorFixture, ResetCancelAndOk) {
   struct FakeWindows : EditorWindowService {
     void showModal(const LutEditor&) override {}
     void hide(const LutEditor& e) override { hidden.push_back(&e); }
-    WindowRef windowOf(const LutEditor&) override { return nullptr; }
+    DialogOwner windowOf(const LutEditor&) override { return {}; }
     std::vector<const LutEditor*> hidden;
   } windows;
   ScopedService<EditorWindowService> windowsScope(windows);
