@@ -16,9 +16,7 @@ namespace tintora {
 namespace {
 
 using testing::EditorFixture;
-using testing::FakeServices;
 using testing::valuesOf;
-using testing::ScopedColourDialogs;
 
 constexpr int32_t kBlack = 0, kWhite = 0xFFFFFF, kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 constexpr int L = LutEditor::kLeftButton, R = LutEditor::kRightButton;
