@@ -14,7 +14,7 @@ namespace {
 void setSlots(Classification& result) {
   const int k = result.classCount();
   result.colourSlot.assign(static_cast<std::size_t>(k), 0);
-  const auto& centre = result.parameters.centre;
+  const auto& centre = result.colourCentre;
   if (!centre) {
     std::iota(result.colourSlot.begin(), result.colourSlot.end(), 0);
     result.colourSlots = k;
@@ -80,6 +80,15 @@ std::vector<ClassInterval> classesForBounds(const ClassData& data, const std::ve
   return classes;
 }
 
+std::optional<double> namedCentre(const ClassData& data, std::string_view name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (data.empty()) return std::nullopt;
+  if (lower == "mean") return data.mean();
+  if (lower == "median") return data.quantile(0.5);
+  return std::nullopt;
+}
+
 std::optional<double> defaultCentre(const ClassData& data) {
   if (!data.empty() && data.min() < 0 && data.max() > 0) return 0.0;
   return std::nullopt;
@@ -133,6 +142,18 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
     result.notes.push_back("All values are equal: one class.");
   result.bounds = std::move(bounds);
   result.classes = classesForBounds(data, result.bounds);
+  std::string empty;
+  int emptyCount = 0;
+  for (std::size_t i = 0; i < result.classes.size(); ++i) {
+    if (!result.classes[i].empty()) continue;
+    empty += (empty.empty() ? "" : ", ") + std::to_string(i + 1);
+    ++emptyCount;
+  }
+  if (emptyCount > 0)
+    result.notes.push_back((emptyCount == 1 ? "Class " + empty + " holds" : "Classes " + empty + " hold") +
+                           " no objects.");
+  result.colourCentre = p.centre;
+  if (!p.centre && p.method == ClassMethod::StdDev && data.sampleSigma() > 0) result.colourCentre = data.mean();
   setSlots(result);
   return result;
 }

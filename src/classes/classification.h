@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "classes/class_data.h"
@@ -62,6 +63,9 @@ struct Classification {
   // slot i of k.
   std::vector<int> colourSlot;
   int colourSlots = 0;
+  // What the colours are centred on: the centre, or the mean of standard deviation classes (whose
+  // bounds step out from it); none for sequential colours.
+  std::optional<double> colourCentre;
 
   bool ok() const { return error.empty(); }
   int classCount() const { return static_cast<int>(classes.size()); }
@@ -69,6 +73,10 @@ struct Classification {
 
 // The centre "Centre on" offers first: 0 where the data span it (lie on both sides of it), else none.
 std::optional<double> defaultCentre(const ClassData& data);
+
+// A centre by name: "mean" or "median" (any case) of the data; none for any other text.
+std::optional<double> namedCentre(const ClassData& data, std::string_view name);
+inline constexpr const char* kCentreNames = "a number, \"mean\" or \"median\"";
 
 // Classes the data by the parameters. Never throws for bad input: see Classification::error.
 Classification classify(const ClassData& data, const ClassParameters& parameters);

@@ -47,6 +47,30 @@ std::vector<double> boundsAt(const ClassData& data, const std::vector<double>& p
   return bounds;
 }
 
+// Removes repeated bounds, but a bound on the minimum keeps the minimum's objects as a class of their
+// own, of no width (as mapclassify and QGIS class 30 % zeros): true when some were removed.
+bool mergeKeepingMinimum(std::vector<double>& bounds) {
+  const std::size_t before = bounds.size();
+  const bool onMinimum = bounds.size() > 2 && bounds[1] == bounds[0];
+  mergeRepeats(bounds);
+  if (onMinimum && bounds.size() >= 2) bounds.insert(bounds.begin(), bounds.front());
+  return bounds.size() != before;
+}
+
+// Says so when centred or rounded bounds give another number of classes than asked for.
+void noteClassCount(MethodRun& run, int asked, const std::string& why) {
+  const int made = static_cast<int>(run.bounds.size()) - 1;
+  if (made < 1 || made == asked) return;
+  run.result.notes.push_back(std::to_string(made) + (made == 1 ? " class" : " classes") + " for the " +
+                             std::to_string(asked) + " asked: " + why + ".");
+}
+
+std::string centredWhy(const MethodRun& run) {
+  return std::string("classes centred on ") + shown(*run.p.centre) +
+         (run.p.astride ? " (astride)" : "") +
+         " take the same width on both sides, the wider side's rest one class to the data's end";
+}
+
 // The grid centre + (j [+ 1/2]) step covering the data, trimmed so both sides of the centre reach as
 // far as the narrower side needs; the rest of the wider side is one class to the data's end.
 std::vector<double> symmetricBounds(const ClassData& data, double centre, double step, bool astride) {
@@ -106,7 +130,9 @@ bool equalBounds(MethodRun& run) {
   const int k = classesFor(data, p.classes, result);
   if (symmetric) {
     bounds = symmetricBounds(data, *p.centre, (hi - lo) / k, p.astride);
-    return symmetricMade(run);
+    if (!symmetricMade(run)) return false;
+    noteClassCount(run, k, centredWhy(run));
+    return true;
   }
   bounds.push_back(lo);
   for (int j = 1; j < k; ++j) bounds.push_back(lo + j * ((hi - lo) / k));
@@ -140,7 +166,7 @@ bool quantileBounds(MethodRun& run) {
   // j * (1 / k), as R's seq(0, 1, 1 / k) forms the probabilities classInt passes to quantile().
   for (int j = 1; j < k; ++j) probabilities.push_back(j * (1.0 / k));
   bounds = boundsAt(data, probabilities);
-  merged = mergeRepeats(bounds);
+  merged = mergeKeepingMinimum(bounds);
   return true;
 }
 
@@ -157,7 +183,7 @@ bool percentileBounds(MethodRun& run) {
     }
   }
   bounds = boundsAt(data, probabilities);
-  merged = mergeRepeats(bounds);
+  merged = mergeKeepingMinimum(bounds);
   return true;
 }
 
@@ -175,9 +201,12 @@ bool prettyBounds(MethodRun& run) {
   const int k = std::min(p.classes, kMaxClasses);
   if (symmetric) {
     bounds = symmetricBounds(data, *p.centre, prettyUnit(lo, hi, k), p.astride);
-    return symmetricMade(run);
+    if (!symmetricMade(run)) return false;
+    noteClassCount(run, k, centredWhy(run));
+    return true;
   }
   bounds = prettyBreaks(lo, hi, k);
+  noteClassCount(run, k, "pretty bounds are 1, 2 or 5 times a power of ten apart, as R's pretty() places them");
   return true;
 }
 

@@ -44,7 +44,7 @@ std::string usageText() {
     readings += "    " + padded(std::string(input.option) + " " + input.argument, 20) + input.help + "\n";
   }
   std::string text = "usage: tintora-classify DATA [--column NAME] [--counts NAME] --method METHOD\n        " + inputs +
-                     "\n         [--centre C] [--astride] [--colours SCHEME|FILE] [--reverse] [--out FILE]\n"
+                     "\n         [--centre C|mean|median] [--astride] [--colours SCHEME|FILE] [--reverse] [--out FILE]\n"
                      "  DATA is a col.tmp (value,count lines), a CSV/TSV table with a header (--column names the\n"
                      "  values, --counts the objects of each row, one each without it) or a list of numbers,\n"
                      "  one object a line. METHOD, its classes, and the options it reads:\n";
@@ -59,8 +59,10 @@ std::string usageText() {
          "  LIST: numbers separated by commas, semicolons or blanks. --centre makes equal, stddev and\n"
          "  pretty classes symmetric about C (a bound, or with --astride a class middle), splits the\n"
          "  others at it and centres the colours. --colours: a ColorBrewer scheme (YlOrRd, RdBu, ...;\n"
-         "  default YlOrRd, RdBu with --centre) or a ramp file sampled at the class centres.\n"
-         "  Prints class, lower, upper, count, share, colour (tab-separated), then GVF and GADF; --out\n"
+         "  default YlOrRd, RdBu with --centre or stddev) or a ramp file sampled at the class centres.\n"
+         "  The values are classed as the 32-bit floats a LUT holds. Prints class, lower and upper (the\n"
+         "  method's bounds), stop (where the LUT's stop below the class lies), count, share, colour\n"
+         "  (tab-separated), then GVF and GADF; --out\n"
          "  writes the classed LUT (.lut .cpt .txt .xml .json). Exit 1: unreadable or unclassable data;\n"
          "  2: usage.\n";
 }
@@ -151,7 +153,9 @@ std::string readParameters(const std::string& method,
   if (std::string why = readInputs(methodInfo(*chosen), inputTexts, parameters); !why.empty()) return why;
   if (centre) {
     double c = 0;
-    if (!parseInvariantNumber(std::string_view(*centre), c)) return "--centre takes a number";
+    // mean and median are the data's: read once the data are.
+    if (*centre != "mean" && *centre != "median" && !parseInvariantNumber(std::string_view(*centre), c))
+      return std::string("--centre takes ") + kCentreNames;
     parameters.centre = c;
   }
   if (astride && !centre) return "--astride needs --centre";
@@ -171,6 +175,13 @@ std::string floatText(float x) {
   return error == std::errc() ? std::string(text, end) : std::string("nan");
 }
 
+// The shortest text that reads back as the same double.
+std::string doubleText(double x) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, x == 0 ? 0.0 : x);
+  return error == std::errc() ? std::string(text, end) : std::string("nan");
+}
+
 std::string numberText(double x, int digits) { return tintora::numberToText(x == 0 ? 0.0 : x, '.', digits); }
 
 // What the command line asks for, read and checked.
@@ -180,6 +191,7 @@ struct Run {
   tintora::ClassParameters parameters;
   std::optional<std::string> colours, out;
   bool reverse = false;
+  std::optional<std::string> centreName;  // --centre mean or median
 };
 
 // The colours --colours names (a ColorBrewer scheme, or a ramp file sampled on its own range:
@@ -187,7 +199,8 @@ struct Run {
 std::optional<tintora::ColourSource> colourSourceOf(const Run& run) {
   using namespace tintora;
   ColourSource source;
-  source.scheme = run.parameters.centre ? "RdBu" : "YlOrRd";
+  const bool diverging = run.parameters.centre || run.parameters.method == tintora::ClassMethod::StdDev;
+  source.scheme = diverging ? "RdBu" : "YlOrRd";
   if (!run.colours) return source;
   if (findBrewerScheme(*run.colours)) {
     source.scheme = *run.colours;
@@ -206,11 +219,12 @@ std::optional<tintora::ColourSource> colourSourceOf(const Run& run) {
 std::string classesText(const tintora::Classification& result, const std::vector<float>& stops,
                         const std::vector<int32_t>& colours, const tintora::FitMeasures& fit) {
   using namespace tintora;
-  std::string text = "class\tlower\tupper\tcount\tshare\tcolour\n";
+  std::string text = "class\tlower\tupper\tstop\tcount\tshare\tcolour\n";
   for (std::size_t i = 0; i < result.classes.size(); ++i) {
     const ClassInterval& c = result.classes[i];
-    text += std::to_string(i + 1) + "\t" + floatText(stops[i]) + "\t" + floatText(stops[i + 1]) + "\t" +
-            numberText(c.count, 15) + "\t" + numberText(c.share, 6) + "\t" + hexColour(toHostColor(colours[i])) + "\n";
+    text += std::to_string(i + 1) + "\t" + doubleText(c.lower) + "\t" + doubleText(c.upper) + "\t" +
+            floatText(stops[i]) + "\t" + doubleText(c.count) + "\t" + numberText(c.share, 6) + "\t" +
+            hexColour(toHostColor(colours[i])) + "\n";
   }
   return text + "GVF\t" + numberText(fit.gvf, 6) + "\nGADF\t" + numberText(fit.gadf, 6) + "\n";
 }
@@ -225,8 +239,13 @@ int classifyFile(const Run& run) {
   if (!source) return usage("--colours: no ColorBrewer scheme and no file named " + *run.colours);
   const DataReading read = readClassDataFile(run.file, run.reading);
   for (const std::string& note : read.notes) std::cerr << "note: " << note << "\n";
-  const ClassData& data = read.data;
-  const Classification result = classify(data, run.parameters);
+  // The values as the editor takes them, so the counts printed are the counts the LUT colours.
+  const ClassData data = asSingles(read.data);
+  if (const std::string note = singlesNote(read.data.size(), data.size()); !note.empty())
+    std::cerr << "note: " << note << "\n";
+  ClassParameters parameters = run.parameters;
+  if (parameters.centre && run.centreName) parameters.centre = namedCentre(data, *run.centreName);
+  const Classification result = classify(data, parameters);
   if (!result.ok()) {
     std::cerr << "tintora-classify: " << run.file << ": " << result.error << "\n";
     return 1;
@@ -297,7 +316,9 @@ int main(int argc, char** argv) {
   if (const std::string why = readParameters(*method, inputTexts, centre, astride, parameters); !why.empty())
     return usage(why);
 
-  const Run run{files[0], reading, parameters, colours, out, reverse};
+  std::optional<std::string> centreName;
+  if (centre && (*centre == "mean" || *centre == "median")) centreName = centre;
+  const Run run{files[0], reading, parameters, colours, out, reverse, centreName};
   PointSeparator separator;
   ScopedService<DecimalSeparator> decimal(separator);
   try {

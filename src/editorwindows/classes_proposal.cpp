@@ -55,7 +55,11 @@ bool ClassesProposal::readTexts() {
   parameters.centre.reset();
   if (centred) {
     double centre = 0;
-    if (!centreText.empty() && !number(centreText, "The centre", centre)) return false;
+    if (const std::optional<double> named = namedCentre(data_, centreText)) {
+      centre = *named;
+    } else if (!centreText.empty() && !number(centreText, "The centre", centre)) {
+      return false;
+    }
     parameters.centre = centre;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -134,9 +135,11 @@ void ClassesWindow::addColourRows(QFormLayout* form) {
   centred_->setObjectName("Centred");
   centred_->setToolTip(
       "Classes symmetric about this value (equal interval, standard deviation, pretty) or split at it, with the "
-      "colours of a diverging set centred on it");
+      "colours of a diverging set centred on it; the value is " + QString(kCentreNames));
   centre_ = new QLineEdit(this);
   centre_->setObjectName("Centre");
+  centre_->setPlaceholderText("0, mean or median");
+  centre_->setCompleter(new QCompleter(QStringList{"mean", "median"}, centre_));
   astride_ = new QCheckBox("Astride", this);
   astride_->setObjectName("Astride");
   astride_->setToolTip("The centre is the middle of a class instead of a bound");
@@ -204,6 +207,9 @@ void ClassesWindow::connectControls() {
   }
   auto changed = [this] { propose(); };
   connect(method_, &QComboBox::currentIndexChanged, this, [this] {
+    // Standard deviation classes step out from the mean: a diverging set, unless the user chose.
+    if (!coloursChosen_ && method_->currentData().toInt() == static_cast<int>(ClassMethod::StdDev))
+      colours_->chooseScheme("RdBu");
     showMethodControls();
     propose();
   });
