@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "classes/bound_texts.h"
 #include "classes/natural_breaks.h"
 #include "util/numbers.h"
 #include "util/pretty_breaks.h"
@@ -12,8 +13,8 @@ namespace tintora {
 
 namespace {
 
-// A number as the messages show it: up to 10 significant digits.
-std::string shown(double x) { return numberToText(x, '.', 10); }
+// A number as the messages show it, as the table shows a bound.
+std::string shown(double x) { return boundText(x, messageNumberStyle()); }
 
 // Bounds from the minimum to the maximum with the inner ones given (kept when strictly inside).
 std::vector<double> withEnds(const ClassData& data, const std::vector<double>& inner) {

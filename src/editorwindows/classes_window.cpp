@@ -15,12 +15,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "classes/bound_texts.h"
 #include "editor/graph_view.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
@@ -35,6 +35,14 @@ namespace {
 // Room for the title bar and the frame, which the window's own size does not include.
 const QSize kFrameAllowance(8, 32);
 constexpr int kGap = 4;  // between the editor's frame and this window's
+
+// The table's columns.
+constexpr int kStopColumn = 3, kObjectsColumn = 4, kColumns = 6;
+
+// Bounds are grouped by thousands, with the separator that is not the decimal one.
+NumberStyle groupedStyle(char separator) {
+  return NumberStyle{std::string(1, separator), separator == ',' ? "." : ","};
+}
 
 QString fixedText(double value, int decimals, char separator) {
   return qText(peopleNumber(value, decimals, NumberStyle{std::string(1, separator), ""}));
@@ -152,9 +160,12 @@ void ClassesWindow::addColourRows(QFormLayout* form) {
 }
 
 void ClassesWindow::addClassTable(QVBoxLayout* layout) {
-  table_ = new QTableWidget(0, 5, this);
+  table_ = new QTableWidget(0, kColumns, this);
   table_->setObjectName("ClassTable");
-  table_->setHorizontalHeaderLabels({"", "From", "To", "Objects", "Share"});
+  table_->setHorizontalHeaderLabels({"", "From", "To", "Stop", "Objects", "Share"});
+  table_->horizontalHeaderItem(kStopColumn)
+      ->setToolTip("Where the LUT's stop below the class lies, where that is not the class's lower bound: midway "
+                   "between the classes, so every object keeps its class");
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->verticalHeader()->setDefaultSectionSize(20);
@@ -162,8 +173,8 @@ void ClassesWindow::addClassTable(QVBoxLayout* layout) {
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
   table_->horizontalHeader()->resizeSection(0, 24);
-  table_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setSectionResizeMode(4, QHeaderView::ResizeToContents);
+  for (int column = kObjectsColumn; column < kColumns; ++column)
+    table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   table_->setMinimumHeight(80);
   layout->addWidget(table_, 1);
 
@@ -197,14 +208,6 @@ void ClassesWindow::addButtons(QVBoxLayout* layout) {
 }
 
 void ClassesWindow::connectControls() {
-  // The editor's undo reaches through this window too, so an Apply is taken back where it was made.
-  auto* undo = new QShortcut(QKeySequence::Undo, this);
-  connect(undo, &QShortcut::activated, this, [this] { runGuarded([this] { undo_.undo(); }); });
-  for (const QKeySequence& keys :
-       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
-    auto* redo = new QShortcut(keys, this);
-    connect(redo, &QShortcut::activated, this, [this] { runGuarded([this] { undo_.redo(); }); });
-  }
   auto changed = [this] { propose(); };
   connect(method_, &QComboBox::currentIndexChanged, this, [this] {
     // Standard deviation classes step out from the mean: a diverging set, unless the user chose.
@@ -364,6 +367,8 @@ void ClassesWindow::showProposal() {
   const std::vector<float>& stops = p.stops();
   const char separator = decimalSeparator();
   const int rows = p.canApply() ? classes.classCount() : 0;
+  const NumberStyle style = groupedStyle(separator);
+  const std::vector<std::string> bounds = boundTexts(classes.bounds, style);
   table_->setRowCount(rows);
   for (int i = 0; i < rows; ++i) {
     const ClassInterval& c = classes.classes[static_cast<std::size_t>(i)];
@@ -371,15 +376,23 @@ void ClassesWindow::showProposal() {
     swatch->setBackground(qColorOf(simulateVision(p.colours()[static_cast<std::size_t>(i)], editor_.preview())));
     swatch->setToolTip(qText(hexColour(toHostColor(p.colours()[static_cast<std::size_t>(i)]))));
     table_->setItem(i, 0, swatch);
+    const float stop = stops[static_cast<std::size_t>(i)];
+    const bool stopElsewhere = stop != static_cast<float>(c.lower);
     const QString cells[] = {
-        qText(singleToText(stops[static_cast<std::size_t>(i)], separator)),
-        qText(singleToText(stops[static_cast<std::size_t>(i) + 1], separator)),
+        qText(bounds[static_cast<std::size_t>(i)]),
+        qText(bounds[static_cast<std::size_t>(i) + 1]),
+        stopElsewhere ? qText(boundText(stop, style)) : QString(),
         qText(numberToText(c.count, separator, 15)),
         qText(percentText(c.share, separator)),
     };
-    for (int column = 1; column < 5; ++column) {
+    for (int column = 1; column < kColumns; ++column) {
       auto* item = new QTableWidgetItem(cells[column - 1]);
-      if (column >= 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (column >= kStopColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (c.empty()) {
+        // An empty class keeps its row, so the colours still read in order, but is marked as such.
+        item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+        item->setToolTip("No objects in this class");
+      }
       table_->setItem(i, column, item);
     }
   }
@@ -415,9 +428,37 @@ void ClassesWindow::apply() {
   runGuarded([&] { stops_.replaceStops(table); });
 }
 
+namespace {
+// -1 for the undo keys, 1 for the redo keys, else 0.
+int undoStep(const QKeyEvent* event) {
+  if (event->matches(QKeySequence::Undo)) return -1;
+  const QKeyCombination keys = event->keyCombination();
+  if (event->matches(QKeySequence::Redo) || keys == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z) ||
+      keys == QKeyCombination(Qt::CTRL, Qt::Key_Y))
+    return 1;
+  return 0;
+}
+}  // namespace
+
+// The editor's undo reaches through this window too, so an Apply is taken back where it was made.
+// Not by shortcuts: Qt keeps the owner's window shortcuts live in a tool window, and two of one key
+// cancel each other out. The keys are claimed here and reach keyPressEvent, unless a text field
+// claimed them first for its own text.
+bool ClassesWindow::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && undoStep(static_cast<QKeyEvent*>(event)) != 0) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
 void ClassesWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
+    return;
+  }
+  if (const int step = undoStep(event)) {
+    runGuarded([&] { step < 0 ? undo_.undo() : undo_.redo(); });
     return;
   }
   QWidget::keyPressEvent(event);

@@ -45,6 +45,7 @@ class ClassesWindow : public QWidget {
   const ClassesProposal& proposal() const { return proposal_; }
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 

@@ -83,11 +83,61 @@ TEST_F(ClassesWindowTest, CtrlKNaturalBreaksApplyPlacesTheClassesAndOneCtrlZTake
   auto* table = in<QTableWidget>("ClassTable");
   ASSERT_EQ(table->rowCount(), 3);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(table->item(i, 3)->text().toDouble(), editor.intervalObjects(i))
+    EXPECT_EQ(table->item(i, 4)->text().toDouble(), editor.intervalObjects(i))
         << "the window's objects per class are the editor's objects per interval";
 
   QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(editor.lutTable(), before) << "one Ctrl+Z takes the classes back";
+}
+
+// The keys in the Classes window itself, where the Apply was made, take it back and redo it.
+TEST_F(ClassesWindowTest, CtrlZAndCtrlYInTheClassesWindowUndoAndRedoTheApply) {
+  const LutTable before = editor.lutTable();
+  window.openClasses();
+  chooseMethod(ClassMethod::Jenks);
+  in<QSpinBox>("ClassCount")->setValue(3);
+  QApplication::setActiveWindow(classes());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(classes()));
+  QTest::mouseClick(in<QPushButton>("Apply"), Qt::LeftButton);
+  const LutTable applied = editor.lutTable();
+  ASSERT_NE(applied, before);
+  auto* apply = in<QPushButton>("Apply");
+  QTest::keyClick(apply, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor.lutTable(), before) << "Ctrl+Z in the Classes window takes the Apply back";
+  QTest::keyClick(apply, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(editor.lutTable(), applied) << "Ctrl+Y puts it back";
+  QTest::keyClick(apply, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(editor.lutTable(), applied) << "nothing more to redo";
+  QTest::keyClick(apply, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor.lutTable(), before);
+}
+
+// The table shows the method's bounds, grouped, and the LUT's stop where it lies elsewhere; an empty
+// class is marked.
+TEST_F(ClassesWindowTest, TheTableShowsTheMethodsBoundsAndWhereTheStopsLie) {
+  setData({1000000000, 1000000064, 1000000320, 1000000448, 1000001024});
+  window.openClasses();
+  chooseMethod(ClassMethod::Manual);
+  in<QPlainTextEdit>("Breaks")->setPlainText("1000000300 1000000450");
+  auto* table = in<QTableWidget>("ClassTable");
+  ASSERT_EQ(table->rowCount(), 3);
+  auto text = [&](int row, int column) { return table->item(row, column)->text().toStdString(); };
+  // The floats' shortest digits: the data are 1,000,000,000, 1,000,000,060, 1,000,000,300,
+  // 1,000,000,450 and 1,000,001,000 (1000000320 is the float of 1000000300).
+  EXPECT_EQ(text(0, 1), "1,000,000,000");
+  EXPECT_EQ(text(0, 2), "1,000,000,300");
+  EXPECT_EQ(text(0, 3), "") << "the first stop is the lower bound";
+  EXPECT_EQ(text(1, 1), "1,000,000,300");
+  EXPECT_EQ(text(1, 2), "1,000,000,450");
+  EXPECT_EQ(text(1, 3), "1,000,000,400") << "the stop lies near midway between 1,000,000,300 and 1,000,000,450";
+  EXPECT_EQ(text(1, 4), "1");
+  EXPECT_EQ(text(2, 3), "1,000,000,700");
+  chooseMethod(ClassMethod::Equal);
+  in<QSpinBox>("ClassCount")->setValue(4);  // 1,000,000,000 to 1,000,001,024 by 256: the third class is empty
+  ASSERT_EQ(table->rowCount(), 4);
+  EXPECT_EQ(text(2, 4), "0");
+  EXPECT_EQ(table->item(2, 4)->toolTip().toStdString(), "No objects in this class");
+  EXPECT_TRUE(messages().contains("Class 3 holds no objects.")) << messages().toStdString();
 }
 
 // The fields in sight are those the chosen method reads, and each method says what it does.
@@ -110,15 +160,16 @@ TEST_F(ClassesWindowTest, EachMethodShowsTheFieldsItReads) {
   }
 }
 
-// Two classes, {1 .. 12} and {30 .. 32}, already reach a GVF of 0.904: "Suggest" shows them.
+// Two classes, {1 .. 12} and {30 .. 32}, already reach a GVF of 0.904, but "Suggest" takes three
+// where the data have three values or more.
 TEST_F(ClassesWindowTest, SuggestShowsTheFewestNaturalBreaksThatFitWell) {
   window.openClasses();
   EXPECT_TRUE(in<QPushButton>("Suggest")->toolTip().contains("GVF")) << "the tooltip says the rule";
   QTest::mouseClick(in<QPushButton>("Suggest"), Qt::LeftButton);
   EXPECT_EQ(in<QComboBox>("Method")->currentData().toInt(), static_cast<int>(ClassMethod::Jenks));
-  EXPECT_EQ(in<QSpinBox>("ClassCount")->value(), 2);
-  EXPECT_EQ(graph->proposedBounds(), (std::vector<float>{1, 21, 32}));
-  EXPECT_TRUE(in<QLabel>("Fit")->text().startsWith("GVF 0.90")) << in<QLabel>("Fit")->text().toStdString();
+  EXPECT_EQ(in<QSpinBox>("ClassCount")->value(), 3);
+  EXPECT_EQ(graph->proposedBounds(), (std::vector<float>{1, 6.5f, 21, 32}));
+  EXPECT_TRUE(in<QLabel>("Fit")->text().startsWith("GVF 0.99")) << in<QLabel>("Fit")->text().toStdString();
 }
 
 // When the end stops move but the data stay (Apply with classes beyond the data, its undo and redo),
