@@ -57,25 +57,29 @@ void setSlots(Classification& result) {
 
 }  // namespace
 
+ClassInterval classOf(const ClassData& data, double lower, double upper, std::size_t first, std::size_t end) {
+  ClassInterval c;
+  c.lower = lower;
+  c.upper = upper;
+  c.first = first;
+  c.end = end;
+  c.count = data.countBefore(end) - data.countBefore(first);
+  c.share = data.total() > 0 ? c.count / data.total() : 0;
+  if (!c.empty()) {
+    c.min = data.value(first);
+    c.max = data.value(end - 1);
+  }
+  return c;
+}
+
 std::vector<ClassInterval> classesForBounds(const ClassData& data, const std::vector<double>& bounds) {
   std::vector<ClassInterval> classes;
-  const double total = data.total();
   std::size_t first = 0;
   for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
-    ClassInterval c;
-    c.lower = bounds[i];
-    c.upper = bounds[i + 1];
-    c.first = first;
     // The last class takes everything that is left, so no object falls out by a rounded bound.
-    c.end = i + 2 == bounds.size() ? data.size() : std::max(first, data.upperIndex(c.upper));
-    c.count = data.countBefore(c.end) - data.countBefore(c.first);
-    c.share = total > 0 ? c.count / total : 0;
-    if (!c.empty()) {
-      c.min = data.value(c.first);
-      c.max = data.value(c.end - 1);
-    }
-    first = c.end;
-    classes.push_back(c);
+    const std::size_t end = i + 2 == bounds.size() ? data.size() : std::max(first, data.upperIndex(bounds[i + 1]));
+    classes.push_back(classOf(data, bounds[i], bounds[i + 1], first, end));
+    first = end;
   }
   return classes;
 }

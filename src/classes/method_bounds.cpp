@@ -6,6 +6,7 @@
 
 #include "classes/bound_texts.h"
 #include "classes/natural_breaks.h"
+#include "classes/partition_runs.h"
 #include "util/numbers.h"
 #include "util/pretty_breaks.h"
 
@@ -188,12 +189,46 @@ bool percentileBounds(MethodRun& run) {
   return true;
 }
 
+// Bounds at the largest value of each run.
+void boundsOfRuns(MethodRun& run, const std::vector<std::size_t>& ends) {
+  run.bounds.push_back(run.lo);
+  for (std::size_t end : ends) run.bounds.push_back(run.data.value(end - 1));
+}
+
 bool naturalBreakBounds(MethodRun& run) {
   auto& [data, p, result, lo, hi, symmetric, bounds, merged] = run;
   const int k = classesFor(data, p.classes, result);
-  const NaturalBreaks breaks = naturalBreaks(data, k);
-  bounds.push_back(lo);
-  for (std::size_t end : breaks.ends) bounds.push_back(data.value(end - 1));
+  if (!(p.minCount >= 0) || !std::isfinite(p.minCount)) {
+    result.error = "The least number of objects in a class must be a number from 0 up.";
+    return false;
+  }
+  if (p.minCount <= 1) {
+    boundsOfRuns(run, naturalBreaks(data, k).ends);
+    return true;
+  }
+  // Fewer classes where k of them cannot each hold that many.
+  for (int classes = k; classes >= 1; --classes) {
+    const std::vector<std::size_t> ends = naturalBreakEndsWithMinimum(data, classes, p.minCount);
+    if (ends.empty()) continue;
+    if (classes < k) {
+      result.fewerClasses = true;
+      result.notes.push_back(std::to_string(classes) + (classes == 1 ? " class" : " classes") + " for the " +
+                             std::to_string(k) + " asked: no more classes can each hold at least " +
+                             shown(p.minCount) + " objects.");
+    }
+    boundsOfRuns(run, ends);
+    return true;
+  }
+  result.fewerClasses = true;
+  result.notes.push_back("All " + shown(data.total()) + " objects are fewer than the " + shown(p.minCount) +
+                         " a class must hold: one class.");
+  bounds = {lo, hi};
+  return true;
+}
+
+bool equalCountBounds(MethodRun& run) {
+  const int k = classesFor(run.data, run.p.classes, run.result);
+  boundsOfRuns(run, equalCountEnds(run.data, k));
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "classes/bound_texts.h"
 #include "editor/graph_view.h"
@@ -120,6 +121,12 @@ QWidget* ClassesWindow::inputField(const MethodInputInfo& input) {
       sigmaStep_->addItem(QString::fromUtf8("1 \xcf\x83"), 1.0);
       sigmaStep_->addItem(QString::fromUtf8("\xc2\xbd \xcf\x83"), 0.5);
       return sigmaStep_;
+    case MethodInput::MinCount:
+      minCount_ = new QSpinBox(this);
+      minCount_->setObjectName("MinCount");
+      minCount_->setRange(0, std::numeric_limits<int>::max());
+      minCount_->setSpecialValueText("none");
+      return minCount_;
     case MethodInput::Breaks:
       breaks_ = new QPlainTextEdit(this);
       breaks_->setObjectName("Breaks");
@@ -220,6 +227,7 @@ void ClassesWindow::connectControls() {
   connect(width_, &QLineEdit::textChanged, this, changed);
   connect(percentiles_, &QLineEdit::textChanged, this, changed);
   connect(sigmaStep_, &QComboBox::currentIndexChanged, this, changed);
+  connect(minCount_, &QSpinBox::valueChanged, this, changed);
   connect(breaks_, &QPlainTextEdit::textChanged, this, changed);
   connect(colours_, &ClassColoursBox::choiceChanged, this, changed);
   connect(reverse_, &QCheckBox::toggled, this, changed);
@@ -332,6 +340,7 @@ void ClassesWindow::propose() {
   p.parameters.method = static_cast<ClassMethod>(method_->currentData().toInt());
   p.parameters.classes = classCount_->value();
   p.parameters.sigmaStep = sigmaStep_->currentData().toDouble();
+  p.parameters.minCount = minCount_->value();
   p.parameters.astride = astride_->isChecked();
   p.widthText = stdText(width_->text());
   p.percentilesText = stdText(percentiles_->text());

@@ -82,6 +82,7 @@ class ClassesWindow : public QWidget {
   QLineEdit* width_;
   QLineEdit* percentiles_;
   QComboBox* sigmaStep_;
+  QSpinBox* minCount_;
   QPlainTextEdit* breaks_;
   ClassColoursBox* colours_;
   QCheckBox* reverse_;

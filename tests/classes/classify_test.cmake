@@ -87,7 +87,7 @@ expect_said(0 output "\n1\t2\t165.96\t2\t2\t" ${WORK}/list.txt --method equal --
 # back (1000000060 is the float 1000000064; the quantiles lie between the floats).
 file(WRITE ${WORK}/offset.txt "1000000000\n1000000001\n1000000040\n1000000070\n1000000130\n")
 expect_run(0 ${WORK}/offset.txt --method quantile --classes 3)
-if(NOT last_error MATCHES "note: 5 distinct values are 3 as the 32-bit floats")
+if(NOT last_error MATCHES "note: [^\n]*offset.txt: 5 distinct values are 3 as the 32-bit floats")
   message(FATAL_ERROR "no note of the merged values:\n${last_error}")
 endif()
 expect_text("classes of merged values" "${last_output}"
@@ -98,6 +98,44 @@ expect_text("classes of merged values" "${last_output}"
 GVF\t1
 GADF\t1
 ")
+# Pooled classes are the classes of the files concatenated, each file's table counting its share of
+# them; pinned classes are one file's, and what lies beyond them is noted.
+file(WRITE ${WORK}/a.txt "1\n2\n3\n10\n")
+file(WRITE ${WORK}/b.txt "11\n12\n30\n31\n2\n")
+file(WRITE ${WORK}/ab.txt "1\n2\n3\n10\n11\n12\n30\n31\n2\n")
+expect_run(0 ${WORK}/ab.txt --method jenks --classes 3)
+expect_text("natural breaks of the files concatenated" "${last_output}"
+"class\tlower\tupper\tstop\tcount\tshare\tcolour
+1\t1\t3\t1\t4\t0.444444\t#ffeda0
+2\t3\t12\t6.5\t3\t0.333333\t#feb24c
+3\t12\t31\t21\t2\t0.222222\t#f03b20
+GVF\t0.995864
+GADF\t0.934211
+")
+expect_run(0 ${WORK}/a.txt ${WORK}/b.txt --pooled --method jenks --classes 3)
+expect_text("natural breaks of the files pooled" "${last_output}"
+"file\t${WORK}/a.txt
+class\tlower\tupper\tstop\tcount\tshare\tcolour
+1\t1\t3\t1\t3\t0.75\t#ffeda0
+2\t3\t12\t6.5\t1\t0.25\t#feb24c
+3\t12\t31\t21\t0\t0\t#f03b20
+GVF\t0.96
+GADF\t0.8
+
+file\t${WORK}/b.txt
+class\tlower\tupper\tstop\tcount\tshare\tcolour
+1\t1\t3\t1\t1\t0.2\t#ffeda0
+2\t3\t12\t6.5\t2\t0.4\t#feb24c
+3\t12\t31\t21\t2\t0.4\t#f03b20
+GVF\t0.998463
+GADF\t0.958333
+")
+expect_said(0 error "b.txt: 4 objects lie outside the classes of [^\n]*a.txt" ${WORK}/b.txt ${WORK}/a.txt --pinned ${WORK}/a.txt --method equal --classes 2)
+expect_said(2 error "several data files take --pooled or --pinned FILE" ${WORK}/a.txt ${WORK}/b.txt --method equal)
+# The methods no peer has: exact equal counts, natural breaks with a least count.
+expect_said(0 output "\n1\t1\t2\t1\t3\t[^\n]*\n2\t2\t11\t2.5\t3\t[^\n]*\n3\t11\t31\t11.5\t3\t" ${WORK}/ab.txt --method equal-count --classes 3)
+expect_said(0 error "2 classes for the 3 asked: no more classes can each hold at least 4 objects" ${WORK}/ab.txt --method jenks --classes 3 --min-count 4)
+expect_said(2 error "--min-count takes a number of objects from 0 up" ${WORK}/ab.txt --method jenks --min-count -1)
 # A centre by name; standard deviation classes take a diverging set.
 expect_said(0 output "\n1\t[^\n]*#f4a582\n" ${WORK}/list.txt --method stddev)
 expect_run(0 ${WORK}/list.txt --method equal --classes 2 --centre median)

@@ -146,7 +146,8 @@ TEST_F(ClassesWindowTest, EachMethodShowsTheFieldsItReads) {
   const std::pair<MethodInput, const char*> fields[] = {{MethodInput::Width, "Width"},
                                                         {MethodInput::Percentiles, "Percentiles"},
                                                         {MethodInput::SigmaStep, "SigmaStep"},
-                                                        {MethodInput::Breaks, "Breaks"}};
+                                                        {MethodInput::Breaks, "Breaks"},
+                                                        {MethodInput::MinCount, "MinCount"}};
   auto* list = in<QComboBox>("Method");
   ASSERT_EQ(list->count(), static_cast<int>(classMethods().size()));
   for (const MethodInfo& m : classMethods()) {

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "classes/class_data.h"
+
+namespace tintora {
+
+// The least-cost partition of m ordered items into k non-empty runs, exact by dynamic programming
+// over the runs. cost(i, j) is the cost of items [i, j), infinite for a run that is not allowed; it
+// must be Monge (cost(a, c) + cost(b, d) <= cost(a, d) + cost(b, c) for a <= b <= c <= d, as any
+// convex function of a run's sum is, and as such a cost stays when runs below a least size are
+// refused), so the best start of the last run never moves left as the end moves right, and each
+// layer is divided and conquered: O(k m log m). Ties go to the earliest start. Returns the ends of
+// the runs (one past each run's last item, the last m); empty when no partition has a finite cost.
+template <typename Cost>
+std::vector<std::size_t> partitionRuns(std::size_t m, int k, const Cost& cost) {
+  using Value = long double;
+  constexpr Value kInfinite = std::numeric_limits<Value>::infinity();
+  if (m == 0 || k < 1 || static_cast<std::size_t>(k) > m) return {};
+  std::vector<Value> previous(m + 1, kInfinite), current(m + 1, kInfinite);
+  for (std::size_t j = 1; j <= m; ++j) previous[j] = cost(0, j);
+  // starts[(c - 2) * (m + 1) + j]: where the last of c runs ending at j starts.
+  std::vector<std::size_t> starts(static_cast<std::size_t>(k > 1 ? k - 1 : 0) * (m + 1), 0);
+  struct Span {
+    std::size_t lo, hi, optLo, optHi;
+  };
+  std::vector<Span> stack;
+  for (int c = 2; c <= k; ++c) {
+    std::fill(current.begin(), current.end(), kInfinite);
+    std::size_t* start = starts.data() + static_cast<std::size_t>(c - 2) * (m + 1);
+    const std::size_t first = c == k ? m : static_cast<std::size_t>(c);  // the last layer needs m only
+    stack.assign(1, {first, m, static_cast<std::size_t>(c - 1), m - 1});
+    while (!stack.empty()) {
+      const Span s = stack.back();
+      stack.pop_back();
+      const std::size_t mid = s.lo + (s.hi - s.lo) / 2;
+      const std::size_t last = std::min(mid - 1, s.optHi);
+      std::size_t at = s.optLo;  // where nothing is finite, any start keeps both halves' ranges sound
+      Value best = kInfinite;
+      for (std::size_t i = s.optLo; i <= last; ++i) {
+        if (!(previous[i] < kInfinite)) continue;
+        const Value v = previous[i] + cost(i, mid);
+        if (v < best) {
+          best = v;
+          at = i;
+        }
+      }
+      current[mid] = best;
+      start[mid] = at;
+      if (mid > s.lo) stack.push_back({s.lo, mid - 1, s.optLo, at});
+      if (mid < s.hi) stack.push_back({mid + 1, s.hi, at, s.optHi});
+    }
+    std::swap(previous, current);
+  }
+  if (!(previous[m] < kInfinite)) return {};
+  std::vector<std::size_t> ends(static_cast<std::size_t>(k), m);
+  std::size_t j = m;
+  for (int c = k; c >= 2; --c) {
+    j = starts[static_cast<std::size_t>(c - 2) * (m + 1) + j];
+    ends[static_cast<std::size_t>(c - 2)] = j;
+  }
+  return ends;
+}
+
+// The partition of the ascending distinct values into k runs whose object counts are closest to an
+// equal share: the least sum over the runs of (count - N / k)^2. Never fewer than k runs while there
+// are k values (k is clamped to 1..m).
+std::vector<std::size_t> equalCountEnds(const ClassData& data, int k);
+
+// Natural breaks with at least `minCount` objects in every class: the least squared deviations about
+// the class means over the partitions into k runs that all hold that many. Empty when none does.
+std::vector<std::size_t> naturalBreakEndsWithMinimum(const ClassData& data, int k, double minCount);
+
+}  // namespace tintora
