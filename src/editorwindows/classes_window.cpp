@@ -38,7 +38,7 @@ const QSize kFrameAllowance(8, 32);
 constexpr int kGap = 4;  // between the editor's frame and this window's
 
 // The table's columns.
-constexpr int kStopColumn = 3, kObjectsColumn = 4, kColumns = 6;
+constexpr int kFromColumn = 1, kToColumn = 2, kStopColumn = 3, kObjectsColumn = 4, kColumns = 6;
 
 // Bounds are grouped by thousands, with the separator that is not the decimal one.
 NumberStyle groupedStyle(char separator) {
@@ -173,7 +173,9 @@ void ClassesWindow::addClassTable(QVBoxLayout* layout) {
   table_->horizontalHeaderItem(kStopColumn)
       ->setToolTip("Where the LUT's stop below the class lies, where that is not the class's lower bound: midway "
                    "between the classes, so every object keeps its class");
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // An inner bound can be typed over: the classes become manual breaks, the others kept.
+  table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->verticalHeader()->setDefaultSectionSize(20);
   // The bounds take the room the objects and shares (at most 256 rows) leave them.
@@ -242,6 +244,7 @@ void ClassesWindow::connectControls() {
   connect(centre_, &QLineEdit::textChanged, this, changed);
   connect(astride_, &QCheckBox::toggled, this, changed);
   connect(suggest_, &QPushButton::clicked, this, [this] { suggest(); });
+  connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { typeBound(item); });
   connect(apply_, &QPushButton::clicked, this, [this] { apply(); });
   connect(close_, &QPushButton::clicked, this, [this] { this->close(); });
 }
@@ -378,6 +381,7 @@ void ClassesWindow::showProposal() {
   const int rows = p.canApply() ? classes.classCount() : 0;
   const NumberStyle style = groupedStyle(separator);
   const std::vector<std::string> bounds = boundTexts(classes.bounds, style);
+  const QSignalBlocker filling(table_);  // only a typed bound is an edit
   table_->setRowCount(rows);
   for (int i = 0; i < rows; ++i) {
     const ClassInterval& c = classes.classes[static_cast<std::size_t>(i)];
@@ -396,6 +400,12 @@ void ClassesWindow::showProposal() {
     };
     for (int column = 1; column < kColumns; ++column) {
       auto* item = new QTableWidgetItem(cells[column - 1]);
+      const bool innerBound = (column == kFromColumn && i > 0) || (column == kToColumn && i + 1 < rows);
+      if (innerBound) {
+        item->setToolTip("Type another bound: the classes become manual breaks, the others kept");
+      } else {
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      }
       if (column >= kStopColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       if (c.empty()) {
         // An empty class keeps its row, so the colours still read in order, but is marked as such.
@@ -414,6 +424,32 @@ void ClassesWindow::showProposal() {
   messages_->setStyleSheet(p.canApply() ? QString() : QString("QLabel { color: #B00000; }"));
   apply_->setEnabled(p.canApply());
   if (graph_) graph_->setProposedBounds(isVisible() ? stops : std::vector<float>());
+}
+
+void ClassesWindow::typeBound(QTableWidgetItem* item) {
+  const std::vector<double>& bounds = proposal_.classification().bounds;
+  const std::size_t at = static_cast<std::size_t>(item->row() + (item->column() == kToColumn ? 1 : 0));
+  if (at == 0 || at + 1 >= bounds.size()) return;
+  const std::string text = stdText(item->text().trimmed());
+  const char separator = decimalSeparator();
+  if (!isNumericText(text, separator)) {
+    showProposal();  // the bound as it was; the typed text is not a number
+    messages_->setText(messages_->text() + (messages_->text().isEmpty() ? "" : "\n") + "The bound \"" + qText(text) +
+                       "\" is not a number.");
+    return;
+  }
+  std::vector<double> inner(bounds.begin() + 1, bounds.end() - 1);
+  inner[at - 1] = textToNumber(text, separator);
+  // Breaks in their shortest digits with a point, as the breaks field reads them.
+  QStringList breaks;
+  for (double b : inner) breaks << qText(peopleNumber(b, NumberStyle{".", ""}));
+  {
+    const QSignalBlocker blockMethod(method_), blockBreaks(breaks_);
+    method_->setCurrentIndex(method_->findData(static_cast<int>(ClassMethod::Manual)));
+    breaks_->setPlainText(breaks.join(' '));
+  }
+  showMethodControls();
+  propose();
 }
 
 void ClassesWindow::suggest() {

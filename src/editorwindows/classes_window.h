@@ -17,6 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QTableWidgetItem;
 class QVBoxLayout;
 
 namespace tintora {
@@ -63,6 +64,8 @@ class ClassesWindow : public QWidget {
   void showProposal();
   void showMethodControls();
   void suggest();
+  // A bound typed in the table: manual breaks, that one changed.
+  void typeBound(QTableWidgetItem* item);
   void apply();
 
   const EditorView& editor_;

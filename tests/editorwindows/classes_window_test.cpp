@@ -140,6 +140,38 @@ TEST_F(ClassesWindowTest, TheTableShowsTheMethodsBoundsAndWhereTheStopsLie) {
   EXPECT_TRUE(messages().contains("Class 3 holds no objects.")) << messages().toStdString();
 }
 
+// A bound typed over in the table makes the classes manual breaks, the other bounds kept; the outer
+// bounds are the data's and cannot be typed.
+TEST_F(ClassesWindowTest, ATypedBoundMakesManualBreaksKeepingTheOthers) {
+  window.openClasses();
+  chooseMethod(ClassMethod::Jenks);
+  in<QSpinBox>("ClassCount")->setValue(3);  // bounds 1, 3, 12, 32
+  auto* table = in<QTableWidget>("ClassTable");
+  ASSERT_EQ(table->rowCount(), 3);
+  EXPECT_FALSE(table->item(0, 1)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(table->item(2, 2)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(table->item(1, 4)->flags() & Qt::ItemIsEditable);
+  table->setCurrentCell(1, 2);
+  table->editItem(table->item(1, 2));
+  auto* field = table->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(field, nullptr) << "the bound opens for typing";
+  field->selectAll();
+  QTest::keyClicks(field, "20");
+  QTest::keyClick(field, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the table commits a typed cell from its event loop
+  EXPECT_EQ(in<QComboBox>("Method")->currentData().toInt(), static_cast<int>(ClassMethod::Manual));
+  EXPECT_EQ(in<QPlainTextEdit>("Breaks")->toPlainText().toStdString(), "3 20");
+  EXPECT_TRUE(in<QPlainTextEdit>("Breaks")->isVisible());
+  ASSERT_EQ(table->rowCount(), 3);
+  EXPECT_EQ(table->item(1, 2)->text().toStdString(), "20");
+  EXPECT_EQ(table->item(1, 4)->text().toStdString(), "3") << "10, 11 and 12";
+  EXPECT_EQ(table->item(2, 4)->text().toStdString(), "3");
+
+  table->item(0, 2)->setText("two");
+  EXPECT_TRUE(messages().contains("The bound \"two\" is not a number.")) << messages().toStdString();
+  EXPECT_EQ(table->item(0, 2)->text().toStdString(), "3") << "the bound as it was";
+}
+
 // The fields in sight are those the chosen method reads, and each method says what it does.
 TEST_F(ClassesWindowTest, EachMethodShowsTheFieldsItReads) {
   window.openClasses();
