@@ -14,7 +14,7 @@ namespace tintora {
 // with LutSaveAs in the chosen type; "All Files" writes by the name's extension, a .lut when it names
 // no ramp format. Cancelling the dialog writes nothing and shows nothing. A myLuts that cannot be
 // created opens the dialog in the program folder instead.
-void cmdSaveFlow(const LutTable& table, int32_t noDataColor, WindowRef owner);
+void cmdSaveFlow(const LutTable& table, int32_t noDataColor, DialogOwner owner);
 
 // Saves the LUT to path, first asking "Overwrite <path> ?" when a file is there; Cancel writes
 // nothing. A failed write shows one message naming the file and the reason and leaves the old file

@@ -9,6 +9,7 @@
 #include "lut/colour_spaces.h"
 #include "lut/lut_table.h"
 #include "ramps/linear_ramp.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
@@ -35,10 +36,10 @@ struct ValueScale {
 };
 
 // Why a transform was refused, with a message for the user.
-class TransformError : public std::runtime_error {
+class TransformError : public DescribedError {
  public:
   enum class Reason { NotPositive, BadParameter, NotMonotone, TooManyStops };
-  TransformError(Reason reason, const std::string& what) : std::runtime_error(what), reason_(reason) {}
+  TransformError(Reason reason, const std::string& what) : DescribedError(what), reason_(reason) {}
   Reason reason() const { return reason_; }
 
  private:

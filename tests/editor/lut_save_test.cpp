@@ -37,14 +37,15 @@ struct SaveTest : ::testing::Test {
 
 TEST_F(SaveTest, SavesIntoMyLutsCreatedWhenMissing) {
   int editor = 0;
+  const DialogOwner owner(NativeWindow{&editor});
   const std::string path = myLuts() + "/ramp.lut";
   dialogs.file = path + '\0';
-  cmdSaveFlow(kTable, 255, &editor);
+  cmdSaveFlow(kTable, 255, owner);
 
   ASSERT_EQ(dialogs.requests.size(), 1u);
   const FileDialogRequest& r = dialogs.requests[0];
   EXPECT_FALSE(r.openDialog);
-  EXPECT_EQ(r.owner, &editor);
+  EXPECT_TRUE(r.owner == owner) << "the owner passes through as it came";
   EXPECT_EQ(r.initialDir, myLuts());
   EXPECT_EQ(r.title, "Save your LUT");
   EXPECT_EQ(r.defaultExt, "lut");

@@ -189,8 +189,9 @@ TEST(RampTransforms, BlendsFollowTheExactBlend) {
       const LutTable ramp = table({stop(0, method, cool), stop(1, kLin, warm)});
       const TransformResult result = blendedTable(ramp, space, 0, 0);
       auto expected = [&](double v) {
-        const UnitRgb c = blendIn(space, {59 / 255.0, 76 / 255.0, 192 / 255.0}, {180 / 255.0, 4 / 255.0, 38 / 255.0},
-                                  ShapeFraction(static_cast<uint8_t>(method), static_cast<float>(v)));
+        const UnitRgb c =
+            ColourBlend(space, {59 / 255.0, 76 / 255.0, 192 / 255.0}, {180 / 255.0, 4 / 255.0, 38 / 255.0})
+                .at(ShapeFraction(static_cast<uint8_t>(method), static_cast<float>(v)));
         return roundedColour({c.red * 255, c.green * 255, c.blue * 255});
       };
       EXPECT_LE(largestDifference(result.table, 0, 1, expected), 1);
