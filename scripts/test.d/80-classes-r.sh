@@ -3,7 +3,7 @@
 # classInt's fisher optimum, quantiles equal quantile(type = 7), pretty equals R's pretty() on 20,000
 # ranges, and sd, headtails, maximum and box agree where their definitions do. The plain test run skips
 # these when R is missing; here R is installed and they must pass. Typed breaks are read in a comma
-# locale too, and every writer of numbers keeps its separator there (locales-all).
+# locale too (locales-all).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/ensure-packages r-base-core r-cran-classint locales-all
