@@ -12,6 +12,7 @@
 #endif
 
 #include "host/startup_model.h"
+#include "support/build_paths.h"
 #include "support/fakes.h"
 #include "util/native_path.h"
 

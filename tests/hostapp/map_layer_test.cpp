@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/build_paths.h"
 #include "support/workspace.h"
 
 namespace tintora {

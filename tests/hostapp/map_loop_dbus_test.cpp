@@ -8,6 +8,7 @@
 
 #include "hostapp/map_exchange.h"
 #include "hostapp/map_test_support.h"
+#include "support/build_paths.h"
 
 namespace tintora {
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "support/build_paths.h"
+
 namespace tintora {
 
 namespace {
