@@ -23,6 +23,8 @@
 #include "editor/graph_layout.h"
 #include "editorwindows/colour_checks.h"
 #include "editorwindows/legend_drawing.h"
+#include "legend/legend_drawing.h"
+#include "legend/legend_image_qt.h"
 #include "lut/channels_qt.h"
 #include "lut/color_eval.h"
 #include "lut/colour_difference.h"
@@ -67,37 +69,6 @@ NumberStyle editorNumberStyle() {
 }
 
 }  // namespace
-
-QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio) {
-  QImage image(QSize(int(drawing.width), int(drawing.height)) * devicePixelRatio, QImage::Format_RGB32);
-  image.setDevicePixelRatio(devicePixelRatio);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QColor ink(0x30, 0x30, 0x30);
-  for (const LegendDrawing::Box& box : drawing.boxes) {
-    const QRectF rect(box.x, box.y, box.width, box.height);
-    if (box.fill >= 0) {
-      painter.setRenderHint(QPainter::Antialiasing, false);
-      painter.fillRect(rect, qColorOf(box.fill));
-      painter.setRenderHint(QPainter::Antialiasing);
-    }
-    if (box.outline) {
-      painter.setPen(QPen(ink, 1));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-  }
-  painter.setPen(QPen(ink, 1));
-  for (const LegendDrawing::Line& line : drawing.lines)
-    painter.drawLine(QPointF(line.x1, std::floor(line.y1) + 0.5), QPointF(line.x2, std::floor(line.y2) + 0.5));
-  QFont font("Sans Serif");
-  font.setPixelSize(int(drawing.fontSize));
-  painter.setFont(font);
-  for (const LegendDrawing::Text& text : drawing.texts)
-    painter.drawText(QPointF(text.x, text.baseline), qText(text.text));
-  return image;
-}
 
 // The intervals as table rows, read from the editor when asked: only the rows in view are read.
 class IntervalTableModel : public QAbstractTableModel {
@@ -380,10 +351,10 @@ void DetailsPanelWindow::refreshWarnings() {
 
 void DetailsPanelWindow::copyLegend() {
   const NumberStyle style = editorNumberStyle();
-  const std::vector<LegendRow> rows = editorLegendRows(model_, style);
+  const Legend legend = editorLegend(model_, style);
   auto* data = new QMimeData;
-  data->setImageData(legendImage(editorLegendDrawing(model_, rows, style), devicePixelRatioF()));
-  data->setText(qText(legendTable(rows, '\t')));
+  data->setImageData(legendImage(legendDrawing(legend), devicePixelRatioF()));
+  data->setText(qText(legendTable(legend, '\t')));
   QApplication::clipboard()->setMimeData(data);
 }
 
@@ -405,17 +376,17 @@ void DetailsPanelWindow::saveLegendAs(const std::string& path) {
   const NumberStyle style = editorNumberStyle();
   const QString suffix = QFileInfo(qText(path)).suffix().toLower();
   try {
-    const std::vector<LegendRow> rows = editorLegendRows(model_, style);
+    const Legend legend = editorLegend(model_, style);
     if (suffix == "png") {
       QByteArray bytes;
       QBuffer buffer(&bytes);
       buffer.open(QIODevice::WriteOnly);
-      legendImage(editorLegendDrawing(model_, rows, style), 1).save(&buffer, "PNG");
+      legendImage(legendDrawing(legend), 1).save(&buffer, "PNG");
       replaceFile(path, bytes.toStdString());
     } else if (suffix == "csv") {
-      replaceFile(path, legendCsv(rows));
+      replaceFile(path, legendCsv(legend));
     } else {
-      replaceFile(path, legendSvg(editorLegendDrawing(model_, rows, style)));
+      replaceFile(path, legendSvg(legendDrawing(legend)));
     }
   } catch (const std::exception& e) {
     reportError("SaveLegend", e);

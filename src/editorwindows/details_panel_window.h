@@ -25,9 +25,6 @@ class LightnessProfile;
 // range, the warnings of the colour checks and the preview choice. A tool window of its own, so the
 // editor keeps its designed size and layout; it is rebuilt from the editor at most once per pass of
 // the event loop while it is shown.
-struct LegendDrawing;
-// The legend's picture, as its SVG draws it.
-QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio);
 
 class DetailsPanelWindow : public QWidget {
   Q_OBJECT

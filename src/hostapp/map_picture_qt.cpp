@@ -37,6 +37,11 @@ QString qs(const std::string& text) {
   return QString::fromUtf8(text.c_str());
 }
 
+// A swatch's text: the row's label and its objects.
+std::string counted(const LegendRow& row, const NumberStyle& style) {
+  return row.label + " (" + peopleNumber(double(row.count), 0, style) + ")";
+}
+
 }  // namespace
 
 QColor hostColour(int32_t colour) {
@@ -66,12 +71,13 @@ MapPicture::MapPicture(const MapLayer& layer) : layer_(layer), colours_(layer.ob
     if (!object.hasValue()) ++withoutValue_;
     paths_.push_back(std::move(path));
   }
+  legend_ = mapLegend(layer_, colours_, localeNumberStyle());
 }
 
 void MapPicture::setColours(std::vector<int32_t> colours) {
   colours.resize(layer_.objects.size(), kNoColour);
   colours_ = std::move(colours);
-  legend_ = buildLegend(layer_, colours_);
+  legend_ = mapLegend(layer_, colours_, localeNumberStyle());
 }
 
 QTransform MapPicture::fit(const QRectF& target) const {
@@ -142,12 +148,9 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
     const QPointF at = place(metrics.horizontalAdvance(text));
     layout.items.push_back({LegendLayout::Item::Message, {}, QRectF(at, QSizeF(metrics.horizontalAdvance(text), metrics.height())), text, -1});
   } else if (legend_.classes) {
-    const std::vector<std::string> labels = classLabels(legend_, style);
-    for (std::size_t i = 0; i < legend_.entries.size(); ++i)
-      addLabelled(LegendLayout::Item::Swatch,
-                  QString("%1 (%2)").arg(qs(labels[i]), qs(peopleNumber(legend_.entries[i].count, 0, style))), int(i));
+    for (std::size_t i = 0; i < legend_.rows.size(); ++i)
+      addLabelled(LegendLayout::Item::Swatch, qs(counted(legend_.rows[i], style)), int(i));
   } else {
-    const double low = legend_.entries.front().low, high = legend_.entries.back().low;
     const double barWidth = std::min(kBarWidth, std::max(40.0, width - 2 * kMargin));
     rowHeight = kBarHeight + kTickLength + metrics.height() + 2;
     const QPointF at = place(barWidth);
@@ -155,11 +158,10 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
     bar.kind = LegendLayout::Item::Bar;
     bar.swatch = QRectF(at, QSizeF(barWidth, kBarHeight));
     layout.items.push_back(bar);
-    const LegendTicks ticks = barTicks(low, high);
     double lastRight = -1e300;
-    for (double value : ticks.values) {
-      const double tickX = high > low ? at.x() + (value - low) / (high - low) * barWidth : at.x() + barWidth / 2;
-      const QString text = qs(peopleNumber(value, ticks.decimals, style));
+    for (const LegendTick& tick : legend_.ticks) {
+      const double tickX = at.x() + legend_.placeOf(tick.value) * barWidth;
+      const QString text = qs(tick.label);
       const double textWidth = metrics.horizontalAdvance(text);
       // Centred under its tick, kept within the bar's ends, and left out where it would touch the last.
       const double left = std::clamp(tickX - textWidth / 2, at.x() - kMargin / 2, at.x() + barWidth + kMargin / 2 - textWidth);
@@ -172,8 +174,7 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
       layout.ticks.push_back({tickX, QRectF(left, at.y() + kBarHeight + kTickLength + 1, textWidth, metrics.height()), text});
     }
   }
-  if (withoutValue_ > 0)
-    addLabelled(LegendLayout::Item::NoValue, QString("no value (%1)").arg(qs(peopleNumber(withoutValue_, 0, style))), -1);
+  if (legend_.rest) addLabelled(LegendLayout::Item::NoValue, qs(counted(*legend_.rest, style)), -1);
   layout.height = y + rowHeight + kMargin / 2;
   return layout;
 }
@@ -196,7 +197,7 @@ void MapPicture::paintLegend(QPainter& painter, const QRectF& area, const Legend
   for (const LegendLayout::Item& item : layout.items) {
     switch (item.kind) {
       case LegendLayout::Item::Swatch:
-        painter.fillRect(item.swatch, hostColour(legend_.entries[item.entry].colour));
+        painter.fillRect(item.swatch, hostColour(legend_.rows[item.entry].colour));
         outline(item.swatch);
         break;
       case LegendLayout::Item::NoValue:
@@ -205,18 +206,12 @@ void MapPicture::paintLegend(QPainter& painter, const QRectF& area, const Legend
         outline(item.swatch);
         break;
       case LegendLayout::Item::Bar: {
-        // Each pixel column takes the colour of the last value at or below its position; the last
-        // column is the top value's, so the bar ends in the ramp's top colour.
-        const double low = legend_.entries.front().low, high = legend_.entries.back().low;
+        // The last column is the top value's, so the bar ends in the ramp's top colour.
         const QRectF inside = item.swatch.adjusted(1, 1, -1, -1);  // within the outline
         const int columns = std::max(1, int(inside.width()));
-        std::size_t step = 0;
         for (int c = 0; c < columns; ++c) {
-          const double value = columns > 1 ? low + (high - low) * c / (columns - 1) : high;
-          while (step + 1 < legend_.entries.size() && legend_.entries[step + 1].low <= value) ++step;
-          if (c + 1 == columns) step = legend_.entries.size() - 1;
-          painter.fillRect(QRectF(inside.left() + c, inside.top(), 1, inside.height()),
-                           hostColour(legend_.entries[step].colour));
+          const double value = columns > 1 && c + 1 < columns ? legend_.valueAt(double(c) / (columns - 1)) : legend_.high;
+          painter.fillRect(QRectF(inside.left() + c, inside.top(), 1, inside.height()), hostColour(legend_.colourAt(value)));
         }
         outline(item.swatch);
         for (const LegendLayout::Tick& tick : layout.ticks) {
@@ -334,7 +329,7 @@ bool exportMap(const MapPicture& picture, MapExport kind, const QString& path, c
       return true;
     }
     case MapExport::LegendCsv: {
-      const std::string text = legendCsv(legendRows(picture.legend(), picture.withoutValue()));
+      const std::string text = legendCsv(picture.legend());
       QSaveFile file(path);
       if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
         return cannot(file.errorString());

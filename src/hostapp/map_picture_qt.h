@@ -48,7 +48,7 @@ class MapPicture {
   // Colours per object (readColours); the legend follows them.
   void setColours(std::vector<int32_t> colours);
   const std::vector<int32_t>& colours() const { return colours_; }
-  const MapLegend& legend() const { return legend_; }
+  const Legend& legend() const { return legend_; }
   const MapLayer& layer() const { return layer_; }
   int withoutValue() const { return withoutValue_; }
 
@@ -87,7 +87,7 @@ class MapPicture {
   std::vector<QPainterPath> paths_;
   std::vector<QRectF> pathBounds_;
   std::vector<int32_t> colours_;
-  MapLegend legend_;
+  Legend legend_;
   QRectF bounds_;
   int withoutValue_ = 0;
 };

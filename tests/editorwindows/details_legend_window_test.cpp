@@ -17,6 +17,7 @@
 #include "editorwindows/details_panel_window.h"
 #include "editorwindows/editor_window_fixture.h"
 #include "editorwindows/legend_drawing.h"
+#include "legend/legend_drawing.h"
 #include "support/file_dialog_fakes.h"
 #include "util/bridge_qt.h"
 
@@ -63,7 +64,7 @@ TEST_F(DetailsLegendTest, CopyPutsThePictureAndTheTableOnTheClipboard) {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
   const QImage image = qvariant_cast<QImage>(data->imageData());
-  const LegendDrawing drawing = editorLegendDrawing(editor, editorLegendRows(editor));
+  const LegendDrawing drawing = legendDrawing(editorLegend(editor));
   EXPECT_EQ(image.size(), QSize(int(drawing.width), int(drawing.height)) * details().devicePixelRatioF());
   const QStringList lines = data->text().split("\r\n", Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 1 + 3 + 1);

@@ -15,23 +15,27 @@ MapLayer layerOf(const std::vector<double>& values) {
     object.value = value;
     layer.objects.push_back(object);
   }
-  layer.objects.emplace_back();  // one without value, which no legend entry counts
+  layer.objects.emplace_back();  // one without value, which only the last row counts
   return layer;
 }
 }  // namespace
 
+// Objects without a colour count nowhere; those without value make the last row.
 TEST(MapLegend, FewColoursGiveClassesWithTheirValueRanges) {
   const MapLayer layer = layerOf({5, 1, 2, 7, 3});
-  const MapLegend legend = buildLegend(layer, {0xff0000, 0x0000ff, 0x0000ff, 0xff0000, kNoColour, kNoColour});
+  const Legend legend = mapLegend(layer, {0xff0000, 0x0000ff, 0x0000ff, 0xff0000, kNoColour, kNoColour});
   ASSERT_TRUE(legend.classes);
-  ASSERT_EQ(legend.entries.size(), 2u);
-  EXPECT_EQ(legend.entries[0].colour, 0x0000ff);
-  EXPECT_EQ(legend.entries[0].low, 1);
-  EXPECT_EQ(legend.entries[0].high, 2);
-  EXPECT_EQ(legend.entries[0].count, 2);
-  EXPECT_EQ(legend.entries[1].colour, 0xff0000);
-  EXPECT_EQ(legend.entries[1].low, 5);
-  EXPECT_EQ(legend.entries[1].high, 7);
+  ASSERT_EQ(legend.rows.size(), 2u);
+  EXPECT_EQ(legend.rows[0].colour, 0x0000ff);
+  EXPECT_EQ(legend.rows[0].label, "< 5");
+  EXPECT_EQ(legend.rows[0].count, 2);
+  EXPECT_EQ(legend.rows[1].colour, 0xff0000);
+  EXPECT_EQ(legend.rows[1].label, "≥ 5");
+  EXPECT_EQ(legend.rows[1].count, 2);
+  ASSERT_TRUE(legend.rest);
+  EXPECT_EQ(legend.rest->count, 1);
+  EXPECT_EQ(legend.low, 1);
+  EXPECT_EQ(legend.high, 7);
 }
 
 TEST(MapLegend, ManyColoursGiveABarStepPerValue) {
@@ -43,13 +47,14 @@ TEST(MapLegend, ManyColoursGiveABarStepPerValue) {
   }
   values.push_back(4);
   colours.push_back(40);
-  const MapLegend legend = buildLegend(layerOf(values), colours);
+  const Legend legend = mapLegend(layerOf(values), colours);
   ASSERT_FALSE(legend.classes);
-  ASSERT_EQ(legend.entries.size(), std::size_t(kMaxLegendClasses + 1));
-  EXPECT_EQ(legend.entries.front().low, 0);
-  EXPECT_EQ(legend.entries.back().colour, kMaxLegendClasses * 10);
-  EXPECT_EQ(legend.entries[4].count, 2);
-  EXPECT_TRUE(buildLegend(layerOf({1}), {kNoColour}).empty());
+  ASSERT_EQ(legend.rows.size(), std::size_t(kMaxLegendClasses + 1));
+  EXPECT_EQ(legend.rows.front().from, 0);
+  EXPECT_EQ(legend.rows[4].count, 2);
+  EXPECT_EQ(legend.colourAt(legend.high), kMaxLegendClasses * 10);
+  EXPECT_EQ(legend.colourAt(4.5), 40) << "the last value at or below";
+  EXPECT_TRUE(mapLegend(layerOf({1}), {kNoColour}).empty());
 }
 
 }  // namespace tintora

@@ -1,0 +1,214 @@
+#include "legend/legend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "lut/channels.h"
+#include "lut/color_eval.h"
+#include "util/numbers.h"
+
+namespace tintora {
+
+namespace {
+
+// The fewest decimals that give every stop back as the float it is, but no more than one beyond what
+// tells neighbouring stops apart (a dragged stop has seven).
+int stopDecimals(const std::vector<float>& stops) {
+  auto rounded = [](float value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(double(value) * scale) / scale;
+  };
+  int exact = 0, apart = 0;
+  for (std::size_t k = 0; k < stops.size(); ++k) {
+    const float value = stops[k];
+    while (exact < 7 && static_cast<float>(rounded(value, exact)) != value) ++exact;
+    if (k == 0) continue;
+    const float before = stops[k - 1];
+    while (apart < 7 && before != value && rounded(before, apart) == rounded(value, apart)) ++apart;
+  }
+  return std::min(exact, apart + 1);
+}
+
+void addTicks(Legend& legend) {
+  const LegendTicks ticks = barTicks(legend.low, legend.high);
+  for (double value : ticks.values) legend.ticks.push_back({value, peopleNumber(value, ticks.decimals, legend.style)});
+}
+
+}  // namespace
+
+bool legendShowsClasses(std::size_t classes, bool oneColourEach) {
+  return oneColourEach && classes >= 1 && classes <= std::size_t(kMaxLegendClasses);
+}
+
+std::string rangeLabel(double from, double to, bool openBelow, bool openAbove, std::optional<int> decimals,
+                       const NumberStyle& style) {
+  auto number = [&](double value) { return decimals ? peopleNumber(value, *decimals, style) : peopleNumber(value, style); };
+  if (openBelow && !openAbove) return "< " + number(to);
+  if (openAbove && !openBelow) return "≥ " + number(from);
+  if (from == to) return number(from);
+  return number(from) + " – " + number(to);
+}
+
+std::vector<std::string> stopTexts(const std::vector<float>& stops, const NumberStyle& style) {
+  const int decimals = stopDecimals(stops);
+  std::vector<std::string> texts;
+  for (float stop : stops) texts.push_back(peopleNumber(shortestDecimalOf(stop), decimals, style));
+  return texts;
+}
+
+double Legend::placeOf(double value) const {
+  return high > low ? (value - low) / (high - low) : 0.5;
+}
+
+double Legend::valueAt(double place) const {
+  return high > low ? low + (high - low) * place : high;
+}
+
+std::vector<LegendRow> Legend::allRows() const {
+  std::vector<LegendRow> all = rows;
+  if (rest) all.push_back(*rest);
+  return all;
+}
+
+Legend stopsLegend(const LutTable& table, int32_t noDataColor, const StopCounts* counts, const NumberStyle& style) {
+  Legend legend;
+  legend.style = style;
+  legend.counted = counts != nullptr;
+  std::vector<float> stops;
+  for (const LutEntry& entry : table) stops.push_back(stopValue(entry).value_or(0));
+  if (stops.size() < 2) return legend;
+  const int decimals = stopDecimals(stops);
+  bool hardEdges = true;
+  for (std::size_t k = 0; k + 1 < stops.size(); ++k) {
+    const int method = stopMethod(table[k]).value_or(kLin);
+    const int32_t lower = stopColor(table[k]).value_or(0), upper = stopColor(table[k + 1]).value_or(0);
+    hardEdges = hardEdges && method == kNone;
+    // An interval is shown in its lower stop's colour for a hard edge, else in its middle's.
+    const int32_t colour = IntervalColor(method, lower, upper, 0.5f).value_or(lower);
+    const double from = shortestDecimalOf(stops[k]), to = shortestDecimalOf(stops[k + 1]);
+    const long long count = counts && k < counts->intervals.size() ? counts->intervals[k] : 0;
+    legend.rows.push_back({rangeLabel(from, to, false, false, decimals, style), from, to, false, false,
+                           toHostColor(colour), count});
+  }
+  legend.classes = legendShowsClasses(legend.rows.size(), hardEdges);
+  if (counts && counts->outside > 0)
+    legend.rest = LegendRow{"outside the end stops", 0, 0, true, true, toHostColor(noDataColor), counts->outside};
+  legend.low = stops.front();
+  legend.high = stops.back();
+  if (!legend.classes) {
+    // The bar's colours as the export gives them: through the one evaluator.
+    auto evaluator = std::make_shared<LutEvaluator>(table, computeStopSpans(table), stopColor(table[0]).value_or(0));
+    legend.colourAt = [evaluator](double value) { return toHostColor(evaluator->colorAt(float(value))); };
+    addTicks(legend);
+    if (stops.size() <= std::size_t(kMaxLegendClasses)) legend.marks.assign(stops.begin(), stops.end());
+  }
+  return legend;
+}
+
+Legend colourLegend(const std::vector<ColouredValue>& objects, long long withoutValue, const NumberStyle& style) {
+  struct Entry {
+    int32_t colour = 0;
+    double low = 0, high = 0;
+    long long count = 0;
+  };
+  std::map<double, Entry> byValue;
+  std::map<int32_t, Entry> byColour;
+  for (const ColouredValue& object : objects) {
+    auto& step = byValue[object.value];
+    step = {object.colour, object.value, object.value, step.count + 1};
+    auto [entry, added] = byColour.try_emplace(object.colour, Entry{object.colour, object.value, object.value, 0});
+    entry->second.low = std::min(entry->second.low, object.value);
+    entry->second.high = std::max(entry->second.high, object.value);
+    ++entry->second.count;
+  }
+  Legend legend;
+  legend.style = style;
+  if (withoutValue > 0) legend.rest = LegendRow{"no value", 0, 0, true, true, -1, withoutValue};
+  if (byValue.empty()) return legend;
+  legend.low = byValue.begin()->first;
+  legend.high = byValue.rbegin()->first;
+  legend.classes = legendShowsClasses(byColour.size(), true);
+  if (legend.classes) {
+    std::vector<Entry> classes;
+    for (const auto& [colour, entry] : byColour) classes.push_back(entry);
+    std::sort(classes.begin(), classes.end(),
+              [](const Entry& a, const Entry& b) { return a.low < b.low || (a.low == b.low && a.high < b.high); });
+    if (classes.size() == 1) {
+      const Entry& only = classes.front();
+      legend.rows.push_back({rangeLabel(only.low, only.high, false, false, std::nullopt, style), only.low, only.high,
+                             false, false, only.colour, only.count});
+      return legend;
+    }
+    // The bound between neighbouring classes: the roundest number above the one's values and up to
+    // the next's first, written with the decimals that every bound needs.
+    std::vector<double> bounds;
+    int decimals = 0;
+    for (std::size_t i = 0; i + 1 < classes.size(); ++i) {
+      int needs = 0;
+      bounds.push_back(roundestBetween(classes[i].high, classes[i + 1].low, needs));
+      decimals = std::max(decimals, needs);
+    }
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+      LegendRow row{"", i > 0 ? bounds[i - 1] : classes[i].low, i < bounds.size() ? bounds[i] : classes[i].high,
+                    i == 0, i + 1 == classes.size(), classes[i].colour, classes[i].count};
+      row.label = rangeLabel(row.from, row.to, row.openBelow, row.openAbove, decimals, style);
+      legend.rows.push_back(row);
+    }
+    return legend;
+  }
+  std::vector<Entry> steps;
+  for (const auto& [value, entry] : byValue) {
+    steps.push_back(entry);
+    if (!legend.rows.empty() && legend.rows.back().colour == entry.colour) {
+      legend.rows.back().to = entry.high;
+      legend.rows.back().count += entry.count;
+      continue;
+    }
+    legend.rows.push_back({"", entry.low, entry.high, false, false, entry.colour, entry.count});
+  }
+  for (LegendRow& row : legend.rows) row.label = rangeLabel(row.from, row.to, false, false, std::nullopt, style);
+  // Each value of the bar takes the colour of the last object's value at or below it.
+  auto shared = std::make_shared<const std::vector<Entry>>(std::move(steps));
+  legend.colourAt = [shared](double value) {
+    const auto above = std::upper_bound(shared->begin(), shared->end(), value,
+                                        [](double v, const Entry& step) { return v < step.low; });
+    return above == shared->begin() ? shared->front().colour : std::prev(above)->colour;
+  };
+  addTicks(legend);
+  return legend;
+}
+
+std::string legendCsv(const Legend& legend) {
+  return legendTable(legend, ',');
+}
+
+std::string legendTable(const Legend& legend, char separator) {
+  const std::vector<LegendRow> rows = legend.allRows();
+  long long total = 0;
+  for (const LegendRow& row : rows) total += row.count;
+  const std::string special = std::string(1, separator) + "\"\r\n";
+  auto quoted = [&](const std::string& text) {
+    if (text.find_first_of(special) == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+  };
+  auto plain = [](double value) { return peopleNumber(value); };
+  const std::string sep(1, separator);
+  std::string out = "label" + sep + "from" + sep + "to" + sep + "colour";
+  out += legend.counted ? sep + "count" + sep + "share\r\n" : "\r\n";
+  for (const LegendRow& row : rows) {
+    const std::string colour = row.colour >= 0 ? hexColour(row.colour) : std::string();
+    out += quoted(row.label) + sep + (row.openBelow ? "" : plain(row.from)) + sep +
+           (row.openAbove ? "" : plain(row.to)) + sep + colour;
+    if (legend.counted)
+      out += sep + std::to_string(row.count) + sep +
+             (total > 0 ? peopleNumber(std::round(double(row.count) / double(total) * 1e6) / 1e6) : std::string("0"));
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace tintora
