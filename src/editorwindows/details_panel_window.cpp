@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPolygonF>
@@ -275,9 +276,17 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
   saveLegend->setObjectName("SaveLegend");
   saveLegend->setToolTip("The legend as an SVG drawing, a PNG picture or a CSV table");
   connect(saveLegend, &QPushButton::clicked, this, [this] { runGuarded([&] { this->saveLegend(); }); });
+  legendTitle_ = new QLineEdit(this);
+  legendTitle_->setObjectName("LegendTitle");
+  legendTitle_->setPlaceholderText("Legend title");
+  legendUnit_ = new QLineEdit(this);
+  legendUnit_->setObjectName("LegendUnit");
+  legendUnit_->setPlaceholderText("Unit");
+  legendUnit_->setMaximumWidth(90);
   legendButtons->addWidget(copyLegend);
   legendButtons->addWidget(saveLegend);
-  legendButtons->addStretch(1);
+  legendButtons->addWidget(legendTitle_, 1);
+  legendButtons->addWidget(legendUnit_);
   layout->addLayout(legendButtons);
   warnings_ = new QLabel(this);
   warnings_->setObjectName("Warnings");
@@ -349,9 +358,13 @@ void DetailsPanelWindow::refreshWarnings() {
   warnings_->setText(lines.join('\n'));
 }
 
+LegendOptions DetailsPanelWindow::legendOptions() const {
+  return LegendOptions{editorNumberStyle(), std::nullopt, stdText(legendTitle_->text().trimmed()),
+                       stdText(legendUnit_->text().trimmed())};
+}
+
 void DetailsPanelWindow::copyLegend() {
-  const NumberStyle style = editorNumberStyle();
-  const Legend legend = editorLegend(model_, style);
+  const Legend legend = editorLegend(model_, legendOptions());
   auto* data = new QMimeData;
   data->setImageData(legendImage(legendDrawing(legend), devicePixelRatioF()));
   data->setText(qText(legendTable(legend, '\t')));
@@ -373,10 +386,9 @@ void DetailsPanelWindow::saveLegend() {
 }
 
 void DetailsPanelWindow::saveLegendAs(const std::string& path) {
-  const NumberStyle style = editorNumberStyle();
   const QString suffix = QFileInfo(qText(path)).suffix().toLower();
   try {
-    const Legend legend = editorLegend(model_, style);
+    const Legend legend = editorLegend(model_, legendOptions());
     if (suffix == "png") {
       QByteArray bytes;
       QBuffer buffer(&bytes);

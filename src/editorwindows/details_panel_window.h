@@ -8,9 +8,11 @@
 
 #include "editor/editor_model.h"
 #include "editorwindows/colour_checks.h"
+#include "legend/legend.h"
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QTableView;
 class QTimer;
 
@@ -43,14 +45,16 @@ class DetailsPanelWindow : public QWidget {
   void copyLegend();
   // "Save legend…": asks for a name, then saveLegendAs.
   void saveLegend();
-  // The legend as an SVG drawing, a PNG picture or (.csv) its table, by the name's extension (SVG
-  // when it is none of these); a failure is reported titled "SaveLegend" and leaves the file as it was.
+  // The legend (titled and with the unit typed beside the buttons) as an SVG drawing, a PNG picture
+  // or (.csv) its table, by the name's extension (SVG when it is none of these); a failure is reported titled "SaveLegend" and leaves the file as it was.
   void saveLegendAs(const std::string& path);
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The numbers in the user's separator, with the title and unit typed.
+  LegendOptions legendOptions() const;
   QSize preferredSize_ = kDesignedSize;
   void refresh();
   void schedulePreviews();
@@ -63,6 +67,8 @@ class DetailsPanelWindow : public QWidget {
   LightnessProfile* profile_;
   QLabel* warnings_;
   QLabel* totals_;
+  QLineEdit* legendTitle_;
+  QLineEdit* legendUnit_;
   QComboBox* preview_;
   bool pending_ = false;
   QTimer* warningsTimer_;

@@ -6,11 +6,11 @@
 
 namespace tintora {
 
-Legend editorLegend(const LutEditor& editor, const NumberStyle& style) {
+Legend editorLegend(const LutEditor& editor, const LegendOptions& options) {
   StopCounts counts;
   for (int k = 0; k + 1 < editor.rowCount(); ++k) counts.intervals.push_back(std::llround(editor.intervalObjects(k)));
   counts.outside = std::llround(editor.objectsOutside());
-  return stopsLegend(editor.lutTable(), editor.noDataColor(), &counts, style);
+  return stopsLegend(editor.lutTable(), editor.noDataColor(), &counts, options);
 }
 
 }  // namespace tintora

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "hostapp/map_projection.h"
 #include "hostapp/map_window.h"
 #include "hostapp/tintora_run_dbus.h"
+#include "legend/legend_axis.h"
 
 namespace tintora {
 
@@ -24,7 +26,8 @@ constexpr const char* kUsage =
     "                        [--values TABLE --join COLUMN --value COLUMN | --value FIELD]\n"
     "                        [--tintora PROGRAM] [--folder DIR] [--projection DEF]\n"
     "                        [--png OUT.png] [--svg OUT.svg] [--legend OUT.svg|OUT.png|OUT.csv]\n"
-    "                        [--size WxH] [--scale N] [NAME...]\n";
+    "                        [--size WxH] [--scale N] [--title T] [--unit U]\n"
+    "                        [--axis linear|log10|symlog:T|power:G] [NAME...]\n";
 
 constexpr const char* kHelp =
     "Reads a vector layer, writes its values as col.tmp and lut.tmp into Tintora's program folder,\n"
@@ -44,12 +47,17 @@ constexpr const char* kHelp =
     "  --legend OUT          the legend alone: .svg, .png, or .csv (bounds, colour, count, share)\n"
     "  --size WxH            the picture's size in pixels (default 960x640)\n"
     "  --scale N             device pixels per pixel in PNGs (2 or 3 for print; default 1)\n"
+    "  --title T, --unit U   the legend's heading: its title and the values' unit\n"
+    "  --axis AXIS           the legend bar's axis; by default the one along which the colours\n"
+    "                        received change most evenly (log10 for a ramp made on a log scale)\n"
     "  NAME...               the companion applications served on the bus (default HUEPAINT.MBX)\n"
     "\n"
     "Exit status: 0 with the files written (or the window closed), 1 without, 2 for a bad command line.\n";
 
 struct Options {
-  QString layer, key, values, join, value, tintora, folder, png, svg, legend, projection, size, scale;
+  QString layer, key, values, join, value, tintora, folder, png, svg, legend, projection, size, scale, title, unit,
+      axisText;
+  std::optional<LegendAxis> axis;
   QStringList names;
   QSize pictureSize = kMapPictureSize;
   double pixelScale = 1;
@@ -78,7 +86,8 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
       {"--join", &Options::join},     {"--value", &Options::value}, {"--tintora", &Options::tintora},
       {"--folder", &Options::folder}, {"--png", &Options::png},     {"--svg", &Options::svg},
       {"--legend", &Options::legend}, {"--projection", &Options::projection}, {"--size", &Options::size},
-      {"--scale", &Options::scale},
+      {"--scale", &Options::scale}, {"--title", &Options::title}, {"--unit", &Options::unit},
+      {"--axis", &Options::axisText},
   };
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
@@ -124,6 +133,10 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
     options.pixelScale = options.scale.toDouble(&number);
     if (!number || !(options.pixelScale >= 1 && options.pixelScale <= kMostScale))
       error = "--scale " + options.scale + ": give a number from 1 to " + QString::number(kMostScale);
+  }
+  if (error.isEmpty() && !options.axisText.isEmpty()) {
+    options.axis = legendAxisFromText(options.axisText.toStdString());
+    if (!options.axis) error = "--axis " + options.axisText + ": give linear, log10, symlog:T or power:G (T, G above 0)";
   }
   if (!error.isEmpty()) return std::nullopt;
   if (options.names.isEmpty()) options.names << "HUEPAINT.MBX";
@@ -174,6 +187,18 @@ int runMapCommand(int argc, char** argv) {
   qtArgs.push_back(nullptr);
   QApplication app(qtArgc, qtArgs.data());
   MapPicture picture(*layer);
+  if (options->axis) {
+    // A forced axis must fit the values it is drawn over.
+    double low = INFINITY, high = -INFINITY;
+    for (const MapObject& object : layer->objects)
+      if (object.hasValue()) low = std::min(low, object.value), high = std::max(high, object.value);
+    std::string why;
+    if (low < high && !axisFits(*options->axis, low, high, why)) {
+      std::fprintf(stderr, "tintora-host map: %s\n", why.c_str());
+      return 1;
+    }
+  }
+  picture.setLegendOptions({{}, options->axis, options->title.toStdString(), options->unit.toStdString()});
 
   const QString program =
       options->tintora.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath("tintora") : options->tintora;

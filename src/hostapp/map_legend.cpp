@@ -4,7 +4,7 @@
 
 namespace tintora {
 
-Legend mapLegend(const MapLayer& layer, const std::vector<int32_t>& colours, const NumberStyle& style) {
+Legend mapLegend(const MapLayer& layer, const std::vector<int32_t>& colours, const LegendOptions& options) {
   std::vector<ColouredValue> coloured;
   long long withoutValue = 0;
   for (std::size_t i = 0; i < layer.objects.size(); ++i) {
@@ -14,7 +14,7 @@ Legend mapLegend(const MapLayer& layer, const std::vector<int32_t>& colours, con
     else if (i < colours.size() && colours[i] != kNoColour)
       coloured.push_back({object.value, colours[i]});
   }
-  return colourLegend(coloured, withoutValue, style);
+  return colourLegend(coloured, withoutValue, options);
 }
 
 }  // namespace tintora

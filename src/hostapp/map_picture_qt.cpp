@@ -14,6 +14,7 @@
 
 #include "hostapp/map_exchange.h"
 #include "lut/channels_qt.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
@@ -71,13 +72,30 @@ MapPicture::MapPicture(const MapLayer& layer) : layer_(layer), colours_(layer.ob
     if (!object.hasValue()) ++withoutValue_;
     paths_.push_back(std::move(path));
   }
-  legend_ = mapLegend(layer_, colours_, localeNumberStyle());
+  makeLegend();
+}
+
+void MapPicture::setLegendOptions(const LegendOptions& options) {
+  legendOptions_ = options;
+  makeLegend();
+}
+
+void MapPicture::makeLegend() {
+  LegendOptions options = legendOptions_;
+  options.style = localeNumberStyle();
+  try {
+    legend_ = mapLegend(layer_, colours_, options);
+  } catch (const DescribedError&) {
+    // An axis that does not fit these values (the command line checks it first): the one found.
+    options.axis.reset();
+    legend_ = mapLegend(layer_, colours_, options);
+  }
 }
 
 void MapPicture::setColours(std::vector<int32_t> colours) {
   colours.resize(layer_.objects.size(), kNoColour);
   colours_ = std::move(colours);
-  legend_ = mapLegend(layer_, colours_, localeNumberStyle());
+  makeLegend();
 }
 
 QTransform MapPicture::fit(const QRectF& target) const {
@@ -143,6 +161,11 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
     layout.items.push_back(item);
   };
 
+  if (const QString heading = qs(legendHeading(legend_)); !heading.isEmpty()) {
+    const QPointF at = place(metrics.horizontalAdvance(heading));
+    layout.items.push_back({LegendLayout::Item::Message, {}, QRectF(at, QSizeF(metrics.horizontalAdvance(heading), metrics.height())), heading, -1});
+    x = right;  // the legend itself on the rows below
+  }
   if (legend_.empty()) {
     const QString text = "No colours yet";
     const QPointF at = place(metrics.horizontalAdvance(text));
@@ -158,20 +181,22 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
     bar.kind = LegendLayout::Item::Bar;
     bar.swatch = QRectF(at, QSizeF(barWidth, kBarHeight));
     layout.items.push_back(bar);
-    double lastRight = -1e300;
-    for (const LegendTick& tick : legend_.ticks) {
-      const double tickX = at.x() + legend_.placeOf(tick.value) * barWidth;
-      const QString text = qs(tick.label);
+    // From the top tick down, so the top one is always labelled.
+    double nextLeft = 1e300;
+    for (auto tick = legend_.ticks.rbegin(); tick != legend_.ticks.rend(); ++tick) {
+      const double tickX = at.x() + legend_.placeOf(tick->value) * barWidth;
+      const QString text = qs(tick->label);
       const double textWidth = metrics.horizontalAdvance(text);
-      // Centred under its tick, kept within the bar's ends, and left out where it would touch the last.
+      // Centred under its tick and kept within the bar's ends.
       const double left = std::clamp(tickX - textWidth / 2, at.x() - kMargin / 2, at.x() + barWidth + kMargin / 2 - textWidth);
-      // A label that would touch the last one is left out; its tick mark stays.
-      if (left < lastRight + kGap) {
-        layout.ticks.push_back({tickX, {}, {}});
+      // A label that would touch the one above it is left out; its tick mark stays.
+      if (left + textWidth + kGap > nextLeft) {
+        layout.ticks.insert(layout.ticks.begin(), {tickX, {}, {}});
         continue;
       }
-      lastRight = left + textWidth;
-      layout.ticks.push_back({tickX, QRectF(left, at.y() + kBarHeight + kTickLength + 1, textWidth, metrics.height()), text});
+      nextLeft = left;
+      layout.ticks.insert(layout.ticks.begin(),
+                          {tickX, QRectF(left, at.y() + kBarHeight + kTickLength + 1, textWidth, metrics.height()), text});
     }
   }
   if (legend_.rest) addLabelled(LegendLayout::Item::NoValue, qs(counted(*legend_.rest, style)), -1);

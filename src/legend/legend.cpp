@@ -8,6 +8,7 @@
 #include "lut/channels.h"
 #include "lut/color_eval.h"
 #include "util/numbers.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
@@ -31,9 +32,35 @@ int stopDecimals(const std::vector<float>& stops) {
   return std::min(exact, apart + 1);
 }
 
-void addTicks(Legend& legend) {
-  const LegendTicks ticks = barTicks(legend.low, legend.high);
-  for (double value : ticks.values) legend.ticks.push_back({value, peopleNumber(value, ticks.decimals, legend.style)});
+// The bar's axis, given or found, and its ticks.
+void placeBar(Legend& legend, const LegendOptions& options, const std::vector<ColouredValue>& samples) {
+  if (options.axis) {
+    std::string why;
+    if (!axisFits(*options.axis, legend.low, legend.high, why)) throw DescribedError(why);
+    legend.axis = *options.axis;
+  } else {
+    legend.axis = findLegendAxis(samples);
+  }
+  int decimals = 0;
+  for (double value : axisTicks(legend.axis, legend.low, legend.high, decimals))
+    legend.ticks.push_back(
+        {value, decimals >= 0 ? peopleNumber(value, decimals, legend.style) : peopleNumber(value, legend.style)});
+}
+
+Legend startLegend(const LegendOptions& options) {
+  Legend legend;
+  legend.style = options.style;
+  legend.title = options.title;
+  legend.unit = options.unit;
+  return legend;
+}
+
+int32_t mixed(int32_t from, int32_t to, double fraction) {
+  auto channel = [&](int shift) {
+    const double a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
+    return int32_t(std::lround(a + (b - a) * fraction)) << shift;
+  };
+  return channel(16) | channel(8) | channel(0);
 }
 
 }  // namespace
@@ -58,12 +85,17 @@ std::vector<std::string> stopTexts(const std::vector<float>& stops, const Number
   return texts;
 }
 
+std::string legendHeading(const Legend& legend) {
+  if (legend.unit.empty()) return legend.title;
+  return legend.title.empty() ? legend.unit : legend.title + " (" + legend.unit + ")";
+}
+
 double Legend::placeOf(double value) const {
-  return high > low ? (value - low) / (high - low) : 0.5;
+  return axisPlace(axis, low, high, value);
 }
 
 double Legend::valueAt(double place) const {
-  return high > low ? low + (high - low) * place : high;
+  return axisValue(axis, low, high, place);
 }
 
 std::vector<LegendRow> Legend::allRows() const {
@@ -72,9 +104,10 @@ std::vector<LegendRow> Legend::allRows() const {
   return all;
 }
 
-Legend stopsLegend(const LutTable& table, int32_t noDataColor, const StopCounts* counts, const NumberStyle& style) {
-  Legend legend;
-  legend.style = style;
+Legend stopsLegend(const LutTable& table, int32_t noDataColor, const StopCounts* counts,
+                   const LegendOptions& options) {
+  Legend legend = startLegend(options);
+  const NumberStyle& style = options.style;
   legend.counted = counts != nullptr;
   std::vector<float> stops;
   for (const LutEntry& entry : table) stops.push_back(stopValue(entry).value_or(0));
@@ -101,13 +134,16 @@ Legend stopsLegend(const LutTable& table, int32_t noDataColor, const StopCounts*
     // The bar's colours as the export gives them: through the one evaluator.
     auto evaluator = std::make_shared<LutEvaluator>(table, computeStopSpans(table), stopColor(table[0]).value_or(0));
     legend.colourAt = [evaluator](double value) { return toHostColor(evaluator->colorAt(float(value))); };
-    addTicks(legend);
+    std::vector<ColouredValue> samples;
+    for (std::size_t k = 0; k < stops.size(); ++k)
+      if (k == 0 || stops[k] > stops[k - 1]) samples.push_back({stops[k], toHostColor(stopColor(table[k]).value_or(0))});
+    placeBar(legend, options, samples);
     if (stops.size() <= std::size_t(kMaxLegendClasses)) legend.marks.assign(stops.begin(), stops.end());
   }
   return legend;
 }
 
-Legend colourLegend(const std::vector<ColouredValue>& objects, long long withoutValue, const NumberStyle& style) {
+Legend colourLegend(const std::vector<ColouredValue>& objects, long long withoutValue, const LegendOptions& options) {
   struct Entry {
     int32_t colour = 0;
     double low = 0, high = 0;
@@ -123,8 +159,8 @@ Legend colourLegend(const std::vector<ColouredValue>& objects, long long without
     entry->second.high = std::max(entry->second.high, object.value);
     ++entry->second.count;
   }
-  Legend legend;
-  legend.style = style;
+  Legend legend = startLegend(options);
+  const NumberStyle& style = options.style;
   if (withoutValue > 0) legend.rest = LegendRow{"no value", 0, 0, true, true, -1, withoutValue};
   if (byValue.empty()) return legend;
   legend.low = byValue.begin()->first;
@@ -169,14 +205,21 @@ Legend colourLegend(const std::vector<ColouredValue>& objects, long long without
     legend.rows.push_back({"", entry.low, entry.high, false, false, entry.colour, entry.count});
   }
   for (LegendRow& row : legend.rows) row.label = rangeLabel(row.from, row.to, false, false, std::nullopt, style);
-  // Each value of the bar takes the colour of the last object's value at or below it.
-  auto shared = std::make_shared<const std::vector<Entry>>(std::move(steps));
-  legend.colourAt = [shared](double value) {
+  std::vector<ColouredValue> samples;
+  for (const Entry& step : steps) samples.push_back({step.low, step.colour});
+  placeBar(legend, options, samples);
+  // Between two neighbouring values the bar blends their colours along its axis, so it runs as the
+  // ramp does and not in steps where the values are sparse.
+  auto shared = std::make_shared<const std::vector<ColouredValue>>(std::move(samples));
+  legend.colourAt = [shared, axis = legend.axis, low = legend.low, high = legend.high](double value) {
     const auto above = std::upper_bound(shared->begin(), shared->end(), value,
-                                        [](double v, const Entry& step) { return v < step.low; });
-    return above == shared->begin() ? shared->front().colour : std::prev(above)->colour;
+                                        [](double v, const ColouredValue& step) { return v < step.value; });
+    if (above == shared->begin()) return shared->front().colour;
+    if (above == shared->end()) return shared->back().colour;
+    const ColouredValue& below = *std::prev(above);
+    const double from = axisPlace(axis, low, high, below.value), to = axisPlace(axis, low, high, above->value);
+    return mixed(below.colour, above->colour, to > from ? (axisPlace(axis, low, high, value) - from) / (to - from) : 0);
   };
-  addTicks(legend);
   return legend;
 }
 

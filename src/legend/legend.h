@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "legend/legend_axis.h"
 #include "lut/lut_table.h"
 #include "util/legend_numbers.h"
 
@@ -43,25 +44,38 @@ struct LegendTick {
   std::string label;
 };
 
+// How a legend is to be made: the numbers' style, its title and unit, and the bar's axis (found from
+// the colours when not given).
+struct LegendOptions {
+  NumberStyle style;
+  std::optional<LegendAxis> axis;
+  std::string title, unit;
+};
+
 struct Legend {
   bool classes = false;
+  std::string title, unit;
   std::vector<LegendRow> rows;    // ascending: the classes, or the bar's intervals or runs
   std::optional<LegendRow> rest;  // the objects without value, or outside the end stops
   bool counted = true;            // the rows say how many objects they hold (a LUT alone does not)
   NumberStyle style;              // the labels' and the counts' numbers
   // The bar: its range, its colour at a value of it, round ticks, and marks at the stops.
   double low = 0, high = 0;
+  LegendAxis axis;
   std::function<int32_t(double)> colourAt;  // red * 65536 + green * 256 + blue
   std::vector<LegendTick> ticks;
   std::vector<double> marks;
 
   bool empty() const { return rows.empty(); }
-  // Where a value lies on the bar, 0 at low and 1 at high; and the value at a place.
+  // Where a value lies on the bar's axis, 0 at low and 1 at high; and the value at a place.
   double placeOf(double value) const;
   double valueAt(double place) const;
   // The rows, then the rest.
   std::vector<LegendRow> allRows() const;
 };
+
+// The legend's heading: "title (unit)", or either alone; empty without both.
+std::string legendHeading(const Legend& legend);
 
 // The objects each interval of a LUT colours (one count per interval), and those outside its stops.
 struct StopCounts {
@@ -73,20 +87,19 @@ struct StopCounts {
 // "a – b" with the fewest decimals that give each stop back; classes when the rule allows (every
 // interval a hard edge), else a bar from the first stop to the last with marks at the stops when
 // there are few. Without counts the rows count nothing and there is no row of the rest.
+// The bar's axis is the one given, or the one found from the stops' colours (findLegendAxis); a given
+// axis that does not fit the stops' range throws DescribedError saying why.
 Legend stopsLegend(const LutTable& table, int32_t noDataColor, const StopCounts* counts,
-                   const NumberStyle& style = {});
-
-// An object's value with the colour it received (red * 65536 + green * 256 + blue).
-struct ColouredValue {
-  double value = 0;
-  int32_t colour = 0;
-};
+                   const LegendOptions& options = {});
 
 // The legend of the colours a map received: classes when there are few distinct colours, bounded by
 // the roundest number between neighbouring classes' values ("< b", "a – b", "≥ a"), since the host sees
 // colours and not the LUT's stops; otherwise a bar over the values, stepped at them, whose rows are
-// the runs of one colour. `withoutValue` objects make the "no value" row.
-Legend colourLegend(const std::vector<ColouredValue>& objects, long long withoutValue, const NumberStyle& style = {});
+// the runs of one colour, its colours blended on the axis between neighbouring values. The axis is
+// found from the values' colours by the rule the stops' is (or given, as there). `withoutValue`
+// objects make the "no value" row.
+Legend colourLegend(const std::vector<ColouredValue>& objects, long long withoutValue,
+                    const LegendOptions& options = {});
 
 // The legend as CSV: a header line, then per row its label, its bounds (empty where open), its colour
 // as #rrggbb (empty for no value), its count of objects and its share of all counted, point decimals,

@@ -19,6 +19,7 @@ constexpr double kBarHeight = 200;
 constexpr double kTick = 4;
 constexpr double kBaselineDrop = 11;  // from a row's top to its text's baseline, for a 12-pixel face
 constexpr int32_t kNoValueFill = 0xdcdcdc;
+constexpr double kHeadingGap = 4;
 
 // SVG numbers: a point whatever the locale (to_chars, not printf), three decimals at most.
 std::string number(double value) {
@@ -35,6 +36,10 @@ LegendDrawing legendDrawing(const Legend& legend) {
   LegendDrawing drawing;
   drawing.width = kWidth;
   double y = kMargin;
+  if (const std::string heading = legendHeading(legend); !heading.empty()) {
+    drawing.texts.push_back({kMargin, y + (kRow - kSwatch) / 2 + kBaselineDrop, heading, true});
+    y += kRow + kHeadingGap;
+  }
   auto swatchRow = [&](const LegendRow& row) {
     const int32_t fill = fromHostColor(row.colour >= 0 ? row.colour : kNoValueFill);
     drawing.boxes.push_back({kMargin, y + (kRow - kSwatch) / 2, kSwatch, kSwatch, fill, true});
@@ -86,7 +91,8 @@ std::string legendSvg(const LegendDrawing& drawing) {
            number(line.x2) + "\" y2=\"" + number(std::floor(line.y2) + 0.5) + "\" stroke=\"#303030\" stroke-width=\"1\"/>\n";
   for (const LegendDrawing::Text& text : drawing.texts)
     out += "<text x=\"" + number(text.x) + "\" y=\"" + number(text.baseline) +
-           "\" font-family=\"sans-serif\" font-size=\"" + number(drawing.fontSize) + "\" fill=\"#303030\">" +
+           "\" font-family=\"sans-serif\" font-size=\"" + number(drawing.fontSize) +
+           (text.bold ? "\" font-weight=\"bold" : "") + "\" fill=\"#303030\">" +
            xmlEscaped(text.text) + "</text>\n";
   out += "</svg>\n";
   return out;

@@ -8,7 +8,7 @@
 
 namespace tintora {
 
-// A legend drawn upright, 320 pixels wide: classes as a swatch each with its label (and count), or
+// A legend drawn upright, 320 pixels wide: its heading, then classes as a swatch each with its label (and count), or
 // a bar from the first value (bottom) to the last (top) with its round ticks and marks at the stops;
 // then the row of the rest. The PNG, the SVG and the clipboard's image all draw these same shapes.
 struct LegendDrawing {
@@ -23,6 +23,7 @@ struct LegendDrawing {
   struct Text {
     double x = 0, baseline = 0;
     std::string text;  // UTF-8
+    bool bold = false;
   };
   double width = 0, height = 0;
   double fontSize = 12;  // pixels, a sans-serif face

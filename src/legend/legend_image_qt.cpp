@@ -35,8 +35,12 @@ QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio) {
   QFont font("Sans Serif");
   font.setPixelSize(int(drawing.fontSize));
   painter.setFont(font);
-  for (const LegendDrawing::Text& text : drawing.texts)
+  QFont bold = font;
+  bold.setBold(true);
+  for (const LegendDrawing::Text& text : drawing.texts) {
+    painter.setFont(text.bold ? bold : font);
     painter.drawText(QPointF(text.x, text.baseline), qText(text.text));
+  }
   return image;
 }
 

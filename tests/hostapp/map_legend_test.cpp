@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "hostapp/map_exchange.h"
+#include "lut/channels.h"
+#include "lut/color_eval.h"
+#include "ramps/ramp_transforms.h"
 
 namespace tintora {
 
@@ -53,8 +58,30 @@ TEST(MapLegend, ManyColoursGiveABarStepPerValue) {
   EXPECT_EQ(legend.rows.front().from, 0);
   EXPECT_EQ(legend.rows[4].count, 2);
   EXPECT_EQ(legend.colourAt(legend.high), kMaxLegendClasses * 10);
-  EXPECT_EQ(legend.colourAt(4.5), 40) << "the last value at or below";
+  EXPECT_EQ(legend.colourAt(4.5), 45) << "halfway between the neighbours' colours, not a step";
   EXPECT_TRUE(mapLegend(layerOf({1}), {kNoColour}).empty());
+}
+
+// The host sees colours, not the LUT: objects coloured by a log-scaled ramp give a legend on the log
+// axis, with a tick at every power of ten.
+TEST(MapLegend, ColoursOfALogRampGiveALogAxis) {
+  LutTable ramp = {LutEntry::stop(0, kLin, 0xff0000, 0), LutEntry::stop(0.5f, kLin, 0xffffff, 0),
+                   LutEntry::stop(1, kLin, 0x0000ff, 0)};
+  const LutTable scaled = scaledTable(ramp, {ScaleKind::Log10, 1, {}}, 1, 1e5).table;
+  const LutEvaluator evaluator(scaled, computeStopSpans(scaled), 0);
+  std::vector<double> values;
+  std::vector<int32_t> colours;
+  for (int i = 0; i <= 100; ++i) {
+    values.push_back(std::round(std::pow(1e5, std::pow(i / 100.0, 1.5))));  // most objects small
+    colours.push_back(toHostColor(evaluator.colorAt(float(values.back()))));
+  }
+  const Legend legend = mapLegend(layerOf(values), colours);
+  ASSERT_FALSE(legend.classes);
+  EXPECT_EQ(legendAxisText(legend.axis), "log10");
+  std::vector<std::string> ticks;
+  for (const LegendTick& tick : legend.ticks) ticks.push_back(tick.label);
+  EXPECT_EQ(ticks, (std::vector<std::string>{"1", "10", "100", "1000", "10000", "100000"}));
+  EXPECT_NEAR(legend.placeOf(1000), 0.6, 1e-12);
 }
 
 }  // namespace tintora
