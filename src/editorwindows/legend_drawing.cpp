@@ -10,6 +10,8 @@ Legend editorLegend(const LutEditor& editor, const LegendOptions& options) {
   StopCounts counts;
   for (int k = 0; k + 1 < editor.rowCount(); ++k) counts.intervals.push_back(std::llround(editor.intervalObjects(k)));
   counts.outside = std::llround(editor.objectsOutside());
+  for (const DataRange::Point& point : editor.range().distribution())
+    if (point.count > 0) counts.values.push_back(point.value);
   return stopsLegend(editor.lutTable(), editor.noDataColor(), &counts, options);
 }
 

@@ -63,6 +63,35 @@ int32_t mixed(int32_t from, int32_t to, double fraction) {
   return channel(16) | channel(8) | channel(0);
 }
 
+// The interval labels of a LUT over data: the values each interval holds, as evaluation puts them (a
+// value on a stop in the interval above it, the last stop's own value in the last interval).
+void labelByData(Legend& legend, const std::vector<float>& stops, const std::vector<float>& values,
+                 const LegendOptions& options) {
+  std::vector<ClassSpan> spans(stops.size() - 1);
+  for (float value : values) {
+    if (!(value >= stops.front() && value <= stops.back())) continue;
+    const std::size_t above = std::upper_bound(stops.begin(), stops.end(), value) - stops.begin();
+    ClassSpan& span = spans[std::min(above, stops.size() - 1) - 1];
+    const double v = shortestDecimalOf(value);
+    if (std::isnan(span.min)) span.min = v;
+    span.max = v;
+  }
+  ClassLimits limits;
+  limits.first = shortestDecimalOf(stops.front());
+  limits.last = shortestDecimalOf(stops.back());
+  for (std::size_t k = 1; k + 1 < stops.size(); ++k) {
+    const double before = shortestDecimalOf(stops[k - 1]), at = shortestDecimalOf(stops[k]),
+                 after = shortestDecimalOf(stops[k + 1]);
+    limits.room.push_back({(before + at) / 2, (at + after) / 2});
+  }
+  const std::vector<ClassLabel> labels = classLabels(spans, limits, options.labels, options.style);
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    legend.rows[k].label = labels[k].label;
+    legend.rows[k].from = labels[k].from;
+    legend.rows[k].to = labels[k].to;
+  }
+}
+
 }  // namespace
 
 bool legendShowsClasses(std::size_t classes, bool oneColourEach) {
@@ -125,6 +154,7 @@ Legend stopsLegend(const LutTable& table, int32_t noDataColor, const StopCounts*
     legend.rows.push_back({rangeLabel(from, to, false, false, decimals, style), from, to, false, false,
                            toHostColor(colour), count});
   }
+  if (counts && !counts->values.empty()) labelByData(legend, stops, counts->values, options);
   legend.classes = legendShowsClasses(legend.rows.size(), hardEdges);
   if (counts && counts->outside > 0)
     legend.rest = LegendRow{"outside the end stops", 0, 0, true, true, toHostColor(noDataColor), counts->outside};
@@ -171,27 +201,12 @@ Legend colourLegend(const std::vector<ColouredValue>& objects, long long without
     for (const auto& [colour, entry] : byColour) classes.push_back(entry);
     std::sort(classes.begin(), classes.end(),
               [](const Entry& a, const Entry& b) { return a.low < b.low || (a.low == b.low && a.high < b.high); });
-    if (classes.size() == 1) {
-      const Entry& only = classes.front();
-      legend.rows.push_back({rangeLabel(only.low, only.high, false, false, std::nullopt, style), only.low, only.high,
-                             false, false, only.colour, only.count});
-      return legend;
-    }
-    // The bound between neighbouring classes: the roundest number above the one's values and up to
-    // the next's first, written with the decimals that every bound needs.
-    std::vector<double> bounds;
-    int decimals = 0;
-    for (std::size_t i = 0; i + 1 < classes.size(); ++i) {
-      int needs = 0;
-      bounds.push_back(roundestBetween(classes[i].high, classes[i + 1].low, needs));
-      decimals = std::max(decimals, needs);
-    }
-    for (std::size_t i = 0; i < classes.size(); ++i) {
-      LegendRow row{"", i > 0 ? bounds[i - 1] : classes[i].low, i < bounds.size() ? bounds[i] : classes[i].high,
-                    i == 0, i + 1 == classes.size(), classes[i].colour, classes[i].count};
-      row.label = rangeLabel(row.from, row.to, row.openBelow, row.openAbove, decimals, style);
-      legend.rows.push_back(row);
-    }
+    std::vector<ClassSpan> spans;
+    for (const Entry& entry : classes) spans.push_back({entry.low, entry.high});
+    const std::vector<ClassLabel> labels = classLabels(spans, {}, options.labels, style);
+    for (std::size_t i = 0; i < classes.size(); ++i)
+      legend.rows.push_back({labels[i].label, labels[i].from, labels[i].to, labels[i].openBelow, labels[i].openAbove,
+                             classes[i].colour, classes[i].count});
     return legend;
   }
   std::vector<Entry> steps;

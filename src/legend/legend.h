@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "legend/class_labels.h"
 #include "legend/legend_axis.h"
 #include "lut/lut_table.h"
 #include "util/legend_numbers.h"
@@ -50,6 +51,7 @@ struct LegendOptions {
   NumberStyle style;
   std::optional<LegendAxis> axis;
   std::string title, unit;
+  LabelForm labels = LabelForm::Auto;
 };
 
 struct Legend {
@@ -77,14 +79,18 @@ struct Legend {
 // The legend's heading: "title (unit)", or either alone; empty without both.
 std::string legendHeading(const Legend& legend);
 
-// The objects each interval of a LUT colours (one count per interval), and those outside its stops.
+// The objects each interval of a LUT colours (one count per interval), those outside its stops, and
+// the data's distinct values (ascending; empty: not known).
 struct StopCounts {
   std::vector<long long> intervals;
   long long outside = 0;
+  std::vector<float> values;
 };
 
 // The legend of a LUT (at least two stops; `noDataColor` a COLORREF): a row per interval labelled
-// "a – b" with the fewest decimals that give each stop back; classes when the rule allows (every
+// "a – b" with the fewest decimals that give each stop back, or, with the data's values, by the class
+// label rule (classLabels: each inner bound the roundest number between the values either side of
+// its stop, within half-way to the next stops); classes when the rule allows (every
 // interval a hard edge), else a bar from the first stop to the last with marks at the stops when
 // there are few. Without counts the rows count nothing and there is no row of the rest.
 // The bar's axis is the one given, or the one found from the stops' colours (findLegendAxis); a given

@@ -32,10 +32,10 @@ TEST(MapLegend, FewColoursGiveClassesWithTheirValueRanges) {
   ASSERT_TRUE(legend.classes);
   ASSERT_EQ(legend.rows.size(), 2u);
   EXPECT_EQ(legend.rows[0].colour, 0x0000ff);
-  EXPECT_EQ(legend.rows[0].label, "< 5");
+  EXPECT_EQ(legend.rows[0].label, "1–4") << "whole numbers: integer ranges";
   EXPECT_EQ(legend.rows[0].count, 2);
   EXPECT_EQ(legend.rows[1].colour, 0xff0000);
-  EXPECT_EQ(legend.rows[1].label, "≥ 5");
+  EXPECT_EQ(legend.rows[1].label, "5–7");
   EXPECT_EQ(legend.rows[1].count, 2);
   ASSERT_TRUE(legend.rest);
   EXPECT_EQ(legend.rest->count, 1);
