@@ -11,7 +11,10 @@ Legend editorLegend(const LutEditor& editor, const LegendOptions& options) {
   for (int k = 0; k + 1 < editor.rowCount(); ++k) counts.intervals.push_back(std::llround(editor.intervalObjects(k)));
   counts.outside = std::llround(editor.objectsOutside());
   for (const DataRange::Point& point : editor.range().distribution())
-    if (point.count > 0) counts.values.push_back(point.value);
+    if (point.count > 0) {
+      counts.values.push_back(point.value);
+      counts.objects.push_back(point.count);
+    }
   return stopsLegend(editor.lutTable(), editor.noDataColor(), &counts, options);
 }
 

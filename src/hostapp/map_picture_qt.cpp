@@ -175,8 +175,8 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
       addLabelled(LegendLayout::Item::Swatch, qs(counted(legend_.rows[i], style)), int(i));
   } else {
     const double barWidth = std::min(kBarWidth, std::max(40.0, width - 2 * kMargin));
-    rowHeight = kBarHeight + kTickLength + metrics.height() + 2;
     const QPointF at = place(barWidth);
+    rowHeight = std::max(rowHeight, kBarHeight + kTickLength + metrics.height() + 2);
     LegendLayout::Item bar;
     bar.kind = LegendLayout::Item::Bar;
     bar.swatch = QRectF(at, QSizeF(barWidth, kBarHeight));

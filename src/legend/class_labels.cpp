@@ -23,9 +23,47 @@ double roundedTo(double value, int decimals, bool up) {
   return (up ? std::ceil(scaled) : std::floor(scaled)) / scale;
 }
 
+// `value` with at most `decimals` decimals, no trailing zeros.
+std::string trimmed(double value, int decimals, const NumberStyle& style) {
+  std::string text = peopleNumber(value, decimals, style);
+  const std::size_t point = text.find(style.decimalPoint);
+  if (decimals <= 0 || point == std::string::npos) return text;
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.size() == point + style.decimalPoint.size()) text.erase(point);
+  return text;
+}
+
 struct Gap {
   double below = 0, above = 0;
 };
+
+// "mean", "+1σ", "−0.5σ": a bound j steps of `step` σ from the mean.
+std::string sigmaName(int j, double step) {
+  if (j == 0) return "mean";
+  return (j > 0 ? "+" : "−") + peopleNumber(std::abs(j) * step) + "σ";
+}
+
+// The bounds of standard-deviation classes, when the gaps say the classes are such: the first
+// bound's j and the step (1 or 0.5 σ).
+struct SigmaBounds {
+  int first = 0;
+  double step = 1;
+};
+
+std::optional<SigmaBounds> sigmaBounds(const std::vector<Gap>& gaps, double mean, double sigma) {
+  if (gaps.size() < 2 || !(sigma > 0)) return std::nullopt;
+  for (const double step : {1.0, 0.5}) {
+    const double unit = step * sigma;
+    const int first = int(std::lround(((gaps[0].below + gaps[0].above) / 2 - mean) / unit));
+    bool all = true;
+    for (std::size_t i = 0; i < gaps.size() && all; ++i) {
+      const double bound = mean + (first + int(i)) * unit, slack = 1e-9 * std::max(1.0, std::abs(bound));
+      all = gaps[i].above - gaps[i].below < unit / 2 && bound >= gaps[i].below - slack && bound <= gaps[i].above + slack;
+    }
+    if (all) return SigmaBounds{first, step};
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -43,6 +81,7 @@ std::vector<ClassLabel> classLabels(const std::vector<ClassSpan>& spans, const C
   const std::size_t k = spans.size();
   std::vector<ClassLabel> labels(k);
   if (k == 0) return labels;
+  const LabelForm asked = form;
   bool whole = true, anyValue = false;
   for (const ClassSpan& span : spans)
     if (!std::isnan(span.min)) {
@@ -86,20 +125,50 @@ std::vector<ClassLabel> classLabels(const std::vector<ClassSpan>& spans, const C
     if (!std::isfinite(above)) above = below;
     gaps.push_back({below, above});
   }
-  // The roundest bound in each gap, a value on it going up ((below, above]) or down ([below, above)):
-  // the side whose bounds need fewer decimals, the interval rule's (up) when they need as many.
-  std::vector<double> up, down;
-  int upDecimals = 0, downDecimals = 0;
-  for (const Gap& gap : gaps) {
-    int needs = 0;
-    up.push_back(roundestBetween(gap.below, gap.above, needs));
-    upDecimals = std::max(upDecimals, needs);
-    down.push_back(-roundestBetween(-gap.above, -gap.below, needs));
-    downDecimals = std::max(downDecimals, needs);
+  if (asked == LabelForm::Auto && limits.meanAndSigma) {
+    const auto [mean, sigma] = *limits.meanAndSigma;
+    if (const std::optional<SigmaBounds> found = sigmaBounds(gaps, mean, sigma)) {
+      const double unit = found->step * sigma;
+      const int decimals = std::clamp(int(std::ceil(-std::log10(unit))) + 1, 0, 15);
+      const bool closed = limits.first && limits.last;
+      auto valueOf = [&](std::size_t i) { return mean + (found->first + int(i)) * unit; };
+      for (std::size_t i = 0; i < k; ++i) {
+        ClassLabel& label = labels[i];
+        label.openBelow = i == 0 && !closed;
+        label.openAbove = i + 1 == k && !closed;
+        label.from = i > 0 ? valueOf(i - 1) : closed ? *limits.first : spans[i].min;
+        label.to = i + 1 < k ? valueOf(i) : closed ? *limits.last : spans[i].max;
+        const std::string below = sigmaName(found->first + int(i) - 1, found->step);
+        const std::string above = sigmaName(found->first + int(i), found->step);
+        if (i == 0)
+          label.label = "< " + above + " (" + number(label.to, decimals) + ")";
+        else if (i + 1 == k)
+          label.label = "≥ " + below + " (" + number(label.from, decimals) + ")";
+        else
+          label.label = below + kDash + above + " (" + number(label.from, decimals) + kDash + number(label.to, decimals) + ")";
+      }
+      return labels;
+    }
   }
-  const bool goesDown = form != LabelForm::Range && form != LabelForm::Integer && downDecimals < upDecimals;
-  const std::vector<double>& bounds = goesDown ? down : up;
-  const int decimals = goesDown ? downDecimals : upDecimals;
+  // The roundest bound in each gap, a value on it going up ((below, above]) or down ([below, above)):
+  // each bound on the side where it needs fewer decimals, up (the LUT's interval rule) when as many.
+  std::vector<double> bounds;
+  std::vector<bool> down;  // per bound: a value on it belongs to the class below
+  std::vector<int> needs;  // per bound: its decimals
+  int decimals = 0;
+  for (const Gap& gap : gaps) {
+    int upNeeds = 0, downNeeds = 0;
+    const double up = roundestBetween(gap.below, gap.above, upNeeds);
+    const double under = -roundestBetween(-gap.above, -gap.below, downNeeds);
+    const bool goesDown = form != LabelForm::Range && form != LabelForm::Integer && downNeeds < upNeeds;
+    bounds.push_back(goesDown ? under : up);
+    down.push_back(goesDown);
+    needs.push_back(goesDown ? downNeeds : upNeeds);
+    decimals = std::max(decimals, needs.back());
+  }
+  // "a – b" reads as a value on a bound going up; any bound that does not, or the form asked, writes
+  // every class with its inequalities.
+  const bool inequalities = form == LabelForm::Exclusive || std::find(down.begin(), down.end(), true) != down.end();
   // Closed ends are written outward, so no value of the end classes falls outside them.
   const bool closed = limits.first && limits.last;
   const double first = closed ? roundedTo(*limits.first, decimals, false) : 0;
@@ -128,19 +197,22 @@ std::vector<ClassLabel> classLabels(const std::vector<ClassSpan>& spans, const C
                                            : peopleNumber(label.from, style) + kDash + peopleNumber(label.to, style);
       continue;
     }
-    const std::string from = number(label.from, decimals), to = number(label.to, decimals);
-    const bool exclusive = goesDown || form == LabelForm::Exclusive;
+    // Each bound with the decimals it needs (a centre of 0 stays "0" beside "2.5"), the closed ends
+    // with no more than the most of them.
+    const std::string from = trimmed(label.from, i > 0 ? needs[i - 1] : decimals, style);
+    const std::string to = trimmed(label.to, i + 1 < k ? needs[i] : decimals, style);
+    // The class holds its lower bound unless a value there belongs below, its upper one where a value
+    // there belongs to it or it is the last, closed class.
+    const bool holdsFrom = i == 0 || !down[i - 1];
+    const bool holdsTo = i + 1 < k ? down[i] : true;
     if (label.openBelow) {
-      label.label = (goesDown ? "≤ " : "< ") + to;
+      label.label = (holdsTo ? "≤ " : "< ") + to;
     } else if (label.openAbove) {
-      label.label = (goesDown ? "> " : "≥ ") + from;
-    } else if (!exclusive) {
+      label.label = (holdsFrom ? "≥ " : "> ") + from;
+    } else if (!inequalities) {
       label.label = from + kDash + to;
-    } else if (goesDown) {
-      // The first closed class holds its lower end too.
-      label.label = from + (i == 0 ? " ≤ x ≤ " : " < x ≤ ") + to;
     } else {
-      label.label = from + (i + 1 == k ? " ≤ x ≤ " : " ≤ x < ") + to;
+      label.label = from + (holdsFrom ? " ≤ x " : " < x ") + (holdsTo ? "≤ " : "< ") + to;
     }
   }
   return labels;

@@ -14,11 +14,14 @@
 
 namespace tintora {
 
-// The label forms. Auto: integer ranges for whole-number data, else the range form ("< b", "a – b",
-// "≥ a") when a value on a bound belongs to the class above, the exclusive form ("≤ b", "a < x ≤ b",
-// "> a") when the roundest bounds put it in the class below. Range and Exclusive force their form
-// ("a ≤ x < b" is the exclusive form of the class above); Data labels each class with its smallest
-// and largest value.
+// The label forms. Each inner bound is the roundest number in the gap between the values either
+// side of it, on the side where it is rounder: a value on it belonging to the class above (the LUT's
+// interval rule, and the choice when both are as round) or below (a centre of 0 whose zeros are in
+// the class below shows as 0, not 0.05). Auto: standard-deviation classes in σ (below), integer
+// ranges for whole-number data ("0–9", "10–19"), else "< b", "a – b", "≥ a" while every bound goes
+// up, and every class with its inequalities ("≤ 0", "0 < x < 2.5", "≥ 2.5") once one does not.
+// Range: bounds going up, "a – b". Exclusive: the inequalities always. Data: each class's smallest
+// and largest value. Each bound is written with the decimals it needs, no trailing zeros.
 enum class LabelForm { Auto, Range, Exclusive, Integer, Data };
 std::optional<LabelForm> labelFormFromText(const std::string& text);  // auto range exclusive integer data
 
@@ -35,6 +38,11 @@ struct ClassSpan {
 struct ClassLimits {
   std::optional<double> first, last;
   std::vector<std::pair<double, double>> room;
+  // The data's mean and sample standard deviation (n - 1), weighted by the objects. With them, classes
+  // of at least 3 whose every inner bound's gap holds mean + j σ (or mean + j σ / 2), j running on
+  // from one bound to the next, and is narrower than half that step, are labelled in σ with the
+  // bounds' values: "< −1σ (4.1)", "−1σ – mean (4.1 – 6.3)", "≥ +1σ (8.5)".
+  std::optional<std::pair<double, double>> meanAndSigma;
 };
 
 struct ClassLabel {

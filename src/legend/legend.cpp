@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "classes/class_data.h"
 #include "lut/channels.h"
 #include "lut/color_eval.h"
 #include "util/numbers.h"
@@ -63,10 +64,17 @@ int32_t mixed(int32_t from, int32_t to, double fraction) {
   return channel(16) | channel(8) | channel(0);
 }
 
+// The data's mean and sample standard deviation, for classes in σ.
+std::pair<double, double> meanAndSigma(std::vector<ClassValue> pairs) {
+  const ClassData data(std::move(pairs));
+  return {data.mean(), data.sampleSigma()};
+}
+
 // The interval labels of a LUT over data: the values each interval holds, as evaluation puts them (a
 // value on a stop in the interval above it, the last stop's own value in the last interval).
-void labelByData(Legend& legend, const std::vector<float>& stops, const std::vector<float>& values,
+void labelByData(Legend& legend, const std::vector<float>& stops, const StopCounts& counts,
                  const LegendOptions& options) {
+  const std::vector<float>& values = counts.values;
   std::vector<ClassSpan> spans(stops.size() - 1);
   for (float value : values) {
     if (!(value >= stops.front() && value <= stops.back())) continue;
@@ -77,6 +85,10 @@ void labelByData(Legend& legend, const std::vector<float>& stops, const std::vec
     span.max = v;
   }
   ClassLimits limits;
+  std::vector<ClassValue> pairs;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    pairs.push_back({shortestDecimalOf(values[i]), i < counts.objects.size() ? counts.objects[i] : 1});
+  limits.meanAndSigma = meanAndSigma(std::move(pairs));
   limits.first = shortestDecimalOf(stops.front());
   limits.last = shortestDecimalOf(stops.back());
   for (std::size_t k = 1; k + 1 < stops.size(); ++k) {
@@ -154,7 +166,7 @@ Legend stopsLegend(const LutTable& table, int32_t noDataColor, const StopCounts*
     legend.rows.push_back({rangeLabel(from, to, false, false, decimals, style), from, to, false, false,
                            toHostColor(colour), count});
   }
-  if (counts && !counts->values.empty()) labelByData(legend, stops, counts->values, options);
+  if (counts && !counts->values.empty()) labelByData(legend, stops, *counts, options);
   legend.classes = legendShowsClasses(legend.rows.size(), hardEdges);
   if (counts && counts->outside > 0)
     legend.rest = LegendRow{"outside the end stops", 0, 0, true, true, toHostColor(noDataColor), counts->outside};
@@ -203,7 +215,11 @@ Legend colourLegend(const std::vector<ColouredValue>& objects, long long without
               [](const Entry& a, const Entry& b) { return a.low < b.low || (a.low == b.low && a.high < b.high); });
     std::vector<ClassSpan> spans;
     for (const Entry& entry : classes) spans.push_back({entry.low, entry.high});
-    const std::vector<ClassLabel> labels = classLabels(spans, {}, options.labels, style);
+    ClassLimits limits;
+    std::vector<ClassValue> pairs;
+    for (const auto& [value, step] : byValue) pairs.push_back({value, double(step.count)});
+    limits.meanAndSigma = meanAndSigma(std::move(pairs));
+    const std::vector<ClassLabel> labels = classLabels(spans, limits, options.labels, style);
     for (std::size_t i = 0; i < classes.size(); ++i)
       legend.rows.push_back({labels[i].label, labels[i].from, labels[i].to, labels[i].openBelow, labels[i].openAbove,
                              classes[i].colour, classes[i].count});

@@ -85,6 +85,7 @@ struct StopCounts {
   std::vector<long long> intervals;
   long long outside = 0;
   std::vector<float> values;
+  std::vector<double> objects;  // per value; empty: one each
 };
 
 // The legend of a LUT (at least two stops; `noDataColor` a COLORREF): a row per interval labelled

@@ -65,6 +65,9 @@ TEST(ClassLabels, TheFormFollowsWhereTheRoundestBoundsLie) {
       {{{-4.5, 0}, {0.1, 4.5}}, closed, LabelForm::Auto, {"-5 ≤ x ≤ 0", "0 < x ≤ 5"}},
       {{{-4.5, -0.1}, {0, 4.5}}, closed, LabelForm::Auto, {"-5 – 0", "0 – 5"}},
       {{{-4.5, -0.1}, {0, 4.5}}, closed, LabelForm::Exclusive, {"-5 ≤ x < 0", "0 ≤ x ≤ 5"}},
+      // Each bound on its rounder side: the centre as typed, the others where they go up.
+      {{{-5, -2.6}, {-2.5, 0}, {0.1, 2.4}, {2.5, 5}}, open, LabelForm::Auto,
+       {"< -2.5", "-2.5 ≤ x ≤ 0", "0 < x < 2.5", "≥ 2.5"}},
       // As many decimals as the roundest bounds need, the same for all.
       {{{0.01, 0.05}, {0.06, 0.11}, {0.13, 0.4}}, open, LabelForm::Auto, {"< 0.06", "0.06 – 0.12", "≥ 0.12"}},
       {{{0.01, 0.05}, {0.06, 0.4}}, open, LabelForm::Range, {"< 0.06", "≥ 0.06"}},
@@ -145,6 +148,45 @@ TEST(ClassLabels, NoObjectFallsOutsideItsLabel) {
     }
   }
   EXPECT_GT(legends, 100);
+}
+
+// Standard-deviation classes of the counties' rates read in σ, with the bounds' values, in both
+// legends; other classes of the same data do not.
+TEST(ClassLabels, StandardDeviationClassesReadInSigma) {
+  const ClassData data = dataFile(TINTORA_TEST_DATA "/../../data/us-unemployment/unemployment.tsv", "rate");
+  for (const ClassMethod method : {ClassMethod::StdDev, ClassMethod::Quantile, ClassMethod::Equal}) {
+    SCOPED_TRACE(methodName(method));
+    ClassParameters parameters;
+    parameters.method = method;
+    parameters.classes = 6;
+    const Classification classes = classify(data, parameters);
+    ASSERT_EQ(classes.error, "");
+    std::vector<ColouredValue> objects;
+    std::vector<int32_t> colours;
+    for (std::size_t c = 0; c < classes.classes.size(); ++c) {
+      colours.push_back(int32_t(0x101010 * (c + 1)));
+      for (std::size_t i = classes.classes[c].first; i < classes.classes[c].end; ++i)
+        for (int n = 0; n < int(data.count(i)); ++n) objects.push_back({data.value(i), colours.back()});
+    }
+    const std::vector<float> stops = classStopValues(classes, data, float(data.min()), float(data.max()));
+    StopCounts counts;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      counts.values.push_back(float(data.value(i)));
+      counts.objects.push_back(data.count(i));
+    }
+    for (const Legend& legend : {colourLegend(objects, 0), stopsLegend(classStopTable(stops, colours), 0, &counts)}) {
+      std::vector<std::string> labels;
+      for (const LegendRow& row : legend.rows) labels.push_back(row.label);
+      const bool sigma = std::any_of(labels.begin(), labels.end(),
+                                     [](const std::string& l) { return l.find("σ") != std::string::npos; });
+      EXPECT_EQ(sigma, method == ClassMethod::StdDev) << ::testing::PrintToString(labels);
+      if (method == ClassMethod::StdDev) {
+        EXPECT_EQ(labels.front().rfind("< ", 0), 0u) << labels.front();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [](const std::string& l) { return l.find("mean") != std::string::npos; }));
+      }
+    }
+  }
 }
 
 }  // namespace tintora
