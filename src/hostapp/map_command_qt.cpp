@@ -15,6 +15,7 @@
 #include "hostapp/map_projection.h"
 #include "hostapp/map_window.h"
 #include "hostapp/tintora_run_dbus.h"
+#include "legend/class_labels.h"
 #include "legend/legend_axis.h"
 
 namespace tintora {
@@ -27,7 +28,8 @@ constexpr const char* kUsage =
     "                        [--tintora PROGRAM] [--folder DIR] [--projection DEF]\n"
     "                        [--png OUT.png] [--svg OUT.svg] [--legend OUT.svg|OUT.png|OUT.csv]\n"
     "                        [--size WxH] [--scale N] [--title T] [--unit U]\n"
-    "                        [--axis linear|log10|symlog:T|power:G] [NAME...]\n";
+    "                        [--axis linear|log10|symlog:T|power:G]\n"
+    "                        [--labels auto|range|exclusive|integer|data] [NAME...]\n";
 
 constexpr const char* kHelp =
     "Reads a vector layer, writes its values as col.tmp and lut.tmp into Tintora's program folder,\n"
@@ -50,14 +52,19 @@ constexpr const char* kHelp =
     "  --title T, --unit U   the legend's heading: its title and the values' unit\n"
     "  --axis AXIS           the legend bar's axis; by default the one along which the colours\n"
     "                        received change most evenly (log10 for a ramp made on a log scale)\n"
+    "  --labels FORM         the classes' labels: by default round bounds on the side a value on\n"
+    "                        them belongs to, integer ranges for whole numbers, sigma for\n"
+    "                        standard-deviation classes; or always a – b, the inequalities, integer\n"
+    "                        ranges, or each class's own values\n"
     "  NAME...               the companion applications served on the bus (default HUEPAINT.MBX)\n"
     "\n"
     "Exit status: 0 with the files written (or the window closed), 1 without, 2 for a bad command line.\n";
 
 struct Options {
   QString layer, key, values, join, value, tintora, folder, png, svg, legend, projection, size, scale, title, unit,
-      axisText;
+      axisText, labelsText;
   std::optional<LegendAxis> axis;
+  LabelForm labels = LabelForm::Auto;
   QStringList names;
   QSize pictureSize = kMapPictureSize;
   double pixelScale = 1;
@@ -87,7 +94,7 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
       {"--folder", &Options::folder}, {"--png", &Options::png},     {"--svg", &Options::svg},
       {"--legend", &Options::legend}, {"--projection", &Options::projection}, {"--size", &Options::size},
       {"--scale", &Options::scale}, {"--title", &Options::title}, {"--unit", &Options::unit},
-      {"--axis", &Options::axisText},
+      {"--axis", &Options::axisText}, {"--labels", &Options::labelsText},
   };
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
@@ -137,6 +144,11 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
   if (error.isEmpty() && !options.axisText.isEmpty()) {
     options.axis = legendAxisFromText(options.axisText.toStdString());
     if (!options.axis) error = "--axis " + options.axisText + ": give linear, log10, symlog:T or power:G (T, G above 0)";
+  }
+  if (error.isEmpty() && !options.labelsText.isEmpty()) {
+    const std::optional<LabelForm> form = labelFormFromText(options.labelsText.toStdString());
+    if (form) options.labels = *form;
+    else error = "--labels " + options.labelsText + ": give auto, range, exclusive, integer or data";
   }
   if (!error.isEmpty()) return std::nullopt;
   if (options.names.isEmpty()) options.names << "HUEPAINT.MBX";
@@ -198,7 +210,8 @@ int runMapCommand(int argc, char** argv) {
       return 1;
     }
   }
-  picture.setLegendOptions({{}, options->axis, options->title.toStdString(), options->unit.toStdString()});
+  picture.setLegendOptions(
+      {{}, options->axis, options->title.toStdString(), options->unit.toStdString(), options->labels});
 
   const QString program =
       options->tintora.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath("tintora") : options->tintora;

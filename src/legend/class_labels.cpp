@@ -33,6 +33,15 @@ std::string trimmed(double value, int decimals, const NumberStyle& style) {
   return text;
 }
 
+// The fewest decimals that write `value` as it is.
+int decimalsOf(double value) {
+  for (int decimals = 0; decimals < 15; ++decimals) {
+    const double scale = std::pow(10.0, decimals);
+    if (std::abs(std::round(value * scale) / scale - value) <= 1e-9 * std::max(1.0, std::abs(value))) return decimals;
+  }
+  return 15;
+}
+
 struct Gap {
   double below = 0, above = 0;
 };
@@ -169,10 +178,14 @@ std::vector<ClassLabel> classLabels(const std::vector<ClassSpan>& spans, const C
   // "a – b" reads as a value on a bound going up; any bound that does not, or the form asked, writes
   // every class with its inequalities.
   const bool inequalities = form == LabelForm::Exclusive || std::find(down.begin(), down.end(), true) != down.end();
-  // Closed ends are written outward, so no value of the end classes falls outside them.
+  // Closed ends (end stops) as they were written, but with no more than two decimals beyond the
+  // bounds' (a dragged stop has seven), rounded outward so no value of the end classes falls outside.
   const bool closed = limits.first && limits.last;
-  const double first = closed ? roundedTo(*limits.first, decimals, false) : 0;
-  const double last = closed ? roundedTo(*limits.last, decimals, true) : 0;
+  const int endDecimals = closed ? std::min(std::max(decimalsOf(*limits.first), decimalsOf(*limits.last)),
+                                            std::max(decimals, 1) + 2)
+                                 : decimals;
+  const double first = closed ? roundedTo(*limits.first, endDecimals, false) : 0;
+  const double last = closed ? roundedTo(*limits.last, endDecimals, true) : 0;
 
   for (std::size_t i = 0; i < k; ++i) {
     ClassLabel& label = labels[i];
@@ -199,8 +212,8 @@ std::vector<ClassLabel> classLabels(const std::vector<ClassSpan>& spans, const C
     }
     // Each bound with the decimals it needs (a centre of 0 stays "0" beside "2.5"), the closed ends
     // with no more than the most of them.
-    const std::string from = trimmed(label.from, i > 0 ? needs[i - 1] : decimals, style);
-    const std::string to = trimmed(label.to, i + 1 < k ? needs[i] : decimals, style);
+    const std::string from = trimmed(label.from, i > 0 ? needs[i - 1] : endDecimals, style);
+    const std::string to = trimmed(label.to, i + 1 < k ? needs[i] : endDecimals, style);
     // The class holds its lower bound unless a value there belongs below, its upper one where a value
     // there belongs to it or it is the last, closed class.
     const bool holdsFrom = i == 0 || !down[i - 1];

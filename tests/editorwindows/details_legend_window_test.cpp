@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -70,6 +71,15 @@ TEST_F(DetailsLegendTest, CopyPutsThePictureAndTheTableOnTheClipboard) {
   ASSERT_EQ(lines.size(), 1 + 3 + 1);
   EXPECT_EQ(lines[0], "label\tfrom\tto\tcolour\tcount\tshare");
   EXPECT_EQ(lines[1].split('\t')[4].toDouble(), editor.intervalObjects(0));
+}
+
+// The title and unit typed beside the buttons head the saved legend.
+TEST_F(DetailsLegendTest, TheTitleAndUnitHeadTheLegend) {
+  classes(3);
+  QTest::keyClicks(details().findChild<QLineEdit*>("LegendTitle"), "Unemployment");
+  QTest::keyClicks(details().findChild<QLineEdit*>("LegendUnit"), "%");
+  details().saveLegendAs(services.file("legend.svg"));
+  EXPECT_NE(services.read("legend.svg").find(">Unemployment (%)</text>"), std::string::npos) << services.read("legend.svg");
 }
 
 // The SVG drawn by librsvg is the PNG within 2 % of its pixels, for classes and for a bar.

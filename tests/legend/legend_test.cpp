@@ -71,6 +71,17 @@ TEST(Legend, StopLabelsAndCounts) {
   EXPECT_EQ(legend.rest->colour, 0xff0000) << "the no-data colour, as the host writes it";
 }
 
+// With the data, a bound is the roundest number in the values' gap around its stop: a centre of 0
+// whose zeros the classes put below shows as 0 (its stop lies at 0.05, between 0 and 0.1).
+TEST(Legend, StopLabelsFromTheData) {
+  StopCounts counts{{3, 2}, 0, {-0.2f, -0.1f, 0, 0.1f, 0.2f}, {}};
+  const Legend legend = stopsLegend(stopsAt({-0.2f, 0.05f, 0.2f}, kNone), 0, &counts);
+  ASSERT_EQ(legend.rows.size(), 2u);
+  EXPECT_EQ(legend.rows[0].label, "-0.2 ≤ x ≤ 0");
+  EXPECT_EQ(legend.rows[1].label, "0 < x ≤ 0.2");
+  EXPECT_EQ(legend.rows[1].from, 0);
+}
+
 // The table: open ends empty, colours as #rrggbb, shares of all the rows' objects; a LUT alone has
 // no counts to give.
 TEST(Legend, TheLegendAsCsv) {
