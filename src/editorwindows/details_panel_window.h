@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_model.h"
+#include "editor/editor_view.h"
 #include "editorwindows/colour_checks.h"
 #include "legend/legend.h"
 
@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 class QTimer;
+class QVBoxLayout;
 
 namespace tintora {
 
@@ -31,7 +32,8 @@ class LightnessProfile;
 class DetailsPanelWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit DetailsPanelWindow(LutEditor& model, QWidget* owner);
+  // Shows what `editor` holds; its one command is the preview choice.
+  DetailsPanelWindow(const EditorView& editor, PreviewCommand& preview, QWidget* owner);
   // Its size where the screen has room (the editor narrows it on a small screen): the designed size,
   // widened where the face it is shown in needs more for the interval table's columns.
   static constexpr QSize kDesignedSize{420, 560};
@@ -56,11 +58,13 @@ class DetailsPanelWindow : public QWidget {
   // The numbers in the user's separator, with the title and unit typed.
   LegendOptions legendOptions() const;
   QSize preferredSize_ = kDesignedSize;
+  void buildIntervalTable(QVBoxLayout* layout);
   void refresh();
   void schedulePreviews();
   void refreshWarnings();
 
-  LutEditor& model_;
+  const EditorView& model_;
+  PreviewCommand& previewCommand_;
   IntervalTableModel* table_;
   QTableView* tableView_;
   RampPreviews* previews_;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "editor/editor_model.h"
+#include "editor/editor_view.h"
 
 namespace tintora {
 
-Legend editorLegend(const LutEditor& editor, const LegendOptions& options) {
+Legend editorLegend(const EditorView& editor, const LegendOptions& options) {
   StopCounts counts;
   for (int k = 0; k + 1 < editor.rowCount(); ++k) counts.intervals.push_back(std::llround(editor.intervalObjects(k)));
   counts.outside = std::llround(editor.objectsOutside());

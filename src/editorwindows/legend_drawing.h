@@ -4,10 +4,10 @@
 
 namespace tintora {
 
-class LutEditor;
+class EditorView;
 
-// The editor's legend: its stops with the objects each interval colours, and the objects outside
-// the end stops when there are any, made as `options` say (stopsLegend).
-Legend editorLegend(const LutEditor& editor, const LegendOptions& options = {});
+// The editor's legend: its stops with the objects each interval colours, the objects outside the
+// end stops when there are any, and its data's values, made as `options` say (stopsLegend).
+Legend editorLegend(const EditorView& editor, const LegendOptions& options = {});
 
 }  // namespace tintora

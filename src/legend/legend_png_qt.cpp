@@ -11,8 +11,13 @@ std::string legendPng(const LegendDrawing& drawing) {
   // left for the end of the process (destroyed from an exit handler, after Qt's own statics, it would
   // crash), and its notes about the platform are not the program's to say.
   if (!QCoreApplication::instance()) {
-    static int argc = 3;
     static char name[] = "tintora", platform[] = "-platform", offscreen[] = "offscreen";
+#ifdef _WIN32
+    // Windows' own platform draws without a screen; the package carries no offscreen plugin.
+    static int argc = 1;
+#else
+    static int argc = 3;
+#endif
     static char* argv[] = {name, platform, offscreen, nullptr};
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     new QGuiApplication(argc, argv);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "classes/class_methods.h"
 #include "classes/class_stops.h"
 #include "classes/classification.h"
 #include "classes/data_reader.h"
@@ -100,8 +101,9 @@ TEST(ClassLabels, NoObjectFallsOutsideItsLabel) {
   int legends = 0;
   for (const ClassData& data : sets) {
     ASSERT_GT(data.size(), 50u);
-    for (const ClassMethod method : kClassMethods) {
-      if (!methodTakesClassCount(method)) continue;
+    for (const MethodInfo& info : classMethods()) {
+      const ClassMethod method = info.method;
+      if (!info.takes(MethodInput::ClassCount)) continue;
       for (int k = 2; k <= 9; ++k) {
         SCOPED_TRACE(std::string(methodName(method)) + " k=" + std::to_string(k));
         ClassParameters parameters;

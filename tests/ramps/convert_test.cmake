@@ -99,6 +99,16 @@ if(NOT last_error MATCHES "above 0")
 endif()
 expect_run(2 ${WORK}/bw.txt ${WORK}/x.txt --blend rgb)
 expect_run(2 ${WORK}/bw.txt ${WORK}/x.txt --scale cube)
+# Transforms that cannot be made say why: a blend of one stop, a power that crushes the ramp.
+file(WRITE ${WORK}/one.txt "5 255 0 0\n")
+expect_run(1 ${WORK}/one.txt ${WORK}/x.txt --blend msh)
+if(NOT last_error MATCHES "a blend needs two stops")
+  message(FATAL_ERROR "the one-stop blend does not say why: ${last_error}")
+endif()
+expect_run(1 ${WORK}/bw.txt ${WORK}/x.txt --scale power:1e308)
+if(NOT last_error MATCHES "gamma must be from 0.01 to 100")
+  message(FATAL_ERROR "the power refusal does not give its bounds: ${last_error}")
+endif()
 # The legend of a LUT without data: hard edges as classes, no counts; a log-scaled ramp on its log
 # axis with a tick at each decade; the heading from --title and --unit; refusals.
 file(WRITE ${WORK}/classes.lut " 16777215,3\r\n 0, 5, 255, 10\r\n 10, 5, 65280, 20\r\n 20, 5, 16711680, 20\r\n")
