@@ -16,6 +16,7 @@
 
 #include "hostapp/map_exchange.h"
 #include "lut/channels_qt.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
@@ -36,6 +37,11 @@ constexpr double kSwatch = 14;
 
 QString qs(const std::string& text) {
   return QString::fromUtf8(text.c_str());
+}
+
+// A swatch's text: the row's label and its objects.
+std::string counted(const LegendRow& row, const NumberStyle& style) {
+  return row.label + " (" + peopleNumber(double(row.count), 0, style) + ")";
 }
 
 }  // namespace
@@ -67,12 +73,30 @@ MapPicture::MapPicture(const MapLayer& layer) : layer_(layer), colours_(layer.ob
     if (!object.hasValue()) ++withoutValue_;
     paths_.push_back(std::move(path));
   }
+  makeLegend();
+}
+
+void MapPicture::setLegendOptions(const LegendOptions& options) {
+  legendOptions_ = options;
+  makeLegend();
+}
+
+void MapPicture::makeLegend() {
+  LegendOptions options = legendOptions_;
+  options.style = localeNumberStyle();
+  try {
+    legend_ = mapLegend(layer_, colours_, options);
+  } catch (const DescribedError&) {
+    // An axis that does not fit these values (the command line checks it first): the one found.
+    options.axis.reset();
+    legend_ = mapLegend(layer_, colours_, options);
+  }
 }
 
 void MapPicture::setColours(std::vector<int32_t> colours) {
   colours.resize(layer_.objects.size(), kNoColour);
   colours_ = std::move(colours);
-  legend_ = buildLegend(layer_, colours_);
+  makeLegend();
 }
 
 QTransform MapPicture::fit(const QRectF& target) const {
@@ -138,43 +162,45 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
     layout.items.push_back(item);
   };
 
+  if (const QString heading = qs(legendHeading(legend_)); !heading.isEmpty()) {
+    const QPointF at = place(metrics.horizontalAdvance(heading));
+    layout.items.push_back({LegendLayout::Item::Message, {}, QRectF(at, QSizeF(metrics.horizontalAdvance(heading), metrics.height())), heading, -1});
+    x = right;  // the legend itself on the rows below
+  }
   if (legend_.empty()) {
     const QString text = "No colours yet";
     const QPointF at = place(metrics.horizontalAdvance(text));
     layout.items.push_back({LegendLayout::Item::Message, {}, QRectF(at, QSizeF(metrics.horizontalAdvance(text), metrics.height())), text, -1});
   } else if (legend_.classes) {
-    const std::vector<std::string> labels = classLabels(legend_, style);
-    for (std::size_t i = 0; i < legend_.entries.size(); ++i)
-      addLabelled(LegendLayout::Item::Swatch,
-                  QString("%1 (%2)").arg(qs(labels[i]), qs(peopleNumber(legend_.entries[i].count, 0, style))), int(i));
+    for (std::size_t i = 0; i < legend_.rows.size(); ++i)
+      addLabelled(LegendLayout::Item::Swatch, qs(counted(legend_.rows[i], style)), int(i));
   } else {
-    const double low = legend_.entries.front().low, high = legend_.entries.back().low;
     const double barWidth = std::min(kBarWidth, std::max(40.0, width - 2 * kMargin));
-    rowHeight = kBarHeight + kTickLength + metrics.height() + 2;
     const QPointF at = place(barWidth);
+    rowHeight = std::max(rowHeight, kBarHeight + kTickLength + metrics.height() + 2);
     LegendLayout::Item bar;
     bar.kind = LegendLayout::Item::Bar;
     bar.swatch = QRectF(at, QSizeF(barWidth, kBarHeight));
     layout.items.push_back(bar);
-    const LegendTicks ticks = barTicks(low, high);
-    double lastRight = -1e300;
-    for (double value : ticks.values) {
-      const double tickX = high > low ? at.x() + (value - low) / (high - low) * barWidth : at.x() + barWidth / 2;
-      const QString text = qs(peopleNumber(value, ticks.decimals, style));
+    // From the top tick down, so the top one is always labelled.
+    double nextLeft = 1e300;
+    for (auto tick = legend_.ticks.rbegin(); tick != legend_.ticks.rend(); ++tick) {
+      const double tickX = at.x() + legend_.placeOf(tick->value) * barWidth;
+      const QString text = qs(tick->label);
       const double textWidth = metrics.horizontalAdvance(text);
-      // Centred under its tick, kept within the bar's ends, and left out where it would touch the last.
+      // Centred under its tick and kept within the bar's ends.
       const double left = std::clamp(tickX - textWidth / 2, at.x() - kMargin / 2, at.x() + barWidth + kMargin / 2 - textWidth);
-      // A label that would touch the last one is left out; its tick mark stays.
-      if (left < lastRight + kGap) {
-        layout.ticks.push_back({tickX, {}, {}});
+      // A label that would touch the one above it is left out; its tick mark stays.
+      if (left + textWidth + kGap > nextLeft) {
+        layout.ticks.insert(layout.ticks.begin(), {tickX, {}, {}});
         continue;
       }
-      lastRight = left + textWidth;
-      layout.ticks.push_back({tickX, QRectF(left, at.y() + kBarHeight + kTickLength + 1, textWidth, metrics.height()), text});
+      nextLeft = left;
+      layout.ticks.insert(layout.ticks.begin(),
+                          {tickX, QRectF(left, at.y() + kBarHeight + kTickLength + 1, textWidth, metrics.height()), text});
     }
   }
-  if (withoutValue_ > 0)
-    addLabelled(LegendLayout::Item::NoValue, QString("no value (%1)").arg(qs(peopleNumber(withoutValue_, 0, style))), -1);
+  if (legend_.rest) addLabelled(LegendLayout::Item::NoValue, qs(counted(*legend_.rest, style)), -1);
   layout.height = y + rowHeight + kMargin / 2;
   return layout;
 }
@@ -197,7 +223,7 @@ void MapPicture::paintLegend(QPainter& painter, const QRectF& area, const Legend
   for (const LegendLayout::Item& item : layout.items) {
     switch (item.kind) {
       case LegendLayout::Item::Swatch:
-        painter.fillRect(item.swatch, hostColour(legend_.entries[item.entry].colour));
+        painter.fillRect(item.swatch, hostColour(legend_.rows[item.entry].colour));
         outline(item.swatch);
         break;
       case LegendLayout::Item::NoValue:
@@ -206,18 +232,12 @@ void MapPicture::paintLegend(QPainter& painter, const QRectF& area, const Legend
         outline(item.swatch);
         break;
       case LegendLayout::Item::Bar: {
-        // Each pixel column takes the colour of the last value at or below its position; the last
-        // column is the top value's, so the bar ends in the ramp's top colour.
-        const double low = legend_.entries.front().low, high = legend_.entries.back().low;
+        // The last column is the top value's, so the bar ends in the ramp's top colour.
         const QRectF inside = item.swatch.adjusted(1, 1, -1, -1);  // within the outline
         const int columns = std::max(1, int(inside.width()));
-        std::size_t step = 0;
         for (int c = 0; c < columns; ++c) {
-          const double value = columns > 1 ? low + (high - low) * c / (columns - 1) : high;
-          while (step + 1 < legend_.entries.size() && legend_.entries[step + 1].low <= value) ++step;
-          if (c + 1 == columns) step = legend_.entries.size() - 1;
-          painter.fillRect(QRectF(inside.left() + c, inside.top(), 1, inside.height()),
-                           hostColour(legend_.entries[step].colour));
+          const double value = columns > 1 && c + 1 < columns ? legend_.valueAt(double(c) / (columns - 1)) : legend_.high;
+          painter.fillRect(QRectF(inside.left() + c, inside.top(), 1, inside.height()), hostColour(legend_.colourAt(value)));
         }
         outline(item.swatch);
         for (const LegendLayout::Tick& tick : layout.ticks) {
@@ -361,7 +381,7 @@ bool exportMap(const MapPicture& picture, MapExport kind, const QString& path, c
       return true;
     }
     case MapExport::LegendCsv: {
-      const std::string text = legendCsv(legendRows(picture.legend(), picture.withoutValue()));
+      const std::string text = legendCsv(picture.legend());
       QSaveFile file(path);
       if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
         return cannot(file.errorString());

@@ -47,8 +47,11 @@ class MapPicture {
 
   // Colours per object (readColours); the legend follows them.
   void setColours(std::vector<int32_t> colours);
+  // The legend's title, unit and axis (the numbers are always the locale's); an axis that does not
+  // fit the values gives way to the one found.
+  void setLegendOptions(const LegendOptions& options);
   const std::vector<int32_t>& colours() const { return colours_; }
-  const MapLegend& legend() const { return legend_; }
+  const Legend& legend() const { return legend_; }
   const MapLayer& layer() const { return layer_; }
   int withoutValue() const { return withoutValue_; }
 
@@ -83,11 +86,14 @@ class MapPicture {
   QImage renderLegend(int width, qreal devicePixelRatio = 1) const;
 
  private:
+  void makeLegend();
+
   const MapLayer& layer_;
   std::vector<QPainterPath> paths_;
   std::vector<QRectF> pathBounds_;
   std::vector<int32_t> colours_;
-  MapLegend legend_;
+  Legend legend_;
+  LegendOptions legendOptions_;
   QRectF bounds_;
   int withoutValue_ = 0;
 };

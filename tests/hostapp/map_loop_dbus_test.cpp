@@ -150,6 +150,10 @@ TEST(MapLoop, HelpAndRefusalsSayWhy) {
        "--scale 0: give a number from 1 to 8"},
       {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--legend", "legend.txt"}, 2,
        "--legend legend.txt: the name should end in .svg, .png or .csv"},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--axis", "log"}, 2,
+       "--axis log: give linear, log10, symlog:T or power:G (T, G above 0)"},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--labels", "sigma"}, 2,
+       "--labels sigma: give auto, range, exclusive, integer or data"},
       {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--tintora", painter, "--png", "/no/such/dir/m.png"},
        1, "cannot write /no/such/dir/m.png: "},
   };

@@ -240,11 +240,11 @@ TEST_F(MapFixture, TheLegendFilesAgree) {
   ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
   EXPECT_EQ(csv.readAll().toStdString(),
             "label,from,to,colour,count,share\r\n"
-            "< 2.0,,2,#ff0000,1,0.142857\r\n"
-            "2.0 – 2.5,2,2.5,#00ff00,1,0.142857\r\n"
-            "2.5 – 3.0,2.5,3,#ffff00,1,0.142857\r\n"
-            "3.0 – 4.0,3,4,#0000ff,1,0.142857\r\n"
-            "≥ 4.0,4,,#000000,1,0.142857\r\n"
+            "< 2,,2,#ff0000,1,0.142857\r\n"
+            "2 – 2.5,2,2.5,#00ff00,1,0.142857\r\n"
+            "2.5 – 3,2.5,3,#ffff00,1,0.142857\r\n"
+            "3 – 4,3,4,#0000ff,1,0.142857\r\n"
+            "≥ 4,4,,#000000,1,0.142857\r\n"
             "no value,,,,2,0.285714\r\n");
   if (rsvg.isEmpty()) {
     if (qEnvironmentVariableIsSet("TINTORA_REQUIRE_PEERS")) FAIL() << "no rsvg-convert";
