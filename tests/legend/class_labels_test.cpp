@@ -13,6 +13,7 @@
 #include "classes/data_reader.h"
 #include "legend/legend.h"
 #include "lut/channels.h"
+#include "support/build_paths.h"
 #include "util/numbers.h"
 
 namespace tintora {
@@ -95,8 +96,8 @@ TEST(ClassLabels, TheFormFollowsWhereTheRoundestBoundsLie) {
 // neighbouring labels differ.
 TEST(ClassLabels, NoObjectFallsOutsideItsLabel) {
   const ClassData sets[] = {
-      dataFile(TINTORA_TEST_DATA "/classes/calemp.csv", "emp/sq km"),
-      dataFile(TINTORA_TEST_DATA "/../../data/us-unemployment/unemployment.tsv", "rate"),
+      dataFile(std::string(TINTORA_TEST_DATA) + "/classes/calemp.csv", "emp/sq km"),
+      dataFile(std::string(TINTORA_TEST_DATA) + "/../../data/us-unemployment/unemployment.tsv", "rate"),
   };
   int legends = 0;
   for (const ClassData& data : sets) {
@@ -155,7 +156,7 @@ TEST(ClassLabels, NoObjectFallsOutsideItsLabel) {
 // Standard-deviation classes of the counties' rates read in σ, with the bounds' values, in both
 // legends; other classes of the same data do not.
 TEST(ClassLabels, StandardDeviationClassesReadInSigma) {
-  const ClassData data = dataFile(TINTORA_TEST_DATA "/../../data/us-unemployment/unemployment.tsv", "rate");
+  const ClassData data = dataFile(std::string(TINTORA_TEST_DATA) + "/../../data/us-unemployment/unemployment.tsv", "rate");
   for (const ClassMethod method : {ClassMethod::StdDev, ClassMethod::Quantile, ClassMethod::Equal}) {
     SCOPED_TRACE(methodName(method));
     ClassParameters parameters;

@@ -11,6 +11,7 @@
 #include "lut/channels.h"
 #include "ramps/ramp_files.h"
 #include "ramps/ramp_transforms.h"
+#include "support/build_paths.h"
 
 namespace tintora {
 
@@ -25,7 +26,7 @@ std::vector<ColouredValue> stopColours(const LutTable& table) {
 
 std::vector<std::filesystem::path> presets() {
   std::vector<std::filesystem::path> out;
-  for (const auto& entry : std::filesystem::directory_iterator(TINTORA_TEST_DATA "/../../data/myLuts/presets"))
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TINTORA_TEST_DATA) + "/../../data/myLuts/presets"))
     if (entry.path().extension() == ".lut") out.push_back(entry.path());
   std::sort(out.begin(), out.end());
   return out;
