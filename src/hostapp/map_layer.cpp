@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "util/legend_numbers.h"
@@ -279,22 +280,34 @@ void joinValues(MapLayer& layer, const TableRequest& request) {
   const int joinIndex = findField(definition, request.joinColumn, request.path);
   const int valueIndex = findField(definition, request.valueColumn, request.path);
 
-  std::unordered_map<std::string, std::string> byText;
-  std::unordered_map<long long, std::string> byNumber;
+  struct Row {
+    std::string key, value;
+  };
+  std::vector<Row> rows;
   table->ResetReading();
-  for (const auto& row : *table) {
-    const std::string key = trimmed(row->GetFieldAsString(joinIndex));
-    const std::string value = row->IsFieldSetAndNotNull(valueIndex) ? row->GetFieldAsString(valueIndex) : "";
-    byText.emplace(key, value);
-    if (auto number = wholeNumber(key)) byNumber.emplace(*number, value);
-  }
+  for (const auto& row : *table)
+    rows.push_back({trimmed(row->GetFieldAsString(joinIndex)),
+                    row->IsFieldSetAndNotNull(valueIndex) ? row->GetFieldAsString(valueIndex) : ""});
+  // Each key held once, in its row; the first row of a key wins.
+  std::unordered_map<std::string_view, const Row*> byText(rows.size());
+  for (const Row& row : rows) byText.emplace(row.key, &row);
+  // Keys written differently ("01001" and "1001") are looked up by number only when one misses, so
+  // a table whose keys match as they are written pays for one map.
+  std::unordered_map<long long, const Row*> byNumber;
+  bool numbered = false;
   for (MapObject& object : layer.objects) {
     object.valueKind = MapObject::Value::Missing;
     object.valueText.clear();
     if (auto found = byText.find(object.key); found != byText.end()) {
-      setValueFromText(object, found->second);
+      setValueFromText(object, found->second->value);
     } else if (auto number = wholeNumber(object.key)) {
-      if (auto match = byNumber.find(*number); match != byNumber.end()) setValueFromText(object, match->second);
+      if (!numbered) {
+        byNumber.reserve(rows.size());
+        for (const Row& row : rows)
+          if (auto rowNumber = wholeNumber(row.key)) byNumber.emplace(*rowNumber, &row);
+        numbered = true;
+      }
+      if (auto match = byNumber.find(*number); match != byNumber.end()) setValueFromText(object, match->second->value);
     }
   }
 }
