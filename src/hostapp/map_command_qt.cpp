@@ -265,12 +265,14 @@ int runMapCommand(int argc, char** argv) {
     for (const auto& [path, kind] : files) {
       if (path.isEmpty()) continue;
       QString why;
-      if (!exportMap(picture, *kind, path, options->pictureSize, options->pixelScale, why)) {
+      const bool map = kind == MapExport::Png || kind == MapExport::Svg;
+      const QSize size = map ? picture.fittedSize(options->pictureSize) : options->pictureSize;
+      if (!exportMap(picture, *kind, path, size, options->pixelScale, why)) {
         std::fprintf(stderr, "tintora-host map: %s\n", why.toLocal8Bit().constData());
         QCoreApplication::exit(1);
         return;
       }
-      say((kind == MapExport::Png || kind == MapExport::Svg ? "Map written to " : "Legend written to ") +
+      say((map ? "Map written to " : "Legend written to ") +
           QFileInfo(path).absoluteFilePath());
     }
     QCoreApplication::exit(0);

@@ -108,32 +108,53 @@ int findField(OGRFeatureDefn& definition, const std::string& name, const std::st
   throw LayerError(file + " has no field " + name + (names.empty() ? "" : " (its fields: " + names + ")"));
 }
 
-void addRing(const OGRLinearRing& ring, std::vector<MapRing>& rings) {
+void addRing(const OGRSimpleCurve& ring, std::size_t minimum, std::vector<MapRing>& rings) {
   MapRing out;
   out.reserve(ring.getNumPoints());
   for (int i = 0; i < ring.getNumPoints(); ++i) out.push_back({ring.getX(i), ring.getY(i)});
-  if (out.size() >= 3) rings.push_back(std::move(out));
+  if (out.size() >= minimum) rings.push_back(std::move(out));
 }
 
-void collectRings(const OGRGeometry& geometry, std::vector<MapRing>& rings) {
-  switch (wkbFlatten(geometry.getGeometryType())) {
-    case wkbPolygon: {
-      const auto& polygon = *geometry.toPolygon();
-      for (const OGRLinearRing* ring : polygon) addRing(*ring, rings);
-      break;
-    }
-    case wkbMultiPolygon:
-    case wkbGeometryCollection:
-      for (const OGRGeometry* part : *geometry.toGeometryCollection()) collectRings(*part, rings);
-      break;
-    case wkbCurvePolygon:
-    case wkbMultiSurface: {
-      std::unique_ptr<OGRGeometry> linear(geometry.getLinearGeometry());
-      if (linear) collectRings(*linear, rings);
-      break;
-    }
-    default: break;  // points and lines have no area to colour
+// The parts of one kind of shape; the others are left out.
+void collectShapes(const OGRGeometry& geometry, MapObject::Shape shape, std::vector<MapRing>& rings) {
+  const OGRwkbGeometryType type = wkbFlatten(geometry.getGeometryType());
+  switch (type) {
+    case wkbPolygon:
+      if (shape == MapObject::Shape::Area)
+        for (const OGRLinearRing* ring : *geometry.toPolygon()) addRing(*ring, 3, rings);
+      return;
+    case wkbLineString:
+      if (shape == MapObject::Shape::Line) addRing(*geometry.toLineString(), 2, rings);
+      return;
+    case wkbPoint:
+      if (shape == MapObject::Shape::Point && !geometry.IsEmpty())
+        rings.push_back({{geometry.toPoint()->getX(), geometry.toPoint()->getY()}});
+      return;
+    default: break;
   }
+  if (OGR_GT_IsSubClassOf(type, wkbGeometryCollection) && type != wkbMultiSurface && type != wkbMultiCurve &&
+      type != wkbPolyhedralSurface && type != wkbTIN) {
+    for (const OGRGeometry* part : *geometry.toGeometryCollection()) collectShapes(*part, shape, rings);
+  } else if (type == wkbTriangle || type == wkbTIN || type == wkbPolyhedralSurface) {
+    std::unique_ptr<OGRGeometry> polygons(OGRGeometryFactory::forceToMultiPolygon(geometry.clone()));
+    if (polygons && wkbFlatten(polygons->getGeometryType()) == wkbMultiPolygon) collectShapes(*polygons, shape, rings);
+  } else if (OGR_GT_IsCurve(type) || OGR_GT_IsSurface(type) || type == wkbMultiSurface || type == wkbMultiCurve) {
+    std::unique_ptr<OGRGeometry> linear(geometry.getLinearGeometry());
+    if (linear && wkbFlatten(linear->getGeometryType()) != type) collectShapes(*linear, shape, rings);
+  }
+}
+
+// An object's shape: its areas where it has any, else its lines, else its points; the name of a
+// geometry that gives none of these.
+void readShape(const OGRGeometry& geometry, MapObject& object) {
+  for (MapObject::Shape shape : {MapObject::Shape::Area, MapObject::Shape::Line, MapObject::Shape::Point}) {
+    collectShapes(geometry, shape, object.rings);
+    if (object.hasShape()) {
+      object.shape = shape;
+      return;
+    }
+  }
+  if (!geometry.IsEmpty()) object.undrawn = OGRGeometryTypeToName(geometry.getGeometryType());
 }
 
 bool fitsTheGlobe(const OGREnvelope& extent) {
@@ -256,7 +277,7 @@ MapLayer readLayer(const LayerRequest& request) {
         setValueFromText(object, feature->GetFieldAsString(valueIndex));
       }
     }
-    if (const OGRGeometry* geometry = feature->GetGeometryRef()) collectRings(*geometry, object.rings);
+    if (const OGRGeometry* geometry = feature->GetGeometryRef()) readShape(*geometry, object);
     result.objects.push_back(std::move(object));
     if (!errors.failure().empty()) break;
   }

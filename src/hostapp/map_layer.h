@@ -12,17 +12,23 @@ struct MapPoint {
 };
 using MapRing = std::vector<MapPoint>;
 
-// One feature of the layer: its key, its value and its polygon rings (outer and inner rings of all
-// its parts together, drawn with the odd-even rule).
+// One feature of the layer: its key, its value and its shape: polygon rings (outer and inner rings of
+// all its parts together, drawn with the odd-even rule), or the lines of a line feature, or the points
+// of a point feature, one to a "ring".
 struct MapObject {
   enum class Value { Number, Missing, NotANumber };
+  enum class Shape { Area, Line, Point };
   std::string key;
   Value valueKind = Value::Missing;
   double value = 0;       // when valueKind is Number
   std::string valueText;  // the value as the layer or table holds it, for the tooltip
   std::vector<MapRing> rings;
+  Shape shape = Shape::Area;
+  std::string undrawn;  // the geometry type the map cannot draw ("Point Z M"?), when it has one
 
   bool hasShape() const { return !rings.empty(); }
+  // The fewest points a ring of this shape needs.
+  std::size_t ringMinimum() const { return shape == Shape::Area ? 3 : shape == Shape::Line ? 2 : 1; }
   bool hasValue() const { return valueKind == Value::Number; }
 };
 
@@ -50,7 +56,8 @@ struct LayerRequest {
 
 // Reads every feature through OGR (Shapefile, GeoPackage, GeoJSON, TopoJSON, ...). Geographic layers
 // come back in WGS 84 longitude and latitude; a layer without a coordinate system whose extent fits
-// the globe is taken as geographic. Polygons give rings; other geometries and empty ones give none.
+// the globe is taken as geographic. Polygons (and surfaces, TINs) give areas, lines and curves give
+// lines, points give points; a collection gives its areas, or else its lines, or else its points.
 // The layer is read whole or not at all: a file that ends early, a Shapefile without its .dbf and
 // geographic coordinates beyond the globe throw LayerError, as does anything missing.
 MapLayer readLayer(const LayerRequest& request);

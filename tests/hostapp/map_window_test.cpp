@@ -77,7 +77,9 @@ TEST_F(MapFixture, ThePictureShowsTheColoursReceived) {
   const QPointF holeCentre((hole[0].x + hole[2].x) / 2, -(hole[0].y + hole[2].y) / 2);
   EXPECT_EQ(testing::hostColourAt(image, toImage.map(holeCentre)), 0xFFFFFF);
   const int32_t noData = testing::hostColourAt(image, toImage.map(insidePoint(layer.objects[3])));
-  EXPECT_TRUE(noData == 0xDCDCDC || noData == 0xA8A8A8) << std::hex << noData;
+  // The hatch's stripes are shapes drawn smooth: a grey between its two.
+  const int grey = noData & 0xFF;
+  EXPECT_TRUE(noData == grey * 0x010101 && grey >= 0xA8 && grey <= 0xDC) << std::hex << noData;
 }
 
 TEST_F(MapFixture, TheWindowCountsShowsTooltipsZoomsAndPans) {
@@ -282,7 +284,8 @@ TEST_F(MapFixture, TheWindowExportsAndKeepsInsideTheScreen) {
   window.setColours(colours());
   QTemporaryDir folder;
   EXPECT_TRUE(window.exportTo(folder.filePath("map.png"), false));
-  EXPECT_EQ(QImage(folder.filePath("map.png")).size(), window.view()->size() * window.devicePixelRatioF());
+  EXPECT_EQ(QImage(folder.filePath("map.png")).size(),
+            picture.fittedSize(window.view()->size()) * window.devicePixelRatioF());
   EXPECT_TRUE(window.exportTo(folder.filePath("legend.csv"), true));
   EXPECT_TRUE(QFileInfo(folder.filePath("legend.csv")).size() > 0);
   EXPECT_FALSE(window.exportTo(folder.filePath("map.bmp"), false));
