@@ -246,6 +246,7 @@ MapLayer readLayer(const LayerRequest& request) {
 
   const OGRSpatialReference* crs = layer->GetSpatialRef();
   MapLayer result;
+  result.hasGeometry = definition.GetGeomFieldCount() > 0;
   std::unique_ptr<OGRCoordinateTransformation> transformation = toWgs84(crs);
   OGREnvelope extent;
   if (crs) {

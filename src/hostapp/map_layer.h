@@ -39,6 +39,7 @@ struct MapLayer {
   bool geographic = false;
   std::string projection;  // how the map is projected, for the user
   std::string crs;         // a planar layer's own coordinate system (WKT), when it names one
+  bool hasGeometry = true;  // false for a table without a geometry column, which has nothing to draw
 };
 
 // Bad input: a file OGR cannot open (with GDAL's reason), a layer or field that is not there, a file

@@ -54,6 +54,7 @@ NumberStyle localeNumberStyle() {
 
 MapPicture::MapPicture(const MapLayer& layer) : layer_(layer), colours_(layer.objects.size(), kNoColour) {
   paths_.reserve(layer.objects.size());
+  bool anyShape = false;
   for (const MapObject& object : layer.objects) {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
@@ -63,16 +64,22 @@ MapPicture::MapPicture(const MapLayer& layer) : layer_(layer), colours_(layer.ob
       if (object.shape == MapObject::Shape::Area) path.closeSubpath();
     }
     if (object.shape == MapObject::Shape::Point) points_ += int(object.rings.size());
-    // A lone point has an empty box, which united bounds would drop.
     pathBounds_.push_back(path.controlPointRect());
-    if (object.hasShape()) bounds_ = bounds_.isNull() ? pathBounds_.back() : bounds_.united(pathBounds_.back());
+    // By hand: QRectF::united drops a lone point's box, which has no size.
+    if (object.hasShape()) {
+      const QRectF& box = pathBounds_.back();
+      if (!anyShape) bounds_ = box;
+      bounds_.setCoords(std::min(bounds_.left(), box.left()), std::min(bounds_.top(), box.top()),
+                        std::max(bounds_.right(), box.right()), std::max(bounds_.bottom(), box.bottom()));
+      anyShape = true;
+    }
     if (!object.hasValue()) ++withoutValue_;
     paths_.push_back(std::move(path));
   }
-  // A layer of one point still gets a map around it.
-  if (!bounds_.isNull() && bounds_.isEmpty()) {
+  // Points in a row, or one point, still get a map around them.
+  if (anyShape && (bounds_.width() <= 0 || bounds_.height() <= 0)) {
     const double side = std::max({bounds_.width(), bounds_.height(), 1.0});
-    bounds_ = bounds_.adjusted(-side / 2, -side / 2, side / 2, side / 2);
+    bounds_ = QRectF(bounds_.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
   }
 }
 
@@ -123,9 +130,11 @@ void MapPicture::paintMap(QPainter& painter, const QTransform& mapToDevice) cons
   const double radius =
       points_ > 0 ? std::clamp(std::sqrt(window.width() * window.height() / points_) / 6, 2.0, 6.0) : 0;
   const QColor waitingStroke(0xb0, 0xb0, 0xb0);
+  // A circle or a stroke reaches past its object's box by this much, in map units.
+  const double pad = (radius + 2) * std::sqrt(std::abs(mapToDevice.inverted().determinant()));
   for (std::size_t i = 0; i < paths_.size(); ++i) {
-    if (paths_[i].isEmpty() || !visible.intersects(pathBounds_[i].adjusted(-1e-9, -1e-9, 1e-9, 1e-9))) continue;
     const MapObject& object = layer_.objects[i];
+    if (!object.hasShape() || !visible.intersects(pathBounds_[i].adjusted(-pad, -pad, pad, pad))) continue;
     const bool valued = object.hasValue();
     const QColor colour = !valued ? kNoData : colours_[i] == kNoColour ? kWaiting : hostColour(colours_[i]);
     switch (object.shape) {
@@ -140,7 +149,7 @@ void MapPicture::paintMap(QPainter& painter, const QTransform& mapToDevice) cons
       }
       case MapObject::Shape::Line: {
         const QColor stroke = !valued ? kNoDataHatch : colours_[i] == kNoColour ? waitingStroke : colour;
-        painter.strokePath(mapToDevice.map(paths_[i]), QPen(stroke, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.strokePath(mapToDevice.map(paths_[i]), QPen(stroke, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         break;
       }
       case MapObject::Shape::Point:

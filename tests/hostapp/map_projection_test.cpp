@@ -105,6 +105,24 @@ TEST(MapProjection, AProjectionAsAskedSplitsAtItsCut) {
       << west.minX << " " << west.maxX << " / " << east.minX << " " << east.maxX;
   EXPECT_NEAR(boxOf(layer.objects[1]).minX, 0, 1);
 
+  // A line across the cut ends at both edges; a point beyond 180 comes back inside.
+  MapLayer open;
+  open.geographic = true;
+  MapObject line, point;
+  line.shape = MapObject::Shape::Line;
+  line.rings = {{{0, 10}, {20, 10}, {30, 12}}};  // crosses the cut at 10 (lon_0 -170)
+  point.shape = MapObject::Shape::Point;
+  point.rings = {{{195, 5}}};
+  open.objects = {line, point};
+  projectLayer(open, "+proj=eqearth +lon_0=-170");
+  ASSERT_EQ(open.objects[0].rings.size(), 2u);
+  EXPECT_EQ(open.objects[0].rings[0].size(), 11u);  // 0 to the cut, densified by the degree
+  EXPECT_GT(open.objects[0].rings[0].back().x, 1.6e7);
+  EXPECT_LT(open.objects[0].rings[1].front().x, -1.6e7);
+  EXPECT_EQ(open.objects[0].rings[1].size(), 21u);  // the cut to 20 to 30
+  ASSERT_EQ(open.objects[1].rings.size(), 1u);
+  EXPECT_LT(std::abs(open.objects[1].rings[0][0].x), 1.6e7);
+
   MapLayer planar = readLayer({kData + "/shapes_3035.shp", "name", "rate"});
   const double x = planar.objects[0].rings[0][0].x;
   projectLayer(planar, "EPSG:3035");

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +24,7 @@
 #include <cmath>
 
 #include "hostapp/map_exchange.h"
+#include "hostapp/map_projection.h"
 #include "hostapp/map_test_support.h"
 #include "hostapp/map_view.h"
 
@@ -80,6 +86,80 @@ TEST_F(MapFixture, ThePictureShowsTheColoursReceived) {
   // The hatch's stripes are shapes drawn smooth: a grey between its two.
   const int grey = noData & 0xFF;
   EXPECT_TRUE(noData == grey * 0x010101 && grey >= 0xA8 && grey <= 0xDC) << std::hex << noData;
+}
+
+// Points are circles and lines strokes in their objects' colours (no value in the hatch's grey); the
+// view picks either near it.
+TEST(MapShapes, PointsAndLinesAreDrawnInTheirColours) {
+  for (const char* name : {"points.geojson", "lines.geojson"}) {
+    SCOPED_TRACE(name);
+    const std::string field = std::string(name) == "points.geojson" ? "bikes" : "flow";
+    MapLayer layer = readLayer({testing::kMapData + "/" + name, "id", field});
+    projectLayer(layer);
+    MapPicture picture(layer);
+    std::vector<int32_t> colours;
+    for (std::size_t i = 0; i < layer.objects.size(); ++i)
+      colours.push_back(layer.objects[i].hasValue() ? int32_t(0x200000 * (i + 1) + 0x40) : kNoColour);
+    picture.setColours(colours);
+    const QImage image = picture.render(kMapPictureSize);
+    const QTransform toImage = picture.renderTransform(kMapPictureSize);
+    for (std::size_t i = 0; i < layer.objects.size(); ++i) {
+      SCOPED_TRACE(layer.objects[i].key);
+      for (const MapRing& ring : layer.objects[i].rings) {
+        // A point's centre, or the middle of a line's first edge.
+        const MapPoint a = ring.front(), b = ring.size() > 1 ? ring[1] : ring.front();
+        const QPointF at = toImage.map(QPointF((a.x + b.x) / 2, -(a.y + b.y) / 2));
+        // A pixel by that spot that the stroke, 2 pixels wide, covers whole.
+        const int32_t wanted = layer.objects[i].hasValue() ? colours[i] : 0xA8A8A8;
+        bool found = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) found |= testing::hostColourAt(image, at + QPointF(dx, dy)) == wanted;
+        EXPECT_TRUE(found) << std::hex << wanted << " near " << at.x() << "," << at.y();
+      }
+    }
+    MapWindow window(picture);
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    MapView* view = window.view();
+    EXPECT_TRUE(pointOver(*view, 0)) << "the first object cannot be picked";
+    EXPECT_TRUE(window.findChild<QLabel*>("status")->text().startsWith(
+        QString("%1 of %2 objects coloured, 1 without value").arg(layer.objects.size() - 1).arg(layer.objects.size())));
+  }
+}
+
+// A picture of any box has the map's shape: the map reaches the margin on both sides one way, and one
+// side keeps the box's size.
+TEST(MapShapes, TheMapFillsItsPicture) {
+  auto rectangle = [](double width, double height) {
+    MapLayer layer;
+    MapObject object;
+    object.rings = {{{0, 0}, {width, 0}, {width, height}, {0, height}}};
+    object.valueKind = MapObject::Value::Number;
+    layer.objects = {object};
+    return layer;
+  };
+  const struct {
+    double width, height;
+    QSize box;
+  } cases[] = {{4, 1, {960, 640}}, {1, 4, {960, 640}}, {3, 2, {960, 640}}, {2, 1, {300, 1200}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << ":" << c.height << " in " << c.box.width() << "x" << c.box.height());
+    const MapLayer layer = rectangle(c.width, c.height);
+    MapPicture picture(layer);
+    picture.setColours({0x336699});
+    const QSize size = picture.fittedSize(c.box);
+    EXPECT_TRUE(size.width() == c.box.width() || size.height() == c.box.height());
+    EXPECT_LE(size.width(), c.box.width());
+    EXPECT_LE(size.height(), c.box.height());
+    const QRectF map = picture.renderTransform(size).mapRect(picture.bounds());
+    const double legend = picture.legendHeight(size.width());
+    constexpr double kMargin = 12;
+    EXPECT_LE(map.left(), kMargin + 1);
+    EXPECT_GE(map.right(), size.width() - kMargin - 1);
+    EXPECT_LE(map.top(), kMargin + 1);
+    EXPECT_GE(map.bottom(), size.height() - legend - 1);
+  }
 }
 
 TEST_F(MapFixture, TheWindowCountsShowsTooltipsZoomsAndPans) {
@@ -291,6 +371,44 @@ TEST_F(MapFixture, TheWindowExportsAndKeepsInsideTheScreen) {
   EXPECT_FALSE(window.exportTo(folder.filePath("map.bmp"), false));
   EXPECT_TRUE(window.findChild<QLabel*>("status")->text().endsWith("the name should end in .png, .svg or .csv"));
   EXPECT_NE(window.findChild<QAction*>("export"), nullptr);
+}
+
+// Export… asks where, then the size and resolution, and writes what they make: the PNG trimmed to
+// the map's shape within the size, tagged with the resolution; Cancel in either writes nothing.
+TEST_F(MapFixture, ExportAsksTheSizeAndResolution) {
+  picture.setColours(colours());
+  MapWindow window(picture);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTemporaryDir folder;
+  auto exportWith = [&](const QString& path, bool acceptSettings) {
+    QTimer::singleShot(0, [&] {
+      auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(files, nullptr) << "no file dialog";
+      files->selectFile(path);
+      QTimer::singleShot(0, [&] {
+        QWidget* settings = QApplication::activeModalWidget();
+        ASSERT_NE(settings, nullptr);
+        ASSERT_EQ(settings->objectName(), "exportSettings");
+        settings->findChild<QSpinBox*>("exportWidth")->setValue(600);
+        settings->findChild<QSpinBox*>("exportHeight")->setValue(600);
+        settings->findChild<QSpinBox*>("exportDpi")->setValue(300);
+        EXPECT_TRUE(settings->findChild<QLabel*>("exportResult")->text().contains(" in"));
+        auto* buttons = settings->findChild<QDialogButtonBox*>();
+        QTest::mouseClick(buttons->button(acceptSettings ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+      });
+      static_cast<QDialog*>(files)->accept();  // QFileDialog hides it
+    });
+    window.findChild<QAction*>("export")->trigger();
+  };
+  exportWith(folder.filePath("cancelled.png"), false);
+  EXPECT_FALSE(QFile::exists(folder.filePath("cancelled.png")));
+  exportWith(folder.filePath("print.png"), true);
+  const QImage image(folder.filePath("print.png"));
+  const QSize fitted = picture.fittedSize(QSize(600, 600));
+  EXPECT_EQ(image.size(), QSize(std::lround(fitted.width() * 300 / 96.0), std::lround(fitted.height() * 300 / 96.0)));
+  EXPECT_EQ(image.dotsPerMeterX(), 11811);  // 300 dpi
 }
 
 TEST_F(MapFixture, RecolourAsksForAnotherRun) {
