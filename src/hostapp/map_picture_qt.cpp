@@ -451,6 +451,10 @@ bool exportMap(const MapPicture& picture, MapExport kind, const QString& path, c
       svg.setTitle(kind == MapExport::Svg ? "Map" : "Legend");
       {
         QPainter painter(&svg);
+        // The generic family, which every renderer knows; fontconfig gives it the same face to measure.
+        QFont font = painter.font();
+        font.setFamily("sans-serif");
+        painter.setFont(font);
         painter.fillRect(QRectF(QPointF(0, 0), QSizeF(whole)), Qt::white);
         if (kind == MapExport::Svg)
           picture.paint(painter, QSizeF(whole));

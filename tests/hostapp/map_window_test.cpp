@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -348,6 +349,94 @@ TEST_F(MapFixture, TheLegendFilesAgree) {
         ++differing;
     }
   EXPECT_LE(differing, png.width() * png.height() / 50) << "of " << png.width() * png.height();
+}
+
+namespace {
+
+// The SVG drawn by a renderer into a PNG of `size`: librsvg's rsvg-convert or headless Chromium.
+QImage drawnBy(const QString& renderer, const QString& svg, const QSize& size, const QString& out) {
+  QProcess draw;
+  if (renderer == "rsvg-convert")
+    draw.start(QStandardPaths::findExecutable(renderer), {"-w", QString::number(size.width()), "-h",
+                                                          QString::number(size.height()), "-b", "white", "-o", out, svg});
+  else
+    draw.start(QStandardPaths::findExecutable(renderer),
+               {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--force-device-scale-factor=1",
+                QString("--window-size=%1,%2").arg(size.width()).arg(size.height()), "--screenshot=" + out,
+                QUrl::fromLocalFile(svg).toString()});
+  if (!draw.waitForFinished(60000) || draw.exitCode() != 0) return {};
+  return QImage(out).convertToFormat(QImage::Format_RGB32);
+}
+
+int pixelsApart(const QImage& a, const QImage& b, const QRect& area) {
+  int apart = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+      if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())}) > 64)
+        ++apart;
+    }
+  return apart;
+}
+
+int notWhite(const QImage& image, const QRect& area) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+// The map's SVG relies on nothing a renderer may lack (no non-scaling stroke, no pattern, a generic
+// font family) and draws as the PNG does in librsvg and in Chromium: within 2 % of the pixels, and
+// with its outlines (a map in white keeps as many drawn pixels as the PNG's).
+TEST_F(MapFixture, TheMapSvgDrawsAsThePngInEveryRenderer) {
+  QTemporaryDir folder;
+  QString error;
+  const QSize size = [&] {
+    picture.setColours(colours());
+    return picture.fittedSize(QSize(640, 400));
+  }();
+  std::vector<int32_t> white = colours();
+  for (int32_t& colour : white)
+    if (colour != kNoColour) colour = 0xFFFFFF;
+  const struct {
+    const char* name;
+    std::vector<int32_t> colours;
+  } maps[] = {{"coloured", colours()}, {"white", white}};
+  for (const auto& map : maps) {
+    picture.setColours(map.colours);
+    ASSERT_TRUE(exportMap(picture, MapExport::Png, folder.filePath(QString(map.name) + ".png"), size, 1, error));
+    ASSERT_TRUE(exportMap(picture, MapExport::Svg, folder.filePath(QString(map.name) + ".svg"), size, 1, error));
+  }
+  QFile file(folder.filePath("coloured.svg"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray svg = file.readAll();
+  EXPECT_FALSE(svg.contains("non-scaling-stroke"));
+  EXPECT_FALSE(svg.contains("<pattern"));
+  EXPECT_FALSE(svg.contains("font-family=\"Sans Serif\""));
+  EXPECT_TRUE(svg.contains("font-family=\"sans-serif\""));
+
+  const QRect mapArea = picture.renderTransform(size).mapRect(picture.bounds()).toAlignedRect().adjusted(-2, -2, 2, 2);
+  for (const QString renderer : {"rsvg-convert", "chromium"}) {
+    SCOPED_TRACE(renderer.toStdString());
+    if (QStandardPaths::findExecutable(renderer).isEmpty()) {
+      if (qEnvironmentVariableIsSet("TINTORA_REQUIRE_PEERS")) ADD_FAILURE() << "no " << renderer.toStdString();
+      continue;
+    }
+    for (const auto& map : maps) {
+      SCOPED_TRACE(map.name);
+      const QImage png(folder.filePath(QString(map.name) + ".png"));
+      const QImage drawn = drawnBy(renderer, folder.filePath(QString(map.name) + ".svg"), size,
+                                   folder.filePath(renderer + "-" + map.name + ".png"));
+      ASSERT_EQ(drawn.size(), png.size());
+      EXPECT_LE(pixelsApart(png, drawn, png.rect()), png.width() * png.height() / 50);
+      const int inPng = notWhite(png, mapArea), inDrawn = notWhite(drawn, mapArea);
+      EXPECT_GT(inDrawn, inPng * 0.7) << inDrawn << " drawn pixels against " << inPng;
+      EXPECT_LT(inDrawn, inPng * 1.4) << inDrawn << " drawn pixels against " << inPng;
+    }
+  }
 }
 
 // Export… writes what the extension asks for; a name it cannot write says so in the status line.
