@@ -202,7 +202,8 @@ std::size_t plainReadJoinProject(const ScaledCounties& scaled) {
   return objects.size();
 }
 
-// Seconds spent in each of our three steps, so the join's growth with the objects shows apart.
+// Seconds spent in each of our three steps (the join with reading its table), so the join's growth
+// with the objects shows apart.
 struct Steps {
   double read = 0, join = 0, project = 0;
 };
@@ -210,11 +211,15 @@ struct Steps {
 std::size_t oursReadJoinProject(const ScaledCounties& scaled, Steps& steps) {
   using Clock = std::chrono::steady_clock;
   auto seconds = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
+  // In the order the host takes: the table, the layer, the join.
   auto start = Clock::now();
+  const ValueTable table = readTable({scaled.table, "id", "rate"});
+  steps.join += seconds(start);
+  start = Clock::now();
   MapLayer layer = readLayer({scaled.layer, "id", ""});
   steps.read += seconds(start);
   start = Clock::now();
-  joinValues(layer, {scaled.table, "id", "rate"});
+  joinValues(layer, table);
   steps.join += seconds(start);
   start = Clock::now();
   projectLayer(layer);

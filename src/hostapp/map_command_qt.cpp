@@ -168,10 +168,12 @@ std::optional<MapLayer> load(const Options& options) {
   QElapsedTimer timer;
   timer.start();
   try {
+    std::optional<ValueTable> table;
+    if (!options.values.isEmpty())
+      table = readTable({options.values.toStdString(), options.join.toStdString(), options.value.toStdString()});
     MapLayer layer = readLayer({options.layer.toStdString(), options.key.toStdString(),
                                 options.values.isEmpty() ? options.value.toStdString() : std::string()});
-    if (!options.values.isEmpty())
-      joinValues(layer, {options.values.toStdString(), options.join.toStdString(), options.value.toStdString()});
+    if (table) joinValues(layer, *table);
     projectLayer(layer, options.projection.toStdString());
     say(QString("%1: %2 (%3 ms)")
             .arg(options.layer, QString::fromStdString(countsText(layer, nullptr)))

@@ -295,43 +295,53 @@ MapLayer readLayer(const LayerRequest& request) {
   return result;
 }
 
-void joinValues(MapLayer& layer, const TableRequest& request) {
+ValueTable::ValueTable(std::vector<Row> rows) : rows_(std::move(rows)), byKey_(rows_.size()) {
+  for (const Row& row : rows_) byKey_.emplace(row.key, &row);
+}
+
+const ValueTable::Row* ValueTable::find(std::string_view key) const {
+  const auto found = byKey_.find(key);
+  return found == byKey_.end() ? nullptr : found->second;
+}
+
+ValueTable readTable(const TableRequest& request) {
   GDALDatasetUniquePtr dataset = openVector(request.path);
   OGRLayer* table = findLayer(*dataset, {request.path, ""});
   OGRFeatureDefn& definition = *table->GetLayerDefn();
   const int joinIndex = findField(definition, request.joinColumn, request.path);
   const int valueIndex = findField(definition, request.valueColumn, request.path);
-
-  struct Row {
-    std::string key, value;
-  };
-  std::vector<Row> rows;
+  std::vector<ValueTable::Row> rows;
   table->ResetReading();
   for (const auto& row : *table)
     rows.push_back({trimmed(row->GetFieldAsString(joinIndex)),
                     row->IsFieldSetAndNotNull(valueIndex) ? row->GetFieldAsString(valueIndex) : ""});
-  // Each key held once, in its row; the first row of a key wins.
-  std::unordered_map<std::string_view, const Row*> byText(rows.size());
-  for (const Row& row : rows) byText.emplace(row.key, &row);
+  return ValueTable(std::move(rows));
+}
+
+void joinValues(MapLayer& layer, const ValueTable& table) {
   // Keys written differently ("01001" and "1001") are looked up by number only when one misses, so
   // a table whose keys match as they are written pays for one map.
-  std::unordered_map<long long, const Row*> byNumber;
+  std::unordered_map<long long, const ValueTable::Row*> byNumber;
   bool numbered = false;
   for (MapObject& object : layer.objects) {
     object.valueKind = MapObject::Value::Missing;
     object.valueText.clear();
-    if (auto found = byText.find(object.key); found != byText.end()) {
-      setValueFromText(object, found->second->value);
+    if (const ValueTable::Row* row = table.find(object.key)) {
+      setValueFromText(object, row->value);
     } else if (auto number = wholeNumber(object.key)) {
       if (!numbered) {
-        byNumber.reserve(rows.size());
-        for (const Row& row : rows)
-          if (auto rowNumber = wholeNumber(row.key)) byNumber.emplace(*rowNumber, &row);
+        byNumber.reserve(table.rows().size());
+        for (const ValueTable::Row& each : table.rows())
+          if (auto rowNumber = wholeNumber(each.key)) byNumber.emplace(*rowNumber, &each);
         numbered = true;
       }
       if (auto match = byNumber.find(*number); match != byNumber.end()) setValueFromText(object, match->second->value);
     }
   }
+}
+
+void joinValues(MapLayer& layer, const TableRequest& request) {
+  joinValues(layer, readTable(request));
 }
 
 }  // namespace tintora

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tintora {
@@ -69,9 +71,30 @@ struct TableRequest {
   std::string valueColumn;
 };
 
+// A table's join keys and values, read whole; each key held once (its first row wins).
+class ValueTable {
+ public:
+  struct Row {
+    std::string key, value;
+  };
+  explicit ValueTable(std::vector<Row> rows);
+  // The row whose key is written as `key`, or null.
+  const Row* find(std::string_view key) const;
+  const std::vector<Row>& rows() const { return rows_; }
+
+ private:
+  std::vector<Row> rows_;
+  std::unordered_map<std::string_view, const Row*> byKey_;
+};
+
+// Reads the table (throws LayerError). Read before the layer it joins: a large layer leaves the heap
+// in many pieces, which would otherwise slow every allocation the table makes.
+ValueTable readTable(const TableRequest& request);
+
 // Sets each object's value from the row of the table whose join column equals the object's key.
 // Keys that are whole numbers also match when written differently ("01001" and "1001"), as FIPS codes
 // often are. Objects without a row are Missing. Throws LayerError.
+void joinValues(MapLayer& layer, const ValueTable& table);
 void joinValues(MapLayer& layer, const TableRequest& request);
 
 // The object's value from a text field: a number with a point as decimal separator (blanks around are
