@@ -134,14 +134,13 @@ class ExportSettings : public QDialog {
  private:
   void describe() {
     const QSize size = legendOnly_ ? QSize(width_->value(), 0) : picture_.fittedSize(box());
-    const double scale = dpi() / double(kLayoutDpi);
-    const QSize pixels = size * scale;
-    QString text = legendOnly_ ? QString("%1 pixels wide").arg(pixels.width())
-                               : QString("%1 × %2 pixels").arg(pixels.width()).arg(pixels.height());
-    text += QString(", %1 × %2 in").arg(size.width() / double(kLayoutDpi), 0, 'f', 1);
-    if (!legendOnly_) text = text.arg(size.height() / double(kLayoutDpi), 0, 'f', 1);
-    else text.replace(" × %2", "");
-    result_->setText(text);
+    const QSize pixels = size * (dpi() / double(kLayoutDpi));
+    const auto inches = [](int layoutPixels) { return QString::number(layoutPixels / double(kLayoutDpi), 'f', 1); };
+    result_->setText(legendOnly_ ? QString("%1 pixels, %2 in wide").arg(pixels.width()).arg(inches(size.width()))
+                                 : QString("%1 × %2 pixels, %3 × %4 in")
+                                       .arg(pixels.width())
+                                       .arg(pixels.height())
+                                       .arg(inches(size.width()), inches(size.height())));
   }
 
   const MapPicture& picture_;

@@ -482,7 +482,13 @@ TEST_F(MapFixture, ExportAsksTheSizeAndResolution) {
         settings->findChild<QSpinBox*>("exportWidth")->setValue(600);
         settings->findChild<QSpinBox*>("exportHeight")->setValue(600);
         settings->findChild<QSpinBox*>("exportDpi")->setValue(300);
-        EXPECT_TRUE(settings->findChild<QLabel*>("exportResult")->text().contains(" in"));
+        const QSize fitted = picture.fittedSize(QSize(600, 600));
+        EXPECT_EQ(settings->findChild<QLabel*>("exportResult")->text(),
+                  QString("%1 × %2 pixels, %3 × %4 in")
+                      .arg(std::lround(fitted.width() * 300 / 96.0))
+                      .arg(std::lround(fitted.height() * 300 / 96.0))
+                      .arg(fitted.width() / 96.0, 0, 'f', 1)
+                      .arg(fitted.height() / 96.0, 0, 'f', 1));
         auto* buttons = settings->findChild<QDialogButtonBox*>();
         QTest::mouseClick(buttons->button(acceptSettings ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
                           Qt::LeftButton);
