@@ -13,7 +13,4 @@ world=/usr/lib/python3/dist-packages/geopandas/datasets/naturalearth_lowres/natu
 [ -e "$world" ] || { echo "python3-geopandas has no $world"; exit 1; }
 command -v rsvg-convert >/dev/null || { echo "librsvg2-bin has no rsvg-convert"; exit 1; }
 command -v chromium >/dev/null || { echo "the chromium package has no chromium"; exit 1; }
-QT_QPA_PLATFORM=offscreen TINTORA_REQUIRE_PEERS=1 build/bin/tintora_map_view_tests \
-  --gtest_filter='MapWorld.*:MapFixture.TheLegendFilesAgree:MapFixture.TheMapSvgDrawsAsThePngInEveryRenderer'
-QT_QPA_PLATFORM=offscreen TINTORA_REQUIRE_PEERS=1 build/bin/tintora_view_tests \
-  --gtest_filter='DetailsLegendTest.TheSvgAndThePngAgree'
+TINTORA_REQUIRE_PEERS=1 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300 --no-tests=error -L '^peers-map$'

@@ -388,9 +388,24 @@ int notWhite(const QImage& image, const QRect& area) {
 
 }  // namespace
 
-// The map's SVG relies on nothing a renderer may lack (no non-scaling stroke, no pattern, a generic
-// font family) and draws as the PNG does in librsvg and in Chromium: within 2 % of the pixels, and
-// with its outlines (a map in white keeps as many drawn pixels as the PNG's).
+// The map's SVG relies on nothing a renderer may lack: no non-scaling stroke, no pattern, a generic
+// font family.
+TEST_F(MapFixture, TheMapSvgNeedsNothingARendererMayLack) {
+  picture.setColours(colours());
+  QTemporaryDir folder;
+  QString error;
+  ASSERT_TRUE(exportMap(picture, MapExport::Svg, folder.filePath("map.svg"), QSize(640, 400), 1, error));
+  QFile file(folder.filePath("map.svg"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray svg = file.readAll();
+  EXPECT_FALSE(svg.contains("non-scaling-stroke"));
+  EXPECT_FALSE(svg.contains("<pattern"));
+  EXPECT_FALSE(svg.contains("font-family=\"Sans Serif\""));
+  EXPECT_TRUE(svg.contains("font-family=\"sans-serif\""));
+}
+
+// The map's SVG draws as the PNG does in librsvg and in Chromium: within 2 % of the pixels, and with
+// its outlines and hatch (a map in white keeps as many drawn pixels as the PNG's).
 TEST_F(MapFixture, TheMapSvgDrawsAsThePngInEveryRenderer) {
   QTemporaryDir folder;
   QString error;
@@ -410,14 +425,6 @@ TEST_F(MapFixture, TheMapSvgDrawsAsThePngInEveryRenderer) {
     ASSERT_TRUE(exportMap(picture, MapExport::Png, folder.filePath(QString(map.name) + ".png"), size, 1, error));
     ASSERT_TRUE(exportMap(picture, MapExport::Svg, folder.filePath(QString(map.name) + ".svg"), size, 1, error));
   }
-  QFile file(folder.filePath("coloured.svg"));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray svg = file.readAll();
-  EXPECT_FALSE(svg.contains("non-scaling-stroke"));
-  EXPECT_FALSE(svg.contains("<pattern"));
-  EXPECT_FALSE(svg.contains("font-family=\"Sans Serif\""));
-  EXPECT_TRUE(svg.contains("font-family=\"sans-serif\""));
-
   const QRect mapArea = picture.renderTransform(size).mapRect(picture.bounds()).toAlignedRect().adjusted(-2, -2, 2, 2);
   for (const QString renderer : {"rsvg-convert", "chromium"}) {
     SCOPED_TRACE(renderer.toStdString());
