@@ -214,9 +214,9 @@ void cutOpenShapesAtTheAntimeridian(std::vector<MapRing>& lines, double centre) 
           const double cut = -180 + 360 * std::max(from, to);
           const double t = (cut - before) / (relative - before);
           const double y = line[i - 1].y + (line[i].y - line[i - 1].y) * t;
-          piece.push_back({to > from ? 180 : -180, y});
+          piece.push_back({to > from ? 180.0 : -180.0, y});
           out.push_back(std::move(piece));
-          piece = {{to > from ? -180 : 180, y}};
+          piece = {{to > from ? -180.0 : 180.0, y}};
         }
       }
       piece.push_back(here);

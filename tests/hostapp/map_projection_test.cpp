@@ -39,12 +39,16 @@ double ellipsoidCell(double lat) {
 struct Box {
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
 };
-Box boxOf(const MapObject& object) {
+Box boxOf(const std::vector<MapRing>& rings) {
   Box box;
-  for (const MapRing& ring : object.rings)
+  for (const MapRing& ring : rings)
     for (const MapPoint& p : ring)
       box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
   return box;
+}
+
+Box boxOf(const MapObject& object) {
+  return boxOf(object.rings);
 }
 
 }  // namespace
@@ -99,8 +103,8 @@ TEST(MapProjection, AProjectionAsAskedSplitsAtItsCut) {
   projectLayer(layer, "+proj=eqearth +lon_0=-170");
   EXPECT_EQ(layer.projection, "+proj=eqearth +lon_0=-170");
   ASSERT_EQ(layer.objects[0].rings.size(), 2u);
-  const Box west = boxOf(MapObject{"", {}, 0, "", {layer.objects[0].rings[0]}});
-  const Box east = boxOf(MapObject{"", {}, 0, "", {layer.objects[0].rings[1]}});
+  const Box west = boxOf({layer.objects[0].rings[0]});
+  const Box east = boxOf({layer.objects[0].rings[1]});
   EXPECT_TRUE((west.maxX < -1.6e7 && east.minX > 1.6e7) || (east.maxX < -1.6e7 && west.minX > 1.6e7))
       << west.minX << " " << west.maxX << " / " << east.minX << " " << east.maxX;
   EXPECT_NEAR(boxOf(layer.objects[1]).minX, 0, 1);
