@@ -29,6 +29,7 @@
 #include "util/bridge_qt.h"
 #include "util/file_dialog.h"
 #include "util/first_frame_qt.h"
+#include "util/legend_numbers.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -138,7 +139,7 @@ class IntervalTableModel : public QAbstractTableModel {
       case 1: return QString();  // the swatch says it
       case 2: return model_.row(k).GetMode() < 6 ? kMethodNames[model_.row(k).GetMode()] : "";
       case 3: return qText(numberToText(objects, separator, 15));
-      default: return total > 0 ? QString::number(100.0 * objects / total, 'f', 1) + " %" : QString();
+      default: return total > 0 ? qText(percentText(objects / total, separator)) : QString();
     }
   }
 

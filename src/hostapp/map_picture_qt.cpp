@@ -400,10 +400,10 @@ QString pictureProblem(const QSize& size, double scale) {
   return QString("a picture of %1x%2 at scale %3 is %4x%5 pixels (%6 GB), more than this machine can hold")
       .arg(size.width())
       .arg(size.height())
-      .arg(scale)
+      .arg(qs(peopleNumber(scale)))
       .arg(pixels.width())
       .arg(pixels.height())
-      .arg(4.0 * pixels.width() * pixels.height() / 1e9, 0, 'f', 1);
+      .arg(qs(peopleNumber(4.0 * pixels.width() * pixels.height() / 1e9, 1)));
 }
 
 std::optional<MapExport> exportKindOf(const QString& path, bool legendOnly) {

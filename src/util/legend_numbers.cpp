@@ -120,6 +120,10 @@ std::string peopleNumber(double value, const NumberStyle& style) {
   return styled(std::string(buffer, end), style);
 }
 
+std::string percentText(double share, char decimalSeparator) {
+  return peopleNumber(100 * share, 1, NumberStyle{std::string(1, decimalSeparator), ""}) + " %";
+}
+
 std::string hexColour(int32_t rgb) {
   return "#" + hexDigits(unsigned(rgb) & 0xFFFFFFu, 6, false);
 }
