@@ -193,10 +193,12 @@ std::optional<MapLayer> load(const Options& options) {
   QElapsedTimer timer;
   timer.start();
   try {
+    std::optional<ValueTable> table;
+    if (!options.values.isEmpty())
+      table = readTable({options.values.toStdString(), options.join.toStdString(), options.value.toStdString()});
     MapLayer layer = readLayer({options.layer.toStdString(), options.key.toStdString(),
                                 options.values.isEmpty() ? options.value.toStdString() : std::string()});
-    if (!options.values.isEmpty())
-      joinValues(layer, {options.values.toStdString(), options.join.toStdString(), options.value.toStdString()});
+    if (table) joinValues(layer, *table);
     projectLayer(layer, options.projection.toStdString());
     say(QString("%1: %2 (%3 ms)")
             .arg(options.layer, QString::fromStdString(countsText(layer, nullptr)))
@@ -303,12 +305,14 @@ int runMapCommand(int argc, char** argv) {
     for (const auto& [path, kind] : files) {
       if (path.isEmpty()) continue;
       QString why;
-      if (!exportMap(picture, *kind, path, options->pictureSize, options->pixelScale, why)) {
+      const bool map = kind == MapExport::Png || kind == MapExport::Svg;
+      const QSize size = map ? picture.fittedSize(options->pictureSize) : options->pictureSize;
+      if (!exportMap(picture, *kind, path, size, options->pixelScale, why)) {
         std::fprintf(stderr, "tintora-host map: %s\n", why.toLocal8Bit().constData());
         QCoreApplication::exit(1);
         return;
       }
-      say((kind == MapExport::Png || kind == MapExport::Svg ? "Map written to " : "Legend written to ") +
+      say((map ? "Map written to " : "Legend written to ") +
           QFileInfo(path).absoluteFilePath());
     }
     QCoreApplication::exit(0);
