@@ -9,6 +9,38 @@
 
 namespace tintora {
 
+// The leftmost minimum of every row of a totally monotone matrix, by SMAWK (Aggarwal et al. 1987):
+// O(rows + columns) comparisons. Rows are j = first, first + stride, ... (count of them), columns the
+// ascending `columns`; better(j, a, b), for columns a < b, says whether b is strictly better than a
+// in row j (an entry that is not allowed never is, and lies right of every allowed one). The
+// column of row j goes to at[j]. Total monotonicity: where b is strictly better than a in a row, it
+// is in every row below.
+template <typename Better>
+void rowMinima(std::size_t first, std::size_t stride, std::size_t count, const std::vector<std::size_t>& columns,
+               const Better& better, std::vector<std::size_t>& at) {
+  if (count == 0 || columns.empty()) return;
+  // Reduce to at most `count` columns: a column beaten in the row of its place is beaten below it.
+  std::vector<std::size_t> kept;
+  kept.reserve(std::min(count, columns.size()));
+  for (std::size_t c : columns) {
+    while (!kept.empty() && better(first + (kept.size() - 1) * stride, kept.back(), c)) kept.pop_back();
+    if (kept.size() < count) kept.push_back(c);
+  }
+  // The odd rows first; each even row's minimum then lies between its neighbours'.
+  rowMinima(first + stride, 2 * stride, count / 2, kept, better, at);
+  std::size_t t = 0;
+  for (std::size_t k = 0; k < count; k += 2) {
+    const std::size_t row = first + k * stride;
+    const std::size_t stop = k + 1 < count ? at[row + stride] : kept.back();
+    std::size_t best = kept[t];
+    while (kept[t] != stop) {
+      ++t;
+      if (better(row, best, kept[t])) best = kept[t];
+    }
+    at[row] = best;
+  }
+}
+
 // The least-cost partition of m ordered items into k non-empty runs, exact by dynamic programming
 // over the runs. cost(i, j) is the cost of items [i, j), infinite for a run that is not allowed; it
 // must be Monge (cost(a, c) + cost(b, d) <= cost(a, d) + cost(b, c) for a <= b <= c <= d, as any

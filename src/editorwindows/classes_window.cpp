@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "classes/bound_texts.h"
 #include "editor/graph_view.h"
+#include "legend/legend.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
 #include "util/legend_numbers.h"
@@ -379,8 +379,12 @@ void ClassesWindow::showProposal() {
   const std::vector<float>& stops = p.stops();
   const char separator = decimalSeparator();
   const int rows = p.canApply() ? classes.classCount() : 0;
+  // The method's bounds and the stops as a legend writes them, grouped, in one spelling with the
+  // decimals that tell neighbours apart.
   const NumberStyle style = groupedStyle(separator);
-  const std::vector<std::string> bounds = boundTexts(classes.bounds, style);
+  const std::vector<std::string> bounds =
+      stopTexts(std::vector<float>(classes.bounds.begin(), classes.bounds.end()), style);
+  const std::vector<std::string> stopsShown = stopTexts(stops, style);
   const QSignalBlocker filling(table_);  // only a typed bound is an edit
   table_->setRowCount(rows);
   for (int i = 0; i < rows; ++i) {
@@ -394,7 +398,7 @@ void ClassesWindow::showProposal() {
     const QString cells[] = {
         qText(bounds[static_cast<std::size_t>(i)]),
         qText(bounds[static_cast<std::size_t>(i) + 1]),
-        stopElsewhere ? qText(boundText(stop, style)) : QString(),
+        stopElsewhere ? qText(stopsShown[static_cast<std::size_t>(i)]) : QString(),
         qText(numberToText(c.count, separator, 15)),
         qText(percentText(c.share, separator)),
     };

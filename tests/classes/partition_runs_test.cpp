@@ -9,6 +9,7 @@
 
 #include "classes/classification.h"
 #include "classes/data_reader.h"
+#include "support/build_paths.h"
 
 namespace tintora {
 namespace {
@@ -95,7 +96,8 @@ TEST(PartitionRuns, EqualCountAndLeastObjectsReachTheBruteForceOptimum) {
 // are 1812 off an equal share (summed squares of the objects), the exact equal counts 552.
 TEST(PartitionRuns, EqualCountsOnTheCountyRates) {
   const ClassData data =
-      readClassDataFile(TINTORA_TEST_DATA "/../../data/us-unemployment/unemployment.tsv", DataReadOptions{"rate", std::nullopt})
+      readClassDataFile(std::string(TINTORA_TEST_DATA) + "/../../data/us-unemployment/unemployment.tsv",
+                        DataReadOptions{"rate", std::nullopt})
           .data;
   auto offShare = [&](const Classification& c) {
     double sum = 0;
