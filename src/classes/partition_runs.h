@@ -10,32 +10,49 @@
 namespace tintora {
 
 // The leftmost minimum of every row of a totally monotone matrix, by SMAWK (Aggarwal et al. 1987):
-// O(rows + columns) comparisons. Rows are j = first, first + stride, ... (count of them), columns the
-// ascending `columns`; better(j, a, b), for columns a < b, says whether b is strictly better than a
-// in row j (an entry that is not allowed never is, and lies right of every allowed one). The
-// column of row j goes to at[j]. Total monotonicity: where b is strictly better than a in a row, it
-// is in every row below.
-template <typename Better>
+// O(rows + columns) entries looked at. Rows are j = first, first + stride, ... (count of them),
+// columns the ascending `columns`; entry(j, i) gives the matrix's entry (any type the caller
+// compares), better(a, b), for entries of one row with a's column left of b's, says whether b is
+// strictly better (an entry that is not allowed never is, and lies right of every allowed one). The
+// column of row j goes to at[j]. Total monotonicity: where a column is strictly better than one left
+// of it in a row, it is in every row below.
+template <typename Entry, typename Better>
 void rowMinima(std::size_t first, std::size_t stride, std::size_t count, const std::vector<std::size_t>& columns,
-               const Better& better, std::vector<std::size_t>& at) {
+               const Entry& entry, const Better& better, std::vector<std::size_t>& at) {
   if (count == 0 || columns.empty()) return;
+  using Value = decltype(entry(first, columns.front()));
   // Reduce to at most `count` columns: a column beaten in the row of its place is beaten below it.
+  // Each kept column keeps its entry in the row of its place.
   std::vector<std::size_t> kept;
+  std::vector<Value> keptEntry;
   kept.reserve(std::min(count, columns.size()));
+  keptEntry.reserve(kept.capacity());
   for (std::size_t c : columns) {
-    while (!kept.empty() && better(first + (kept.size() - 1) * stride, kept.back(), c)) kept.pop_back();
-    if (kept.size() < count) kept.push_back(c);
+    while (!kept.empty() && better(keptEntry.back(), entry(first + (kept.size() - 1) * stride, c))) {
+      kept.pop_back();
+      keptEntry.pop_back();
+    }
+    if (kept.size() < count) {
+      kept.push_back(c);
+      keptEntry.push_back(entry(first + (kept.size() - 1) * stride, c));
+    }
   }
+  keptEntry = {};
   // The odd rows first; each even row's minimum then lies between its neighbours'.
-  rowMinima(first + stride, 2 * stride, count / 2, kept, better, at);
+  rowMinima(first + stride, 2 * stride, count / 2, kept, entry, better, at);
   std::size_t t = 0;
   for (std::size_t k = 0; k < count; k += 2) {
     const std::size_t row = first + k * stride;
     const std::size_t stop = k + 1 < count ? at[row + stride] : kept.back();
     std::size_t best = kept[t];
+    Value bestEntry = entry(row, best);
     while (kept[t] != stop) {
       ++t;
-      if (better(row, best, kept[t])) best = kept[t];
+      Value e = entry(row, kept[t]);
+      if (better(bestEntry, e)) {
+        best = kept[t];
+        bestEntry = e;
+      }
     }
     at[row] = best;
   }
