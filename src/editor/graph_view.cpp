@@ -1,5 +1,7 @@
 #include "editor/graph_view.h"
 
+#include "util/legend_numbers.h"
+
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
@@ -15,6 +17,7 @@
 #include "editor/range_class_data.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
+#include "util/legend_numbers.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
 
@@ -222,10 +225,38 @@ void GraphView::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);  // the sunken border
 }
 
+int GraphView::proposedBoundAt(const QPointF& p) const {
+  if (!contentsRect().contains(p.toPoint()) || proposedBounds_.size() < 3) return -1;
+  const double x = clientPoint(p).x();
+  const GraphLayout l = layout();
+  int best = -1;
+  double nearest = 4;  // pixels
+  for (std::size_t i = 1; i + 1 < proposedBounds_.size(); ++i) {
+    const double distance = std::fabs(l.pixelX(proposedBounds_[i]) - x);
+    if (distance <= nearest) {
+      nearest = distance;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+double GraphView::roundValueAt(double x) const {
+  const GraphLayout l = layout();
+  const double a = l.valueAt(x - 0.5), b = l.valueAt(x + 0.5);
+  int decimals = 0;
+  return roundestBetween(std::min(a, b), std::max(a, b), decimals);
+}
+
 void GraphView::mousePressEvent(QMouseEvent* event) {
   const QPointF c = clientPoint(event->position());
   const GraphLayout l = layout();
   const int tab = tabAt(event->position());
+  // A proposed bound is dragged where it is drawn, before any stop is made of the press.
+  if (event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton && tab < 0) {
+    boundDrag_ = proposedBoundAt(event->position());
+    if (boundDrag_ >= 0) return;
+  }
   if (event->buttons() == event->button()) {  // the first button of a press
     pressTab_ = tab;
     pressOnGraph_ = tab < 0;
@@ -242,6 +273,10 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
 void GraphView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF c = clientPoint(event->position());
   const GraphLayout l = layout();
+  if (boundDrag_ >= 0) {
+    emit proposedBoundMoved(boundDrag_, roundValueAt(c.x()));
+    return;
+  }
   runGuarded([&] {
     model_.Graph_MouseMove(buttonsOf(event->buttons()), shiftOf(event->modifiers()),
                            static_cast<float>(l.valueAt(c.x())), static_cast<float>(l.countAt(c.y())));
@@ -252,6 +287,12 @@ void GraphView::mouseMoveEvent(QMouseEvent* event) {
 void GraphView::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF c = clientPoint(event->position());
   const GraphLayout l = layout();
+  if (boundDrag_ >= 0) {
+    const int dragged = boundDrag_;
+    boundDrag_ = -1;
+    emit proposedBoundMoved(dragged, roundValueAt(c.x()));
+    return;
+  }
   const int pressed = pressTab_;
   const bool onGraph = pressOnGraph_;
   if (event->buttons() == Qt::NoButton) {

@@ -29,6 +29,9 @@ class GraphView : public QFrame {
 
  signals:
   void logAxisChanged(bool on);
+  // An inner proposed bound (index into proposedBounds) dragged to a value: while the left button
+  // is held, and at its release. The drag changes nothing in the editor.
+  void proposedBoundMoved(int index, double value);
 
  public:
   // Where tab i stands, in widget coordinates (for tests and tooltips).
@@ -64,6 +67,10 @@ class GraphView : public QFrame {
  private:
   QPointF clientPoint(const QPointF& widgetPoint) const;
   int tabAt(const QPointF& widgetPoint) const;
+  // The inner proposed bound whose line lies within a few pixels; -1 for none.
+  int proposedBoundAt(const QPointF& widgetPoint) const;
+  // The roundest value within the pixel column at x (client coordinates).
+  double roundValueAt(double x) const;
   void updatePointer(const QPointF& widgetPoint);
   void renderDistribution();
   void drawHistogram(QPainter& p);
@@ -80,6 +87,7 @@ class GraphView : public QFrame {
   std::vector<float> proposedBounds_;
   MenuEntries menuEntries_;
   bool logAxis_ = false;
+  int boundDrag_ = -1;  // the proposed bound a held press drags
 };
 
 }  // namespace tintora

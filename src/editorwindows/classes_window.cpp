@@ -245,6 +245,11 @@ void ClassesWindow::connectControls() {
   connect(astride_, &QCheckBox::toggled, this, changed);
   connect(suggest_, &QPushButton::clicked, this, [this] { suggest(); });
   connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { typeBound(item); });
+  // A bound dragged on the graph: the classes and their counts follow the pointer.
+  if (graph_)
+    connect(graph_, &GraphView::proposedBoundMoved, this, [this](int index, double value) {
+      if (isVisible()) replaceBound(static_cast<std::size_t>(index), value);
+    });
   connect(apply_, &QPushButton::clicked, this, [this] { apply(); });
   connect(close_, &QPushButton::clicked, this, [this] { this->close(); });
 }
@@ -442,8 +447,14 @@ void ClassesWindow::typeBound(QTableWidgetItem* item) {
                        "\" is not a number.");
     return;
   }
+  replaceBound(at, textToNumber(text, separator));
+}
+
+void ClassesWindow::replaceBound(std::size_t at, double value) {
+  const std::vector<double>& bounds = proposal_.classification().bounds;
+  if (at == 0 || at + 1 >= bounds.size()) return;
   std::vector<double> inner(bounds.begin() + 1, bounds.end() - 1);
-  inner[at - 1] = textToNumber(text, separator);
+  inner[at - 1] = value;
   // Breaks in their shortest digits with a point, as the breaks field reads them.
   QStringList breaks;
   for (double b : inner) breaks << qText(peopleNumber(b, NumberStyle{".", ""}));

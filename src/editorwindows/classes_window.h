@@ -66,6 +66,8 @@ class ClassesWindow : public QWidget {
   void suggest();
   // A bound typed in the table: manual breaks, that one changed.
   void typeBound(QTableWidgetItem* item);
+  // Manual breaks of the bounds shown, bound `at` (an inner one) moved to `value`.
+  void replaceBound(std::size_t at, double value);
   void apply();
 
   const EditorView& editor_;

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "editorwindows/editor_window_fixture.h"
 #include "lut/channels_qt.h"
@@ -170,6 +171,31 @@ TEST_F(ClassesWindowTest, ATypedBoundMakesManualBreaksKeepingTheOthers) {
   table->item(0, 2)->setText("two");
   EXPECT_TRUE(messages().contains("The bound \"two\" is not a number.")) << messages().toStdString();
   EXPECT_EQ(table->item(0, 2)->text().toStdString(), "3") << "the bound as it was";
+}
+
+// A proposed bound dragged on the graph moves with the pointer, the counts following it, and makes
+// no stop in the editor.
+TEST_F(ClassesWindowTest, ADraggedBoundOnTheGraphMovesTheClassesWithoutAStop) {
+  window.openClasses();
+  chooseMethod(ClassMethod::Jenks);
+  in<QSpinBox>("ClassCount")->setValue(3);  // stops 1, 6.5, 21, 32
+  const LutTable before = editor.lutTable();
+  const QPoint origin = graph->contentsRect().topLeft();
+  const int y = origin.y() + graph->contentsRect().height() / 2;
+  auto at = [&](double value) { return QPoint(origin.x() + static_cast<int>(std::lround(graph->layout().pixelX(value))), y); };
+  auto* table = in<QTableWidget>("ClassTable");
+  QTest::mousePress(graph, Qt::LeftButton, Qt::NoModifier, at(21));
+  QTest::mouseMove(graph, at(11.5));
+  EXPECT_EQ(in<QComboBox>("Method")->currentData().toInt(), static_cast<int>(ClassMethod::Manual));
+  ASSERT_EQ(table->rowCount(), 3);
+  EXPECT_EQ(table->item(1, 4)->text().toStdString(), "2") << "10 and 11, while the button is held";
+  EXPECT_EQ(table->item(2, 4)->text().toStdString(), "4");
+  QTest::mouseMove(graph, at(25));
+  EXPECT_EQ(table->item(1, 4)->text().toStdString(), "3");
+  QTest::mouseRelease(graph, Qt::LeftButton, Qt::NoModifier, at(25));
+  EXPECT_EQ(table->item(2, 4)->text().toStdString(), "3");
+  EXPECT_EQ(editor.lutTable(), before) << "no stop was added or moved";
+  EXPECT_FALSE(editor.canUndo());
 }
 
 // The fields in sight are those the chosen method reads, and each method says what it does.
