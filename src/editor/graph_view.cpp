@@ -126,10 +126,11 @@ void GraphView::renderDistribution() {
 
 // Bars of the binned objects, the tallest as high as the graph's largest count.
 void GraphView::drawHistogram(QPainter& p) {
-  const ValueHistogram bins = valueHistogram(classDataOf(model_.range()));
+  const GraphLayout l = layout();
+  // On a log axis the bins are as wide there, not one block over the decades.
+  const ValueHistogram bins = valueHistogram(classDataOf(model_.range()), l.logAxis());
   const double largest = bins.largestCount();
   if (!(largest > 0)) return;
-  const GraphLayout l = layout();
   const double scale = (model_.maxCount() > 0 ? model_.maxCount() : 1.0) / largest;
   const double bottom = l.pixelY(0);
   for (int i = 0; i < bins.bins(); ++i) {
