@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -140,6 +141,17 @@ void GraphView::drawHistogram(QPainter& p) {
     p.fillRect(bar, kHistogramBar);
     p.setPen(QPen(kGraphBackground, 0));
     p.drawLine(bar.topLeft(), bar.bottomLeft());
+  }
+  // A count axis at the left edge: round counts of objects per bin, the bars' own scale.
+  p.setPen(QPen(kClassBound, 0));
+  const QFontMetrics metrics(font());
+  for (double count : prettyValues(0, largest, 3)) {
+    if (!(count > 0) || count > largest) continue;
+    const double y = l.pixelY(count * scale);
+    p.drawLine(QPointF(0, y), QPointF(4, y));
+    const char separator = decimalSeparator();
+    p.drawText(QPointF(6, y + metrics.ascent() / 2.0),
+               qText(peopleNumber(count, NumberStyle{std::string(1, separator), separator == ',' ? "." : ","})));
   }
 }
 

@@ -426,6 +426,15 @@ TEST_F(ClassesWindowTest, TheGraphsMenuOffersClassesAndTheHistogramWhichDrawsBin
   histogram->trigger();
   EXPECT_TRUE(graph->histogram());
   EXPECT_NE(graph->grab().toImage().pixelColor(bar), background) << "a bar stands behind the first values";
+  // The count axis: a tick at the left edge at the tallest bar's 3 objects.
+  {
+    const QImage image = graph->grab().toImage();
+    const int x = graph->contentsRect().left() + 3;
+    const int y = graph->contentsRect().top() + static_cast<int>(std::floor(graph->layout().pixelY(editor.maxCount())));
+    bool tick = false;
+    for (int dy = -1; dy <= 1; ++dy) tick = tick || image.pixelColor(x, y + dy) == QColor(0x50, 0x50, 0x50);
+    EXPECT_TRUE(tick) << "the count axis has a tick at the tallest bar's count";
+  }
   // A stop is a class bound: a line down the graph, seen below the tabs.
   editor.Graph_MouseUp(LutEditor::kLeftButton, 0, 20, 0);
   const QPoint belowTabs(static_cast<int>(graph->tabRect(1).center().x()),
