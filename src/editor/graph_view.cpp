@@ -85,11 +85,23 @@ int GraphView::tabAt(const QPointF& p) const {
   return layout().tabAt(model_.stops().tabs(), c.x(), c.y());
 }
 
+bool GraphView::histogramByDefault() const {
+  return model_.range().distribution().size() > static_cast<std::size_t>(std::max(contentsRect().width(), 1));
+}
+
 void GraphView::setHistogram(bool on) {
-  if (on == histogram_) return;
-  histogram_ = on;
+  histogramChosen_ = on;
+  checkHistogramDefault();
+}
+
+// Redraws and says so when what the graph shows changes between the dots and the histogram.
+void GraphView::checkHistogramDefault() {
+  const bool shown = histogram();
+  if (shown == histogramShown_) return;
+  histogramShown_ = shown;
   distributionStale_ = true;
   update();
+  emit histogramShown(shown);
 }
 
 void GraphView::setProposedBounds(std::vector<float> bounds) {
@@ -98,7 +110,10 @@ void GraphView::setProposedBounds(std::vector<float> bounds) {
 }
 
 void GraphView::modelChanged(unsigned what) {
-  if (what & LutEditor::kGraph) distributionStale_ = true;
+  if (what & LutEditor::kGraph) {
+    distributionStale_ = true;
+    checkHistogramDefault();
+  }
   if (what & (LutEditor::kGraph | LutEditor::kTabs | LutEditor::kPreview)) update();
   if (what & LutEditor::kReadouts) setToolTip(qText(model_.graphToolTip()));
 }
@@ -106,12 +121,13 @@ void GraphView::modelChanged(unsigned what) {
 void GraphView::resizeEvent(QResizeEvent* event) {
   distributionStale_ = true;
   QFrame::resizeEvent(event);
+  checkHistogramDefault();
 }
 
 void GraphView::renderDistribution() {
   const QRect client = contentsRect();
   const qreal ratio = devicePixelRatioF();
-  if (histogram_) {
+  if (histogram()) {
     distribution_ = QPixmap((QSizeF(client.size()) * ratio).toSize());
     distribution_.setDevicePixelRatio(ratio);
     distribution_.fill(kGraphBackground);
@@ -178,7 +194,7 @@ void GraphView::paintEvent(QPaintEvent* event) {
   p.translate(client.topLeft());
   const GraphLayout l = layout();
   const auto& tabs = model_.stops().tabs();
-  if (histogram_ && tabs.size() > 2) {
+  if (histogram() && tabs.size() > 2) {
     std::vector<float> inner;
     inner.reserve(tabs.size() - 2);
     for (std::size_t i = 1; i + 1 < tabs.size(); ++i) inner.push_back(tabs[i].center);

@@ -445,5 +445,27 @@ TEST_F(ClassesWindowTest, TheGraphsMenuOffersClassesAndTheHistogramWhichDrawsBin
   EXPECT_TRUE(graph->histogram()) << "the choice stays for the run";
 }
 
+// More distinct values than the graph has pixel columns show as a histogram until the user chooses;
+// the menu's check mark follows.
+TEST_F(ClassesWindowTest, TheHistogramIsTheDefaultForMoreValuesThanPixels) {
+  auto* histogram = [&]() -> QAction* {
+    for (QAction* a : graph->actions())
+      if (a->objectName() == "HistogramAction") return a;
+    return nullptr;
+  }();
+  ASSERT_NE(histogram, nullptr);
+  EXPECT_FALSE(graph->histogram());
+  std::vector<double> many;
+  for (int i = 0; i < graph->contentsRect().width() + 1; ++i) many.push_back(i * 0.5);
+  setData(many);
+  EXPECT_TRUE(graph->histogram());
+  EXPECT_TRUE(histogram->isChecked());
+  histogram->trigger();
+  EXPECT_FALSE(graph->histogram()) << "the user's choice";
+  setData({1, 2, 3});
+  setData(many);
+  EXPECT_FALSE(graph->histogram()) << "kept for the run";
+}
+
 }  // namespace
 }  // namespace tintora
