@@ -17,6 +17,7 @@
 #include "classes/data_reader.h"
 #include "lut/channels.h"
 #include "ramps/ramp_files.h"
+#include "styles/layer_style.h"
 #include "util/command_line.h"
 #include "util/legend_numbers.h"
 #include "util/native_path.h"
@@ -37,7 +38,7 @@ std::string usageText() {
     readings += "    " + padded(std::string(input.option) + " " + input.argument, 20) + input.help + "\n";
   }
   std::string text = "usage: tintora-classify DATA [--column NAME] [--counts NAME] --method METHOD\n        " + inputs +
-                     "\n         [--centre C] [--astride] [--colours SCHEME|FILE] [--reverse] [--out FILE]\n"
+                     "\n         [--centre C] [--astride] [--colours SCHEME|FILE] [--reverse] [--out FILE] [--field NAME]\n"
                      "  DATA is a col.tmp (value,count lines), a CSV/TSV table with a header (--column names the\n"
                      "  values, --counts the objects of each row, one each without it) or a list of numbers,\n"
                      "  one object a line. METHOD, its classes, and the options it reads:\n";
@@ -54,8 +55,8 @@ std::string usageText() {
          "  others at it and centres the colours. --colours: a ColorBrewer scheme (YlOrRd, RdBu, ...;\n"
          "  default YlOrRd, RdBu with --centre) or a ramp file sampled at the class centres.\n"
          "  Prints class, lower, upper, count, share, colour (tab-separated), then GVF and GADF; --out\n"
-         "  writes the classed LUT (.lut .cpt .txt .xml .json). Exit 1: unreadable or unclassable data;\n"
-         "  2: usage.\n";
+         "  writes the classed LUT (.lut .cpt .txt .xml .json), or a layer style on the layer's field\n"
+         "  --field NAME (.qml QGIS, .sld OGC SLD 1.0). Exit 1: unreadable or unclassable data; 2: usage.\n";
 }
 
 // Files carry numbers with a point whatever the user's settings.
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
   argv = commandLine.argv();
   std::vector<std::string> files;
   DataReadOptions reading;
-  std::optional<std::string> method, centre, colours, out;
+  std::optional<std::string> method, centre, colours, out, field;
   std::map<MethodInput, std::optional<std::string>> inputTexts;
   bool astride = false, reverse = false;
   for (int k = 1; k < argc; ++k) {
@@ -160,12 +161,13 @@ int main(int argc, char** argv) {
     } else if (const MethodInputInfo* input = inputOption(arg)) {
       if (!value(inputTexts[input->input])) return usage(arg + " takes a value");
     } else if (arg == "--column" || arg == "--counts" || arg == "--method" || arg == "--centre" ||
-               arg == "--colours" || arg == "--out") {
+               arg == "--colours" || arg == "--out" || arg == "--field") {
       std::optional<std::string>& into = arg == "--column"    ? reading.column
                                          : arg == "--counts"  ? reading.counts
                                          : arg == "--method"  ? method
                                          : arg == "--centre"  ? centre
                                          : arg == "--colours" ? colours
+                                         : arg == "--field"   ? field
                                                               : out;
       if (!value(into)) return usage(arg + " takes a value");
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
@@ -192,10 +194,12 @@ int main(int argc, char** argv) {
   ColourSource source;
   source.scheme = centre ? "RdBu" : "YlOrRd";
   std::optional<RampFormat> outFormat;
-  if (out) {
+  const std::optional<StyleFormat> styleFormat = out ? styleFormatFromPath(*out) : std::nullopt;
+  if (out && !styleFormat) {
     outFormat = rampFormatFromPath(*out);
-    if (!outFormat) return usage("the output's format is not known by its name (.lut .cpt .txt .xml .json)");
+    if (!outFormat) return usage("the output's format is not known by its name (.lut .cpt .txt .xml .json .qml .sld)");
   }
+  if (styleFormat && !field) return usage("a layer style needs --field, the layer's field the classes are of");
 
   PointSeparator separator;
   ScopedService<DecimalSeparator> decimal(separator);
@@ -242,7 +246,10 @@ int main(int argc, char** argv) {
       ramp.name = std::string(methodName(parameters.method)) + " classes of " + pathText(nativePath(files[0]).stem());
       ramp.table = classStopTable(stops, painted.colours);
       ramp.hasNoDataColor = false;
-      writeRampFile(*out, *outFormat, ramp, RampWriteOptions{});
+      if (styleFormat)
+        writeLayerStyle(*out, *styleFormat, styleClassesOf(ramp.table), *field, ramp.name);
+      else
+        writeRampFile(*out, *outFormat, ramp, RampWriteOptions{});
     }
   } catch (const ClassDataError& error) {
     std::cerr << "tintora-classify: " << error.what() << "\n";

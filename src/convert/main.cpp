@@ -11,6 +11,7 @@
 #include "ramps/ramp_files.h"
 #include "ramps/ramp_text.h"
 #include "ramps/ramp_transforms.h"
+#include "styles/layer_style.h"
 #include "util/command_line.h"
 #include "util/native_path.h"
 #include "util/services.h"
@@ -21,7 +22,7 @@ constexpr const char* kUsage =
     "usage: tintora-convert IN OUT [--range MIN MAX] [--fit MIN MAX] [--old-cpt] [--percent]\n"
     "                       [--from FORMAT] [--to FORMAT] [--ramp NAME]\n"
     "                       [--scale log10|symlog:T|power:G|centre:C|equalise:DATA]\n"
-    "                       [--column NAME] [--counts NAME]\n"
+    "                       [--column NAME] [--counts NAME] [--field NAME]\n"
     "                       [--blend lab|msh|oklab] [--even-lightness] [--reverse]\n"
     "  FORMAT is lut, cpt, gdal, qgis or paraview; without --from/--to the file names' extensions\n"
     "  (.lut .cpt .txt .xml .json) tell. --range places percent and relative positions (GDAL's \"50%\",\n"
@@ -33,7 +34,9 @@ constexpr const char* kUsage =
     "  (value,count lines as in col.tmp, or a CSV/TSV table with a header: --column names the values,\n"
     "  --counts the objects of each row), on DATA's range; --blend blends every interval in CIELAB,\n"
     "  Moreland's Msh (diverging) or Oklab; --even-lightness places the colours so L* runs evenly;\n"
-    "  --reverse mirrors the ramp. They apply in that order, after reading and before --range/--fit.\n";
+    "  --reverse mirrors the ramp. They apply in that order, after reading and before --range/--fit.\n"
+    "  OUT.qml (a QGIS layer style) or OUT.sld (OGC SLD 1.0) styles a layer's field --field NAME by\n"
+    "  the LUT's intervals, each in its colour (a blended one in the colour of its middle).\n";
 
 // Files carry numbers with a point whatever the user's settings.
 class PointSeparator : public tintora::DecimalSeparator {
@@ -116,7 +119,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   std::optional<RampFormat> from, to;
   std::optional<RampRange> range, fit;
-  std::optional<std::string> rampName;
+  std::optional<std::string> rampName, field;
   RampWriteOptions options;
   Transforms transforms;
   for (int k = 1; k < argc; ++k) {
@@ -168,6 +171,9 @@ int main(int argc, char** argv) {
       transforms.evenLightness = true;
     } else if (arg == "--reverse") {
       transforms.reverse = true;
+    } else if (arg == "--field") {
+      field = next();
+      if (!field) return usage("--field takes a field name");
     } else if (arg == "--ramp") {
       rampName = next();
       if (!rampName) return usage("--ramp takes a name");
@@ -178,8 +184,10 @@ int main(int argc, char** argv) {
     }
   }
   if (files.size() != 2) return usage("give one input and one output file");
-  if (!to) to = rampFormatFromPath(files[1]);
-  if (!to) return usage("the output's format is not known by its name: give --to");
+  const std::optional<StyleFormat> style = to ? std::nullopt : styleFormatFromPath(files[1]);
+  if (style && !field) return usage("a layer style needs --field, the layer's field the LUT colours");
+  if (!to && !style) to = rampFormatFromPath(files[1]);
+  if (!to && !style) return usage("the output's format is not known by its name: give --to");
   options.range = range;
 
   PointSeparator separator;
@@ -213,8 +221,14 @@ int main(int argc, char** argv) {
       fillUpperValues(table);
     }
     std::vector<std::string> written;
-    options.notes = &written;
-    writeRampFile(files[1], *to, *chosen, options);
+    if (style) {
+      const StyleClasses classes = styleClassesOf(chosen->table);
+      written = classes.notes;
+      writeLayerStyle(files[1], *style, classes, *field, chosen->name);
+    } else {
+      options.notes = &written;
+      writeRampFile(files[1], *to, *chosen, options);
+    }
     for (const std::string& note : written) std::cerr << "note: " << note << "\n";
   } catch (const std::exception& error) {
     std::cerr << "tintora-convert: " << error.what() << "\n";
