@@ -32,4 +32,6 @@ for feature in layer.getFeatures():
     symbols = renderer.symbolsForFeature(feature, context)
     print(feature["fid"], symbols[0].color().name() if symbols else "none")
 renderer.stopRender(context)
-app.exitQgis()
+sys.stdout.flush()
+# QGIS 3.22's teardown may crash after the work is done: leave without it.
+os._exit(0)
