@@ -4,6 +4,8 @@
 #include "host/builtin_presets.h"
 #include "host/colour_export.h"
 #include "host/exchange_table.h"
+#include "lut/last_used_lut.h"
+#include "lut/lut_file.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -129,10 +131,22 @@ MILut::RunStatus MILut::exportColours() {
       reportError("AppendToTextFile", e);
       return RunStatus::Failed;
     }
+    keepLastUsedLut();
     return RunStatus::Exported;
   } catch (const std::exception& e) {
     reportError("", e);
     return RunStatus::Failed;
+  }
+}
+
+void MILut::keepLastUsedLut() {
+  // The host has its colours whatever happens here: a myLuts that takes no file costs only the
+  // "Last used" entry, never the run.
+  try {
+    const std::string myLuts = joinPath(programFolder(), "myLuts");
+    if (!DirExists(myLuts)) return;
+    replaceFile(joinPath(myLuts, kLastUsedLutName), lutFileText(LUTCtl1().evaluator().noDataColor(), LUTCtl1().storedLut()));
+  } catch (const std::exception&) {
   }
 }
 
