@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "browser/ramp_loading.h"
+#include "lut/last_used_lut.h"
 #include "util/misc_files.h"
 #include "util/native_path.h"
 #include "util/numbers.h"
@@ -58,6 +59,18 @@ void LutBrowser::beginShowing() {
   choice_.reset();
 }
 
+namespace {
+// In the program's myLuts, the last export's LUT goes first; true when it was there.
+bool moveLastUsedFirst(std::vector<std::string>& files, const std::string& folder, const std::string& myLuts) {
+  std::error_code ec;
+  if (myLuts.empty() || !std::filesystem::equivalent(nativePath(folder), nativePath(myLuts), ec)) return false;
+  const auto last = std::find(files.begin(), files.end(), kLastUsedLutName);
+  if (last == files.end()) return false;
+  std::rotate(files.begin(), last, last + 1);
+  return true;
+}
+}  // namespace
+
 void LutBrowser::Form_Load() {
   const std::string programPath = programFolder();
   const std::string myLuts = joinPath(programPath, "myLuts");
@@ -72,6 +85,7 @@ void LutBrowser::Form_Load() {
   if (drive_.empty()) drive_ = DriveFromPath(programPath);
   if (!drive_.empty() && std::find(drives_.begin(), drives_.end(), drive_) == drives_.end()) drives_.push_back(drive_);
   option_ = 0;
+  myLuts_ = myLuts;
   setFolder(myLuts);
 }
 
@@ -98,14 +112,21 @@ void LutBrowser::setFolder(const std::string& path) {
     else
       patterns.assign(std::begin(kLutPatterns), std::end(kLutPatterns));
     std::vector<std::string> files = listFiles(current, patterns);
+    const bool lastUsedFirst = moveLastUsedFirst(files, current, myLuts_);
     folders_ = std::move(folders);
     folder_ = current;
     files_ = std::move(files);
+    lastUsedFirst_ = lastUsedFirst;
   } catch (const std::exception& e) {
     // The lists stay on the folder they showed.
     reportError("DirList", e);
   }
   if (listsChanged) listsChanged();
+}
+
+std::string LutBrowser::fileLabel(std::size_t index) const {
+  if (index == 0 && lastUsedFirst_) return kLastUsedLutLabel;
+  return index < files_.size() ? files_[index] : std::string();
 }
 
 void LutBrowser::FileList_Click(std::size_t index) {

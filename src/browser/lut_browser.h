@@ -97,6 +97,9 @@ class LutBrowser {
   const std::string& folder() const { return folder_; }
   const std::vector<FolderEntry>& folders() const { return folders_; }
   const std::vector<std::string>& files() const { return files_; }
+  // What the file list shows for file `index`: its name, or "Last used" for the LUT of the last
+  // export, which heads the list of the program's myLuts.
+  std::string fileLabel(std::size_t index) const;
 
   // The rows, the template row 0 first.
   std::size_t rowCount() const { return rows_.size(); }
@@ -123,6 +126,8 @@ class LutBrowser {
   std::string drive_, folder_;
   std::vector<FolderEntry> folders_;
   std::vector<std::string> files_;
+  std::string myLuts_;
+  bool lastUsedFirst_ = false;  // files_ starts with the last export's LUT
   std::size_t fileType_ = 0;
 };
 

@@ -275,7 +275,7 @@ void LutBrowserWindow::fillLists() {
   fileList_->clear();
   QStringList names;
   names.reserve(static_cast<int>(model_.files().size()));
-  for (const std::string& name : model_.files()) names << qText(name);
+  for (std::size_t i = 0; i < model_.files().size(); ++i) names << qText(model_.fileLabel(i));
   fileList_->addItems(names);
   const QSignalBlocker blocker(fileType_);
   fileType_->setCurrentIndex(static_cast<int>(model_.fileType()));

@@ -49,6 +49,25 @@ TEST_F(LutBrowserTest, LoadOpensMyLutsWithItsLutFiles) {
   EXPECT_EQ(browser.option(), 0);
 }
 
+// The last export's LUT heads myLuts as "Last used" and opens as itself; elsewhere a last.lut is a
+// file like any other.
+TEST_F(LutBrowserTest, TheLastExportsLutHeadsMyLutsAsLastUsed) {
+  fs::copy_file(sample("two_stops.lut"), services.file("myLuts/last.lut"));
+  fs::copy_file(sample("two_stops.lut"), services.file("myLuts/a/last.lut"));
+  fs::copy_file(sample("two_stops.lut"), services.file("myLuts/a/b.lut"));
+  browser.Form_Load();
+  ASSERT_EQ(browser.files().size(), 4u);
+  EXPECT_EQ(browser.files()[0], "last.lut");
+  EXPECT_EQ(browser.fileLabel(0), "Last used");
+  EXPECT_EQ(browser.fileLabel(1), "five_stops.lut");
+  EXPECT_EQ(browser.fileLabel(3), "UPPER.LUT");
+  browser.FileList_Click(0);
+  EXPECT_EQ(browser.row(0).model->FilePath(), services.file("myLuts/last.lut"));
+  browser.setFolder(services.file("myLuts/a"));
+  EXPECT_EQ(browser.files(), (std::vector<std::string>{"b.lut", "last.lut"}));
+  EXPECT_EQ(browser.fileLabel(1), "last.lut");
+}
+
 TEST_F(LutBrowserTest, RelistingShowsALutSavedSinceTheLastLook) {
   browser.Form_Load();
   fs::copy_file(sample("two_stops.lut"), services.file("myLuts/saved just now.lut"));

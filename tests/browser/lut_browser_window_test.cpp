@@ -89,6 +89,20 @@ TEST_F(LutBrowserWindowTest, ClickingFilesAddsRowsAndOptionsRefitThemAll) {
   EXPECT_TRUE(window.findChild<QRadioButton*>("Option3")->isChecked());
 }
 
+TEST_F(LutBrowserWindowTest, LastUsedComesFirstAndOpensTheLastExportsLut) {
+  fs::copy_file(std::string(TINTORA_TEST_DATA) + "/luts/two_stops.lut", services.file("myLuts/last.lut"));
+  LutBrowserWindow window;
+  window.show();
+  auto* files = window.findChild<QListWidget*>("FileList");
+  ASSERT_TRUE(files);
+  ASSERT_EQ(files->count(), 3);
+  EXPECT_EQ(files->item(0)->text(), "Last used");
+  clickFile(files, "Last used");
+  ASSERT_EQ(visibleRows(window).size(), 1);
+  EXPECT_EQ(visibleRows(window)[0]->findChild<QLineEdit*>("Pathtxt")->text().toStdString(),
+            services.file("myLuts/last.lut"));
+}
+
 TEST_F(LutBrowserWindowTest, TheFileTypeChoiceListsEveryColourRamp) {
   std::ofstream(services.file("myLuts/relief.txt")) << "0 255 0 0\n10 0 0 255\n";
   LutBrowserWindow window;
