@@ -4,6 +4,7 @@
 #include "host/builtin_presets.h"
 #include "host/colour_export.h"
 #include "host/exchange_table.h"
+#include "host/start_lut.h"
 #include "lut/last_used_lut.h"
 #include "lut/lut_file.h"
 #include "util/misc_files.h"
@@ -23,10 +24,19 @@ MILut::MILut() : lutControl_(std::make_unique<LUTCtl>()) {
 }
 
 void MILut::Form_Load() {
-  if (const std::optional<RunStatus> ending = takeValues())
+  if (const std::optional<RunStatus> ending = takeValues()) {
     finish(*ending);
-  else
-    LUTCtl1().showCLut();
+    return;
+  }
+  // A host that hands a LUT to start from (the map host's "Recolour…"): the editor opens on it, as
+  // on a LUT the browser hands over.
+  LutTable start;
+  int32_t noData = 0;
+  if (takeStartLut(programFolder(), start, noData)) {
+    LUTCtl1().editor().SetLutTable(start);
+    LUTCtl1().editor().setNoDataColor(noData);
+  }
+  LUTCtl1().showCLut();
 }
 
 std::optional<MILut::RunStatus> MILut::takeValues() {
