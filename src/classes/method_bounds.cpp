@@ -100,6 +100,7 @@ bool mergeRepeats(std::vector<double>& bounds) {
   return bounds.size() != before;
 }
 
+// Each bounds function unpacks the run into the names the methods' formulas use.
 bool equalBounds(MethodRun& run) {
   auto& [data, p, result, lo, hi, symmetric, bounds, merged] = run;
   const int k = classesFor(data, p.classes, result);

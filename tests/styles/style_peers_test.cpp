@@ -21,6 +21,7 @@
 #include "lut/color_eval.h"
 #include "styles/layer_style.h"
 #include "styles/sld_style.h"
+#include "support/build_paths.h"
 #include "support/workspace.h"
 #include "util/legend_numbers.h"
 
