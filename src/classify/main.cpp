@@ -24,6 +24,7 @@
 #include "classes/data_reader.h"
 #include "lut/channels.h"
 #include "ramps/ramp_files.h"
+#include "legend/legend.h"
 #include "styles/layer_style.h"
 #include "util/command_line.h"
 #include "util/legend_numbers.h"
@@ -216,6 +217,23 @@ std::string classesText(const tintora::Classification& result, const std::vector
   return text + "GVF\t" + numberText(fit.gvf, 6) + "\nGADF\t" + numberText(fit.gadf, 6) + "\n";
 }
 
+// The classes' labels as their legend gives them: the one label rule, with the data's values.
+std::vector<std::string> legendLabels(const tintora::LutTable& table, const tintora::ClassData& data,
+                                      const tintora::Classification& result) {
+  using namespace tintora;
+  StopCounts counts;
+  for (const ClassInterval& c : result.classes) counts.intervals.push_back(std::llround(c.count));
+  for (std::size_t k = 0; k < data.size(); ++k) {
+    counts.values.push_back(static_cast<float>(data.value(k)));
+    counts.objects.push_back(data.count(k));
+  }
+  const Legend legend = stopsLegend(table, 0, &counts);
+  std::vector<std::string> labels;
+  if (legend.classes && legend.rows.size() + 1 == table.size())
+    for (const LegendRow& row : legend.rows) labels.push_back(row.label);
+  return labels;
+}
+
 // Reads, classes, prints and writes; the exit code (0 when all went well). Throws for data or a
 // ramp file that cannot be read and a LUT that cannot be written.
 int classifyFile(const Run& run) {
@@ -247,7 +265,8 @@ int classifyFile(const Run& run) {
     ramp.table = classStopTable(stops, painted.colours);
     ramp.hasNoDataColor = false;
     if (styleFormat)
-      writeLayerStyle(*run.out, *styleFormat, styleClassesOf(ramp.table), *run.field, ramp.name);
+      writeLayerStyle(*run.out, *styleFormat, styleClassesOf(ramp.table, legendLabels(ramp.table, data, result)),
+                      *run.field, ramp.name);
     else
       writeOutput(*run.out, *outFormat, ramp);
   }

@@ -275,7 +275,12 @@ int main(int argc, char** argv) {
     if (files.size() == 2) {
       std::vector<std::string> written;
       if (style) {
-        const StyleClasses classes = styleClassesOf(chosen->table);
+        // Labelled as the LUT's legend labels its classes.
+        const Legend legend = stopsLegend(chosen->table, chosen->noDataColor, nullptr);
+        std::vector<std::string> labels;
+        if (legend.classes && legend.rows.size() + 1 == chosen->table.size())
+          for (const LegendRow& row : legend.rows) labels.push_back(row.label);
+        const StyleClasses classes = styleClassesOf(chosen->table, labels);
         written = classes.notes;
         writeLayerStyle(files[1], *style, classes, *field, chosen->name);
       } else {

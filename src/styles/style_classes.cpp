@@ -41,7 +41,7 @@ double highestDoubleOf(float stop) {
   return static_cast<float>(halfway) == stop ? halfway : std::nextafter(halfway, -INFINITY);
 }
 
-StyleClasses styleClassesOf(const LutTable& table) {
+StyleClasses styleClassesOf(const LutTable& table, const std::vector<std::string>& intervalLabels) {
   if (table.size() < 2) throw DescribedError("a style needs a LUT of two stops or more");
   std::vector<float> stops;
   std::vector<int> methods;
@@ -73,7 +73,7 @@ StyleClasses styleClassesOf(const LutTable& table) {
       result.notes.push_back("the interval from " + boundText(from) + " to " + boundText(to) +
                              " blends its colours: the style gives it the colour of its middle, " + hexColour(c.colour));
     }
-    c.label = boundText(from) + " \xe2\x80\x93 " + boundText(to);
+    c.label = k < intervalLabels.size() ? intervalLabels[k] : boundText(from) + " \xe2\x80\x93 " + boundText(to);
     result.classes.push_back(std::move(c));
   }
   const int32_t lastColour = toHostColor(evaluator.colorAt(last));

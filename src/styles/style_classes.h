@@ -35,9 +35,10 @@ double highestDoubleOf(float stop);
 
 // The classes of an ascending LUT, one per interval that holds values, in its colour: a "None"
 // interval's colour, or the colour at the middle of a blended one (with a note). The last stop's own
-// value joins the last class, or is a class of its own where the last stop's colour differs. Labels
-// are "a – b" in the stops' shortest decimals. Throws DescribedError for a table that is not
-// ascending, has fewer than two stops, or an entry that does not convert.
-StyleClasses styleClassesOf(const LutTable& table);
+// value joins the last class, or is a class of its own where the last stop's colour differs. A class
+// takes its interval's label from `intervalLabels` (one per interval, as the legend labels them);
+// without them, "a – b" in the stops' shortest decimals. Throws DescribedError for a table that is
+// not ascending, has fewer than two stops, or an entry that does not convert.
+StyleClasses styleClassesOf(const LutTable& table, const std::vector<std::string>& intervalLabels = {});
 
 }  // namespace tintora

@@ -100,7 +100,8 @@ if(NOT rc EQUAL 1 OR NOT err MATCHES "limited.lut: the LUT \\([0-9]+ bytes\\) is
    NOT kept STREQUAL "old")
   message(FATAL_ERROR "a file-size limit: exit ${rc}, kept \"${kept}\"\n${err}")
 endif()
-# A layer style needs the layer's field; with it, the classes reach the style whole.
+# A layer style needs the layer's field; with it, the classes reach the style whole, labelled as
+# their legend labels them.
 expect_run(2 ${DATA}/classes/calemp.csv --column "emp/sq km" --method jenks --out ${WORK}/calemp.qml)
 if(NOT last_error MATCHES "needs --field")
   message(FATAL_ERROR "the missing field is not asked for: ${last_error}")
@@ -110,6 +111,6 @@ expect_run(0 ${DATA}/classes/calemp.csv --column "emp/sq km" --method jenks --co
 file(READ ${WORK}/calemp.sld sld)
 string(REGEX MATCHALL "<Rule>" rules "${sld}")
 list(LENGTH rules rule_count)
-if(NOT rule_count EQUAL 5 OR NOT sld MATCHES "<Title>93.015 – 228.49</Title>" OR NOT sld MATCHES "#08519c")
+if(NOT rule_count EQUAL 5 OR NOT sld MATCHES "<Title>100 – 200</Title>" OR NOT sld MATCHES "#08519c")
   message(FATAL_ERROR "the SLD does not hold the five classes:\n${sld}")
 endif()
