@@ -20,6 +20,7 @@
 #include "classes/class_stops.h"
 #include "classes/class_fit.h"
 #include "classes/break_list.h"
+#include "classes/class_recipe.h"
 #include "classes/classification.h"
 #include "classes/data_reader.h"
 #include "lut/channels.h"
@@ -28,6 +29,7 @@
 #include "styles/layer_style.h"
 #include "util/command_line.h"
 #include "util/legend_numbers.h"
+#include "util/misc_files.h"
 #include "util/native_path.h"
 #include "util/numbers.h"
 #include "util/services.h"
@@ -47,6 +49,7 @@ std::string usageText() {
   }
   std::string text = "usage: tintora-classify DATA [--column NAME] [--counts NAME] --method METHOD\n        " + inputs +
                      "\n         [--centre C] [--astride] [--colours SCHEME|FILE] [--reverse] [--out FILE] [--field NAME]\n"
+                     "         [--recipe FILE]\n"
                      "  DATA is a col.tmp (value,count lines), a CSV/TSV table with a header (--column names the\n"
                      "  values, --counts the objects of each row, one each without it) or a list of numbers,\n"
                      "  one object a line. METHOD, its classes, and the options it reads:\n";
@@ -64,7 +67,9 @@ std::string usageText() {
          "  default YlOrRd, RdBu with --centre) or a ramp file sampled at the class centres.\n"
          "  Prints class, lower, upper, count, share, colour (tab-separated), then GVF and GADF; --out\n"
          "  writes the classed LUT (.lut .cpt .txt .xml .json), or a layer style on the layer's field\n"
-         "  --field NAME (.qml QGIS, .sld OGC SLD 1.0). Exit 1: unreadable or unclassable data; 2: usage.\n";
+         "  --field NAME (.qml QGIS, .sld OGC SLD 1.0). A .lut gets its recipe beside it (NAME.classes:\n"
+         "  the method, its options, the centre and the colours); --recipe FILE takes the options from one,\n"
+         "  where it stands among the others. Exit 1: unreadable or unclassable data; 2: usage.\n";
 }
 
 // Files carry numbers with a point whatever the user's settings.
@@ -182,6 +187,7 @@ struct Run {
   tintora::ClassParameters parameters;
   std::optional<std::string> colours, out, field;
   bool reverse = false;
+  std::vector<tintora::RecipeEntry> recipe;  // written beside a .lut
 };
 
 // The colours --colours names (a ColorBrewer scheme, or a ramp file sampled on its own range:
@@ -269,6 +275,8 @@ int classifyFile(const Run& run) {
                       *run.field, ramp.name);
     else
       writeOutput(*run.out, *outFormat, ramp);
+    // The classification, so that it can be made again; readers of the .lut never see it.
+    if (outFormat == RampFormat::Lut) replaceFile(recipePathFor(*run.out), recipeText(run.recipe));
   }
   return 0;
 }
@@ -286,11 +294,26 @@ int main(int argc, char** argv) {
   std::optional<std::string> method, centre, colours, out, field;
   std::map<MethodInput, std::optional<std::string>> inputTexts;
   bool astride = false, reverse = false;
+  std::vector<std::string> args;
   for (int k = 1; k < argc; ++k) {
-    const std::string arg = argv[k];
+    if (std::string(argv[k]) != "--recipe") {
+      args.push_back(argv[k]);
+      continue;
+    }
+    if (k + 1 >= argc) return usage("--recipe takes a file");
+    const std::string path = argv[++k];
+    try {
+      for (std::string& arg : recipeArguments(parseRecipe(readWholeFile(path)))) args.push_back(std::move(arg));
+    } catch (const std::exception& error) {
+      std::cerr << "tintora-classify: " << path << ": " << error.what() << "\n";
+      return 1;
+    }
+  }
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string arg = args[k];
     auto value = [&](std::optional<std::string>& into) {
-      if (k + 1 >= argc) return false;
-      into = argv[++k];
+      if (k + 1 >= args.size()) return false;
+      into = args[++k];
       return true;
     };
     if (arg == "--help" || arg == "-h") {
@@ -324,7 +347,16 @@ int main(int argc, char** argv) {
   if (const std::string why = readParameters(*method, inputTexts, centre, astride, parameters); !why.empty())
     return usage(why);
 
-  const Run run{files[0], reading, parameters, colours, out, field, reverse};
+  std::vector<RecipeEntry> recipe{{"method", *method}};
+  for (const MethodInputInfo& input : methodInputs())
+    if (const auto given = inputTexts.find(input.input);
+        given != inputTexts.end() && methodInfo(parameters.method).takes(input.input))
+      recipe.push_back({std::string(input.option).substr(2), *given->second});
+  if (centre) recipe.push_back({"centre", *centre});
+  if (astride) recipe.push_back({"astride", "yes"});
+  if (colours) recipe.push_back({"colours", *colours});
+  if (reverse) recipe.push_back({"reverse", "yes"});
+  const Run run{files[0], reading, parameters, colours, out, field, reverse, recipe};
   PointSeparator separator;
   ScopedService<DecimalSeparator> decimal(separator);
   try {

@@ -1,0 +1,85 @@
+#include "classes/class_recipe.h"
+
+#include "classes/class_methods.h"
+#include "util/runtime_error.h"
+
+namespace tintora {
+
+namespace {
+constexpr std::string_view kFlags[] = {"astride", "reverse"};
+constexpr std::string_view kOthers[] = {"method", "centre", "colours"};
+constexpr std::string_view kHeader = "# Tintora classes: tintora-classify DATA --recipe FILE makes them again";
+
+bool isFlag(std::string_view option) {
+  for (std::string_view flag : kFlags)
+    if (option == flag) return true;
+  return false;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+}  // namespace
+
+bool isRecipeOption(std::string_view option) {
+  if (isFlag(option)) return true;
+  for (std::string_view other : kOthers)
+    if (option == other) return true;
+  for (const MethodInputInfo& input : methodInputs())
+    if (std::string_view(input.option).substr(2) == option) return true;
+  return false;
+}
+
+std::string recipeText(const std::vector<RecipeEntry>& entries) {
+  std::string text = std::string(kHeader) + "\n";
+  for (const RecipeEntry& entry : entries) text += entry.option + "=" + entry.value + "\n";
+  return text;
+}
+
+std::vector<RecipeEntry> parseRecipe(std::string_view text) {
+  std::vector<RecipeEntry> entries;
+  bool method = false;
+  for (int number = 1; !text.empty(); ++number) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = trimmed(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+      throw DescribedError("line " + std::to_string(number) + ": not option=value: " + std::string(line));
+    const std::string option(trimmed(line.substr(0, equals)));
+    if (!isRecipeOption(option))
+      throw DescribedError("line " + std::to_string(number) + ": a recipe holds no option \"" + option + "\"");
+    method = method || option == "method";
+    entries.push_back({option, std::string(trimmed(line.substr(equals + 1)))});
+  }
+  if (!method) throw DescribedError("the recipe names no method");
+  return entries;
+}
+
+std::vector<std::string> recipeArguments(const std::vector<RecipeEntry>& entries) {
+  std::vector<std::string> arguments;
+  for (const RecipeEntry& entry : entries) {
+    if (isFlag(entry.option)) {
+      if (entry.value == "yes") arguments.push_back("--" + entry.option);
+      continue;
+    }
+    arguments.push_back("--" + entry.option);
+    arguments.push_back(entry.value);
+  }
+  return arguments;
+}
+
+std::string recipePathFor(const std::string& lutPath) {
+  const std::size_t dot = lutPath.size() >= 4 ? lutPath.size() - 4 : std::string::npos;
+  if (dot != std::string::npos) {
+    std::string end = lutPath.substr(dot);
+    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (end == ".lut") return lutPath.substr(0, dot) + ".classes";
+  }
+  return lutPath + ".classes";
+}
+
+}  // namespace tintora

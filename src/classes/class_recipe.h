@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tintora {
+
+// A classification kept beside a saved .lut (its sidecar, which readers of .lut files never open), so
+// that it can be made again on the same or on new data: the method, its parameters, the centre and
+// the colours, each as the option tintora-classify takes. One "option=value" line each, after a
+// comment line; a flag (astride, reverse) has the value "yes".
+struct RecipeEntry {
+  std::string option;  // without the leading "--": "method", "classes", "centre", ...
+  std::string value;
+  bool operator==(const RecipeEntry&) const = default;
+};
+
+// The options a recipe may hold: the method, the method table's inputs, and these.
+bool isRecipeOption(std::string_view option);
+
+std::string recipeText(const std::vector<RecipeEntry>& entries);
+// The entries of a recipe's text; blank lines and lines starting with "#" are skipped. Throws
+// DescribedError naming the line for a line without "=", an option a recipe does not hold, or a
+// recipe without a method.
+std::vector<RecipeEntry> parseRecipe(std::string_view text);
+// The entries as command-line arguments: "--option value", or "--option" alone for a flag.
+std::vector<std::string> recipeArguments(const std::vector<RecipeEntry>& entries);
+
+// The sidecar's path for a .lut: the same name with ".classes" for ".lut" ("rates.lut" gives
+// "rates.classes"), or ".classes" added to any other name.
+std::string recipePathFor(const std::string& lutPath);
+
+}  // namespace tintora
