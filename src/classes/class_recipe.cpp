@@ -1,5 +1,7 @@
 #include "classes/class_recipe.h"
 
+#include <charconv>
+
 #include "classes/class_methods.h"
 #include "util/runtime_error.h"
 
@@ -70,6 +72,42 @@ std::vector<std::string> recipeArguments(const std::vector<RecipeEntry>& entries
     arguments.push_back(entry.value);
   }
   return arguments;
+}
+
+namespace {
+std::string numberText(double x) {
+  char text[40];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, x == 0 ? 0.0 : x);
+  return error == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+std::string listText(const std::vector<double>& values) {
+  std::string text;
+  for (double x : values) text += (text.empty() ? "" : " ") + numberText(x);
+  return text;
+}
+}  // namespace
+
+std::vector<RecipeEntry> recipeOf(const ClassParameters& parameters, const ColourSource& colours, bool reverse) {
+  std::vector<RecipeEntry> entries{{"method", methodName(parameters.method)}};
+  const MethodInfo& method = methodInfo(parameters.method);
+  for (const MethodInputInfo& input : methodInputs()) {
+    if (!method.takes(input.input)) continue;
+    std::string value;
+    switch (input.input) {
+      case MethodInput::ClassCount: value = std::to_string(parameters.classes); break;
+      case MethodInput::Width: value = numberText(parameters.width); break;
+      case MethodInput::SigmaStep: value = numberText(parameters.sigmaStep); break;
+      case MethodInput::Percentiles: value = listText(parameters.percentiles); break;
+      case MethodInput::Breaks: value = listText(parameters.breaks); break;
+    }
+    entries.push_back({std::string(input.option).substr(2), value});
+  }
+  if (parameters.centre) entries.push_back({"centre", numberText(*parameters.centre)});
+  if (parameters.centre && parameters.astride) entries.push_back({"astride", "yes"});
+  if (colours.kind == ColourSource::Kind::Brewer) entries.push_back({"colours", colours.scheme});
+  if (reverse) entries.push_back({"reverse", "yes"});
+  return entries;
 }
 
 std::string recipePathFor(const std::string& lutPath) {

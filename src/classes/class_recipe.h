@@ -4,6 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "classes/class_colours.h"
+#include "classes/classification.h"
+
 namespace tintora {
 
 // A classification kept beside a saved .lut (its sidecar, which readers of .lut files never open), so
@@ -26,6 +29,11 @@ std::string recipeText(const std::vector<RecipeEntry>& entries);
 std::vector<RecipeEntry> parseRecipe(std::string_view text);
 // The entries as command-line arguments: "--option value", or "--option" alone for a flag.
 std::vector<std::string> recipeArguments(const std::vector<RecipeEntry>& entries);
+
+// The recipe of a classification: the method, the parameters it reads, the centre (and astride), a
+// ColorBrewer scheme's name (a ramp, which has no name here, is left out) and reverse; numbers with
+// a point, in the fewest digits that give them back.
+std::vector<RecipeEntry> recipeOf(const ClassParameters& parameters, const ColourSource& colours, bool reverse);
 
 // The sidecar's path for a .lut: the same name with ".classes" for ".lut" ("rates.lut" gives
 // "rates.classes"), or ".classes" added to any other name.

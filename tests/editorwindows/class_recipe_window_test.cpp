@@ -1,0 +1,59 @@
+// The classification made in the Classes window, kept beside the .lut the user saves.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <filesystem>
+
+#include "classes/class_methods.h"
+#include "editorwindows/classes_window.h"
+#include "editorwindows/editor_window_fixture.h"
+#include "util/native_path.h"
+
+namespace tintora {
+namespace {
+
+struct ClassRecipeWindowTest : testing::EditorWindowFixture {
+  void SetUp() override {
+    EditorWindowFixture::SetUp();
+    CellTable pairs(1, 9, 1, 2);
+    const double values[] = {1, 2, 3, 10, 11, 12, 30, 31, 32};
+    for (int i = 1; i <= 9; ++i) {
+      pairs.at(i, 1) = Cell(values[i - 1]);
+      pairs.at(i, 2) = Cell(1.0);
+    }
+    control.SetValues(pairs, -1, 2);
+    std::filesystem::create_directories(nativePath(services.file("myLuts")));
+  }
+  template <class T>
+  T* in(const char* name) {
+    T* w = window.classes()->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << "the Classes window needs a widget named " << name;
+    return w;
+  }
+  bool exists(const std::string& name) { return std::filesystem::exists(nativePath(services.file(name))); }
+};
+
+TEST_F(ClassRecipeWindowTest, AppliedClassesAreSavedBesideTheLutUntilTheStopsChange) {
+  window.openClasses();
+  auto* method = in<QComboBox>("Method");
+  method->setCurrentIndex(method->findData(static_cast<int>(ClassMethod::Jenks)));
+  in<QSpinBox>("ClassCount")->setValue(3);
+  QTest::mouseClick(in<QPushButton>("Apply"), Qt::LeftButton);
+  editor.LutSaveAs(services.file("myLuts/clusters.lut"));
+  ASSERT_TRUE(exists("myLuts/clusters.lut"));
+  EXPECT_EQ(services.read("myLuts/clusters.classes"),
+            "# Tintora classes: tintora-classify DATA --recipe FILE makes them again\n"
+            "method=jenks\nclasses=3\ncolours=YlOrRd\n");
+
+  // A stop added: the LUT is no longer what the classes placed, and its old recipe goes.
+  editor.Graph_MouseUp(LutEditor::kLeftButton, 0, 20.0f, 0);
+  ASSERT_EQ(editor.rowCount(), 5) << "a click in the graph adds a stop";
+  editor.LutSaveAs(services.file("myLuts/clusters.lut"));
+  ASSERT_EQ(services.messages.shown.size(), 1u) << "the overwrite question";
+  EXPECT_FALSE(exists("myLuts/clusters.classes"));
+}
+
+}  // namespace
+}  // namespace tintora
