@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "browser/ramp_loading.h"
+#include "classes/class_recipe.h"
+#include "lut/lut_file.h"
 #include "lut/last_used_lut.h"
 #include "util/misc_files.h"
 #include "util/native_path.h"
@@ -190,6 +192,28 @@ void LutBrowser::VScroll_Change(int value) {
 
 void LutBrowser::Cancel_Click() {
   finished_ = true;
+}
+
+bool LutBrowser::canClassifyAgain(std::size_t index) const {
+  if (index >= files_.size() || classData_.size() == 0) return false;
+  const std::string path = joinPath(folder_, files_[index]);
+  // Only a .lut has a recipe beside it: another file's would be NAME.EXT.classes.
+  return recipePathFor(path) != path + ".classes" && FileExists(recipePathFor(path));
+}
+
+void LutBrowser::ClassifyAgain_Click(std::size_t index) {
+  if (!canClassifyAgain(index)) return;
+  const std::string path = joinPath(folder_, files_[index]);
+  try {
+    LutTable saved;
+    int32_t noDataColor = 0;
+    parseLut(readWholeFile(path), saved, noDataColor);
+    const LutTable table = classesByRecipe(parseRecipe(readWholeFile(recipePathFor(path))), classData_);
+    choice_ = Choice{table, noDataColor};
+    finished_ = true;
+  } catch (const std::exception& e) {
+    showMessage("Can't classify again by " + recipePathFor(path) + ":\n" + e.what());
+  }
 }
 
 void LutBrowser::arrangeScrollBars() {

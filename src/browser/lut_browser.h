@@ -9,6 +9,7 @@
 
 #include "browser/color_bar_row.h"
 #include "browser/folder_lists.h"
+#include "classes/class_data.h"
 #include "lut/lut_table.h"
 
 namespace tintora {
@@ -87,6 +88,14 @@ class LutBrowser {
   void HScroll_Change(int value);
   void VScroll_Change(int value);
   void Cancel_Click();
+  // The data "Classify again" classes: the editor's, handed over as the browser opens.
+  void setClassData(ClassData data) { classData_ = std::move(data); }
+  // Whether file `index` is a .lut with a recipe beside it (NAME.classes) and there are data to class.
+  bool canClassifyAgain(std::size_t index) const;
+  // "Classify again": the recipe's classes of the data, with the .lut's no-data colour, become the
+  // choice and the browser is finished. A recipe or a .lut that cannot be read, or data its method
+  // cannot class, is said in a message and nothing is chosen.
+  void ClassifyAgain_Click(std::size_t index);
   // Lays the controls out for the window's inner size (twips); nothing while minimised. A step
   // that would give a negative size is skipped.
   void Form_Resize(int innerWidth, int innerHeight, bool minimised = false);
@@ -127,6 +136,7 @@ class LutBrowser {
   std::vector<FolderEntry> folders_;
   std::vector<std::string> files_;
   std::string myLuts_;
+  ClassData classData_;
   bool lastUsedFirst_ = false;  // files_ starts with the last export's LUT
   std::size_t fileType_ = 0;
 };

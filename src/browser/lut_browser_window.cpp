@@ -1,6 +1,7 @@
 #include "browser/lut_browser_window.h"
 
 #include <QCloseEvent>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
@@ -138,6 +139,20 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner) {
   });
   connect(fileList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     runGuarded([&] { model_.FileList_Click(static_cast<std::size_t>(fileList_->row(item))); });
+  });
+  // A LUT saved with the classes that made it can have them made again on the current data.
+  auto* classifyAgain = new QAction("Classify again", fileList_);
+  classifyAgain->setObjectName("ClassifyAgain");
+  classifyAgain->setEnabled(false);
+  fileList_->addAction(classifyAgain);
+  fileList_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(fileList_, &QListWidget::currentRowChanged, this, [this, classifyAgain](int row) {
+    classifyAgain->setEnabled(row >= 0 && model_.canClassifyAgain(static_cast<std::size_t>(row)));
+  });
+  connect(classifyAgain, &QAction::triggered, this, [this] {
+    if (fileList_->currentRow() < 0) return;
+    runGuarded([&] { model_.ClassifyAgain_Click(static_cast<std::size_t>(fileList_->currentRow())); });
+    hideWhenFinished();
   });
   connect(fileType_, &QComboBox::activated, this,
           [this](int index) { runGuarded([&] { model_.FileType_Change(static_cast<std::size_t>(index)); }); });

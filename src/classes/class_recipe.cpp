@@ -2,7 +2,10 @@
 
 #include <charconv>
 
+#include "classes/break_list.h"
 #include "classes/class_methods.h"
+#include "classes/class_stops.h"
+#include "util/numbers.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
@@ -108,6 +111,53 @@ std::vector<RecipeEntry> recipeOf(const ClassParameters& parameters, const Colou
   if (colours.kind == ColourSource::Kind::Brewer) entries.push_back({"colours", colours.scheme});
   if (reverse) entries.push_back({"reverse", "yes"});
   return entries;
+}
+
+LutTable classesByRecipe(const std::vector<RecipeEntry>& entries, const ClassData& data) {
+  ClassParameters parameters;
+  ColourSource source;
+  bool reverse = false, astride = false;
+  std::optional<std::string> scheme;
+  auto number = [](const RecipeEntry& entry) {
+    double x = 0;
+    if (!parseInvariantNumber(std::string_view(entry.value), x))
+      throw DescribedError(entry.option + " is not a number: " + entry.value);
+    return x;
+  };
+  for (const RecipeEntry& entry : entries) {
+    if (entry.option == "method") {
+      const auto method = methodFromName(entry.value);
+      if (!method) throw DescribedError("unknown method " + entry.value);
+      parameters.method = *method;
+    } else if (entry.option == "centre") {
+      parameters.centre = number(entry);
+    } else if (entry.option == "astride") {
+      astride = entry.value == "yes";
+    } else if (entry.option == "reverse") {
+      reverse = entry.value == "yes";
+    } else if (entry.option == "colours") {
+      scheme = entry.value;
+    } else {
+      for (const MethodInputInfo& input : methodInputs()) {
+        if (std::string_view(input.option).substr(2) != entry.option) continue;
+        switch (input.input) {
+          case MethodInput::ClassCount: parameters.classes = static_cast<int>(number(entry)); break;
+          case MethodInput::Width: parameters.width = number(entry); break;
+          case MethodInput::SigmaStep: parameters.sigmaStep = number(entry); break;
+          case MethodInput::Percentiles: parameters.percentiles = parseBreakList(entry.value).values; break;
+          case MethodInput::Breaks: parameters.breaks = parseBreakList(entry.value).values; break;
+        }
+      }
+    }
+  }
+  parameters.astride = astride && parameters.centre;
+  source.scheme = scheme.value_or(parameters.centre ? "RdBu" : "YlOrRd");
+  if (!findBrewerScheme(source.scheme)) throw DescribedError("the colours " + source.scheme + " are no ColorBrewer scheme");
+  const Classification result = classify(data, parameters);
+  if (!result.ok()) throw DescribedError(result.error);
+  const ClassColours painted = classColours(result, source, reverse);
+  const float first = static_cast<float>(data.min()), last = static_cast<float>(data.max());
+  return classStopTable(classStopValues(result, data, first, last), painted.colours);
 }
 
 std::string recipePathFor(const std::string& lutPath) {

@@ -35,6 +35,12 @@ std::vector<std::string> recipeArguments(const std::vector<RecipeEntry>& entries
 // a point, in the fewest digits that give them back.
 std::vector<RecipeEntry> recipeOf(const ClassParameters& parameters, const ColourSource& colours, bool reverse);
 
+// The LUT of the classes a recipe makes of the data, placed as tintora-classify places them (its
+// stops on the data's ends), so the same data give the same LUT. Throws DescribedError for a recipe
+// the data cannot be classed by (an unknown method, a bad number, colours that are no ColorBrewer
+// scheme, an unclassable data set), saying why.
+LutTable classesByRecipe(const std::vector<RecipeEntry>& entries, const ClassData& data);
+
 // The sidecar's path for a .lut: the same name with ".classes" for ".lut" ("rates.lut" gives
 // "rates.classes"), or ".classes" added to any other name.
 std::string recipePathFor(const std::string& lutPath);

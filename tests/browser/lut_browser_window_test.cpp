@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "browser/browser_service_qt.h"
 #include "browser/color_bar_row_widget.h"
 #include "editor/editor_model.h"
+#include "host/lut_control_model.h"
 #include "support/build_paths.h"
 #include "support/fakes.h"
 
@@ -198,6 +200,42 @@ TEST_F(LutBrowserWindowTest, SelectHandsTheFittedLutToTheEditorAndHides) {
   service.openBrowser(editor);
   EXPECT_FALSE(service.window()->isVisible());
   EXPECT_EQ(editor.lutTable(), before);
+  service.unload();
+}
+
+TEST_F(LutBrowserWindowTest, ClassifyAgainOnAFileWithItsClassesRecolourTheEditor) {
+  std::ofstream(services.file("myLuts/five_stops.classes")) << "method=jenks\nclasses=3\n";
+  LUTCtl control;
+  CellTable pairs(1, 9, 1, 2);
+  const double values[] = {1, 2, 3, 10, 11, 12, 30, 31, 32};
+  for (int i = 1; i <= 9; ++i) {
+    pairs.at(i, 1) = Cell(values[i - 1]);
+    pairs.at(i, 2) = Cell(1.0);
+  }
+  control.SetValues(pairs, -1, 2);
+  LutEditor& editor = control.editor();
+  QtLutBrowserService service;
+  bool triggered = false;
+  QTimer::singleShot(0, [&] {
+    LutBrowserWindow* window = service.window();
+    ASSERT_TRUE(window && window->isVisible());
+    auto* files = window->findChild<QListWidget*>("FileList");
+    auto* again = window->findChild<QAction*>("ClassifyAgain");
+    ASSERT_TRUE(files && again) << "the file list needs its ClassifyAgain entry";
+    clickFile(files, "two_stops.lut");
+    EXPECT_FALSE(again->isEnabled()) << "two_stops has no classes beside it";
+    clickFile(files, "five_stops.lut");
+    ASSERT_TRUE(again->isEnabled());
+    EXPECT_TRUE(files->actions().contains(again)) << "the entry is in the file list's context menu";
+    again->trigger();
+    triggered = true;
+  });
+  service.openBrowser(editor);
+  ASSERT_TRUE(triggered);
+  EXPECT_FALSE(service.window()->isVisible()) << "classifying again hides the browser";
+  ASSERT_EQ(editor.rowCount(), 4);
+  EXPECT_EQ(editor.row(1).GetValue(), 6.5f);
+  EXPECT_EQ(editor.row(2).GetValue(), 21.0f);
   service.unload();
 }
 

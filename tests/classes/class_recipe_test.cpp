@@ -42,6 +42,39 @@ TEST(ClassRecipe, ARecipeThatCannotBeReadSaysWhere) {
   }
 }
 
+// Three clusters: natural breaks in the gaps, ColorBrewer's three YlOrRd classes, the stops on the
+// data's ends, as tintora-classify and the Classes window place them.
+TEST(ClassRecipe, MakesTheClassesAgainOnTheData) {
+  std::vector<ClassValue> values;
+  for (double v : {1, 2, 3, 10, 11, 12, 30, 31, 32}) values.push_back({v, 1});
+  const ClassData data(values);
+  const LutTable table = classesByRecipe(parseRecipe("method=jenks\nclasses=3\n"), data);
+  ASSERT_EQ(table.size(), 4u);
+  const double stops[] = {1, 6.5, 21, 32};
+  const int32_t colours[] = {0xA0EDFF, 0x4CB2FE, 0x203BF0, 0x203BF0};  // COLORREF of ffeda0 feb24c f03b20
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(table[i].value, stops[i]);
+    EXPECT_EQ(table[i].color, colours[i]);
+  }
+  // What the Classes window keeps reads back as the same classification.
+  ClassParameters parameters;
+  parameters.method = ClassMethod::Percentiles;
+  parameters.percentiles = {25, 50, 75.5};
+  parameters.centre = 11;
+  parameters.astride = true;
+  ColourSource puor;
+  puor.scheme = "PuOr";
+  const std::vector<RecipeEntry> kept = recipeOf(parameters, puor, true);
+  EXPECT_EQ(recipeText(kept), "# Tintora classes: tintora-classify DATA --recipe FILE makes them again\n"
+                              "method=percentiles\npercentiles=25 50 75.5\ncentre=11\nastride=yes\ncolours=PuOr\n"
+                              "reverse=yes\n");
+  const LutTable again = classesByRecipe(parseRecipe(recipeText(kept)), data);
+  const Classification direct = classify(data, parameters);
+  EXPECT_EQ(again.size(), direct.classes.size() + 1);
+  for (const char* bad : {"method=jenks\nclasses=x\n", "method=jenks\ncolours=Rainbow\n", "method=nearest\n"})
+    EXPECT_THROW(classesByRecipe(parseRecipe(bad), data), DescribedError) << bad;
+}
+
 TEST(ClassRecipe, TheSidecarSitsBesideTheLut) {
   EXPECT_EQ(recipePathFor("maps/rates.lut"), "maps/rates.classes");
   EXPECT_EQ(recipePathFor("RATES.LUT"), "RATES.classes");
