@@ -22,45 +22,21 @@
 #include "styles/layer_style.h"
 #include "styles/sld_style.h"
 #include "support/build_paths.h"
+#include "support/peer_programs.h"
 #include "support/workspace.h"
 #include "util/legend_numbers.h"
 
 namespace tintora {
 namespace {
 
-bool peersRequired() { return std::getenv("TINTORA_REQUIRE_PEERS") != nullptr; }
-
-#define SKIP_OR_FAIL(why)  \
-  do {                     \
-    if (peersRequired()) { \
-      FAIL() << why;       \
-    } else {               \
-      GTEST_SKIP() << why; \
-    }                      \
-  } while (0)
-
-bool hasProgram(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
+using testing::commandOutput;
+using testing::hasProgram;
 
 const std::string kData = TINTORA_TEST_DATA;
 const std::string kQgis = "/usr/bin/python3";
 const std::string kColours = kData + "/../styles/qgis_style_colours.py";
 
 bool hasQgis() { return std::system((kQgis + " -c 'import qgis.core' >/dev/null 2>&1").c_str()) == 0; }
-
-std::string output(const std::string& command, int& status) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    status = -1;
-    return text;
-  }
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  status = pclose(pipe);
-  return text;
-}
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -112,7 +88,7 @@ TEST(StylePeers, TheSldValidatesAgainstTheSchema) {
   writeLayerStyle(good, StyleFormat::Sld, classes, "emp/sq km", "calemp");
   const std::string schema = kData + "/styles/StyledLayerDescriptor.xsd";
   int status = 0;
-  const std::string said = output("xmllint --noout --schema '" + schema + "' '" + good + "' 2>&1", status);
+  const std::string said = commandOutput("xmllint --noout --schema '" + schema + "' '" + good + "' 2>&1", status);
   EXPECT_EQ(status, 0) << said;
   // The schema has teeth: a filter after its symbolizer is refused.
   std::string text = sldStyle(classes, "rate", "calemp");
@@ -121,7 +97,7 @@ TEST(StylePeers, TheSldValidatesAgainstTheSchema) {
   text.erase(filter, end - filter);
   text.insert(text.find("        </Rule>"), moved);
   writeText(bad, text);
-  output("xmllint --noout --schema '" + schema + "' '" + bad + "' 2>&1", status);
+  commandOutput("xmllint --noout --schema '" + schema + "' '" + bad + "' 2>&1", status);
   EXPECT_NE(status, 0) << "the schema takes a rule whose filter follows its symbolizer";
 }
 
@@ -156,7 +132,7 @@ TEST(StylePeers, QgisColoursEveryFeatureAsTintoraDoes) {
       writeLayerStyle(work.file(name), format, classes, "rate", c.what);
       int status = 0;
       const std::string said =
-          output(kQgis + " '" + kColours + "' '" + work.file("layer.geojson") + "' '" + work.file(name) + "' 2>/dev/null", status);
+          commandOutput(kQgis + " '" + kColours + "' '" + work.file("layer.geojson") + "' '" + work.file(name) + "' 2>/dev/null", status);
       ASSERT_EQ(status, 0) << said;
       std::istringstream lines(said);
       std::string renderer;
