@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "classes/class_methods.h"
+#include "classes/class_recipe.h"
+#include "editor/range_class_data.h"
 #include "editorwindows/classes_window.h"
 #include "editorwindows/editor_window_fixture.h"
 #include "util/native_path.h"
@@ -46,6 +48,12 @@ TEST_F(ClassRecipeWindowTest, AppliedClassesAreSavedBesideTheLutUntilTheStopsCha
   EXPECT_EQ(services.read("myLuts/clusters.classes"),
             "# Tintora classes: tintora-classify DATA --recipe FILE makes them again\n"
             "method=jenks\nclasses=3\ncolours=YlOrRd\n");
+  // Made again from the recipe on the same data (as "Classify again" hands it to the editor) and
+  // saved, the LUT is the same, byte for byte.
+  editor.SetLutTable(
+      classesByRecipe(parseRecipe(services.read("myLuts/clusters.classes")), classDataOf(editor.range())));
+  editor.LutSaveAs(services.file("myLuts/again.lut"));
+  EXPECT_EQ(services.read("myLuts/again.lut"), services.read("myLuts/clusters.lut"));
 
   // A stop added: the LUT is no longer what the classes placed, and its old recipe goes.
   editor.Graph_MouseUp(LutEditor::kLeftButton, 0, 20.0f, 0);
