@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "browser/browser_service_qt.h"
 #include "colour/colour_dialog_factory_qt.h"
@@ -93,7 +95,7 @@ HWND nativeDialogUp() {
   return found;
 }
 
-bool answerNativeDialog(Answer answer, SweepStep& step, int& names) {
+bool answerNativeDialog(Answer answer, SweepStep& step, int& names, std::map<QString, int>& answered) {
   HWND dialog = nativeDialogUp();
   if (!dialog) return false;
   const auto press = [dialog](int button) {
@@ -103,6 +105,7 @@ bool answerNativeDialog(Answer answer, SweepStep& step, int& names) {
     press(IDYES);  // "create it?"
   } else if (GetDlgItem(dialog, kFileTypes)) {
     step.answered = true;
+    ++answered["system file dialog"];
     if (answer == Answer::Cancel) {
       press(IDCANCEL);
     } else {
@@ -120,6 +123,7 @@ bool answerNativeDialog(Answer answer, SweepStep& step, int& names) {
     }
   } else if (GetDlgItem(dialog, kRedBox)) {
     step.answered = true;
+    ++answered["system colour dialog"];
     if (answer == Answer::Confirm) {
       SetDlgItemTextA(dialog, kRedBox, "18");
       SetDlgItemTextA(dialog, kRedBox + 1, "154");
@@ -238,6 +242,19 @@ QString unreadable(const QString& path) {
   return "";
 }
 
+// The action under way, named on the error stream should it crash the program.
+char runningAction[512] = "";
+
+extern "C" void nameCrashedAction(int signal) {
+  const char intro[] = "\nThe action sweep crashed in: ";
+  std::fwrite(intro, 1, sizeof intro - 1, stderr);
+  std::fwrite(runningAction, 1, std::strlen(runningAction), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
 // The end of the program, recorded with what ended it.
 class EndRecorder : public ProgramExit {
  public:
@@ -276,7 +293,7 @@ TEST_F(ActionSweepTest, EveryActionOfEveryWindowRunsThenOkExports) {
   });
   int nativeNames = 0;
 #ifdef _WIN32
-  sweep.answerNative = [&](Answer answer, SweepStep& step) { return answerNativeDialog(answer, step, nativeNames); };
+  sweep.answerNative = [&](Answer answer, SweepStep& step) { return answerNativeDialog(answer, step, nativeNames, sweep.answered); };
 #else
   (void)nativeNames;
 #endif
@@ -287,6 +304,8 @@ TEST_F(ActionSweepTest, EveryActionOfEveryWindowRunsThenOkExports) {
       {"lut/button:Cancel", "ends the run: checked in a run of its own"},
   };
   bool swept = false;
+  std::signal(SIGSEGV, nameCrashedAction);
+  std::signal(SIGABRT, nameCrashedAction);
   QTimer::singleShot(0, [&] {
     auto* editorWindow = qobject_cast<EditorWindow*>(shownWindow("lut"));
     ASSERT_NE(editorWindow, nullptr) << "the start-up opens the editor";
@@ -295,6 +314,7 @@ TEST_F(ActionSweepTest, EveryActionOfEveryWindowRunsThenOkExports) {
     int32_t noDataBefore = 0;
     sweep.before = [&](SweepStep& step) {
       current = step.window + "/" + step.action;
+      std::snprintf(runningAction, sizeof runningAction, "%s", qPrintable(current));
       tableBefore = editor.lutTable();
       noDataBefore = editor.noDataColor();
     };
@@ -341,6 +361,8 @@ TEST_F(ActionSweepTest, EveryActionOfEveryWindowRunsThenOkExports) {
   });
   StartupWindow window(model);
   window.load();
+  std::signal(SIGSEGV, SIG_DFL);
+  std::signal(SIGABRT, SIG_DFL);
   ASSERT_TRUE(swept);
   EXPECT_EQ(env.exit.status, kExitDone);
   EXPECT_EQ(env.automation.allReceived(), std::vector<std::string>{"HUEPAINT.MBX G0"});

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
@@ -83,6 +84,7 @@ class ActionSweep {
   void run(QWidget* window);
 
   std::map<QString, int> driven;  // per window, the actions driven (an action answered twice counts once)
+  std::map<QString, int> answered;  // per kind of dialog (file, colour), the times one was answered
   // "window/action" of every action found and never driven, but for those left alone.
   QStringList unreached() const;
   QString counts() const;
@@ -230,7 +232,7 @@ inline void ActionSweep::probeMenus(QWidget* window, WindowState& state) {
     WindowState::Menu menu{pathIn(w, window), {}, {}};
     QTimer reader;
     reader.setInterval(5);
-    QObject::connect(&reader, &QTimer::timeout, [&] {
+    const auto read = [&] {
       auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!popup) return;
       reader.stop();
@@ -241,14 +243,20 @@ inline void ActionSweep::probeMenus(QWidget* window, WindowState& state) {
         state.actionsInMenus.insert(actionName(a));
       }
       popup->close();
-    });
+    };
+    QObject::connect(&reader, &QTimer::timeout, read);
     reader.start();
     const QPoint centre = w->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, centre, w->mapToGlobal(centre));
     QApplication::sendEvent(w, &event);
+    // A menu opened with popup() rather than exec() is up once the event has been taken.
+    if (reader.isActive()) read();
     reader.stop();
-    if (!menu.entries.isEmpty() && !seenMenus.count(menu.menuName)) {
-      seenMenus.insert(menu.menuName);
+    // One menu, whichever of its widgets shows it.
+    const QString same = menu.menuName + "|" + menu.entries.join("|");
+    if (!menu.entries.isEmpty() && !seenMenus.count(same) && !seenMenus.count(menu.entries.join("|"))) {
+      seenMenus.insert(same);
+      seenMenus.insert(menu.entries.join("|"));
       state.menus.push_back(menu);
     }
   }
@@ -267,7 +275,9 @@ inline std::vector<SweepAction> ActionSweep::actionsOf(QWidget* window, WindowSt
     const QString path = pathIn(w, window);
     if (qobject_cast<QAbstractButton*>(w)) {
       // Buttons inside Qt's composite widgets (a spin box's arrows, a scroll bar) are theirs.
-      if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget()))
+      // and so are Qt's own named parts (a tool bar's overflow button).
+      if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QAbstractItemView*>(w->parentWidget()) ||
+          w->objectName().startsWith("qt_"))
         continue;
       auto* tool = qobject_cast<QToolButton*>(w);
       const QString name = tool && tool->defaultAction() ? "action:" + actionName(tool->defaultAction())
@@ -347,7 +357,7 @@ inline std::vector<SweepAction> ActionSweep::actionsOf(QWidget* window, WindowSt
              if (!w) return;
              QTimer picker;
              picker.setInterval(5);
-             QObject::connect(&picker, &QTimer::timeout, [&] {
+             const auto pick = [&] {
                auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                if (!popup) return;
                picker.stop();
@@ -358,11 +368,13 @@ inline std::vector<SweepAction> ActionSweep::actionsOf(QWidget* window, WindowSt
                  return;
                }
                popup->close();
-             });
+             };
+             QObject::connect(&picker, &QTimer::timeout, pick);
              picker.start();
              const QPoint centre = w->rect().center();
              QContextMenuEvent event(QContextMenuEvent::Mouse, centre, w->mapToGlobal(centre));
              QApplication::sendEvent(w, &event);
+             if (picker.isActive()) pick();
            }});
     }
   }
@@ -380,10 +392,12 @@ inline std::vector<SweepAction> ActionSweep::actionsOf(QWidget* window, WindowSt
 }
 
 inline void ActionSweep::handleModal(QWidget* modal, Answer answer, int depth, SweepStep& step) {
-  // Whatever this dialog opens in turn is answered too.
+  if (isProgramWindow(modal) && !qobject_cast<QMessageBox*>(modal)) return visit(modal, depth + 1);
+  // Whatever this dialog opens in turn (a question before it closes) is answered too.
   Answerer nested(*this, answer, depth, step, modal);
   if (auto* files = qobject_cast<QFileDialog*>(modal)) {
     step.answered = true;
+    ++answered["file dialog"];
     if (answer == Answer::Cancel) return files->reject();
     QString name;
     if (files->acceptMode() == QFileDialog::AcceptOpen) {
@@ -394,7 +408,11 @@ inline void ActionSweep::handleModal(QWidget* modal, Answer answer, int depth, S
     } else {
       name = QString("sweep-%1").arg(++nameCount_);
       step.names << name;
+      // A dialog that adds no extension of its own gets the chosen type's, as a user would type it.
+      const QRegularExpressionMatch type = QRegularExpression("\\*\\.(\\w+)").match(files->selectedNameFilter());
+      if (files->defaultSuffix().isEmpty() && type.hasMatch()) name += "." + type.captured(1);
     }
+    step.notes << "typed " + name + " in " + files->directory().path();
     auto* edit = files->findChild<QLineEdit*>("fileNameEdit");
     edit->clear();
     QTest::keyClicks(edit, name);
@@ -405,6 +423,7 @@ inline void ActionSweep::handleModal(QWidget* modal, Answer answer, int depth, S
     }
   } else if (auto* colours = qobject_cast<QColorDialog*>(modal)) {
     step.answered = true;
+    ++answered["colour dialog"];
     if (answer == Answer::Cancel) return colours->reject();
     colours->setCurrentColor(QColor(18, 154, 86));
     static_cast<QDialog*>(colours)->accept();
@@ -462,6 +481,10 @@ inline void ActionSweep::perform(QWidget* window, const SweepAction& action, int
         }
       }
     if (outer && after) after(step);
+    if (qEnvironmentVariableIsSet("TINTORA_SWEEP_DEBUG"))
+      std::fprintf(stderr, "%*s%s/%s %s%s %s\n", depth * 2, "", qPrintable(key), qPrintable(action.name),
+                   answer == Answer::Cancel ? "cancel" : "confirm", step.answered ? " answered" : "",
+                   qPrintable(step.notes.join("; ")));
     // Only an action that asked for a name or a colour is run a second time.
     if (!step.answered || !alive || !action.available()) break;
   }
@@ -590,7 +613,10 @@ inline QString ActionSweep::counts() const {
     parts << QString("%1 %2").arg(key).arg(n);
     total += n;
   }
-  return QString("%1 actions: %2").arg(total).arg(parts.join(", "));
+  QStringList dialogs;
+  for (const auto& [kind, n] : answered) dialogs << QString("%1 %2").arg(kind).arg(n);
+  return QString("%1 actions: %2%3").arg(total).arg(parts.join(", "),
+                                                   dialogs.isEmpty() ? "" : "; answered: " + dialogs.join(", "));
 }
 
 }  // namespace tintora::testing
