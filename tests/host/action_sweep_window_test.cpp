@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -285,6 +286,11 @@ struct ActionSweepTest : ::testing::Test {
 }  // namespace
 
 TEST_F(ActionSweepTest, EveryActionOfEveryWindowRunsThenOkExports) {
+#ifdef _WIN32
+  // The system's dialogs are real windows, which Wine can only show on a display.
+  if (QGuiApplication::platformName() == "offscreen")
+    GTEST_SKIP() << "the system's dialogs need a display: scripts/test.d/37-windows-sweep.sh runs this";
+#endif
   ActionSweep sweep;
   QString current;
   bool ending = false;
