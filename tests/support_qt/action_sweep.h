@@ -154,6 +154,29 @@ inline QString actionName(const QAction* a) {
   return a->objectName().isEmpty() ? a->text().remove('&') : a->objectName();
 }
 
+// Opens w's context menu at its centre and hands the menu to `use` while it is up (a menu shown with
+// exec() waits in its own loop, one shown with popup() is up once the event has been taken); false
+// when no menu came.
+inline bool withContextMenu(QWidget* w, const std::function<void(QMenu&)>& use) {
+  bool shown = false;
+  QTimer watch;
+  watch.setInterval(5);
+  const auto look = [&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup) return;
+    watch.stop();
+    shown = true;
+    use(*popup);
+  };
+  QObject::connect(&watch, &QTimer::timeout, look);
+  watch.start();
+  const QPoint centre = w->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, centre, w->mapToGlobal(centre));
+  QApplication::sendEvent(w, &event);
+  if (watch.isActive()) look();
+  return shown;
+}
+
 // Watches for the dialogs an action opens while it runs, and answers or sweeps each. A dialog that
 // blocks the watcher has a new watcher for what it opens in turn.
 class ActionSweep::Answerer {
@@ -230,28 +253,15 @@ inline void ActionSweep::probeMenus(QWidget* window, WindowState& state) {
                               qobject_cast<QTextEdit*>(w->parentWidget())))
       continue;
     WindowState::Menu menu{pathIn(w, window), {}, {}};
-    QTimer reader;
-    reader.setInterval(5);
-    const auto read = [&] {
-      auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!popup) return;
-      reader.stop();
-      menu.menuName = popup->objectName().isEmpty() ? menu.widgetPath : popup->objectName();
-      for (QAction* a : popup->actions()) {
+    withContextMenu(w, [&](QMenu& popup) {
+      menu.menuName = popup.objectName().isEmpty() ? menu.widgetPath : popup.objectName();
+      for (QAction* a : popup.actions()) {
         if (a->isSeparator()) continue;
         menu.entries << actionName(a);
         state.actionsInMenus.insert(actionName(a));
       }
-      popup->close();
-    };
-    QObject::connect(&reader, &QTimer::timeout, read);
-    reader.start();
-    const QPoint centre = w->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, centre, w->mapToGlobal(centre));
-    QApplication::sendEvent(w, &event);
-    // A menu opened with popup() rather than exec() is up once the event has been taken.
-    if (reader.isActive()) read();
-    reader.stop();
+      popup.close();
+    });
     // One menu, whichever of its widgets shows it.
     const QString same = menu.menuName + "|" + menu.entries.join("|");
     if (!menu.entries.isEmpty() && !seenMenus.count(same) && !seenMenus.count(menu.entries.join("|"))) {
@@ -355,26 +365,15 @@ inline std::vector<SweepAction> ActionSweep::actionsOf(QWidget* window, WindowSt
            [win, widgetPath, entry] {
              QWidget* w = findByPath(win, widgetPath);
              if (!w) return;
-             QTimer picker;
-             picker.setInterval(5);
-             const auto pick = [&] {
-               auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-               if (!popup) return;
-               picker.stop();
-               for (QAction* a : popup->actions()) {
+             withContextMenu(w, [&entry](QMenu& popup) {
+               for (QAction* a : popup.actions()) {
                  if (actionName(a) != entry || !a->isEnabled()) continue;
-                 popup->setActiveAction(a);
-                 QTest::keyClick(popup, Qt::Key_Return);
+                 popup.setActiveAction(a);
+                 QTest::keyClick(&popup, Qt::Key_Return);
                  return;
                }
-               popup->close();
-             };
-             QObject::connect(&picker, &QTimer::timeout, pick);
-             picker.start();
-             const QPoint centre = w->rect().center();
-             QContextMenuEvent event(QContextMenuEvent::Mouse, centre, w->mapToGlobal(centre));
-             QApplication::sendEvent(w, &event);
-             if (picker.isActive()) pick();
+               popup.close();
+             });
            }});
     }
   }
@@ -385,7 +384,6 @@ inline std::vector<SweepAction> ActionSweep::actionsOf(QWidget* window, WindowSt
     if (a->isSeparator() || actionName(a).isEmpty() || !a->shortcuts().isEmpty()) continue;
     const QString name = actionName(a);
     if (state.actionsInMenus.count(name) || names.count("action:" + name)) continue;
-    QPointer<QAction> action(a);
     add({"action:" + name, [] { return false; }, [] {}});
   }
   return out;
