@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -41,14 +42,15 @@ int main(int argc, char** argv) {
   QApplication app(argumentCount, arguments);
   QApplication::setApplicationName("Tintora");
   // The icon goes to the windows after the first window's first frame, and after what else waited
-  // for that frame: decoding its six sizes and handing them to the window system would hold the
+  // for that frame: decoding its sizes and handing them to the window system would hold the
   // frame back by a few milliseconds.
   tintora::afterFirstFrame(&app, [] {
     QTimer::singleShot(0, [] {
       QIcon icon;
-      for (int size : {16, 24, 32, 48, 64, 256}) {
+      // Every size the build packed (packaging/icon).
+      for (const QString& name : QDir(":/icon").entryList(QDir::Files)) {
         // Read as the PNGs they are: guessing the format would load every image plugin Qt has.
-        QImageReader reader(QString(":/icon/tintora-%1.png").arg(size), "png");
+        QImageReader reader(":/icon/" + name, "png");
         reader.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImageReader(&reader));
       }

@@ -17,7 +17,8 @@ namespace tintora {
 void cmdSaveFlow(const LutTable& table, int32_t noDataColor, DialogOwner owner);
 
 // Saves the LUT to path, first asking "Overwrite <path> ?" when a file is there; Cancel writes
-// nothing. A failed write shows its reports and leaves the old file as it was. The other formats
+// nothing. A failed write shows one message naming the file and the reason and leaves the old file
+// as it was. The other formats
 // sample what they cannot say (shaped methods, classes) as the ramp writers do; one that cannot hold
 // the table shows why.
 void LutSaveAs(const std::string& path, const LutTable& table, int32_t noDataColor,

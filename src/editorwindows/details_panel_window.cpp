@@ -29,6 +29,7 @@
 #include "util/bridge_qt.h"
 #include "util/file_dialog.h"
 #include "util/first_frame_qt.h"
+#include "util/legend_numbers.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -44,7 +45,7 @@ constexpr int kFrame = 16;           // ms
 // The colour bar's colours at n columns from the first to the last stop: each slice fills the
 // columns it covers, later slices over earlier ones, as the bar paints them. One pass over the
 // slices, so a table of 32767 stops stays within a frame.
-std::vector<int32_t> columnColours(const LutEditor& model, int n) {
+std::vector<int32_t> columnColours(const EditorView& model, int n) {
   std::vector<int32_t> columns(static_cast<std::size_t>(std::max(1, n)), 0);
   const double from = model.row(0).GetValue(), to = model.row(model.rowCount() - 1).GetValue();
   if (!(to > from)) return columns;
@@ -102,7 +103,7 @@ QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio) {
 // The intervals as table rows, read from the editor when asked: only the rows in view are read.
 class IntervalTableModel : public QAbstractTableModel {
  public:
-  explicit IntervalTableModel(LutEditor& model) : model_(model) {}
+  explicit IntervalTableModel(const EditorView& model) : model_(model) {}
   // A drag changes two rows among thousands: with as many rows as before, the view (which reads the
   // rows it shows as it paints) is only repainted.
   void reload() {
@@ -138,7 +139,7 @@ class IntervalTableModel : public QAbstractTableModel {
       case 1: return QString();  // the swatch says it
       case 2: return model_.row(k).GetMode() < 6 ? kMethodNames[model_.row(k).GetMode()] : "";
       case 3: return qText(numberToText(objects, separator, 15));
-      default: return total > 0 ? QString::number(100.0 * objects / total, 'f', 1) + " %" : QString();
+      default: return total > 0 ? qText(percentText(objects / total, separator)) : QString();
     }
   }
 
@@ -150,7 +151,7 @@ class IntervalTableModel : public QAbstractTableModel {
     return BlendColor(lower.GetColor(), model_.row(k + 1).GetColor(), ShapeFraction(lower.GetMode(), 0.5f));
   }
 
-  LutEditor& model_;
+  const EditorView& model_;
   int rows_ = 0;
 };
 
@@ -176,7 +177,7 @@ class ColumnMemo {
 // The ramp in each vision, one labelled strip each, on the graph's horizontal scale.
 class RampPreviews : public QWidget {
  public:
-  explicit RampPreviews(LutEditor& model, QWidget* parent) : QWidget(parent), model_(model) {
+  explicit RampPreviews(const EditorView& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName("RampPreviews");
     setMinimumHeight(5 * kStrip);
   }
@@ -204,14 +205,14 @@ class RampPreviews : public QWidget {
 
  private:
   static constexpr int kStrip = 22;
-  LutEditor& model_;
+  const EditorView& model_;
   ColumnMemo<QRgb> memos_[std::size(kVisions)];
 };
 
 // CIE L* of the ramp from the first to the last stop, 0 at the bottom and 100 at the top.
 class LightnessProfile : public QWidget {
  public:
-  explicit LightnessProfile(LutEditor& model, QWidget* parent) : QWidget(parent), model_(model) {
+  explicit LightnessProfile(const EditorView& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName("LightnessProfile");
     setMinimumHeight(80);
   }
@@ -241,11 +242,12 @@ class LightnessProfile : public QWidget {
   }
 
  private:
-  LutEditor& model_;
+  const EditorView& model_;
   ColumnMemo<double> memo_;
 };
 
-DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidget(owner, Qt::Tool), model_(model) {
+DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& preview, QWidget* owner)
+    : QWidget(owner, Qt::Tool), model_(model), previewCommand_(preview) {
   setObjectName("Details");
   setWindowTitle("Details");
   resize(kDesignedSize);
@@ -256,38 +258,9 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
     preview_->addItem(vision == Vision::Normal ? QString("No preview") : QString("Preview: ") + visionName(vision));
   preview_->setToolTip("Show the editor's colours as this reader sees them; the colours stay as they are");
   connect(preview_, &QComboBox::activated, this,
-          [this](int index) { runGuarded([&] { model_.setPreview(kVisions[index]); }); });
+          [this](int index) { runGuarded([&] { previewCommand_.setPreview(kVisions[index]); }); });
   layout->addWidget(preview_);
-  table_ = new IntervalTableModel(model_);
-  tableView_ = new QTableView(this);
-  tableView_->setObjectName("Intervals");
-  tableView_->setModel(table_);
-  tableView_->verticalHeader()->setDefaultSectionSize(20);
-  // The short columns take the width of their widest text (the caption, a method's name, seven
-  // digits of objects, "100.0 %"); the range, whose texts vary most, takes what is left, and the
-  // panel is made wide enough in the face it is shown in that a range of two four-decimal values
-  // fits beside them, so the share stays in view at the panel's default width.
-  QHeaderView* header = tableView_->horizontalHeader();
-  const char* const widest[] = {"0.0000 to 0.0000", "", "Log+", "0000000", "100.0 %"};
-  int columns = 0;
-  for (int c = 0; c < 5; ++c) {
-    const QString caption = table_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    const int text = std::max(header->fontMetrics().horizontalAdvance(caption),
-                              tableView_->fontMetrics().horizontalAdvance(QString(widest[c])));
-    columns += text + 12;
-    if (c == 0) continue;
-    header->setSectionResizeMode(c, QHeaderView::Fixed);
-    header->resizeSection(c, text + 12);
-  }
-  header->setSectionResizeMode(0, QHeaderView::Stretch);
-  // Beside the columns: the row numbers (five digits), the vertical scroll bar, the frames, the margins.
-  const QMargins margins = layout->contentsMargins();
-  const int beside = tableView_->fontMetrics().horizontalAdvance("00000") + 8 +
-                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView_->frameWidth() + margins.left() +
-                     margins.right();
-  preferredSize_.setWidth(std::max(kDesignedSize.width(), columns + beside));
-  resize(preferredSize_);
-  layout->addWidget(tableView_, 1);
+  buildIntervalTable(layout);
   previews_ = new RampPreviews(model_, this);
   layout->addWidget(previews_);
   profile_ = new LightnessProfile(model_, this);
@@ -326,8 +299,42 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
   });
 }
 
+// The interval table, its columns sized to their texts in the face it is shown in.
+void DetailsPanelWindow::buildIntervalTable(QVBoxLayout* layout) {
+  table_ = new IntervalTableModel(model_);
+  tableView_ = new QTableView(this);
+  tableView_->setObjectName("Intervals");
+  tableView_->setModel(table_);
+  tableView_->verticalHeader()->setDefaultSectionSize(20);
+  // The short columns take the width of their widest text (the caption, a method's name, seven
+  // digits of objects, "100.0 %"); the range, whose texts vary most, takes what is left, and the
+  // panel is made wide enough in the face it is shown in that a range of two four-decimal values
+  // fits beside them, so the share stays in view at the panel's default width.
+  QHeaderView* header = tableView_->horizontalHeader();
+  const char* const widest[] = {"0.0000 to 0.0000", "", "Log+", "0000000", "100.0 %"};
+  int columns = 0;
+  for (int c = 0; c < 5; ++c) {
+    const QString caption = table_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int text = std::max(header->fontMetrics().horizontalAdvance(caption),
+                              tableView_->fontMetrics().horizontalAdvance(QString(widest[c])));
+    columns += text + 12;
+    if (c == 0) continue;
+    header->setSectionResizeMode(c, QHeaderView::Fixed);
+    header->resizeSection(c, text + 12);
+  }
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  // Beside the columns: the row numbers (five digits), the vertical scroll bar, the frames, the margins.
+  const QMargins margins = layout->contentsMargins();
+  const int beside = tableView_->fontMetrics().horizontalAdvance("00000") + 8 +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView_->frameWidth() + margins.left() +
+                     margins.right();
+  preferredSize_.setWidth(std::max(kDesignedSize.width(), columns + beside));
+  resize(preferredSize_);
+  layout->addWidget(tableView_, 1);
+}
+
 void DetailsPanelWindow::modelChanged(unsigned what) {
-  if (!(what & (LutEditor::kRows | LutEditor::kBar | LutEditor::kGraph | LutEditor::kPreview))) return;
+  if (!(what & (EditorView::kRows | EditorView::kBar | EditorView::kGraph | EditorView::kPreview))) return;
   if (!isVisible() || pending_) return;
   // A drag reports every move: the panel follows once per pass of the event loop.
   pending_ = true;
@@ -370,7 +377,7 @@ void DetailsPanelWindow::schedulePreviews() {
 void DetailsPanelWindow::refreshWarnings() {
   warningsTimer_->stop();
   int more = 0;
-  const std::vector<ColourWarning> found = checker_.warnings(classColours(model_.lutTable()), kWarningsPerKind, more);
+  const std::vector<ColourWarning> found = checker_.warnings(classColours(model_.lutTable()), kWarningsPerKind, more, decimalSeparator());
   QStringList lines;
   for (const ColourWarning& w : found) lines << qText(w.text);
   if (more > 0) lines << QString("... and %1 more").arg(more);

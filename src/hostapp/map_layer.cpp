@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -72,6 +73,15 @@ void requireDbf(const std::string& file) {
   throw LayerError(file + " has no " + dbf.filename().string() + " beside it, which holds the fields");
 }
 
+// OGR reads a UTF-16 table as bytes, whose first "field" then names nothing the user asked for.
+void requireEightBitText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  char mark[2] = {};
+  if (!in.read(mark, 2)) return;
+  if ((mark[0] == '\xFF' && mark[1] == '\xFE') || (mark[0] == '\xFE' && mark[1] == '\xFF'))
+    throw LayerError(file + ": the table is UTF-16 text; save it as UTF-8");
+}
+
 GDALDatasetUniquePtr openVector(const std::string& file) {
   GDALAllRegister();
   GdalErrors errors;
@@ -105,6 +115,17 @@ int findField(OGRFeatureDefn& definition, const std::string& name, const std::st
   for (int i = 0; i < definition.GetFieldCount(); ++i)
     names += std::string(i ? ", " : "") + definition.GetFieldDefn(i)->GetNameRef();
   throw LayerError(file + " has no field " + name + (names.empty() ? "" : " (its fields: " + names + ")"));
+}
+
+// A field missing from a layer without any object says so: an empty GeoJSON layer has no fields at all.
+int findFieldOf(OGRLayer& layer, const std::string& name, const std::string& file) {
+  if (layer.GetLayerDefn()->GetFieldIndex(name.c_str()) < 0) {
+    layer.ResetReading();
+    const OGRFeatureUniquePtr first(layer.GetNextFeature());
+    layer.ResetReading();
+    if (!first) throw LayerError(file + ": the layer has no objects");
+  }
+  return findField(*layer.GetLayerDefn(), name, file);
 }
 
 void addRing(const OGRLinearRing& ring, std::vector<MapRing>& rings) {
@@ -219,8 +240,8 @@ MapLayer readLayer(const LayerRequest& request) {
   requireDbf(where.file);
   OGRLayer* layer = findLayer(*dataset, where);
   OGRFeatureDefn& definition = *layer->GetLayerDefn();
-  const int keyIndex = findField(definition, request.keyField, where.file);
-  const int valueIndex = request.valueField.empty() ? -1 : findField(definition, request.valueField, where.file);
+  const int keyIndex = findFieldOf(*layer, request.keyField, where.file);
+  const int valueIndex = request.valueField.empty() ? -1 : findFieldOf(*layer, request.valueField, where.file);
 
   const OGRSpatialReference* crs = layer->GetSpatialRef();
   MapLayer result;
@@ -273,6 +294,7 @@ MapLayer readLayer(const LayerRequest& request) {
 }
 
 void joinValues(MapLayer& layer, const TableRequest& request) {
+  requireEightBitText(request.path);
   GDALDatasetUniquePtr dataset = openVector(request.path);
   OGRLayer* table = findLayer(*dataset, {request.path, ""});
   OGRFeatureDefn& definition = *table->GetLayerDefn();

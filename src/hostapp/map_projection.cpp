@@ -10,7 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sstream>
+
+#include "util/numbers.h"
 
 namespace tintora {
 
@@ -74,12 +75,8 @@ constexpr double kWorldSpan = 180;
 
 constexpr const char* kEqualEarth = "+proj=eqearth +lon_0=%1 +datum=WGS84 +units=m +no_defs";
 
-std::string numberText(double value) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << value;
-  return text.str();
-}
+// Six significant digits, a point whatever the locale: PROJ reads it, the status line shows it.
+std::string numberText(double value) { return numberToText(value, '.', 6); }
 
 std::string withCentre(const char* pattern, double lon) {
   std::string text = pattern;

@@ -37,6 +37,9 @@ std::string peopleNumber(double value, int decimals, const NumberStyle& style = 
 // on in exponent form.
 std::string peopleNumber(double value, const NumberStyle& style = {});
 
+// A share (0..1) as people read it: a percentage with one decimal and the separator given, "12.5 %".
+std::string percentText(double share, char decimalSeparator);
+
 // A colour given as red * 65536 + green * 256 + blue, as "#rrggbb".
 std::string hexColour(int32_t rgb);
 

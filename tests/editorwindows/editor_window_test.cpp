@@ -41,13 +41,14 @@ TEST_F(EditorWindowTest, ShowsTheDesignedControls) {
 }
 
 TEST_F(EditorWindowTest, ResetRestoresTheOwnersTable) {
+  const LutTable given = editor.lutTable();
   QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));
   window.findChild<QCheckBox*>("Indiv")->click();
   ASSERT_EQ(editor.rowCount(), 4);
   QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
   EXPECT_EQ(editor.rowCount(), 2);
   EXPECT_FALSE(window.findChild<QCheckBox*>("Indiv")->isChecked()) << "Reset unticks \"Individual values\"";
-  EXPECT_EQ(editor.lutTable(), control.getLUT());
+  EXPECT_EQ(editor.lutTable(), given);
   EXPECT_EQ(valueBox(0)->text(), "0");
 }
 

@@ -112,6 +112,10 @@ TEST(MapLayer, WhatIsMissingIsNamed) {
       {{kData + "/shapes.geojson", "fips", ""},
        {kData + "/rates.tsv", "fips", "rate"},
        "no field fips (its fields: id, rate)"},
+      {{kData + "/empty.geojson", "fips", "rate"}, {}, "empty.geojson: the layer has no objects"},
+      {{kData + "/shapes.geojson", "fips", ""},
+       {kData + "/rates-utf16.tsv", "id", "rate"},
+       "rates-utf16.tsv: the table is UTF-16 text; save it as UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);
