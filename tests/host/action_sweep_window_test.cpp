@@ -308,6 +308,7 @@ TEST_F(ActionSweepTest, EveryActionOfEveryWindowRunsThenOkExports) {
   sweep.left = {
       {"lut/button:OK", "ends the run: pressed last, and its export and host call checked"},
       {"lut/button:Cancel", "ends the run: checked in a run of its own"},
+      {"lut/key:Esc", "the close box: ends the run, checked in a run of its own"},
   };
   bool swept = false;
   std::signal(SIGSEGV, nameCrashedAction);
@@ -377,20 +378,31 @@ TEST_F(ActionSweepTest, EveryActionOfEveryWindowRunsThenOkExports) {
   EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 40) << "one colour per map object";
 }
 
-TEST_F(ActionSweepTest, CancelEndsWithoutWritingOrTellingTheHost) {
-  QTimer::singleShot(0, [] {
-    QWidget* editor = shownWindow("lut");
-    ASSERT_NE(editor, nullptr);
-    QTest::mouseClick(editor->findChild<QPushButton*>("Cancel"), Qt::LeftButton);
-    // The recorded end returns: the editor's loop is left as the real end leaves the program.
-    static_cast<QDialog*>(editor)->done(QDialog::Rejected);
-  });
-  StartupWindow window(model);
-  window.load();
-  EXPECT_EQ(env.exit.ends, 1);
-  EXPECT_EQ(env.exit.status, kExitDone);
-  EXPECT_TRUE(env.automation.allReceived().empty());
-  EXPECT_EQ(env.read("lut.tmp"), exchangeBefore);
+// Cancel, Escape and the close box each end the run at once: exit status 0, nothing written, nobody told.
+TEST_F(ActionSweepTest, CancelEscapeAndTheCloseBoxEndWithoutWritingOrTellingTheHost) {
+  const std::vector<std::pair<const char*, std::function<void(QWidget&)>>> ends = {
+      {"Cancel", [](QWidget& editor) { QTest::mouseClick(editor.findChild<QPushButton*>("Cancel"), Qt::LeftButton); }},
+      {"Escape", [](QWidget& editor) { QTest::keyClick(&editor, Qt::Key_Escape); }},
+      {"the close box", [](QWidget& editor) { editor.close(); }},
+  };
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    const int endsBefore = env.exit.ends;
+    QTimer::singleShot(0, [&] {
+      QWidget* editor = shownWindow("lut");
+      ASSERT_NE(editor, nullptr);
+      end(*editor);
+      // The recorded end returns: the editor's loop is left as the real end leaves the program.
+      static_cast<QDialog*>(editor)->done(QDialog::Rejected);
+    });
+    MILut run;
+    StartupWindow window(run);
+    window.load();
+    EXPECT_EQ(env.exit.ends, endsBefore + 1);
+    EXPECT_EQ(env.exit.status, kExitDone);
+    EXPECT_TRUE(env.automation.allReceived().empty());
+    EXPECT_EQ(env.read("lut.tmp"), exchangeBefore);
+  }
 }
 
 }  // namespace tintora

@@ -348,13 +348,18 @@ inline std::vector<SweepAction> ActionSweep::actionsOf(QWidget* window, WindowSt
   actions += window->actions();
   for (QAction* a : actions)
     for (const QKeySequence& k : a->shortcuts()) keys.push_back(k);
+  // Escape closes a dialog as its close box does.
+  if (qobject_cast<QDialog*>(window)) keys.push_back(QKeySequence(Qt::Key_Escape));
   for (const QKeySequence& key : keys) {
     if (key.isEmpty()) continue;
     add({"key:" + key.toString(), [win] { return win && settled(win); },
          [win, key] {
            win->activateWindow();
            QApplication::setActiveWindow(win);
-           QTest::keySequence(win, key);
+           // Escape goes to what has the focus, as a user's key does; the other keys to the window,
+           // whose shortcuts a focused text box would otherwise take for itself.
+           QWidget* to = key == QKeySequence(Qt::Key_Escape) && win->focusWidget() ? win->focusWidget() : win.data();
+           QTest::keySequence(to, key);
          }});
   }
   // Context menus, each entry reached by opening its menu where it was found.
