@@ -13,6 +13,7 @@
 #include "ramps/paraview_json.h"
 #include "ramps/qgis_style.h"
 #include "ramps/ramp_files.h"
+#include "support/build_paths.h"
 #include "util/services.h"
 #include "support/colour_distance.h"
 
