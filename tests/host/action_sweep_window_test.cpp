@@ -349,7 +349,8 @@ TEST_F(ActionSweepTest, EveryActionOfEveryWindowRunsThenOkExports) {
         QStringList written;
         QDirIterator files(qText(env.folder.folder), {name + ".*"}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) written << files.next();
-        EXPECT_EQ(written.size(), 1) << "the file " << name.toStdString() << " was not written (or twice)";
+        EXPECT_EQ(written.size(), step.cancelledAfter ? 0 : 1)
+            << "the file " << name.toStdString() << (step.cancelledAfter ? " was written after a cancel" : " was not written (or twice)");
         for (const QString& path : written) EXPECT_EQ(unreadable(path), "") << path.toStdString();
       }
     };

@@ -76,6 +76,10 @@ TEST(MapSweep, EveryActionOfTheMapWindowRuns) {
         << "Recolour… asks for one run, nothing else asks for any";
     for (const QString& name : step.names) {
       QDirIterator files(folder.path(), {name + ".*"}, QDir::Files);
+      if (step.cancelledAfter) {
+        EXPECT_FALSE(files.hasNext()) << "a cancelled export wrote " << name.toStdString();
+        continue;
+      }
       ASSERT_TRUE(files.hasNext()) << "nothing written for " << name.toStdString();
       const QString path = files.next();
       QFile file(path);

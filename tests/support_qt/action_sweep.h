@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QCompleter>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -50,6 +51,7 @@ struct SweepStep {
   Answer answer = Answer::Cancel;
   bool answered = false;  // a file or colour dialog (the program's or the system's) was answered
   QStringList names;      // the names a confirmed file dialog was given (no folder, no extension)
+  bool cancelledAfter = false;  // a dialog of the program after the name was cancelled: nothing is written
   QStringList notes;      // what the sweep met on the way, for a failure message
 };
 
@@ -123,7 +125,13 @@ class ActionSweep {
   std::map<QString, SweepAction> openers_;
   std::map<QString, QString> openerWindow_;
   std::vector<QPointer<QWidget>> visiting_;
-  std::vector<std::pair<QString, SweepAction>> running_;  // the actions under way, outermost first
+  struct Running {
+    QString window;
+    SweepAction action;
+    Answer answer;
+  };
+  std::vector<Running> running_;  // the actions under way, outermost first
+  std::map<QString, Answer> openerAnswer_;  // how the dialogs were answered when a window first showed
   int nameCount_ = 0;
   int outerDepth_ = 0;
   QPointer<QWidget> root_;
@@ -395,7 +403,12 @@ inline std::vector<SweepAction> ActionSweep::actionsOf(QWidget* window, WindowSt
 }
 
 inline void ActionSweep::handleModal(QWidget* modal, Answer answer, int depth, SweepStep& step) {
-  if (isProgramWindow(modal) && !qobject_cast<QMessageBox*>(modal)) return visit(modal, depth + 1);
+  if (isProgramWindow(modal) && !qobject_cast<QMessageBox*>(modal)) {
+    QPointer<QDialog> dialog = qobject_cast<QDialog*>(modal);
+    visit(modal, depth + 1);
+    if (!step.names.isEmpty() && dialog && dialog->result() == QDialog::Rejected) step.cancelledAfter = true;
+    return;
+  }
   // Whatever this dialog opens in turn (a question before it closes) is answered too.
   Answerer nested(*this, answer, depth, step, modal);
   if (auto* files = qobject_cast<QFileDialog*>(modal)) {
@@ -419,7 +432,10 @@ inline void ActionSweep::handleModal(QWidget* modal, Answer answer, int depth, S
     auto* edit = files->findChild<QLineEdit*>("fileNameEdit");
     edit->clear();
     QTest::keyClicks(edit, name);
+    // The name box's completer may have popped up over it, and would take the Return for itself.
+    if (edit->completer() && edit->completer()->popup()) edit->completer()->popup()->hide();
     QTest::keyClick(edit, Qt::Key_Return);
+    if (files->isVisible()) static_cast<QDialog*>(files)->accept();
     if (files->isVisible()) {
       step.notes << "the file dialog stayed open after " + name;
       files->reject();
@@ -470,7 +486,7 @@ inline void ActionSweep::perform(QWidget* window, const SweepAction& action, int
     const bool outer = depth == 0;
     if (outer && before) before(step);
     QPointer<QWidget> alive(window);
-    running_.push_back({key, action});
+    running_.push_back({key, action, answer});
     performOnce(window, action, answer, depth, step);
     running_.pop_back();
     // Windows this action showed are reached through it.
@@ -478,6 +494,7 @@ inline void ActionSweep::perform(QWidget* window, const SweepAction& action, int
       if (!shownBefore.count(shown) && !openers_.count(shown)) {
         openers_[shown] = action;
         openerWindow_[shown] = key;
+        openerAnswer_[shown] = answer;
         if (!windows_.count(shown)) {
           windows_[shown];
           order_.push_back(shown);
@@ -498,8 +515,14 @@ inline void ActionSweep::visit(QWidget* window, int depth) {
   if (!windows_.count(key)) order_.push_back(key);
   WindowState& state = windows_[key];
   if (!openers_.count(key) && !running_.empty()) {
-    openers_[key] = running_.back().second;
-    openerWindow_[key] = running_.back().first;
+    // The outermost action under way opened it, with the dialogs on the way answered as they were
+    // (a window that shows after a file dialog shows only when that is answered).
+    openers_[key] = running_.back().action;
+    openerWindow_[key] = running_.back().window;
+    Answer answer = Answer::Cancel;
+    for (const Running& r : running_)
+      if (r.answer == Answer::Confirm) answer = Answer::Confirm;
+    openerAnswer_[key] = answer;
   }
   QPointer<QWidget> win(window);
   visiting_.push_back(win);
@@ -565,7 +588,7 @@ inline void ActionSweep::run(QWidget* window) {
         step.window = window->objectName();
         step.action = opener.name + " (again, for " + key + ")";
         if (this->before) this->before(step);
-        performOnce(window, opener, Answer::Cancel, 0, step);
+        performOnce(window, opener, openerAnswer_[key], 0, step);
         if (this->after) after(step);
         for (QWidget* top : QApplication::topLevelWidgets())
           if (top->isVisible() && top->objectName() == key && top->windowModality() == Qt::NonModal) visit(top, 0);
@@ -580,7 +603,7 @@ inline void ActionSweep::run(QWidget* window) {
             step.window = via;
             step.action = opener.name + " (again, for " + key + ")";
             if (this->before) this->before(step);
-            performOnce(top, opener, Answer::Cancel, 0, step);
+            performOnce(top, opener, openerAnswer_[key], 0, step);
             if (this->after) after(step);
             break;
           }
