@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "browser/browser_service_qt.h"
+#include "browser/lut_browser_window.h"
 #include "colour/colour_dialog_factory_qt.h"
 #include "colour/mouse_capture_qt.h"
 #include "controls/color_picker_widget.h"
@@ -171,6 +172,12 @@ QWidget* shownWindow(const char* name) {
   return nullptr;
 }
 
+QWidget* anyWindow(const char* name) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == name) return top;
+  return nullptr;
+}
+
 // The custom widgets that take clicks, which the widget tree shows only as widgets: the colour
 // swatches, the graph's tabs and the space between them, the graph's keys on a focused tab, and the
 // colour window's clickable pictures.
@@ -309,6 +316,7 @@ TEST_F(ActionSweepTest, EveryActionOfEveryWindowRunsThenOkExports) {
       {"lut/button:OK", "ends the run: pressed last, and its export and host call checked"},
       {"lut/button:Cancel", "ends the run: checked in a run of its own"},
       {"lut/key:Esc", "the close box: ends the run, checked in a run of its own"},
+      {"LUTBrowser/entry:DriveList[*", "goes to the machine's root, home and volumes, outside the test's folders"},
   };
   bool swept = false;
   std::signal(SIGSEGV, nameCrashedAction);
@@ -334,6 +342,11 @@ TEST_F(ActionSweepTest, EveryActionOfEveryWindowRunsThenOkExports) {
         std::printf("  %s%s\n", what.c_str(), step.names.isEmpty() ? "" : qPrintable(" -> " + step.names.join(", ")));
       EXPECT_EQ(env.exit.ends, 0) << "the program ended";
       EXPECT_TRUE(editorWindow->isVisible()) << "the editor went away";
+      // The sweep reads only the folders the test made, never the machine's own.
+      if (auto* browser = qobject_cast<LutBrowserWindow*>(anyWindow("LUTBrowser"))) {
+        EXPECT_EQ(browser->model().folder().rfind(env.folder.folder, 0), 0u)
+            << "the browser went to " << browser->model().folder();
+      }
       const bool undoKey = step.action == "key:Ctrl+Z" || step.action == "key:Ctrl+Y" || step.action == "key:Ctrl+Shift+Z";
       const LutTable tableAfter = editor.lutTable();
       const int32_t noDataAfter = editor.noDataColor();

@@ -325,18 +325,24 @@ inline std::vector<SweepAction> ActionSweep::actionsOf(QWidget* window, WindowSt
     } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
       // A table's headers are Qt's own.
       if (!view->model() || qobject_cast<QHeaderView*>(w)) continue;
-      const int rows = std::min(view->model()->rowCount(view->rootIndex()), 3);
-      for (int row = 0; row < rows; ++row) {
+      // One entry stands for its list, as each entry takes the same road: the last, which in a folder
+      // list (the path from the root down, then the folders inside) is a folder inside the one shown,
+      // so that going into it stays inside the folders the test made.
+      const int rows = std::min(view->model()->rowCount(view->rootIndex()), 1);
+      for (int back = 0; back < rows; ++back) {
+        const auto rowOf = [](QAbstractItemView* v, int fromEnd) {
+          return v && v->model() ? v->model()->rowCount(v->rootIndex()) - 1 - fromEnd : -1;
+        };
         for (const bool twice : {false, true}) {
-          add({QString("%1:%2[%3]").arg(twice ? "double-click" : "click", path).arg(row),
-               [win, path, row] {
+          add({QString("%1:%2[last%3]").arg(twice ? "double-click" : "click", path, back ? QString("-%1").arg(back) : ""),
+               [win, path, back, rowOf] {
                  auto* v = win ? qobject_cast<QAbstractItemView*>(findByPath(win, path)) : nullptr;
-                 return v && settled(v) && v->model() && v->model()->rowCount(v->rootIndex()) > row;
+                 return v && settled(v) && rowOf(v, back) >= 0;
                },
-               [win, path, row, twice] {
+               [win, path, back, twice, rowOf] {
                  auto* v = qobject_cast<QAbstractItemView*>(findByPath(win, path));
-                 if (!v) return;
-                 const QModelIndex index = v->model()->index(row, 0, v->rootIndex());
+                 if (!v || rowOf(v, back) < 0) return;
+                 const QModelIndex index = v->model()->index(rowOf(v, back), 0, v->rootIndex());
                  v->scrollTo(index);
                  const QPoint at = v->visualRect(index).center();
                  if (twice)
