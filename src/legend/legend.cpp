@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "classes/class_data.h"
 #include "lut/channels.h"
@@ -255,7 +256,8 @@ Legend colourLegend(const std::vector<ColouredValue>& objects, long long without
 }
 
 std::string legendCsv(const Legend& legend) {
-  return legendTable(legend, ',');
+  // The byte-order mark makes spreadsheets read the file as UTF-8, so "–" and "≥" arrive whole.
+  return "\xEF\xBB\xBF" + legendTable(legend, ',');
 }
 
 std::string legendTable(const Legend& legend, char separator) {
@@ -264,7 +266,9 @@ std::string legendTable(const Legend& legend, char separator) {
   for (const LegendRow& row : rows) total += row.count;
   const std::string special = std::string(1, separator) + "\"\r\n";
   auto quoted = [&](const std::string& text) {
-    if (text.find_first_of(special) == std::string::npos) return text;
+    // A label such as "-2 – 0" or "=…" would be taken for a formula by a spreadsheet unless quoted.
+    const bool formulaLike = !text.empty() && std::string_view("-=+@").find(text.front()) != std::string_view::npos;
+    if (!formulaLike && text.find_first_of(special) == std::string::npos) return text;
     std::string out = "\"";
     for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";

@@ -322,6 +322,7 @@ TEST_F(MapFixture, TheLegendFilesAgree) {
   QFile csv(folder.filePath("legend.csv"));
   ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
   EXPECT_EQ(csv.readAll().toStdString(),
+            "\xEF\xBB\xBF"
             "label,from,to,colour,count,share\r\n"
             "< 2,,2,#ff0000,1,0.142857\r\n"
             "2 – 2.5,2,2.5,#00ff00,1,0.142857\r\n"

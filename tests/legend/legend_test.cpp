@@ -93,14 +93,26 @@ TEST(Legend, TheLegendAsCsv) {
   };
   legend.rest = LegendRow{"no value", 0, 0, true, true, -1, 1};
   EXPECT_EQ(legendCsv(legend),
+            "\xEF\xBB\xBF"
             "label,from,to,colour,count,share\r\n"
             "< 0.06,,0.06,#ff0000,1,0.125\r\n"
             "0.06 – 0.12,0.06,0.12,#00ff80,2,0.25\r\n"
             "≥ 0.12,0.12,,#0000ff,4,0.5\r\n"
             "no value,,,,1,0.125\r\n");
   EXPECT_EQ(legendCsv(stopsLegend(stopsAt({0, 5}, kLin), 0, nullptr)),
+            "\xEF\xBB\xBF"
             "label,from,to,colour\r\n"
             "0 – 5,0,5,#181818\r\n");
+  // Labels a spreadsheet would read as a formula are quoted, in the file and on the clipboard.
+  Legend signs;
+  signs.rows = {{"-2 – 0", -2, 0, false, false, 0xff0000, 1}, {"=x", 0, 1, false, false, 0x00ff00, 1},
+                {"+1", 1, 2, false, false, 0x0000ff, 1}, {"@a", 2, 3, false, false, 0, 1}};
+  EXPECT_EQ(legendTable(signs, '\t'),
+            "label\tfrom\tto\tcolour\tcount\tshare\r\n"
+            "\"-2 – 0\"\t-2\t0\t#ff0000\t1\t0.25\r\n"
+            "\"=x\"\t0\t1\t#00ff00\t1\t0.25\r\n"
+            "\"+1\"\t1\t2\t#0000ff\t1\t0.25\r\n"
+            "\"@a\"\t2\t3\t#000000\t1\t0.25\r\n");
 }
 
 }  // namespace tintora

@@ -10,10 +10,15 @@ function(expect_run code)
   set(last_error "${err}" PARENT_SCOPE)
 endfunction()
 
-# Compared byte for byte: a plain read would drop the .lut's CRs.
+# Compared byte for byte: a plain read would drop the .lut's CRs. BOM: the file starts with UTF-8's
+# byte-order mark before the expected text.
 function(expect_file path expected)
+  cmake_parse_arguments(ARG "BOM" "" "" ${ARGN})
   file(READ ${path} bytes HEX)
   string(HEX "${expected}" wanted)
+  if(ARG_BOM)
+    set(wanted "efbbbf${wanted}")
+  endif()
   if(NOT bytes STREQUAL wanted)
     file(READ ${path} text)
     message(FATAL_ERROR "${path} holds\n${text}\nexpected\n${expected}")
@@ -113,7 +118,7 @@ endif()
 # axis with a tick at each decade; the heading from --title and --unit; refusals.
 file(WRITE ${WORK}/classes.lut " 16777215,3\r\n 0, 5, 255, 10\r\n 10, 5, 65280, 20\r\n 20, 5, 16711680, 20\r\n")
 expect_run(0 ${WORK}/classes.lut --legend ${WORK}/classes.csv)
-expect_file(${WORK}/classes.csv "label,from,to,colour\r\n0 – 10,0,10,#ff0000\r\n10 – 20,10,20,#00ff00\r\n")
+expect_file(${WORK}/classes.csv "label,from,to,colour\r\n0 – 10,0,10,#ff0000\r\n10 – 20,10,20,#00ff00\r\n" BOM)
 expect_run(0 ${WORK}/log.txt --legend ${WORK}/log.svg --title "Density" --unit "people/km²")
 file(READ ${WORK}/log.svg svg)
 foreach(tick IN ITEMS ">1<" ">10<" ">100<" ">1000<" ">Density \\(people/km²\\)<")
