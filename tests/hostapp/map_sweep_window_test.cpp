@@ -65,8 +65,6 @@ TEST(MapSweep, EveryActionOfTheMapWindowRuns) {
 
   ActionSweep sweep;
   sweep.extraActions = viewActions;
-  sweep.left = {{"map/menu:tools/Map",
-                 "Qt's menu of the tool bar hides the only tool bar, and nothing shows it again"}};
   int recoloursBefore = 0;
   sweep.before = [&](SweepStep&) { recoloursBefore = int(recolours.count()); };
   sweep.after = [&](SweepStep& step) {

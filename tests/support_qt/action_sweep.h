@@ -398,9 +398,10 @@ inline std::vector<SweepAction> ActionSweep::actionsOf(QWidget* window, WindowSt
   }
   if (extraActions)
     for (SweepAction& a : extraActions(window)) add(std::move(a));
-  // QActions that no menu, tool button or key reaches are found too, so that they count as unreached.
+  // QActions that no menu, tool button or key reaches are found too, so that they count as unreached;
+  // a hidden one is out of the user's reach by design.
   for (QAction* a : actions) {
-    if (a->isSeparator() || actionName(a).isEmpty() || !a->shortcuts().isEmpty()) continue;
+    if (a->isSeparator() || !a->isVisible() || actionName(a).isEmpty() || !a->shortcuts().isEmpty()) continue;
     const QString name = actionName(a);
     if (state.actionsInMenus.count(name) || names.count("action:" + name)) continue;
     add({"action:" + name, [] { return false; }, [] {}});
