@@ -1,10 +1,11 @@
 #include "browser/lut_browser_window.h"
 
-#include <QCloseEvent>
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -141,19 +142,8 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner) {
     runGuarded([&] { model_.FileList_Click(static_cast<std::size_t>(fileList_->row(item))); });
   });
   // A LUT saved with the classes that made it can have them made again on the current data.
-  auto* classifyAgain = new QAction("Classify again", fileList_);
-  classifyAgain->setObjectName("ClassifyAgain");
-  classifyAgain->setEnabled(false);
-  fileList_->addAction(classifyAgain);
-  fileList_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(fileList_, &QListWidget::currentRowChanged, this, [this, classifyAgain](int row) {
-    classifyAgain->setEnabled(row >= 0 && model_.canClassifyAgain(static_cast<std::size_t>(row)));
-  });
-  connect(classifyAgain, &QAction::triggered, this, [this] {
-    if (fileList_->currentRow() < 0) return;
-    runGuarded([&] { model_.ClassifyAgain_Click(static_cast<std::size_t>(fileList_->currentRow())); });
-    hideWhenFinished();
-  });
+  fileList_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(fileList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { fileMenu(at); });
   connect(fileType_, &QComboBox::activated, this,
           [this](int index) { runGuarded([&] { model_.FileType_Change(static_cast<std::size_t>(index)); }); });
   connect(hScroll_, &QScrollBar::valueChanged, this,
@@ -198,6 +188,19 @@ std::optional<LutBrowser::Choice> LutBrowserWindow::choose() {
   model_.beginShowing();
   exec();
   return model_.choice();
+}
+
+void LutBrowserWindow::fileMenu(const QPoint& at) {
+  if (QListWidgetItem* item = fileList_->itemAt(at)) fileList_->setCurrentItem(item);
+  const int row = fileList_->currentRow();
+  QMenu menu(this);
+  menu.setObjectName("FileMenu");
+  QAction* again = menu.addAction("Classify again");
+  again->setObjectName("ClassifyAgain");
+  again->setEnabled(row >= 0 && model_.canClassifyAgain(static_cast<std::size_t>(row)));
+  if (menu.exec(fileList_->viewport()->mapToGlobal(at)) != again) return;
+  runGuarded([&] { model_.ClassifyAgain_Click(static_cast<std::size_t>(row)); });
+  hideWhenFinished();
 }
 
 void LutBrowserWindow::hideWhenFinished() {

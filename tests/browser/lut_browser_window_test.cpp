@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
@@ -42,6 +45,30 @@ struct LutBrowserWindowTest : ::testing::Test {
     ASSERT_EQ(items.size(), 1) << "the file list should show " << name.toStdString();
     files->scrollToItem(items[0]);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(items[0]).center());
+  }
+  // Right-clicks a file and picks "Classify again" in the file list's menu; whether the entry could be
+  // picked (it is there but off for a file without classes).
+  static bool classifyAgainFromMenu(QListWidget* files, const QString& name) {
+    const auto items = files->findItems(name, Qt::MatchExactly);
+    if (items.size() != 1) return false;
+    const QPoint at = files->visualItemRect(items[0]).center();
+    bool picked = false, found = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QAction* again = menu ? menu->findChild<QAction*>("ClassifyAgain") : nullptr;
+      found = again != nullptr;
+      if (again && again->isEnabled()) {
+        menu->setActiveAction(again);
+        QTest::keyClick(menu, Qt::Key_Return);
+        picked = true;
+      } else if (menu) {
+        menu->close();
+      }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, files->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(files->viewport(), &event);
+    EXPECT_TRUE(found) << "the file list's menu needs its ClassifyAgain entry";
+    return picked;
   }
   static QList<ColorBarRowWidget*> visibleRows(QWidget& window) {
     QList<ColorBarRowWidget*> rows;
@@ -220,14 +247,10 @@ TEST_F(LutBrowserWindowTest, ClassifyAgainOnAFileWithItsClassesRecolourTheEditor
     LutBrowserWindow* window = service.window();
     ASSERT_TRUE(window && window->isVisible());
     auto* files = window->findChild<QListWidget*>("FileList");
-    auto* again = window->findChild<QAction*>("ClassifyAgain");
-    ASSERT_TRUE(files && again) << "the file list needs its ClassifyAgain entry";
-    clickFile(files, "two_stops.lut");
-    EXPECT_FALSE(again->isEnabled()) << "two_stops has no classes beside it";
-    clickFile(files, "five_stops.lut");
-    ASSERT_TRUE(again->isEnabled());
-    EXPECT_TRUE(files->actions().contains(again)) << "the entry is in the file list's context menu";
-    again->trigger();
+    ASSERT_TRUE(files);
+    EXPECT_FALSE(classifyAgainFromMenu(files, "two_stops.lut")) << "two_stops has no classes beside it";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(classifyAgainFromMenu(files, "five_stops.lut"));
     triggered = true;
   });
   service.openBrowser(editor);
