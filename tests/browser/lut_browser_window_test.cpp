@@ -23,6 +23,7 @@
 #include "editor/editor_model.h"
 #include "host/lut_control_model.h"
 #include "support/build_paths.h"
+#include "support/value_pairs.h"
 #include "support/fakes.h"
 
 namespace tintora {
@@ -233,12 +234,7 @@ TEST_F(LutBrowserWindowTest, SelectHandsTheFittedLutToTheEditorAndHides) {
 TEST_F(LutBrowserWindowTest, ClassifyAgainOnAFileWithItsClassesRecolourTheEditor) {
   std::ofstream(services.file("myLuts/five_stops.classes")) << "method=jenks\nclasses=3\n";
   LUTCtl control;
-  CellTable pairs(1, 9, 1, 2);
-  const double values[] = {1, 2, 3, 10, 11, 12, 30, 31, 32};
-  for (int i = 1; i <= 9; ++i) {
-    pairs.at(i, 1) = Cell(values[i - 1]);
-    pairs.at(i, 2) = Cell(1.0);
-  }
+  CellTable pairs = testing::oneObjectEach(testing::kThreeClusters);
   control.SetValues(pairs, -1, 2);
   LutEditor& editor = control.editor();
   QtLutBrowserService service;

@@ -11,6 +11,7 @@
 #include "editor/range_class_data.h"
 #include "editorwindows/classes_window.h"
 #include "editorwindows/editor_window_fixture.h"
+#include "support/value_pairs.h"
 #include "util/native_path.h"
 
 namespace tintora {
@@ -19,12 +20,7 @@ namespace {
 struct ClassRecipeWindowTest : testing::EditorWindowFixture {
   void SetUp() override {
     EditorWindowFixture::SetUp();
-    CellTable pairs(1, 9, 1, 2);
-    const double values[] = {1, 2, 3, 10, 11, 12, 30, 31, 32};
-    for (int i = 1; i <= 9; ++i) {
-      pairs.at(i, 1) = Cell(values[i - 1]);
-      pairs.at(i, 2) = Cell(1.0);
-    }
+    CellTable pairs = testing::oneObjectEach(testing::kThreeClusters);
     control.SetValues(pairs, -1, 2);
     std::filesystem::create_directories(nativePath(services.file("myLuts")));
   }
