@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "classes/class_recipe.h"
 #include "editor/graph_view.h"
 #include "legend/legend.h"
 #include "lut/channels_qt.h"
@@ -485,7 +486,10 @@ void ClassesWindow::suggest() {
 void ClassesWindow::apply() {
   if (!proposal_.canApply()) return;
   const LutTable table = proposal_.stopTable();
-  runGuarded([&] { stops_.replaceStops(table); });
+  runGuarded([&] {
+    stops_.replaceStops(table);
+    stops_.keepClassRecipe(recipeText(recipeOf(proposal_.parameters, proposal_.colourSource, proposal_.reverse)));
+  });
 }
 
 namespace {
