@@ -121,9 +121,9 @@ NaturalBreaks naturalBreaks(const ClassData& data, int k) {
                            std::vector<long double>& current, Layers& layers) {
     const std::size_t m = layers.m;
     // previous[i] + cost(i, j) = (previous[i] - S2[i]) + S2[j] - spread(i, j): the first part once per
-    // i. Each candidate is first valued in doubles; where another lies within the doubles' error of
-    // the best, those are valued again in long double, so the choice is the long double one, the
-    // earliest on ties.
+    // i, S2[j] the same for every candidate of j. Two candidates are compared in doubles; where they
+    // lie within their error bounds of each other, in long double, so the choice is the long double
+    // one, the earliest on ties.
     double reducedMax = 0;
     for (std::size_t i = static_cast<std::size_t>(c - 1); i <= m; ++i) {
       const double reduced = static_cast<double>(previous[i] - cost.secondBefore(i));
