@@ -62,9 +62,9 @@ void rowMinima(std::size_t first, std::size_t stride, std::size_t count, const s
 // over the runs. cost(i, j) is the cost of items [i, j), infinite for a run that is not allowed; it
 // must be Monge (cost(a, c) + cost(b, d) <= cost(a, d) + cost(b, c) for a <= b <= c <= d, as any
 // convex function of a run's sum is, and as such a cost stays when runs below a least size are
-// refused), so the best start of the last run never moves left as the end moves right, and each
-// layer is divided and conquered: O(k m log m). Ties go to the earliest start. Returns the ends of
-// the runs (one past each run's last item, the last m); empty when no partition has a finite cost.
+// refused), so each layer's matrix of best starts is totally monotone and rowMinima finds them:
+// O(k m). Ties go to the earliest start. Returns the ends of the runs (one past each run's last item,
+// the last m); empty when no partition has a finite cost.
 template <typename Cost>
 std::vector<std::size_t> partitionRuns(std::size_t m, int k, const Cost& cost) {
   using Value = long double;
@@ -74,34 +74,26 @@ std::vector<std::size_t> partitionRuns(std::size_t m, int k, const Cost& cost) {
   for (std::size_t j = 1; j <= m; ++j) previous[j] = cost(0, j);
   // starts[(c - 2) * (m + 1) + j]: where the last of c runs ending at j starts.
   std::vector<std::size_t> starts(static_cast<std::size_t>(k > 1 ? k - 1 : 0) * (m + 1), 0);
-  struct Span {
-    std::size_t lo, hi, optLo, optHi;
+  std::vector<std::size_t> columns, at(m + 1, 0);
+  struct Entry {
+    Value value;
+    std::size_t i, j;
   };
-  std::vector<Span> stack;
+  // A run of no items, or after a prefix that cannot be split, is never better.
+  const auto entry = [&](std::size_t j, std::size_t i) {
+    return Entry{i < j ? previous[i] + cost(i, j) : kInfinite, i, j};
+  };
+  const auto better = [](const Entry& a, const Entry& b) { return b.i < b.j && b.value < a.value; };
   for (int c = 2; c <= k; ++c) {
+    const std::size_t first = c == k ? m : static_cast<std::size_t>(c);  // the last layer needs m only
+    columns.resize(m - static_cast<std::size_t>(c - 1));
+    for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = static_cast<std::size_t>(c - 1) + i;
+    rowMinima(first, 1, m + 1 - first, columns, entry, better, at);
     std::fill(current.begin(), current.end(), kInfinite);
     std::size_t* start = starts.data() + static_cast<std::size_t>(c - 2) * (m + 1);
-    const std::size_t first = c == k ? m : static_cast<std::size_t>(c);  // the last layer needs m only
-    stack.assign(1, {first, m, static_cast<std::size_t>(c - 1), m - 1});
-    while (!stack.empty()) {
-      const Span s = stack.back();
-      stack.pop_back();
-      const std::size_t mid = s.lo + (s.hi - s.lo) / 2;
-      const std::size_t last = std::min(mid - 1, s.optHi);
-      std::size_t at = s.optLo;  // where nothing is finite, any start keeps both halves' ranges sound
-      Value best = kInfinite;
-      for (std::size_t i = s.optLo; i <= last; ++i) {
-        if (!(previous[i] < kInfinite)) continue;
-        const Value v = previous[i] + cost(i, mid);
-        if (v < best) {
-          best = v;
-          at = i;
-        }
-      }
-      current[mid] = best;
-      start[mid] = at;
-      if (mid > s.lo) stack.push_back({s.lo, mid - 1, s.optLo, at});
-      if (mid < s.hi) stack.push_back({mid + 1, s.hi, at, s.optHi});
+    for (std::size_t j = first; j <= m; ++j) {
+      current[j] = entry(j, at[j]).value;
+      start[j] = at[j];
     }
     std::swap(previous, current);
   }
