@@ -1,0 +1,80 @@
+#include "classes/bivariate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tintora {
+
+namespace {
+
+bool usable(const BivariateObject& o) {
+  return std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.count) && o.count > 0;
+}
+
+ClassData axisData(const std::vector<BivariateObject>& objects, double BivariateObject::*axis) {
+  std::vector<ClassValue> pairs;
+  pairs.reserve(objects.size());
+  for (const BivariateObject& o : objects)
+    if (usable(o)) pairs.push_back({o.*axis, o.count});
+  return ClassData(std::move(pairs));
+}
+
+}  // namespace
+
+int classOfValue(const ClassData& data, const Classification& classes, double value) {
+  const std::vector<double>& values = data.values();
+  const auto at = std::lower_bound(values.begin(), values.end(), value);
+  if (at == values.end() || *at != value) return -1;
+  const std::size_t index = static_cast<std::size_t>(at - values.begin());
+  // The classes hold consecutive index ranges: the first whose end lies beyond the index.
+  const auto cls = std::upper_bound(classes.classes.begin(), classes.classes.end(), index,
+                                    [](std::size_t i, const ClassInterval& c) { return i < c.end; });
+  return cls == classes.classes.end() ? -1 : static_cast<int>(cls - classes.classes.begin());
+}
+
+BivariateClasses classifyBivariate(const std::vector<BivariateObject>& objects, const ClassParameters& xParameters,
+                                   const ClassParameters& yParameters, const std::string& xName,
+                                   const std::string& yName) {
+  BivariateClasses result;
+  const ClassData xData = axisData(objects, &BivariateObject::x), yData = axisData(objects, &BivariateObject::y);
+  if (xData.empty()) {
+    result.error = "no object has a number on both axes";
+    return result;
+  }
+  result.x = classify(xData, xParameters);
+  result.y = classify(yData, yParameters);
+  for (const auto& [axis, name] : {std::pair{&result.x, &xName}, std::pair{&result.y, &yName}}) {
+    if (!axis->ok() && result.error.empty()) result.error = *name + ": " + axis->error;
+    for (const std::string& note : axis->notes) result.notes.push_back(*name + ": " + note);
+  }
+  if (!result.ok()) return result;
+  result.xFit = fitMeasures(xData, result.x.classes);
+  result.yFit = fitMeasures(yData, result.y.classes);
+
+  const int nx = result.xCount(), ny = result.yCount();
+  result.cells.resize(static_cast<std::size_t>(nx) * ny);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      BivariateCell& cell = result.cells[BivariateClasses::cellIndex(i, j, nx)];
+      cell.xClass = i;
+      cell.yClass = j;
+      cell.xLower = result.x.classes[i].lower;
+      cell.xUpper = result.x.classes[i].upper;
+      cell.yLower = result.y.classes[j].lower;
+      cell.yUpper = result.y.classes[j].upper;
+    }
+  result.objectCell.assign(objects.size(), -1);
+  for (std::size_t k = 0; k < objects.size(); ++k) {
+    const BivariateObject& o = objects[k];
+    if (!usable(o)) continue;
+    const int i = classOfValue(xData, result.x, o.x), j = classOfValue(yData, result.y, o.y);
+    const int cell = BivariateClasses::cellIndex(i, j, nx);
+    result.objectCell[k] = cell;
+    result.cells[cell].count += o.count;
+  }
+  const double total = xData.total();
+  for (BivariateCell& cell : result.cells) cell.share = total > 0 ? cell.count / total : 0;
+  return result;
+}
+
+}  // namespace tintora
