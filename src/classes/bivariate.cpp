@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lut/channels.h"
+#include "util/legend_numbers.h"
+#include "util/numbers.h"
+
 namespace tintora {
 
 namespace {
@@ -75,6 +79,27 @@ BivariateClasses classifyBivariate(const std::vector<BivariateObject>& objects, 
   const double total = xData.total();
   for (BivariateCell& cell : result.cells) cell.share = total > 0 ? cell.count / total : 0;
   return result;
+}
+
+std::string bivariateCellsText(const BivariateClasses& classes, char separator) {
+  const auto number = [](double x, int digits) { return numberToText(x == 0 ? 0.0 : x, '.', digits); };
+  std::string text;
+  const auto line = [&](std::initializer_list<std::string> fields) {
+    bool first = true;
+    for (const std::string& f : fields) {
+      text += (first ? "" : std::string(1, separator)) + f;
+      first = false;
+    }
+    text += "\n";
+  };
+  line({"cell", "x", "y", "x lower", "x upper", "y lower", "y upper", "count", "share", "colour"});
+  for (std::size_t c = 0; c < classes.cells.size(); ++c) {
+    const BivariateCell& cell = classes.cells[c];
+    line({std::to_string(c + 1), std::to_string(cell.xClass + 1), std::to_string(cell.yClass + 1),
+          number(cell.xLower, 7), number(cell.xUpper, 7), number(cell.yLower, 7), number(cell.yUpper, 7),
+          number(cell.count, 15), number(cell.share, 6), hexColour(toHostColor(cell.colour))});
+  }
+  return text;
 }
 
 }  // namespace tintora

@@ -48,6 +48,11 @@ BivariateClasses classifyBivariate(const std::vector<BivariateObject>& objects, 
                                    const ClassParameters& yParameters, const std::string& xName = "x",
                                    const std::string& yName = "y");
 
+// The cells as a table, a header line and a line per cell from the light corner, row by row:
+// cell (from 1), the two classes (from 1), the bounds of each, count, share, colour (#rrggbb);
+// fields split by `separator`, numbers with a point.
+std::string bivariateCellsText(const BivariateClasses& classes, char separator);
+
 // The class of a value of the data a classification was made from, by the classes' value ranges
 // (lower < v <= upper, the first class taking its lower bound too); -1 for a value not in the data.
 int classOfValue(const ClassData& data, const Classification& classes, double value);

@@ -147,4 +147,8 @@ PaletteCheck checkPalette(const BivariatePalette& palette) {
   return check;
 }
 
+void colourCells(BivariateClasses& classes, const BivariatePalette& palette) {
+  for (BivariateCell& cell : classes.cells) cell.colour = palette.at(cell.xClass, cell.yClass);
+}
+
 }  // namespace tintora

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "classes/bivariate.h"
 #include "lut/colour_spaces.h"
 #include "lut/colour_vision.h"
 
@@ -67,5 +68,8 @@ struct PaletteCheck {
   bool passes() const { return failures.empty(); }
 };
 PaletteCheck checkPalette(const BivariatePalette& palette);
+
+// Gives every cell its colour from a palette of the classes' size.
+void colourCells(BivariateClasses& classes, const BivariatePalette& palette);
 
 }  // namespace tintora

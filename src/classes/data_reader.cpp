@@ -124,6 +124,8 @@ void readRows(const DataLines& in, const DataReadOptions& options, bool list, st
               DataReading& reading) {
   const std::string& name = in.name;
   if (options.counts && !options.column) throw ClassDataError(name + ": --counts needs --column");
+  if (options.column2 && (!options.column || list))
+    throw ClassDataError(name + ": two variables are read from a table with a header, by two --column");
   auto columnOf = [&](const std::string& wanted) -> std::size_t {
     for (std::size_t c = 0; c < in.first.size(); ++c)
       if (in.first[c] == wanted) return c;
@@ -141,6 +143,9 @@ void readRows(const DataLines& in, const DataReadOptions& options, bool list, st
   }
   const bool counted = options.counts.has_value();
   const std::size_t countColumn = counted ? columnOf(*options.counts) : 0;
+  const bool paired = options.column2.has_value();
+  const std::size_t secondColumn = paired ? columnOf(*options.column2) : 0;
+  double second = 0;
   std::size_t noData = 0, firstBad = 0, tooWide = 0, firstWide = 0;
   for (std::size_t l = list ? in.firstLine : in.firstLine + 1; l < in.lines.size(); ++l) {
     if (blank(in.lines[l])) continue;
@@ -154,13 +159,18 @@ void readRows(const DataLines& in, const DataReadOptions& options, bool list, st
     ClassValue pair{0, 1};
     const bool valueRead = valueColumn < f.size() && number(f[valueColumn], pair.value);
     const bool countRead = !counted || (countColumn < f.size() && number(f[countColumn], pair.count));
-    if (!valueRead || !countRead) {
+    const bool secondRead = !paired || (secondColumn < f.size() && number(f[secondColumn], second));
+    if (!valueRead || !countRead || !secondRead) {
       if (!noData) firstBad = l + 1;
       ++noData;
       continue;
     }
     requireInRange(in, pair.value, f[valueColumn], "value", l + 1);
     if (counted) requireInRange(in, pair.count, f[countColumn], "count", l + 1);
+    if (paired) {
+      requireInRange(in, second, f[secondColumn], "value", l + 1);
+      reading.objects.push_back({pair.value, second, pair.count});
+    }
     pairs.push_back(pair);
   }
   if (noData)

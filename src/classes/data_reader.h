@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "classes/bivariate.h"
 #include "classes/class_data.h"
 #include "util/runtime_error.h"
 
@@ -20,11 +21,16 @@ class ClassDataError : public DescribedError {
 struct DataReadOptions {
   std::optional<std::string> column;  // the value column of a table with a header
   std::optional<std::string> counts;  // its count column; without it each row is one object
+  // A second value column: each row then is one object of two values (a table with a header only),
+  // and a row without a number in either column is no-data.
+  std::optional<std::string> column2;
 };
 
 struct DataReading {
   ClassData data;
   std::vector<std::string> notes;  // lines or fields left out, and why
+  // With column2: every row with both values (data holds the first column's).
+  std::vector<BivariateObject> objects;
 };
 
 // The values of a col.tmp (value,count lines; CR LF, CR or LF; read up to the first line that is not

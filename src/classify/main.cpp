@@ -22,6 +22,7 @@
 #include "classes/break_list.h"
 #include "classes/classification.h"
 #include "classes/data_reader.h"
+#include "classify/bivariate_run.h"
 #include "lut/channels.h"
 #include "ramps/ramp_files.h"
 #include "util/command_line.h"
@@ -62,7 +63,7 @@ std::string usageText() {
          "  default YlOrRd, RdBu with --centre) or a ramp file sampled at the class centres.\n"
          "  Prints class, lower, upper, count, share, colour (tab-separated), then GVF and GADF; --out\n"
          "  writes the classed LUT (.lut .cpt .txt .xml .json). Exit 1: unreadable or unclassable data;\n"
-         "  2: usage.\n";
+         "  2: usage.\n" + tintora::bivariateUsage();
 }
 
 // Files carry numbers with a point whatever the user's settings.
@@ -258,6 +259,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   DataReadOptions reading;
   std::optional<std::string> method, centre, colours, out;
+  std::optional<std::string> method2, palette;
+  bool oklab = false;
   std::map<MethodInput, std::optional<std::string>> inputTexts;
   bool astride = false, reverse = false;
   for (int k = 1; k < argc; ++k) {
@@ -274,6 +277,13 @@ int main(int argc, char** argv) {
       astride = true;
     } else if (arg == "--reverse") {
       reverse = true;
+    } else if (arg == "--oklab") {
+      oklab = true;
+    } else if ((arg == "--column" && reading.column) || arg == "--method2" || arg == "--palette") {
+      // A second --column makes the run one of two variables.
+      std::optional<std::string>& into = arg == "--column" ? reading.column2 : arg == "--method2" ? method2 : palette;
+      if (into) return usage(arg + " is given twice");
+      if (!value(into)) return usage(arg + " takes a value");
     } else if (const MethodInputInfo* input = inputOption(arg)) {
       if (!value(inputTexts[input->input])) return usage(arg + " takes a value");
     } else if (arg == "--column" || arg == "--counts" || arg == "--method" || arg == "--centre" ||
@@ -297,11 +307,25 @@ int main(int argc, char** argv) {
   if (const std::string why = readParameters(*method, inputTexts, centre, astride, parameters); !why.empty())
     return usage(why);
 
-  const Run run{files[0], reading, parameters, colours, out, reverse};
   PointSeparator separator;
   ScopedService<DecimalSeparator> decimal(separator);
+  std::optional<BivariateRun> pair;
+  if (reading.column2 || method2 || palette || oklab) {
+    if (!reading.column2) return usage("--method2, --palette and --oklab go with a second --column");
+    if (out || colours || reverse)
+      return usage("two variables are coloured by --palette: --out, --colours and --reverse colour one");
+    pair = BivariateRun{files[0], reading, parameters, parameters, palette.value_or("blue-pink"),
+                        oklab ? ColourSpace::Oklab : ColourSpace::Lab};
+    if (method2)
+      if (const std::string why = readParameters(*method2, inputTexts, centre, astride, pair->y); !why.empty())
+        return usage(why);
+    for (const ClassParameters& axis : {pair->x, pair->y})
+      if (methodTakes(axis.method, MethodInput::ClassCount) && axis.classes != 3 && axis.classes != 4)
+        return usage("two variables take --classes 3 or 4");
+  }
+  const Run run{files[0], reading, parameters, colours, out, reverse};
   try {
-    if (const int code = classifyFile(run)) return code;
+    if (const int code = pair ? classifyBivariateFile(*pair) : classifyFile(run)) return code;
   } catch (const std::exception& error) {
     std::cerr << "tintora-classify: " << error.what() << "\n";
     return 1;
