@@ -139,11 +139,16 @@ void paintBivariateLegend(QPainter& painter, const BivariateLegend& legend) {
   painter.restore();
 }
 
+QTransform bivariateMapTransform(QPainter& painter, const MapPicture& picture, const BivariateLegend& legend,
+                                 const QSizeF& size) {
+  const QSizeF legendSize = layoutOf(legend, painter).size;
+  return picture.fit(QRectF(QPointF(0, 0), size).adjusted(kMargin, kMargin, -kMargin - legendSize.width(), -kMargin));
+}
+
 void paintBivariatePicture(QPainter& painter, const MapPicture& picture, const BivariateLegend& legend,
                            const QSizeF& size) {
   const QSizeF legendSize = layoutOf(legend, painter).size;
-  const QRectF mapArea = QRectF(QPointF(0, 0), size).adjusted(kMargin, kMargin, -kMargin - legendSize.width(), -kMargin);
-  picture.paintMap(painter, picture.fit(mapArea));
+  picture.paintMap(painter, bivariateMapTransform(painter, picture, legend, size));
   painter.save();
   painter.translate(std::round(size.width() - legendSize.width()),
                     std::round(std::max(0.0, size.height() - legendSize.height() - kMargin)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSizeF>
+#include <QTransform>
 #include <QString>
 #include <string>
 
@@ -21,6 +22,10 @@ void paintBivariateLegend(QPainter& painter, const BivariateLegend& legend);
 // The map and, at its right, the legend, filling `size`.
 void paintBivariatePicture(QPainter& painter, const MapPicture& picture, const BivariateLegend& legend,
                            const QSizeF& size);
+
+// Where that picture puts the map, for the painter's font.
+QTransform bivariateMapTransform(QPainter& painter, const MapPicture& picture, const BivariateLegend& legend,
+                                 const QSizeF& size);
 
 // Writes the map (PNG, SVG at `size` logical pixels, `scale` device pixels each) or the legend alone
 // (PNG, SVG, or `csv` as given); false with the reason in `error`.
