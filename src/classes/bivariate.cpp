@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 #include "lut/channels.h"
 #include "util/legend_numbers.h"
@@ -25,35 +27,47 @@ ClassData axisData(const std::vector<BivariateObject>& objects, double Bivariate
 
 }  // namespace
 
-int classOfValue(const ClassData& data, const Classification& classes, double value) {
-  const std::vector<double>& values = data.values();
-  const auto at = std::lower_bound(values.begin(), values.end(), value);
-  if (at == values.end() || *at != value) return -1;
-  const std::size_t index = static_cast<std::size_t>(at - values.begin());
-  // The classes hold consecutive index ranges: the first whose end lies beyond the index.
-  const auto cls = std::upper_bound(classes.classes.begin(), classes.classes.end(), index,
-                                    [](std::size_t i, const ClassInterval& c) { return i < c.end; });
-  return cls == classes.classes.end() ? -1 : static_cast<int>(cls - classes.classes.begin());
+int classOfValue(const Classification& classes, double value) {
+  const auto& list = classes.classes;
+  if (list.size() < 2) return 0;
+  const auto at = std::lower_bound(list.begin(), list.end() - 1, value,
+                                   [](const ClassInterval& c, double v) { return c.upper < v; });
+  return static_cast<int>(at - list.begin());
 }
 
 BivariateClasses classifyBivariate(const std::vector<BivariateObject>& objects, const ClassParameters& xParameters,
                                    const ClassParameters& yParameters, const std::string& xName,
                                    const std::string& yName) {
   BivariateClasses result;
-  const ClassData xData = axisData(objects, &BivariateObject::x), yData = axisData(objects, &BivariateObject::y);
+  ClassData xData, yData;
+  std::exception_ptr failed;
+  std::thread second([&] {
+    try {
+      yData = axisData(objects, &BivariateObject::y);
+      if (!yData.empty()) {
+        result.y = classify(yData, yParameters);
+        if (result.y.ok()) result.yFit = fitMeasures(yData, result.y.classes);
+      }
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  });
+  xData = axisData(objects, &BivariateObject::x);
+  if (!xData.empty()) {
+    result.x = classify(xData, xParameters);
+    if (result.x.ok()) result.xFit = fitMeasures(xData, result.x.classes);
+  }
+  second.join();
+  if (failed) std::rethrow_exception(failed);
   if (xData.empty()) {
     result.error = "no object has a number on both axes";
     return result;
   }
-  result.x = classify(xData, xParameters);
-  result.y = classify(yData, yParameters);
   for (const auto& [axis, name] : {std::pair{&result.x, &xName}, std::pair{&result.y, &yName}}) {
     if (!axis->ok() && result.error.empty()) result.error = *name + ": " + axis->error;
     for (const std::string& note : axis->notes) result.notes.push_back(*name + ": " + note);
   }
   if (!result.ok()) return result;
-  result.xFit = fitMeasures(xData, result.x.classes);
-  result.yFit = fitMeasures(yData, result.y.classes);
 
   const int nx = result.xCount(), ny = result.yCount();
   result.cells.resize(static_cast<std::size_t>(nx) * ny);
@@ -71,7 +85,7 @@ BivariateClasses classifyBivariate(const std::vector<BivariateObject>& objects, 
   for (std::size_t k = 0; k < objects.size(); ++k) {
     const BivariateObject& o = objects[k];
     if (!usable(o)) continue;
-    const int i = classOfValue(xData, result.x, o.x), j = classOfValue(yData, result.y, o.y);
+    const int i = classOfValue(result.x, o.x), j = classOfValue(result.y, o.y);
     const int cell = BivariateClasses::cellIndex(i, j, nx);
     result.objectCell[k] = cell;
     result.cells[cell].count += o.count;

@@ -42,8 +42,9 @@ struct BivariateClasses {
   static int cellIndex(int xClass, int yClass, int xCount) { return yClass * xCount + xClass; }
 };
 
-// Classes both axes (each by its own method and parameters) and puts every object in its cell. The
-// axes' names ("x", "y" unless given) word the notes and the error.
+// Classes both axes (each by its own method and parameters; the second on a thread of its own, since
+// they share nothing) and puts every object in its cell. The axes' names ("x", "y" unless given) word
+// the notes and the error.
 BivariateClasses classifyBivariate(const std::vector<BivariateObject>& objects, const ClassParameters& xParameters,
                                    const ClassParameters& yParameters, const std::string& xName = "x",
                                    const std::string& yName = "y");
@@ -53,8 +54,8 @@ BivariateClasses classifyBivariate(const std::vector<BivariateObject>& objects, 
 // fields split by `separator`, numbers with a point.
 std::string bivariateCellsText(const BivariateClasses& classes, char separator);
 
-// The class of a value of the data a classification was made from, by the classes' value ranges
-// (lower < v <= upper, the first class taking its lower bound too); -1 for a value not in the data.
-int classOfValue(const ClassData& data, const Classification& classes, double value);
+// The class of a value by the classes' upper bounds (lower < v <= upper; below the first class's
+// upper bound the first class, above the last but one the last), as classesForBounds counts the data.
+int classOfValue(const Classification& classes, double value);
 
 }  // namespace tintora

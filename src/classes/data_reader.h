@@ -21,15 +21,12 @@ class ClassDataError : public DescribedError {
 struct DataReadOptions {
   std::optional<std::string> column;  // the value column of a table with a header
   std::optional<std::string> counts;  // its count column; without it each row is one object
-  // A second value column: each row then is one object of two values (a table with a header only),
-  // and a row without a number in either column is no-data.
-  std::optional<std::string> column2;
 };
 
 struct DataReading {
   ClassData data;
   std::vector<std::string> notes;  // lines or fields left out, and why
-  // With column2: every row with both values (data holds the first column's).
+  // Read with a second column: every row with both values (data holds the first column's).
   std::vector<BivariateObject> objects;
 };
 
@@ -42,5 +39,8 @@ struct DataReading {
 // file that cannot be read, a column that is not there, or a table without any value.
 DataReading readClassData(std::string_view bytes, const DataReadOptions& options, const std::string& name);
 DataReading readClassDataFile(const std::string& path, const DataReadOptions& options);
+// The same with a second value column: each row is one object of two values (a table with a header
+// only, the first column named), and a row without a number in either column is no-data.
+DataReading readClassDataFile(const std::string& path, const DataReadOptions& options, const std::string& column2);
 
 }  // namespace tintora

@@ -24,9 +24,9 @@ int classifyBivariateFile(const BivariateRun& run) {
     std::cerr << "tintora-classify: --palette " << run.palette << ": give " << bivariatePaletteNames() << "\n";
     return 2;
   }
-  const DataReading read = readClassDataFile(run.file, run.reading);
+  const DataReading read = readClassDataFile(run.file, run.reading, run.column2);
   for (const std::string& note : read.notes) std::cerr << "note: " << note << "\n";
-  BivariateClasses classes = classifyBivariate(read.objects, run.x, run.y, *run.reading.column, *run.reading.column2);
+  BivariateClasses classes = classifyBivariate(read.objects, run.x, run.y, *run.reading.column, run.column2);
   for (const std::string& note : classes.notes) std::cerr << "note: " << note << "\n";
   if (!classes.ok()) {
     std::cerr << "tintora-classify: " << run.file << ": " << classes.error << "\n";

@@ -13,7 +13,8 @@ namespace tintora {
 // cells of an n x n grid coloured from a bivariate palette.
 struct BivariateRun {
   std::string file;
-  DataReadOptions reading;  // column and column2 both given
+  DataReadOptions reading;  // the first variable's column (and the counts)
+  std::string column2;
   ClassParameters x, y;
   std::string palette = "blue-pink";
   ColourSpace space = ColourSpace::Lab;

@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   DataReadOptions reading;
   std::optional<std::string> method, centre, colours, out;
-  std::optional<std::string> method2, palette;
+  std::optional<std::string> column2, method2, palette;
   bool oklab = false;
   std::map<MethodInput, std::optional<std::string>> inputTexts;
   bool astride = false, reverse = false;
@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
       oklab = true;
     } else if ((arg == "--column" && reading.column) || arg == "--method2" || arg == "--palette") {
       // A second --column makes the run one of two variables.
-      std::optional<std::string>& into = arg == "--column" ? reading.column2 : arg == "--method2" ? method2 : palette;
+      std::optional<std::string>& into = arg == "--column" ? column2 : arg == "--method2" ? method2 : palette;
       if (into) return usage(arg + " is given twice");
       if (!value(into)) return usage(arg + " takes a value");
     } else if (const MethodInputInfo* input = inputOption(arg)) {
@@ -310,11 +310,11 @@ int main(int argc, char** argv) {
   PointSeparator separator;
   ScopedService<DecimalSeparator> decimal(separator);
   std::optional<BivariateRun> pair;
-  if (reading.column2 || method2 || palette || oklab) {
-    if (!reading.column2) return usage("--method2, --palette and --oklab go with a second --column");
+  if (column2 || method2 || palette || oklab) {
+    if (!column2) return usage("--method2, --palette and --oklab go with a second --column");
     if (out || colours || reverse)
       return usage("two variables are coloured by --palette: --out, --colours and --reverse colour one");
-    pair = BivariateRun{files[0], reading, parameters, parameters, palette.value_or("blue-pink"),
+    pair = BivariateRun{files[0], reading, *column2, parameters, parameters, palette.value_or("blue-pink"),
                         oklab ? ColourSpace::Oklab : ColourSpace::Lab};
     if (method2)
       if (const std::string why = readParameters(*method2, inputTexts, centre, astride, pair->y); !why.empty())
