@@ -20,7 +20,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "classes/class_recipe.h"
 #include "editor/graph_view.h"
+#include "legend/legend.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
 #include "util/legend_numbers.h"
@@ -358,6 +360,7 @@ void ClassesWindow::showProposal() {
   const std::vector<float>& stops = p.stops();
   const char separator = decimalSeparator();
   const int rows = p.canApply() ? classes.classCount() : 0;
+  const std::vector<std::string> bounds = stopTexts(stops, NumberStyle{std::string(1, separator), ""});
   table_->setRowCount(rows);
   for (int i = 0; i < rows; ++i) {
     const ClassInterval& c = classes.classes[static_cast<std::size_t>(i)];
@@ -366,8 +369,8 @@ void ClassesWindow::showProposal() {
     swatch->setToolTip(qText(hexColour(toHostColor(p.colours()[static_cast<std::size_t>(i)]))));
     table_->setItem(i, 0, swatch);
     const QString cells[] = {
-        qText(singleToText(stops[static_cast<std::size_t>(i)], separator)),
-        qText(singleToText(stops[static_cast<std::size_t>(i) + 1], separator)),
+        qText(bounds[static_cast<std::size_t>(i)]),
+        qText(bounds[static_cast<std::size_t>(i) + 1]),
         qText(numberToText(c.count, separator, 15)),
         qText(percentText(c.share, separator)),
     };
@@ -406,7 +409,10 @@ void ClassesWindow::suggest() {
 void ClassesWindow::apply() {
   if (!proposal_.canApply()) return;
   const LutTable table = proposal_.stopTable();
-  runGuarded([&] { stops_.replaceStops(table); });
+  runGuarded([&] {
+    stops_.replaceStops(table);
+    stops_.keepClassRecipe(recipeText(recipeOf(proposal_.parameters, proposal_.colourSource, proposal_.reverse)));
+  });
 }
 
 void ClassesWindow::keyPressEvent(QKeyEvent* event) {

@@ -89,7 +89,10 @@ int runBivariateMap(MapLayer& layer, const BivariateMapOptions& options, char* p
       second = readLayer({options.layer.toStdString(), options.key.toStdString(), field}).objects;
     } else {
       MapLayer joined;
-      for (const MapObject& object : layer.objects) joined.objects.push_back({object.key, MapObject::Value::Missing, 0, {}, {}});
+      for (const MapObject& object : layer.objects) {
+        joined.objects.emplace_back();
+        joined.objects.back().key = object.key;
+      }
       joinValues(joined, {options.values.toStdString(), options.join.toStdString(), field});
       second = std::move(joined.objects);
     }
