@@ -4,6 +4,11 @@
 
 #include "classes/bivariate.h"
 #include "classes/bivariate_palettes.h"
+#include "lut/channels.h"
+#include "styles/bivariate_style.h"
+#include "util/legend_numbers.h"
+#include "util/misc_files.h"
+#include "util/native_path.h"
 #include "util/numbers.h"
 
 namespace tintora {
@@ -11,11 +16,27 @@ namespace tintora {
 std::string bivariateUsage() {
   return
     "  Two variables: DATA --column A --column B --method M [--method2 M2] --classes 3|4\n"
-    "  [--palette NAME] [--oklab]: each column classed on its own values (by M, the second by M2 when\n"
+    "  [--palette NAME] [--oklab] [--out STYLE.qml|STYLE.sld [--field A] [--field2 B]]: each column classed on its own values (by M, the second by M2 when\n"
     "  given), an object's cell y * n + x (x the class of A, y of B, from 0); prints per cell its\n"
     "  classes, bounds, count, share and colour, then each axis's GVF and GADF. --palette: a grid of\n"
     "  n x n colours, blended in CIELAB (or Oklab) from the light corner: " +
          bivariatePaletteNames() + "; a note names the neighbouring cells readers may not tell apart.\n";
+}
+
+std::vector<BivariateStyleCell> bivariateStyleCells(const BivariateClasses& classes, const std::string& field,
+                                                    const std::string& field2) {
+  std::vector<BivariateStyleCell> cells;
+  const auto range = [](int k, int count, double lower, double upper) {
+    return StyleRange{k > 0 ? std::optional(lower) : std::nullopt, k + 1 < count ? std::optional(upper) : std::nullopt};
+  };
+  for (const BivariateCell& cell : classes.cells) {
+    const std::string label = field + " " + peopleNumber(cell.xLower) + " \xE2\x80\x93 " + peopleNumber(cell.xUpper) +
+                              ", " + field2 + " " + peopleNumber(cell.yLower) + " \xE2\x80\x93 " +
+                              peopleNumber(cell.yUpper);
+    cells.push_back({range(cell.xClass, classes.xCount(), cell.xLower, cell.xUpper),
+                     range(cell.yClass, classes.yCount(), cell.yLower, cell.yUpper), toHostColor(cell.colour), label});
+  }
+  return cells;
 }
 
 int classifyBivariateFile(const BivariateRun& run) {
@@ -40,6 +61,15 @@ int classifyBivariateFile(const BivariateRun& run) {
   std::cout << bivariateCellsText(classes, '\t') << "GVF x\t" << fit(classes.xFit.gvf) << "\nGVF y\t"
             << fit(classes.yFit.gvf) << "\nGADF x\t" << fit(classes.xFit.gadf) << "\nGADF y\t"
             << fit(classes.yFit.gadf) << "\n";
+  if (run.out) {
+    if (classes.xCount() < 2 || classes.yCount() < 2) {
+      std::cerr << "tintora-classify: " << run.file << ": a layer style needs two classes or more of each variable\n";
+      return 1;
+    }
+    const std::string name = pathText(nativePath(run.file).stem());
+    replaceFile(*run.out, bivariateStyleText(*styleFormatFromPath(*run.out), bivariateStyleCells(classes, run.field, run.field2), run.field,
+                                             run.field2, name));
+  }
   return 0;
 }
 

@@ -294,7 +294,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   DataReadOptions reading;
   std::optional<std::string> method, centre, colours, out, field;
-  std::optional<std::string> column2, method2, palette;
+  std::optional<std::string> column2, method2, palette, field2;
   bool oklab = false;
   std::map<MethodInput, std::optional<std::string>> inputTexts;
   bool astride = false, reverse = false;
@@ -329,9 +329,12 @@ int main(int argc, char** argv) {
       reverse = true;
     } else if (arg == "--oklab") {
       oklab = true;
-    } else if ((arg == "--column" && reading.column) || arg == "--method2" || arg == "--palette") {
+    } else if ((arg == "--column" && reading.column) || arg == "--method2" || arg == "--palette" || arg == "--field2") {
       // A second --column makes the run one of two variables.
-      std::optional<std::string>& into = arg == "--column" ? column2 : arg == "--method2" ? method2 : palette;
+      std::optional<std::string>& into = arg == "--column"    ? column2
+                                         : arg == "--method2" ? method2
+                                         : arg == "--field2"  ? field2
+                                                              : palette;
       if (into) return usage(arg + " is given twice");
       if (!value(into)) return usage(arg + " takes a value");
     } else if (const MethodInputInfo* input = inputOption(arg)) {
@@ -371,12 +374,14 @@ int main(int argc, char** argv) {
   PointSeparator separator;
   ScopedService<DecimalSeparator> decimal(separator);
   std::optional<BivariateRun> pair;
-  if (column2 || method2 || palette || oklab) {
-    if (!column2) return usage("--method2, --palette and --oklab go with a second --column");
-    if (out || colours || reverse)
-      return usage("two variables are coloured by --palette: --out, --colours and --reverse colour one");
+  if (column2 || method2 || palette || oklab || field2) {
+    if (!column2) return usage("--method2, --palette, --oklab and --field2 go with a second --column");
+    if (colours || reverse) return usage("two variables are coloured by --palette: --colours and --reverse colour one");
+    if (out && !styleFormatFromPath(*out))
+      return usage("two variables are written as a layer style (.qml QGIS, .sld OGC SLD 1.0), not as a LUT");
     pair = BivariateRun{files[0], reading, *column2, parameters, parameters, palette.value_or("blue-pink"),
-                        oklab ? ColourSpace::Oklab : ColourSpace::Lab};
+                        oklab ? ColourSpace::Oklab : ColourSpace::Lab, out, field.value_or(*reading.column),
+                        field2.value_or(*column2)};
     if (method2)
       if (const std::string why = readParameters(*method2, inputTexts, centre, astride, pair->y); !why.empty())
         return usage(why);

@@ -172,7 +172,15 @@ expect_said(2 error "--palette nope: give blue-pink, " ${WORK}/two.csv --column 
             --palette nope)
 expect_said(2 error "take --classes 3 or 4" ${WORK}/two.csv --column a --column b --method equal --classes 5)
 expect_said(2 error "take --classes 3 or 4" ${WORK}/two.csv --column a --column b --method manual --breaks 4 --method2 equal --classes 6)
-expect_said(2 error "--out, --colours" ${WORK}/two.csv --column a --column b --method equal --classes 3 --out ${WORK}/x.lut)
+expect_said(2 error "as a layer style" ${WORK}/two.csv --column a --column b --method equal --classes 3 --out ${WORK}/x.lut)
+expect_said(2 error "--colours and --reverse" ${WORK}/two.csv --column a --column b --method equal --classes 3 --reverse)
+# The style's rules are on the columns' names unless --field and --field2 name the layer's fields.
+expect_run(0 ${WORK}/two.csv --column a --column b --method manual --breaks 3.5,6.5 --method2 equal --classes 3
+           --out ${WORK}/two.qml --field2 B2)
+file(READ ${WORK}/two.qml qml)
+if(NOT qml MATCHES "label=\"a 3.5 – 6.5, B2 30 – 60\" filter=\"&quot;a&quot; &gt; 3.5 AND &quot;a&quot; &lt;= 6.5 AND &quot;B2&quot; &gt; 30 AND &quot;B2&quot; &lt;= 60\"")
+  message(FATAL_ERROR "the middle cell's rule:\n${qml}")
+endif()
 expect_said(2 error "go with a second --column" ${WORK}/two.csv --column a --method equal --classes 3 --method2 equal)
 expect_said(1 error "b: Geometric classes need values above zero" ${WORK}/two.csv --column a --column b --method equal --method2 geometric --classes 3)
 expect_said(1 error "no column \"c\"" ${WORK}/two.csv --column a --column c --method equal --classes 3)
