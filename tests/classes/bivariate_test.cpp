@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/class_parameters.h"
+
 #include <cmath>
 #include <random>
 
@@ -11,21 +13,16 @@
 namespace tintora {
 namespace {
 
-ClassParameters method(ClassMethod m, int k = 3) {
-  ClassParameters p;
-  p.method = m;
-  p.classes = k;
-  return p;
-}
+using testing::withMethod;
 
 // Known classes on both axes: x by manual breaks at 3.5 and 6.5, y equal intervals of 0..90 (bounds
 // 30 and 60, a value on a bound in the lower class); one object stands for two, one lacks its y.
 TEST(Bivariate, PutsEachObjectInTheCellOfItsTwoClasses) {
-  ClassParameters x = method(ClassMethod::Manual);
+  ClassParameters x = withMethod(ClassMethod::Manual, 3);
   x.breaks = {3.5, 6.5};
   const std::vector<BivariateObject> objects = {{1, 0},  {2, 50}, {3, 90},  {4, 10},      {5, 40, 2},
                                                 {6, 70}, {7, 30}, {8, 60},  {9, 90},      {9, NAN}};
-  const BivariateClasses result = classifyBivariate(objects, x, method(ClassMethod::Equal));
+  const BivariateClasses result = classifyBivariate(objects, x, withMethod(ClassMethod::Equal, 3));
   ASSERT_TRUE(result.ok()) << result.error;
   EXPECT_EQ(result.x.bounds, (std::vector<double>{1, 3.5, 6.5, 9}));
   EXPECT_EQ(result.y.bounds, (std::vector<double>{0, 30, 60, 90}));
@@ -50,10 +47,10 @@ TEST(Bivariate, PutsEachObjectInTheCellOfItsTwoClasses) {
 TEST(Bivariate, AnAxisThatCannotBeClassedIsNamed) {
   const std::vector<BivariateObject> objects = {{1, -1}, {2, 0}, {3, 5}};
   const BivariateClasses result =
-      classifyBivariate(objects, method(ClassMethod::Quantile), method(ClassMethod::Geometric), "rate", "income");
+      classifyBivariate(objects, withMethod(ClassMethod::Quantile, 3), withMethod(ClassMethod::Geometric, 3), "rate", "income");
   EXPECT_FALSE(result.ok());
   EXPECT_EQ(result.error.rfind("income: ", 0), 0u) << result.error;
-  EXPECT_FALSE(classifyBivariate({{NAN, 1}}, method(ClassMethod::Equal), method(ClassMethod::Equal)).ok());
+  EXPECT_FALSE(classifyBivariate({{NAN, 1}}, withMethod(ClassMethod::Equal, 3), withMethod(ClassMethod::Equal, 3)).ok());
 }
 
 // The cell of every object against its classes found from the bounds alone, for methods that place
@@ -66,7 +63,7 @@ TEST(Bivariate, CellIndexAgreesWithTheBoundsByBruteForce) {
                                   std::tuple{ClassMethod::Quantile, ClassMethod::Pretty, 4}}) {
     std::vector<BivariateObject> objects;
     for (int k = 0; k < 500; ++k) objects.push_back({value(random) / 4.0, value(random) * value(random) / 7.0, double(count(random))});
-    const BivariateClasses result = classifyBivariate(objects, method(xm, n), method(ym, n));
+    const BivariateClasses result = classifyBivariate(objects, withMethod(xm, n), withMethod(ym, n));
     ASSERT_TRUE(result.ok()) << result.error;
     const auto classOf = [](const std::vector<double>& bounds, double v) {
       int c = 0;
