@@ -51,12 +51,15 @@ BivariateMap colourBivariate(MapLayer& layer, const std::vector<MapObject>& seco
   }
   const int nx = map.classes.xCount(), ny = map.classes.yCount();
   if (request.valueByAlpha) {
-    std::vector<int32_t> ramp = brewerColours(request.palette, nx);
-    if (ramp.empty()) {
-      map.error = "--palette " + request.palette + ": value by alpha takes a sequential ColorBrewer scheme of " +
-                  std::to_string(nx) + " colours (YlOrRd, Blues, ...)";
+    const BrewerScheme* scheme = findBrewerScheme(request.palette);
+    if (!scheme || scheme->kind != BrewerKind::Sequential) {
+      map.error = "--palette " + request.palette + ": value by alpha takes a sequential ColorBrewer scheme (YlOrRd, Blues, ...)";
       return map;
     }
+    // Fewer classes than the scheme's smallest set (data of few values) take that set's colours.
+    ColourSource source;
+    source.scheme = scheme->name;
+    const std::vector<int32_t> ramp = sampleColours(source, nx, &map.notes);
     map.palette = valueByAlphaGrid(ramp, ny, fromHostColor(request.background), request.space);
   } else {
     const auto corners = bivariateCornersByName(request.palette, request.space);
