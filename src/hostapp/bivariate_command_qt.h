@@ -19,7 +19,11 @@ struct BivariateMapOptions {
   QStringList legends;
   QSize pictureSize;
   double pixelScale = 1;
-  bool asked() const { return !value2.isEmpty() || !valueByAlpha.isEmpty() || !classes.isEmpty(); }
+  // Any option of two variables makes the run one (and without the second variable, a usage error).
+  bool asked() const {
+    return !value2.isEmpty() || !valueByAlpha.isEmpty() || !classes.isEmpty() || !method.isEmpty() ||
+           !method2.isEmpty() || !palette.isEmpty() || !unit2.isEmpty();
+  }
 };
 
 // The options' lines of the map command's help.

@@ -50,3 +50,4 @@ if(NOT csv MATCHES "\n1,1,1,1,2,10,20,2,0.5,#f4f8fc\n.*\n9,3,3,3,4,30,40,1,0.25,
 endif()
 expect_run(2 --layer ${DATA}/shapes.geojson --key name --value rate --value2 count --bivariate 5 --png ${WORK}/x.png)
 expect_run(2 --layer ${DATA}/shapes.geojson --key name --value rate --value2 count)
+expect_run(2 --layer ${DATA}/shapes.geojson --key name --value rate --method jenks --png ${WORK}/x.png)
