@@ -14,13 +14,14 @@
 namespace tintora {
 
 std::string bivariateUsage() {
-  return
-    "  Two variables: DATA --column A --column B --method M [--method2 M2] --classes 3|4\n"
-    "  [--palette NAME] [--oklab] [--out STYLE.qml|STYLE.sld [--field A] [--field2 B]]: each column classed on its own values (by M, the second by M2 when\n"
-    "  given), an object's cell y * n + x (x the class of A, y of B, from 0); prints per cell its\n"
-    "  classes, bounds, count, share and colour, then each axis's GVF and GADF. --palette: a grid of\n"
-    "  n x n colours, blended in CIELAB (or Oklab) from the light corner: " +
-         bivariatePaletteNames() + "; a note names the neighbouring cells readers may not tell apart.\n";
+  return "  Two variables: DATA --column A --column B --method M [--method2 M2] --classes 3|4\n"
+         "  [--palette NAME] [--oklab] [--out STYLE.qml|STYLE.sld [--field A] [--field2 B]]: each column\n"
+         "  classed on its own values (by M, the second by M2 when given), an object's cell y * n + x (x\n"
+         "  the class of A, y of B, from 0); prints per cell its classes, bounds, count, share and colour,\n"
+         "  then each axis's GVF and GADF; --out writes the cells as a layer style on the fields A and B.\n"
+         "  --palette: n x n colours blended in CIELAB (or Oklab) from the light corner, default\n"
+         "  blue-pink; a note names the neighbouring cells readers may not tell apart. The palettes:\n"
+         "    " + bivariatePaletteNames() + "\n";
 }
 
 std::vector<BivariateStyleCell> bivariateStyleCells(const BivariateClasses& classes, const std::string& field,
