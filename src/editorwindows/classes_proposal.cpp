@@ -9,8 +9,9 @@
 
 namespace tintora {
 
-void ClassesProposal::setData(ClassData data, float firstStop, float lastStop) {
+void ClassesProposal::setData(ClassData data, float firstStop, float lastStop, std::size_t givenValues) {
   data_ = std::move(data);
+  mergedNote_ = singlesNote(givenValues, data_.size());
   firstStop_ = firstStop;
   lastStop_ = lastStop;
 }
@@ -78,6 +79,7 @@ void ClassesProposal::update() {
     messages_.insert(messages_.begin(), classes_.error);
     return;
   }
+  if (!mergedNote_.empty()) messages_.push_back(mergedNote_);
   for (const std::string& note : classes_.notes) messages_.push_back(note);
   classed_ = true;
   takeColours();

@@ -306,7 +306,8 @@ void ClassesWindow::placeBeside(const QRect& editor, const QRect& available) {
 void ClassesWindow::takeEditorData() {
   firstStop_ = editor_.row(0).GetValue();
   lastStop_ = editor_.row(editor_.rowCount() - 1).GetValue();
-  proposal_.setData(classDataOf(editor_.range()), firstStop_, lastStop_);
+  // The editor keeps each value it was given as its float, so equal floats there merged here.
+  proposal_.setData(classDataOf(editor_.range()), firstStop_, lastStop_, editor_.range().distribution().size());
   if (!centred_->isChecked()) {
     // 0 where the data span it, else their median.
     const ClassData& data = proposal_.data();

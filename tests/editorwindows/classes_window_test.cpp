@@ -139,6 +139,9 @@ TEST_F(ClassesWindowTest, TheTableShowsTheMethodsBoundsAndWhereTheStopsLie) {
   EXPECT_EQ(text(2, 4), "0");
   EXPECT_EQ(table->item(2, 4)->toolTip().toStdString(), "No objects in this class");
   EXPECT_TRUE(messages().contains("Class 3 holds no objects.")) << messages().toStdString();
+  // Values a float cannot tell apart are one value of the classes, and the window says so.
+  setData({1000000000, 1000000001, 1000000040, 1000000064});
+  EXPECT_TRUE(messages().contains("4 distinct values are 2 as the 32-bit floats")) << messages().toStdString();
 }
 
 // A bound typed over in the table makes the classes manual breaks, the other bounds kept; the outer
