@@ -192,4 +192,60 @@ TEST(ClassLabels, StandardDeviationClassesReadInSigma) {
   }
 }
 
+// Standard-deviation classes centred on a typed value count their σ from it, written as typed (the
+// classes are 1σ or 0.5σ wide, reaching over all the data); equal classes centred alike do not read in σ.
+TEST(ClassLabels, CentredStandardDeviationClassesReadInSigmaFromTheCentre) {
+  const ClassData data = dataFile(std::string(TINTORA_TEST_DATA) + "/../../data/us-unemployment/unemployment.tsv", "rate");
+  const struct {
+    ClassMethod method;
+    double centre;
+    double sigmaStep;
+    std::vector<std::string> labels;  // empty: not in σ
+  } cases[] = {
+      {ClassMethod::StdDev, 0.1, 1,
+       {"< −2σ (0.027)", "−2σ – −1σ (0.027 – 0.064)", "−1σ – 0.1 (0.064 – 0.1)", "0.1 – +1σ (0.1 – 0.136)",
+        "+1σ – +2σ (0.136 – 0.173)", "+2σ – +3σ (0.173 – 0.209)", "≥ +3σ (0.209)"}},
+      {ClassMethod::StdDev, 0.05, 0.5,
+       {"< −1σ (0.014)", "−1σ – −0.5σ (0.014 – 0.032)", "−0.5σ – 0.05 (0.032 – 0.05)", "0.05 – +0.5σ (0.05 – 0.068)",
+        "+0.5σ – +1σ (0.068 – 0.086)", "+1σ – +1.5σ (0.086 – 0.105)"}},
+      {ClassMethod::Equal, 0.1, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(methodName(c.method)) + " " + std::to_string(c.centre) + " step " + std::to_string(c.sigmaStep));
+    ClassParameters parameters;
+    parameters.method = c.method;
+    parameters.classes = 4;
+    parameters.centre = c.centre;
+    parameters.sigmaStep = c.sigmaStep;
+    const Classification classes = classify(data, parameters);
+    ASSERT_EQ(classes.error, "");
+    std::vector<ColouredValue> objects;
+    std::vector<int32_t> colours;
+    for (std::size_t k = 0; k < classes.classes.size(); ++k) {
+      colours.push_back(int32_t(0x101010 * (k + 1)));
+      for (std::size_t i = classes.classes[k].first; i < classes.classes[k].end; ++i)
+        for (int n = 0; n < int(data.count(i)); ++n) objects.push_back({data.value(i), colours.back()});
+    }
+    StopCounts counts;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      counts.values.push_back(float(data.value(i)));
+      counts.objects.push_back(data.count(i));
+    }
+    const std::vector<float> stops = classStopValues(classes, data, float(data.min()), float(data.max()));
+    for (const Legend& legend : {colourLegend(objects, 0), stopsLegend(classStopTable(stops, colours), 0, &counts)}) {
+      std::vector<std::string> labels;
+      for (const LegendRow& row : legend.rows) labels.push_back(row.label);
+      if (c.labels.empty()) {
+        for (const std::string& label : labels) EXPECT_EQ(label.find("σ"), std::string::npos) << label;
+      } else if (c.sigmaStep == 1) {
+        EXPECT_EQ(labels, c.labels);
+      } else {
+        // The first classes; the rest go on alike.
+        ASSERT_GE(labels.size(), c.labels.size());
+        EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + long(c.labels.size())), c.labels);
+      }
+    }
+  }
+}
+
 }  // namespace tintora
