@@ -314,7 +314,8 @@ void DetailsPanelWindow::buildIntervalTable(QVBoxLayout* layout) {
 }
 
 void DetailsPanelWindow::modelChanged(unsigned what) {
-  if (!(what & (EditorView::kRows | EditorView::kBar | EditorView::kGraph | EditorView::kPreview))) return;
+  if (!(what & (EditorView::kRows | EditorView::kBar | EditorView::kGraph | EditorView::kPreview | EditorView::kNoData)))
+    return;
   if (!isVisible() || pending_) return;
   // A drag reports every move: the panel follows once per pass of the event loop.
   pending_ = true;
@@ -360,8 +361,10 @@ void DetailsPanelWindow::refreshWarnings() {
   const std::vector<ColourWarning> found = checker_.warnings(classColours(model_.lutTable()), kWarningsPerKind, more, decimalSeparator());
   QStringList lines;
   for (const ColourWarning& w : found) lines << qText(w.text);
+  for (const ColourWarning& w : checker_.noDataWarnings(model_.noDataColor(), kWarningsPerKind, more, decimalSeparator()))
+    lines << qText(w.text);
   if (more > 0) lines << QString("... and %1 more").arg(more);
-  if (lines.isEmpty()) lines << "No warnings: neighbouring classes differ enough in every vision.";
+  if (lines.isEmpty()) lines << "No warnings: neighbouring classes and the no-data colour differ enough in every vision.";
   warnings_->setText(lines.join('\n'));
 }
 
