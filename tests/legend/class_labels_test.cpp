@@ -29,6 +29,30 @@ std::vector<std::string> labelsOf(const std::vector<ClassSpan>& spans, const Cla
   return out;
 }
 
+// The labels of both legends of a classification: the map's, from the colours its objects received,
+// and the editor's, from the classes' stops over the data.
+std::vector<std::vector<std::string>> bothLegendsLabels(const Classification& classes, const ClassData& data) {
+  std::vector<ColouredValue> objects;
+  std::vector<int32_t> colours;
+  for (std::size_t c = 0; c < classes.classes.size(); ++c) {
+    colours.push_back(int32_t(0x101010 * (c + 1)));
+    for (std::size_t i = classes.classes[c].first; i < classes.classes[c].end; ++i)
+      for (int n = 0; n < int(data.count(i)); ++n) objects.push_back({data.value(i), colours.back()});
+  }
+  const std::vector<float> stops = classStopValues(classes, data, float(data.min()), float(data.max()));
+  StopCounts counts;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    counts.values.push_back(float(data.value(i)));
+    counts.objects.push_back(data.count(i));
+  }
+  std::vector<std::vector<std::string>> both;
+  for (const Legend& legend : {colourLegend(objects, 0), stopsLegend(classStopTable(stops, colours), 0, &counts)}) {
+    both.emplace_back();
+    for (const LegendRow& row : legend.rows) both.back().push_back(row.label);
+  }
+  return both;
+}
+
 ClassData dataFile(const std::string& path, const std::string& column) {
   return readClassDataFile(path, DataReadOptions{column, std::nullopt}).data;
 }
@@ -164,22 +188,7 @@ TEST(ClassLabels, StandardDeviationClassesReadInSigma) {
     parameters.classes = 6;
     const Classification classes = classify(data, parameters);
     ASSERT_EQ(classes.error, "");
-    std::vector<ColouredValue> objects;
-    std::vector<int32_t> colours;
-    for (std::size_t c = 0; c < classes.classes.size(); ++c) {
-      colours.push_back(int32_t(0x101010 * (c + 1)));
-      for (std::size_t i = classes.classes[c].first; i < classes.classes[c].end; ++i)
-        for (int n = 0; n < int(data.count(i)); ++n) objects.push_back({data.value(i), colours.back()});
-    }
-    const std::vector<float> stops = classStopValues(classes, data, float(data.min()), float(data.max()));
-    StopCounts counts;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-      counts.values.push_back(float(data.value(i)));
-      counts.objects.push_back(data.count(i));
-    }
-    for (const Legend& legend : {colourLegend(objects, 0), stopsLegend(classStopTable(stops, colours), 0, &counts)}) {
-      std::vector<std::string> labels;
-      for (const LegendRow& row : legend.rows) labels.push_back(row.label);
+    for (const std::vector<std::string>& labels : bothLegendsLabels(classes, data)) {
       const bool sigma = std::any_of(labels.begin(), labels.end(),
                                      [](const std::string& l) { return l.find("σ") != std::string::npos; });
       EXPECT_EQ(sigma, method == ClassMethod::StdDev) << ::testing::PrintToString(labels);
@@ -219,22 +228,7 @@ TEST(ClassLabels, CentredStandardDeviationClassesReadInSigmaFromTheCentre) {
     parameters.sigmaStep = c.sigmaStep;
     const Classification classes = classify(data, parameters);
     ASSERT_EQ(classes.error, "");
-    std::vector<ColouredValue> objects;
-    std::vector<int32_t> colours;
-    for (std::size_t k = 0; k < classes.classes.size(); ++k) {
-      colours.push_back(int32_t(0x101010 * (k + 1)));
-      for (std::size_t i = classes.classes[k].first; i < classes.classes[k].end; ++i)
-        for (int n = 0; n < int(data.count(i)); ++n) objects.push_back({data.value(i), colours.back()});
-    }
-    StopCounts counts;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-      counts.values.push_back(float(data.value(i)));
-      counts.objects.push_back(data.count(i));
-    }
-    const std::vector<float> stops = classStopValues(classes, data, float(data.min()), float(data.max()));
-    for (const Legend& legend : {colourLegend(objects, 0), stopsLegend(classStopTable(stops, colours), 0, &counts)}) {
-      std::vector<std::string> labels;
-      for (const LegendRow& row : legend.rows) labels.push_back(row.label);
+    for (const std::vector<std::string>& labels : bothLegendsLabels(classes, data)) {
       if (c.labels.empty()) {
         for (const std::string& label : labels) EXPECT_EQ(label.find("σ"), std::string::npos) << label;
       } else if (c.sigmaStep == 1) {
