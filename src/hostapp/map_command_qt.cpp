@@ -270,17 +270,18 @@ int runMapCommand(int argc, char** argv) {
       return 1;
     }
   }
-  // The layer first: what is wrong with it is said even where no window could open.
-  std::optional<MapLayer> layer = load(*options);
-  if (!layer) return 1;
+  // The LUT, then the layer: what is wrong with them is said even where no window could open.
+  std::optional<MapLayer> layer;
   std::vector<int32_t> lutColours;
-  if (!options->lut.isEmpty()) {
-    try {
-      lutColours = coloursFromLut(*layer, readMapLut(options->lut.toStdString()));
-    } catch (const LayerError& e) {
-      std::fprintf(stderr, "tintora-host map: %s\n", e.what());
-      return 1;
-    }
+  try {
+    std::optional<MapLut> lut;
+    if (!options->lut.isEmpty()) lut = readMapLut(options->lut.toStdString());
+    layer = load(*options);
+    if (!layer) return 1;
+    if (lut) lutColours = coloursFromLut(*layer, *lut);
+  } catch (const LayerError& e) {
+    std::fprintf(stderr, "tintora-host map: %s\n", e.what());
+    return 1;
   }
   // The picture needs no screen: a headless run draws on the offscreen platform, chosen on our own
   // command line so that Tintora, which inherits the environment, still opens on the user's display.
