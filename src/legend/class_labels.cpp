@@ -78,10 +78,14 @@ std::optional<SigmaBounds> sigmaBounds(const std::vector<Gap>& gaps, double mean
 }
 
 // Classes centred on a value other than the mean have their bounds a whole σ step apart from it
-// ("Centre on" 0: −2σ, −σ, 0, +σ, +2σ around 0). The bounds are such when one spacing fits every gap;
-// the centre is then the roundest number any gap allows for it, as a centre is typed.
-std::optional<SigmaBounds> centredSigmaBounds(const std::vector<Gap>& gaps, double sigma, const NumberStyle& style) {
-  if (gaps.size() < 2 || !(sigma > 0)) return std::nullopt;
+// ("Centre on" 0: −2σ, −σ, 0, +σ, +2σ around 0), as many on each side (one more on the side the data
+// reach further, where the last class runs on to the data's end), the other side's end class within
+// a step of its end. The bounds are such when one spacing fits every gap and the centre, the roundest
+// number any gap allows for it (as a centre is typed), stands so; at least three bounds, as two
+// spaced by σ happen by chance. `lowest` and `highest` are the data's ends.
+std::optional<SigmaBounds> centredSigmaBounds(const std::vector<Gap>& gaps, double sigma, double lowest,
+                                              double highest, const NumberStyle& style) {
+  if (gaps.size() < 3 || !(sigma > 0)) return std::nullopt;
   for (const double step : {1.0, 0.5}) {
     const double unit = step * sigma;
     // Where the first bound may lie so that bound i, i steps on, is inside gap i.
@@ -103,6 +107,10 @@ std::optional<SigmaBounds> centredSigmaBounds(const std::vector<Gap>& gaps, doub
       const double roundest = roundestBetween(std::nextafter(from - slack, -INFINITY), to + slack, decimals);
       if (decimals < fewest) fewest = decimals, centre = roundest, at = i;
     }
+    const std::size_t below = at, above = gaps.size() - 1 - at;
+    if (std::max(below, above) - std::min(below, above) > 1) continue;
+    const double lowEnd = low - lowest, highEnd = highest - (low + double(gaps.size() - 1) * unit);
+    if ((below <= above && !(lowEnd <= unit + slack)) || (above <= below && !(highEnd <= unit + slack))) continue;
     return SigmaBounds{-int(at), step, centre, trimmed(centre, fewest, style)};
   }
   return std::nullopt;
@@ -171,7 +179,12 @@ std::vector<ClassLabel> classLabels(const std::vector<ClassSpan>& spans, const C
   if (asked == LabelForm::Auto && limits.meanAndSigma) {
     const double mean = limits.meanAndSigma->first, sigma = limits.meanAndSigma->second;
     std::optional<SigmaBounds> found = sigmaBounds(gaps, mean, sigma);
-    if (!found) found = centredSigmaBounds(gaps, sigma, style);
+    if (!found) {
+      double lowest = INFINITY, highest = -INFINITY;
+      for (const ClassSpan& span : spans)
+        if (!std::isnan(span.min)) lowest = std::min(lowest, span.min), highest = std::max(highest, span.max);
+      found = centredSigmaBounds(gaps, sigma, lowest, highest, style);
+    }
     if (found) {
       const double unit = found->step * sigma;
       const int decimals = std::clamp(int(std::ceil(-std::log10(unit))) + 1, 0, 15);

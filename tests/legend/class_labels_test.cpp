@@ -117,7 +117,7 @@ TEST(ClassLabels, TheFormFollowsWhereTheRoundestBoundsLie) {
 
 // Every method and k = 2..9 on two real data sets: every object's value lies inside its class's
 // label, in the map host's legend (from colours) and in the editor's (from stops and the data), and
-// neighbouring labels differ.
+// neighbouring labels differ, and none reads in σ.
 TEST(ClassLabels, NoObjectFallsOutsideItsLabel) {
   const ClassData sets[] = {
       dataFile(std::string(TINTORA_TEST_DATA) + "/classes/calemp.csv", "emp/sq km"),
@@ -155,6 +155,8 @@ TEST(ClassLabels, NoObjectFallsOutsideItsLabel) {
           ++legends;
           for (std::size_t r = 0; r + 1 < legend->rows.size(); ++r)
             EXPECT_NE(legend->rows[r].label, legend->rows[r + 1].label);
+          // None of these methods makes σ classes, whose labels would then mislead.
+          for (const LegendRow& row : legend->rows) EXPECT_EQ(row.label.find("σ"), std::string::npos) << row.label;
           for (std::size_t i = 0; i < data.size(); ++i) {
             std::size_t row = 0;
             double value = data.value(i);
