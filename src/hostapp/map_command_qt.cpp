@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "hostapp/bivariate_command_qt.h"
 #include "host/start_lut.h"
 #include "hostapp/map_exchange.h"
 #include "hostapp/map_layer.h"
@@ -32,7 +33,9 @@ constexpr const char* kUsage =
     "                        [--png OUT.png] [--svg OUT.svg] [--legend OUT.svg|OUT.png|OUT.csv]\n"
     "                        [--size WxH] [--scale N | --dpi N] [--title T] [--unit U]\n"
     "                        [--axis linear|log10|symlog:T|power:G]\n"
-    "                        [--labels auto|range|exclusive|integer|data] [NAME...]\n";
+    "                        [--labels auto|range|exclusive|integer|data] [NAME...]\n"
+    "       tintora-host map ... --value A (--value2 B | --value-by-alpha B) [--bivariate 3|4]\n"
+    "                        [--method M] [--method2 M] [--palette NAME] [--unit2 U]\n";
 
 constexpr const char* kHelp =
     "Reads a vector layer, writes its values as col.tmp and lut.tmp into Tintora's program folder,\n"
@@ -74,6 +77,7 @@ constexpr const char* kHelp =
 struct Options {
   QString layer, key, values, join, value, tintora, folder, lut, png, svg, projection, size, scale, dpi, title, unit,
       axisText, labelsText;
+  QString value2, valueByAlpha, bivariate, method, method2, palette, unit2;
   QStringList legends;
   std::optional<LegendAxis> axis;
   LabelForm labels = LabelForm::Auto;
@@ -98,6 +102,11 @@ int refuse(const QString& why) {
   return 2;
 }
 
+BivariateMapOptions bivariateOptions(const Options& o) {
+  return {o.layer, o.key,    o.values, o.join,  o.value, o.value2, o.valueByAlpha, o.bivariate, o.method, o.method2,
+          o.palette, o.title, o.unit, o.unit2, o.png, o.svg, o.legends, o.pictureSize, o.pixelScale};
+}
+
 // A map coloured by a saved LUT starts no Tintora and opens no window: what only a run uses means
 // nothing with it, and nothing would show its colours but the files.
 QString lutProblem(const Options& options) {
@@ -105,6 +114,7 @@ QString lutProblem(const Options& options) {
   if (!options.folder.isEmpty()) return "--lut colours the map without Tintora: --folder gets no exchange files";
   if (!options.names.isEmpty())
     return "--lut colours the map without Tintora: no application is served on the bus (" + options.names.join(' ') + ")";
+  if (bivariateOptions(options).asked()) return "--lut colours one variable: a map of two makes its own colours";
   if (!options.headless()) return "--lut writes the map's files: give --png, --svg or --legend";
   return {};
 }
@@ -119,6 +129,9 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
       {"--projection", &Options::projection}, {"--size", &Options::size}, {"--scale", &Options::scale},
       {"--dpi", &Options::dpi}, {"--title", &Options::title}, {"--unit", &Options::unit},
       {"--axis", &Options::axisText}, {"--labels", &Options::labelsText},
+      {"--value2", &Options::value2}, {"--value-by-alpha", &Options::valueByAlpha}, {"--bivariate", &Options::bivariate},
+      {"--method", &Options::method}, {"--method2", &Options::method2}, {"--palette", &Options::palette},
+      {"--unit2", &Options::unit2},
   };
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
@@ -202,6 +215,7 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
     if (form) options.labels = *form;
     else error = "--labels " + options.labelsText + ": give auto, range, exclusive, integer or data";
   }
+  if (error.isEmpty() && bivariateOptions(options).asked()) bivariateRequest(bivariateOptions(options), error);
   if (!error.isEmpty()) return std::nullopt;
   if (options.names.isEmpty()) options.names << "HUEPAINT.MBX";
   return options;
@@ -257,7 +271,7 @@ int runMapCommand(int argc, char** argv) {
   const std::optional<Options> options = parse(args, error);
   if (!options) return refuse(error);
   if (options->help) {
-    std::printf("%s\n%s", kUsage, kHelp);
+    std::printf("%s\n%s\n%s", kUsage, kHelp, kBivariateMapHelp);
     return 0;
   }
   // Every output is known to be writable before anything is read or Tintora started.
@@ -283,6 +297,7 @@ int runMapCommand(int argc, char** argv) {
     std::fprintf(stderr, "tintora-host map: %s\n", e.what());
     return 1;
   }
+  if (bivariateOptions(*options).asked()) return runBivariateMap(*layer, bivariateOptions(*options), argv[0]);
   // The picture needs no screen: a headless run draws on the offscreen platform, chosen on our own
   // command line so that Tintora, which inherits the environment, still opens on the user's display.
   std::vector<char*> qtArgs{argv[0]};
