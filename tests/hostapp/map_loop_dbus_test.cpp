@@ -215,6 +215,8 @@ TEST(MapLoop, HelpAndRefusalsSayWhy) {
        2, "no application is served on the bus (HUEPAINT.MBX)"},
       {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--lut", "x.lut"}, 2,
        "--lut writes the map's files: give --png, --svg or --legend"},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--lut", "x.lut", "--value2", "count", "--png", never},
+       2, "--lut colours one variable: a map of two makes its own colours"},
       {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--lut", missing, "--png", never}, 1,
        "--lut " + missing + ": "},
   };
