@@ -21,23 +21,26 @@ void rowMinima(std::size_t first, std::size_t stride, std::size_t count, const s
                const Entry& entry, const Better& better, std::vector<std::size_t>& at) {
   if (count == 0 || columns.empty()) return;
   using Value = decltype(entry(first, columns.front()));
-  // Reduce to at most `count` columns: a column beaten in the row of its place is beaten below it.
-  // Each kept column keeps its entry in the row of its place.
+  // Reduce to at most `count` columns, where there are more: a column beaten in the row of its place
+  // is beaten below it. Each kept column keeps its entry in the row of its place.
   std::vector<std::size_t> kept;
-  std::vector<Value> keptEntry;
-  kept.reserve(std::min(count, columns.size()));
-  keptEntry.reserve(kept.capacity());
-  for (std::size_t c : columns) {
-    while (!kept.empty() && better(keptEntry.back(), entry(first + (kept.size() - 1) * stride, c))) {
-      kept.pop_back();
-      keptEntry.pop_back();
-    }
-    if (kept.size() < count) {
-      kept.push_back(c);
-      keptEntry.push_back(entry(first + (kept.size() - 1) * stride, c));
+  if (columns.size() <= count) {
+    kept = columns;
+  } else {
+    std::vector<Value> keptEntry;
+    kept.reserve(count);
+    keptEntry.reserve(count);
+    for (std::size_t c : columns) {
+      while (!kept.empty() && better(keptEntry.back(), entry(first + (kept.size() - 1) * stride, c))) {
+        kept.pop_back();
+        keptEntry.pop_back();
+      }
+      if (kept.size() < count) {
+        kept.push_back(c);
+        keptEntry.push_back(entry(first + (kept.size() - 1) * stride, c));
+      }
     }
   }
-  keptEntry = {};
   // The odd rows first; each even row's minimum then lies between its neighbours'.
   rowMinima(first + stride, 2 * stride, count / 2, kept, entry, better, at);
   std::size_t t = 0;
