@@ -94,6 +94,7 @@ class LutEditor {
   const RowScroll& scroll() const { return scroll_; }
   // The colour bar's slices in drawing order, in graph units.
   const std::vector<BarSlice>& colorBarSlices() const { return bar_.slices(); }
+  const SlicedBar& colorBar() const { return bar_; }
   // The objects each interval colours (the interval from stop index to the next), those outside the
   // end stops, and all of them, from the values and counts the data brought; and the tooltip text
   // of an interval (index -1: outside the end stops).
@@ -101,6 +102,15 @@ class LutEditor {
   double objectsOutside() const;
   double objectTotal() const { return counts_.total(); }
   std::string intervalToolTip(int index) const;
+
+  // When the operation being reported did no more than move one stop between its neighbours (a drag
+  // step): the stop and its value before and after, so a view can redraw around it alone. index is
+  // -1 for any other change.
+  struct LoneMove {
+    int index = -1;
+    float from = 0, to = 0;
+  };
+  const LoneMove& loneMove() const { return loneMove_; }
 
   // Read-outs that follow the mouse over the graph.
   const std::string& xText() const { return xText_; }
@@ -159,7 +169,10 @@ class LutEditor {
   class Batch;
   friend class Batch;
 
-  void touch(unsigned what) { pending_ |= what; }
+  void touch(unsigned what) {
+    pending_ |= what;
+    if (what & ~(kReadouts | kCaption)) loneMove_ = {};
+  }
   // At the end of the outermost operation: the history takes the change as one step.
   void record();
   void restartHistory() { restartHistory_ = true; }
@@ -183,6 +196,7 @@ class LutEditor {
   IntervalCounts counts_;
   SlicedBar bar_;
   int dragIndex_ = -1;
+  LoneMove loneMove_;
   std::string xText_, graphToolTip_;
   EditHistory history_;
   bool restartHistory_ = false;

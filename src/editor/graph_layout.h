@@ -60,6 +60,9 @@ class GraphLayout {
   int tabAt(const std::vector<GraphTab>& tabs, double px, double py) const;
   // The tabs to paint, bottom first: those that later tabs do not cover completely.
   std::vector<int> paintOrder(const std::vector<GraphTab>& tabs) const;
+  // The same within the device columns [fromColumn, toColumn) alone (a repaint of part of the graph),
+  // given ascending(tabs), which a caller that knows it need not work out again.
+  std::vector<int> paintOrder(const std::vector<GraphTab>& tabs, bool ascending, long fromColumn, long toColumn) const;
   // Whether the tabs stand left to right in their order, so each later tab covers the right part of
   // an earlier one that it overlaps.
   bool ascending(const std::vector<GraphTab>& tabs) const;
