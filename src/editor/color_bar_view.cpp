@@ -48,16 +48,17 @@ void ColorBarView::setLogAxis(bool on) {
   update();
 }
 
-ColorBarView::Span ColorBarView::spanOf(const BarSlice& slice, const GraphLayout& layout, int width) const {
-  // A filled box covers the device columns from its left edge's to its right edge's, both included.
-  const double x0 = layout.pixelX(slice.left) * ratio_, x1 = layout.pixelX(slice.right) * ratio_;
-  const double lo = std::floor(std::min(x0, x1)), hi = std::floor(std::max(x0, x1));
-  if (hi < 0 || lo >= width || std::isnan(lo) || std::isnan(hi)) return {};
-  return {static_cast<int>(std::max(lo, 0.0)), static_cast<int>(std::min(hi, width - 1.0))};
+SliceColumns::SpanOf ColorBarView::spanOf() const {
+  const GraphLayout layout = layoutOf(ratio_);
+  const qreal ratio = ratio_;
+  const int width = columns_.width();
+  return [layout, ratio, width](const BarSlice& s) {
+    return SliceColumns::floorSpan(layout.pixelX(s.left) * ratio, layout.pixelX(s.right) * ratio, width);
+  };
 }
 
 void ColorBarView::paintColumn(int x) const {
-  const int owner = owner_[static_cast<std::size_t>(x)];
+  const int owner = owners_.owner(x);
   const QRgb rgb =
       owner < 0
           ? palette().color(QPalette::Window).rgb()
@@ -76,11 +77,9 @@ void ColorBarView::renderColumns() const {
   columns_.fill(palette().color(QPalette::Window));
   auto* line = reinterpret_cast<QRgb*>(columns_.scanLine(0));
   const GraphLayout layout = layoutOf(ratio_);
-  owner_.clear();
-  spans_.clear();
-  drawnChange_ = model_.colorBar().changeCount();
   stale_ = false;
   if (layout.logAxis()) {
+    owners_.clear();
     // The slices step evenly in value, far too coarse for the low decades: each column takes the
     // colour of its own value instead, from the one evaluator.
     const LutTable& table = model_.lutTable();
@@ -92,24 +91,12 @@ void ColorBarView::renderColumns() const {
       line[x] = qColorOf(simulateVision(colours.colorAt(static_cast<float>(value)), model_.preview())).rgb();
     }
   } else {
-    // Walked from the last slice, each column takes the first that reaches it.
+    owners_.build(model_.colorBar(), width, spanOf());
     const std::vector<BarSlice>& slices = model_.colorBarSlices();
-    spans_.resize(slices.size());
-    for (std::size_t i = 0; i < slices.size(); ++i) spans_[i] = spanOf(slices[i], layout, width);
-    owner_.assign(static_cast<std::size_t>(width), -1);
-    int left = width;
-    for (std::size_t i = slices.size(); i-- > 0 && left > 0;) {
-      for (int x = spans_[i].lo; x <= spans_[i].hi; ++x) {
-        int& owner = owner_[static_cast<std::size_t>(x)];
-        if (owner >= 0) continue;
-        owner = static_cast<int>(i);
-        --left;
-      }
-    }
     QRgb rgb = 0;
     int known = -1;
     for (int x = 0; x < width; ++x) {
-      const int owner = owner_[static_cast<std::size_t>(x)];
+      const int owner = owners_.owner(x);
       if (owner < 0) continue;
       if (owner != known)
         rgb = qColorOf(simulateVision(slices[static_cast<std::size_t>(owner)].color, model_.preview())).rgb();
@@ -121,62 +108,14 @@ void ColorBarView::renderColumns() const {
 }
 
 bool ColorBarView::followChange() {
-  const SlicedBar& bar = model_.colorBar();
-  const SlicedBar::Change& change = bar.lastChange();
-  const std::vector<BarSlice>& slices = model_.colorBarSlices();
-  if (stale_ || owner_.empty() || change.whole || bar.changeCount() != drawnChange_ + 1 ||
-      ratio_ != devicePixelRatioF() || spans_.size() - change.removed + change.added != slices.size())
-    return false;
-  const int width = columns_.width();
-  const GraphLayout layout = layoutOf(ratio_);
-  // The columns the slices crossed before or cross now.
-  int a = width, b = -1;
-  const auto extend = [&](const Span& span) {
-    if (span.lo > span.hi) return;
-    a = std::min(a, span.lo);
-    b = std::max(b, span.hi);
-  };
-  const std::size_t from = change.from, end = from + change.removed;
-  for (std::size_t k = from; k < end; ++k) extend(spans_[k]);
-  std::vector<Span> fresh(change.added);
-  for (std::size_t k = 0; k < change.added; ++k) extend(fresh[k] = spanOf(slices[from + k], layout, width));
-  spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(from), spans_.begin() + static_cast<std::ptrdiff_t>(end));
-  spans_.insert(spans_.begin() + static_cast<std::ptrdiff_t>(from), fresh.begin(), fresh.end());
-  // Columns under a later slice keep it (renumbered); the others among the crossed ones are sought
-  // again: the last fresh slice over them, else an earlier one.
-  const int shift = static_cast<int>(change.added) - static_cast<int>(change.removed);
-  std::vector<int> again;
-  for (int x = 0; x < width; ++x) {
-    int& owner = owner_[static_cast<std::size_t>(x)];
-    if (owner >= static_cast<int>(end))
-      owner += shift;
-    else if (x >= a && x <= b)
-      again.push_back(x);
-  }
-  for (int x : again) {
-    int& owner = owner_[static_cast<std::size_t>(x)];
-    int best = -1;
-    for (std::size_t k = change.added; k-- > 0;)
-      if (fresh[k].covers(x)) {
-        best = static_cast<int>(from + k);
-        break;
-      }
-    if (best < 0 && owner >= 0 && owner < static_cast<int>(from)) best = owner;
-    if (best < 0)
-      for (std::size_t j = from; j-- > 0;)
-        if (spans_[j].covers(x)) {
-          best = static_cast<int>(j);
-          break;
-        }
-    owner = best;
-    paintColumn(x);
-  }
-  drawnChange_ = bar.changeCount();
-  if (b >= a) {
-    const QRect client = contentsRect();
-    const int left = static_cast<int>(std::floor(a / ratio_)), right = static_cast<int>(std::ceil((b + 1) / ratio_));
-    update(QRect(client.left() + left, client.top(), right - left, client.height()));
-  }
+  SliceColumns::Changed changed;
+  if (stale_ || ratio_ != devicePixelRatioF() || !owners_.follow(model_.colorBar(), spanOf(), changed)) return false;
+  if (changed.to < changed.from) return true;
+  for (int x = changed.from; x <= changed.to; ++x) paintColumn(x);
+  const QRect client = contentsRect();
+  const int left = static_cast<int>(std::floor(changed.from / ratio_));
+  const int right = static_cast<int>(std::ceil((changed.to + 1) / ratio_));
+  update(QRect(client.left() + left, client.top(), right - left, client.height()));
   return true;
 }
 

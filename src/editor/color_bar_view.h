@@ -5,6 +5,7 @@
 
 #include "editor/editor_model.h"
 #include "editor/graph_layout.h"
+#include "editor/slice_columns.h"
 
 namespace tintora {
 
@@ -30,24 +31,18 @@ class ColorBarView : public QFrame {
 
  private:
   // Later slices cover earlier ones and every slice spans the height, so each device column shows the
-  // last slice over it. The picture is kept with the slice each column shows and the columns of each
-  // slice: a drag step recolours only the columns its resliced slices cross, and repaints those.
-  struct Span {
-    int lo = 0, hi = -1;  // device columns, none when lo > hi
-    bool covers(int x) const { return lo <= x && x <= hi; }
-  };
+  // last slice over it. A drag step recolours only the columns its resliced slices cross, and
+  // repaints those.
   void renderColumns() const;
   // Follows the bar's last change alone when the picture showed the one before; false otherwise.
   bool followChange();
-  Span spanOf(const BarSlice& slice, const GraphLayout& layout, int width) const;
+  SliceColumns::SpanOf spanOf() const;
   void paintColumn(int x) const;
   GraphLayout layoutOf(double ratio) const;
 
   LutEditor& model_;
-  mutable QImage columns_;          // the picture, device columns by the bar's height
-  mutable std::vector<int> owner_;  // per device column: the slice it shows, -1 none (empty: log axis)
-  mutable std::vector<Span> spans_;
-  mutable unsigned long drawnChange_ = 0;  // the bar's change the picture shows
+  mutable QImage columns_;       // the picture, device columns by the bar's height
+  mutable SliceColumns owners_;  // empty on the log axis
   mutable bool stale_ = true;
   mutable qreal ratio_ = 0;
   bool logAxis_ = false;
