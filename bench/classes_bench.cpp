@@ -9,6 +9,7 @@
 #include <random>
 
 #include "classes/class_colours.h"
+#include "classes/class_fit.h"
 #include "classes/class_stops.h"
 #include "classes/classification.h"
 #include "classes/natural_breaks.h"
@@ -111,7 +112,7 @@ BENCHMARK(BM_NaturalBreaksAgainstPlain)->Unit(benchmark::kMillisecond)->Iteratio
 // What the window does when the method or k changes.
 void BM_Method(benchmark::State& state) {
   const ClassData& data = skewedData();
-  const ClassMethod method = kClassMethods[state.range(0)];
+  const ClassMethod method = classMethods()[static_cast<std::size_t>(state.range(0))].method;
   state.SetLabel(methodName(method));
   ClassParameters p;
   p.method = method;
@@ -133,7 +134,7 @@ void BM_Method(benchmark::State& state) {
     benchmark::DoNotOptimize(stops.data());
   }
 }
-BENCHMARK(BM_Method)->DenseRange(0, static_cast<int>(std::size(kClassMethods)) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Method)->DenseRange(0, static_cast<int>(classMethods().size()) - 1)->Unit(benchmark::kMillisecond);
 
 void BM_SuggestClassCount(benchmark::State& state) {
   for (auto _ : state) {

@@ -5,9 +5,13 @@
 # a run, starts tintora.exe until its editor is up (or it fails), and prints one line per name:
 # "NAME loaded" when the copy in the program folder ran, "NAME -" when it did not. The names: every
 # DLL that a program file imports, and every DLL name written in tintora.exe (delay-loaded ones,
-# ones it loads by name), less the program's own files and the API sets. Fails when a name loaded
-# that neither a program file imports at start-up nor Windows keeps among its known DLLs (those it
-# always takes from the system folder): one that only a plugin imports, or a delay-loaded one.
+# ones it loads by name), less the program's own files and the API sets. Names are compared without
+# regard to case, as Windows does (the loader may spell a name as the importing file does:
+# AUTHZ.dll). Fails when a name loaded that neither a program file imports at start-up nor Windows
+# keeps among its known DLLs (those it always takes from the system folder): one that only a plugin
+# imports, or a delay-loaded one; when one loaded that Windows does not keep among its known DLLs
+# and README-Windows.txt does not name for the user; and when what loaded is not exactly the list
+# the README gives for Wine.
 set -euo pipefail
 source=$1 marker=$2 probe=$3 work=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -33,14 +37,20 @@ rm -rf "$folder"
 mkdir -p "$folder"
 cp -r "$source/." "$folder/"
 sample_exchange "$folder"
-unexpected=""
+unexpected="" unnamed="" loaded=""
+# What the user is told could run inside the program, and what the README says loads under Wine.
+told=$(sed -n '/would run inside Tintora:/,/None of them/p' "$here/../../packaging/windows/README-Windows.txt" |
+  grep -oiE '[a-z0-9_]+\.dll' | lower | sort -u)
+documented=$(grep -F 'Loaded from the program folder under Wine' "$here/../../README.md" | grep -oE '`[a-z0-9_]+`' |
+  tr -d '`' | sed 's/$/.dll/' | sort -u)
+[ -n "$told" ] && [ -n "$documented" ] || { echo "FAILED: the READMEs' lists of names were not found" >&2; exit 1; }
 for name in $names; do
   rm -f "$folder"/*.loaded
   cp "$marker" "$folder/$name"
   wine "$folder/tintora.exe" >/dev/null 2>&1 &
   program=$!
   for _ in $(seq 100); do
-    [ -e "$folder/$name.loaded" ] && break
+    find "$folder" -maxdepth 1 -iname "$name.loaded" | grep -q . && break
     kill -0 "$program" 2>/dev/null || break
     timeout 10 wine "$probe" wait Palettina 0 >/dev/null 2>&1 && { sleep 1; break; }
     sleep 0.1
@@ -50,12 +60,20 @@ for name in $names; do
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
   rm -f "$folder/$name"
-  if [ -e "$folder/$name.loaded" ]; then
+  if find "$folder" -maxdepth 1 -iname "$name.loaded" | grep -q .; then
     echo "$name loaded"
+    loaded+="$name"$'\n'
     grep -qxF "$name" <<<"$startup" || grep -qw "${name%.dll}" <<<"$known" || unexpected+=" $name"
+    grep -qw "${name%.dll}" <<<"$known" || grep -qxF "$name" <<<"$told" || unnamed+=" $name"
   else
     echo "$name -"
   fi
 done
 rm -rf "$folder"
 [ -z "$unexpected" ] || { echo "FAILED: loaded from the program folder though nothing imports them at start-up:$unexpected" >&2; exit 1; }
+[ -z "$unnamed" ] || { echo "FAILED: loaded from the program folder, and README-Windows.txt does not name them:$unnamed" >&2; exit 1; }
+loaded=$(printf '%s' "$loaded" | sort -u)
+[ "$loaded" = "$documented" ] || {
+  echo "FAILED: under Wine these loaded: $(echo $loaded); the README says: $(echo $documented)" >&2
+  exit 1
+}

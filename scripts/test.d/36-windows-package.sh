@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The user's package: dist/tintora-windows-x64.zip (scripts/package-windows) unpacked alone into an
 # empty folder with the host's exchange files starts under Wine, shows the editor, and OK writes
-# lut.tmp; every DLL it loads comes from that folder or from Windows itself. tintora.exe carries its
+# lut.tmp; every DLL it loads comes from that folder or from Windows itself. Its command-line tools
+# give the Linux build's output on names outside the code page (scripts/lib/windows-tools.bash). tintora.exe carries its
 # icon, version information and manifest; the package has no plugins the program never loads; and a
 # DLL planted in the folder under a system DLL's name is loaded only where Qt's own DLLs import it
 # at start-up (scripts/lib/planted-dlls.bash lists them).
@@ -10,6 +11,8 @@ cd "$(dirname "$0")/../.."
 if [ -z "${TINTORA_WINE_BOUNDED:-}" ]; then
   scripts/ensure-packages wine wine64 xvfb xauth xdotool unzip fonts-liberation fonts-dejavu-core icoutils binutils
   scripts/package-windows
+  # The tools' reference output comes from the Linux build.
+  [ -x build/bin/tintora-classify ] && [ -x build/bin/tintora-convert ] || scripts/build
   TINTORA_WINE_BOUNDED=1 exec timeout --kill-after=15 600 bash "$PWD/scripts/test.d/36-windows-package.sh" "$@"
 fi
 
@@ -21,6 +24,9 @@ folder=$PWD/build-windows/unpacked
 rm -rf "$folder"
 mkdir -p "$folder"
 unzip -q dist/tintora-windows-x64.zip -d "$folder"
+
+echo "-- the command-line tools from the package, on names outside the code page, against Linux"
+(unset DISPLAY WAYLAND_DISPLAY; bash scripts/lib/windows-tools.bash "$folder" "$PWD/build/bin" "$PWD/build-windows/tools")
 
 echo "-- tintora.exe's own resources, read back from the file"
 fail() { echo "FAILED: $*" >&2; exit 1; }
@@ -38,9 +44,11 @@ version=$(wrestool -x --raw --type=16 "$exe" | iconv -f utf-16le -t utf-8 | tr -
 for pair in "ProductName Tintora" "OriginalFilename tintora.exe" "FileDescription Tintora: colour look-up tables for a desktop GIS"; do
   grep -A1 -xF "${pair%% *}" <<<"$version" | grep -qxF "${pair#* }" || fail "the version information lacks $pair"
 done
+grep -A1 -xF LegalCopyright <<<"$version" | grep -qE '^Copyright \(C\) [0-9]{4} the Tintora developers$' ||
+  fail "the version information lacks LegalCopyright"
 wrestool -x --type=14 --name=IDI_ICON1 "$exe" >build-windows/tintora-read-back.ico || fail "no icon IDI_ICON1"
 sizes=$(icotool -l build-windows/tintora-read-back.ico | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | tr '\n' ' ')
-[ "$sizes" = "16 24 32 48 64 256 " ] || fail "the icon has the sizes $sizes"
+[ "$sizes" = "16 20 24 32 40 48 64 256 " ] || fail "the icon has the sizes $sizes"
 echo "manifest, version information and icon ($sizes) in place"
 ! find "$folder/plugins" -mindepth 1 -maxdepth 1 ! -name platforms ! -name styles | grep . ||
   fail "plugins the program never loads are in the package"

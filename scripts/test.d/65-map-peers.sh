@@ -10,7 +10,4 @@ cmake --build build -j "$(nproc)" --target tintora_map_view_tests tintora_view_t
 world=/usr/lib/python3/dist-packages/geopandas/datasets/naturalearth_lowres/naturalearth_lowres.shp
 [ -e "$world" ] || { echo "python3-geopandas has no $world"; exit 1; }
 command -v rsvg-convert >/dev/null || { echo "librsvg2-bin has no rsvg-convert"; exit 1; }
-QT_QPA_PLATFORM=offscreen TINTORA_REQUIRE_PEERS=1 build/bin/tintora_map_view_tests \
-  --gtest_filter='MapWorld.*:MapFixture.TheLegendFilesAgree'
-QT_QPA_PLATFORM=offscreen TINTORA_REQUIRE_PEERS=1 build/bin/tintora_view_tests \
-  --gtest_filter='DetailsLegendTest.TheSvgAndThePngAgree'
+TINTORA_REQUIRE_PEERS=1 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300 --no-tests=error -L '^peers-map$'

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -27,22 +28,6 @@
 #include "util/first_frame_qt.h"
 #include "util/services_qt.h"
 
-#ifdef _WIN32
-namespace {
-// The Win32 file dialog wants its owner's native window, not the QWidget the views pass.
-class NativeOwnerFileDialogs : public tintora::FileDialogService {
- public:
-  bool show(tintora::FileDialogRequest& request) override {
-    if (auto* widget = static_cast<QWidget*>(request.owner)) request.owner = tintora::nativeWindowOf(widget);
-    return dialogs_.show(request);
-  }
-
- private:
-  tintora::Win32FileDialogService dialogs_;
-};
-}  // namespace
-#endif
-
 int main(int argc, char** argv) {
 #ifdef _WIN32
   // Every DLL loaded from here on comes from the system folder, never from the program folder that
@@ -57,14 +42,15 @@ int main(int argc, char** argv) {
   QApplication app(argumentCount, arguments);
   QApplication::setApplicationName("Tintora");
   // The icon goes to the windows after the first window's first frame, and after what else waited
-  // for that frame: decoding its six sizes and handing them to the window system would hold the
+  // for that frame: decoding its sizes and handing them to the window system would hold the
   // frame back by a few milliseconds.
   tintora::afterFirstFrame(&app, [] {
     QTimer::singleShot(0, [] {
       QIcon icon;
-      for (int size : {16, 24, 32, 48, 64, 256}) {
+      // Every size the build packed (packaging/icon).
+      for (const QString& name : QDir(":/icon").entryList(QDir::Files)) {
         // Read as the PNGs they are: guessing the format would load every image plugin Qt has.
-        QImageReader reader(QString(":/icon/tintora-%1.png").arg(size), "png");
+        QImageReader reader(":/icon/" + name, "png");
         reader.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImageReader(&reader));
       }
@@ -82,7 +68,8 @@ int main(int argc, char** argv) {
     else
       QGuiApplication::restoreOverrideCursor();
   });
-  static NativeOwnerFileDialogs fileDialogs;
+  static tintora::Win32FileDialogService fileDialogs(
+      [](QWidget* window) { return tintora::NativeWindow{tintora::nativeWindowOf(window)}; });
 #else
   static tintora::DBusHostAutomation automation;
   static tintora::QtFileDialogService fileDialogs;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "util/byte_order_mark.h"
+#include "util/native_path.h"
 #include "util/numbers.h"
 
 namespace tintora {
@@ -159,7 +160,7 @@ DataReading readClassData(std::string_view bytes, const DataReadOptions& options
 }
 
 DataReading readClassDataFile(const std::string& path, const DataReadOptions& options) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(nativePath(path), std::ios::binary);
   if (!in) throw ClassDataError(path + ": the file cannot be opened");
   std::ostringstream bytes;
   bytes << in.rdbuf();

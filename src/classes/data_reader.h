@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "classes/class_data.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
 // Data that cannot be read at all: what() names the file and the reason.
-class ClassDataError : public std::runtime_error {
+class ClassDataError : public DescribedError {
  public:
-  using std::runtime_error::runtime_error;
+  using DescribedError::DescribedError;
 };
 
 struct DataReadOptions {

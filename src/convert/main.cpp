@@ -11,6 +11,8 @@
 #include "ramps/ramp_files.h"
 #include "ramps/ramp_text.h"
 #include "ramps/ramp_transforms.h"
+#include "util/command_line.h"
+#include "util/native_path.h"
 #include "util/services.h"
 
 namespace {
@@ -107,6 +109,10 @@ void applyTransforms(const Transforms& transforms, tintora::LutTable& table) {
 
 int main(int argc, char** argv) {
   using namespace tintora;
+  // Wide on Windows: names outside the ANSI code page reach the program whole.
+  CommandLine commandLine(argc, argv);
+  argc = commandLine.argc();
+  argv = commandLine.argv();
   std::vector<std::string> files;
   std::optional<RampFormat> from, to;
   std::optional<RampRange> range, fit;
@@ -194,7 +200,7 @@ int main(int argc, char** argv) {
       std::cerr << "note: " << read.ramps.size() << " ramps in " << files[0] << ": converting the first, \""
                 << chosen->name << "\" (choose with --ramp)\n";
     }
-    if (chosen->name.empty()) chosen->name = std::filesystem::path(files[0]).stem().string();
+    if (chosen->name.empty()) chosen->name = pathText(nativePath(files[0]).stem());
     // Relative positions land on --range, or on 0 to 100.
     *chosen = placedOn(std::move(*chosen), range.value_or(RampRange{}));
     applyTransforms(transforms, chosen->table);

@@ -23,7 +23,7 @@ bool somethingToOverwrite(const std::string& path) {
 
 }  // namespace
 
-void cmdSaveFlow(const LutTable& table, int32_t noDataColor, WindowRef owner) {
+void cmdSaveFlow(const LutTable& table, int32_t noDataColor, DialogOwner owner) {
   std::string folder = joinPath(programFolder(), "myLuts");
   if (!DirExists(folder)) {
     std::error_code ec;

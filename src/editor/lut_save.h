@@ -14,10 +14,11 @@ namespace tintora {
 // with LutSaveAs in the chosen type; "All Files" writes by the name's extension, a .lut when it names
 // no ramp format. Cancelling the dialog writes nothing and shows nothing. A myLuts that cannot be
 // created opens the dialog in the program folder instead.
-void cmdSaveFlow(const LutTable& table, int32_t noDataColor, WindowRef owner);
+void cmdSaveFlow(const LutTable& table, int32_t noDataColor, DialogOwner owner);
 
 // Saves the LUT to path, first asking "Overwrite <path> ?" when a file is there; Cancel writes
-// nothing. A failed write shows its reports and leaves the old file as it was. The other formats
+// nothing. A failed write shows one message naming the file and the reason and leaves the old file
+// as it was. The other formats
 // sample what they cannot say (shaped methods, classes) as the ramp writers do; one that cannot hold
 // the table shows why.
 void LutSaveAs(const std::string& path, const LutTable& table, int32_t noDataColor,

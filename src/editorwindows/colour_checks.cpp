@@ -1,10 +1,11 @@
 #include "editorwindows/colour_checks.h"
 
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "lut/color_eval.h"
 #include "lut/colour_difference.h"
+#include "util/legend_numbers.h"
 
 namespace tintora {
 
@@ -13,10 +14,9 @@ LutEvaluator evaluatorOf(const LutTable& table) {
   return LutEvaluator(table, computeStopSpans(table), 0);
 }
 
-std::string format(const char* pattern, int first, double measure, const char* vision) {
-  char text[160];
-  std::snprintf(text, sizeof text, pattern, first, first + 1, vision, measure);
-  return text;
+// "classes 3 and 4": the pair a warning names.
+std::string classPair(const char* classes, int first) {
+  return classes + (" " + std::to_string(first)) + " and " + std::to_string(first + 1);
 }
 }  // namespace
 
@@ -32,13 +32,11 @@ std::vector<int32_t> classColours(const LutTable& table) {
   return colours;
 }
 
-std::vector<ColourWarning> colourWarnings(const std::vector<int32_t>& classes, int limit, int& more) {
-  return ColourChecker().warnings(classes, limit, more);
-}
+namespace {
+constexpr Vision kChecked[] = {Vision::Normal, Vision::Protanopia, Vision::Deuteranopia, Vision::Tritanopia};
+}  // namespace
 
-std::vector<ColourWarning> ColourChecker::warnings(const std::vector<int32_t>& classes, int limit, int& more) {
-  static constexpr Vision kChecked[kVisions] = {Vision::Normal, Vision::Protanopia, Vision::Deuteranopia,
-                                                Vision::Tritanopia};
+void ColourChecker::measure(const std::vector<int32_t>& classes) {
   const std::size_t n = classes.size(), before = classes_.size();
   // The classes kept: the longest run alike at the start and, after it, the longest alike at the end.
   std::size_t head = 0;
@@ -64,7 +62,13 @@ std::vector<ColourWarning> ColourChecker::warnings(const std::vector<int32_t>& c
   for (std::size_t k = 0; k < n; ++k) lightness[k] = kept(k) ? lightness_[formerIndex(k)] : cieLightness(classes[k]);
   lightness_ = std::move(lightness);
   classes_ = classes;
+}
 
+std::vector<ColourWarning> ColourChecker::warnings(const std::vector<int32_t>& classes, int limit, int& more,
+                                                   char decimalSeparator) {
+  measure(classes);
+  const NumberStyle style{std::string(1, decimalSeparator), ""};
+  const std::size_t n = classes.size();
   std::vector<ColourWarning> warnings;
   more = 0;
   for (int v = 0; v < kVisions; ++v) {
@@ -79,11 +83,10 @@ std::vector<ColourWarning> ColourChecker::warnings(const std::vector<int32_t>& c
       }
       const int first = static_cast<int>(k) + 1;
       warnings.push_back({ColourWarning::CloseClasses, vision, first, difference,
-                          format(vision == Vision::Normal ? "Classes %d and %d are hard to tell apart%s (\xce\x94"
-                                                            "E %.1f)"
-                                                          : "Classes %d and %d look alike with %s (\xce\x94"
-                                                            "E %.1f)",
-                                 first, difference, vision == Vision::Normal ? "" : visionName(vision))});
+                          classPair("Classes", first) +
+                              (vision == Vision::Normal ? std::string(" are hard to tell apart")
+                                                        : std::string(" look alike with ") + visionName(vision)) +
+                              " (\xce\x94" "E " + peopleNumber(difference, 1, style) + ")"});
     }
   }
   if (n < 2) return warnings;
@@ -100,9 +103,9 @@ std::vector<ColourWarning> ColourChecker::warnings(const std::vector<int32_t>& c
     }
     const int first = static_cast<int>(k) + 1;
     warnings.push_back({ColourWarning::LightnessReversal, Vision::Normal, first, back,
-                        format("Lightness turns back between classes %d and %d on a ramp that grows %s "
-                               "(L* %.1f back)",
-                               first, back, direction > 0 ? "lighter" : "darker")});
+                        "Lightness turns back between " + classPair("classes", first) + " on a ramp that grows " +
+                            (direction > 0 ? "lighter" : "darker") + " (L* " + peopleNumber(back, 1, style) +
+                            " back)"});
   }
   return warnings;
 }

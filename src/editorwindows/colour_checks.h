@@ -30,19 +30,22 @@ struct ColourWarning {
   std::string text;  // what the panel shows
 };
 
-// Adjacent classes closer than kCloseClasses in normal vision or as each dichromacy sees them, and
-// lightness that reverses along a sequential ramp. At most `limit` warnings of each kind and vision;
-// `more` counts the rest.
-std::vector<ColourWarning> colourWarnings(const std::vector<int32_t>& classes, int limit, int& more);
-
-// The same checks, kept between calls: the classes before and after the ones whose colours changed
-// since the last call (a stop moved, added or deleted) keep what was measured of them, so checking
-// again after an edit costs what the classes it recoloured cost, not all of them.
+// The checks of a ramp's classes, kept between calls: the classes before and after the ones whose
+// colours changed since the last call (a stop moved, added or deleted) keep what was measured of them,
+// so checking again after an edit costs what the classes it recoloured cost, not all of them.
 class ColourChecker {
  public:
-  std::vector<ColourWarning> warnings(const std::vector<int32_t>& classes, int limit, int& more);
+  // Adjacent classes closer than kCloseClasses in normal vision or as each dichromacy sees them, and
+  // lightness that reverses along a sequential ramp. At most `limit` warnings of each kind and vision;
+  // `more` counts the rest. The measures in the texts are written with `decimalSeparator`.
+  std::vector<ColourWarning> warnings(const std::vector<int32_t>& classes, int limit, int& more,
+                                      char decimalSeparator = '.');
 
  private:
+  // The colours as each vision sees them, their neighbours' differences and their lightness, taking
+  // what was measured of the classes kept since the last call.
+  void measure(const std::vector<int32_t>& classes);
+
   static constexpr int kVisions = 4;
   std::vector<int32_t> classes_;
   std::array<std::vector<LabColour>, kVisions> seen_;

@@ -47,7 +47,7 @@ constexpr int kFrame = 16;           // ms
 // after a drag step only the columns its resliced slices crossed are sought again.
 class RampColumns {
  public:
-  const std::vector<int32_t>& colours(const LutEditor& model, int n) {
+  const std::vector<int32_t>& colours(const EditorView& model, int n) {
     n = std::max(1, n);
     const double from = model.row(0).GetValue(), to = model.row(model.rowCount() - 1).GetValue();
     if (!owners_.follows(model.colorBar()) || n != owners_.width() || from != from_ || to != to_) {
@@ -65,7 +65,7 @@ class RampColumns {
   }
   // After each change of the slices; the columns that may show another colour join `changed`, or
   // all of them when the columns must be worked out again.
-  void follow(const LutEditor& model, SliceColumns::Changed& changed, bool& all) {
+  void follow(const EditorView& model, SliceColumns::Changed& changed, bool& all) {
     SliceColumns::Changed now;
     const double from = model.row(0).GetValue(), to = model.row(model.rowCount() - 1).GetValue();
     if (owners_.empty() || from != from_ || to != to_ ||
@@ -91,7 +91,7 @@ class RampColumns {
       return {static_cast<int>(std::max(lo, 0.0)), static_cast<int>(std::min(hi, last))};
     };
   }
-  void recolour(const LutEditor& model, int a, int b) {
+  void recolour(const EditorView& model, int a, int b) {
     const std::vector<BarSlice>& slices = model.colorBarSlices();
     for (int x = a; x <= b; ++x) {
       const int owner = owners_.owner(x);
@@ -157,7 +157,7 @@ QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio) {
 // The intervals as table rows, read from the editor when asked: only the rows in view are read.
 class IntervalTableModel : public QAbstractTableModel {
  public:
-  explicit IntervalTableModel(LutEditor& model) : model_(model) {}
+  explicit IntervalTableModel(const EditorView& model) : model_(model) {}
   // A drag changes two rows among thousands: with as many rows as before, the view (which reads the
   // rows it shows as it paints) is only repainted. True when the rows were reset.
   bool reload() {
@@ -205,7 +205,7 @@ class IntervalTableModel : public QAbstractTableModel {
     return BlendColor(lower.GetColor(), model_.row(k + 1).GetColor(), ShapeFraction(lower.GetMode(), 0.5f));
   }
 
-  LutEditor& model_;
+  const EditorView& model_;
   int rows_ = 0;
 };
 
@@ -231,7 +231,7 @@ class ColumnMemo {
 // The ramp in each vision, one labelled strip each, on the graph's horizontal scale.
 class RampPreviews : public QWidget {
  public:
-  explicit RampPreviews(LutEditor& model, QWidget* parent) : QWidget(parent), model_(model) {
+  explicit RampPreviews(const EditorView& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName("RampPreviews");
     setMinimumHeight(5 * kStrip);
   }
@@ -260,7 +260,7 @@ class RampPreviews : public QWidget {
  private:
   static constexpr int kStrip = 22;
   static constexpr int kLabelWidth = 100;
-  LutEditor& model_;
+  const EditorView& model_;
   RampColumns columns_;
   RampDamage damage_;
   ColumnMemo<QRgb> memos_[std::size(kVisions)];
@@ -284,7 +284,7 @@ class RampPreviews : public QWidget {
 // CIE L* of the ramp from the first to the last stop, 0 at the bottom and 100 at the top.
 class LightnessProfile : public QWidget {
  public:
-  explicit LightnessProfile(LutEditor& model, QWidget* parent) : QWidget(parent), model_(model) {
+  explicit LightnessProfile(const EditorView& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName("LightnessProfile");
     setMinimumHeight(80);
   }
@@ -314,7 +314,7 @@ class LightnessProfile : public QWidget {
   }
 
  private:
-  LutEditor& model_;
+  const EditorView& model_;
   RampColumns columns_;
   RampDamage damage_;
   ColumnMemo<double> memo_;
@@ -335,7 +335,8 @@ class LightnessProfile : public QWidget {
   }
 };
 
-DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidget(owner, Qt::Tool), model_(model) {
+DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& preview, QWidget* owner)
+    : QWidget(owner, Qt::Tool), model_(model), previewCommand_(preview) {
   setObjectName("Details");
   setWindowTitle("Details");
   resize(kDesignedSize);
@@ -346,38 +347,9 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
     preview_->addItem(vision == Vision::Normal ? QString("No preview") : QString("Preview: ") + visionName(vision));
   preview_->setToolTip("Show the editor's colours as this reader sees them; the colours stay as they are");
   connect(preview_, &QComboBox::activated, this,
-          [this](int index) { runGuarded([&] { model_.setPreview(kVisions[index]); }); });
+          [this](int index) { runGuarded([&] { previewCommand_.setPreview(kVisions[index]); }); });
   layout->addWidget(preview_);
-  table_ = new IntervalTableModel(model_);
-  tableView_ = new QTableView(this);
-  tableView_->setObjectName("Intervals");
-  tableView_->setModel(table_);
-  tableView_->verticalHeader()->setDefaultSectionSize(20);
-  // The short columns take the width of their widest text (the caption, a method's name, seven
-  // digits of objects, "100.0 %"); the range, whose texts vary most, takes what is left, and the
-  // panel is made wide enough in the face it is shown in that a range of two four-decimal values
-  // fits beside them, so the share stays in view at the panel's default width.
-  QHeaderView* header = tableView_->horizontalHeader();
-  const char* const widest[] = {"0.0000 to 0.0000", "", "Log+", "0000000", "100.0 %"};
-  int columns = 0;
-  for (int c = 0; c < 5; ++c) {
-    const QString caption = table_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    const int text = std::max(header->fontMetrics().horizontalAdvance(caption),
-                              tableView_->fontMetrics().horizontalAdvance(QString(widest[c])));
-    columns += text + 12;
-    if (c == 0) continue;
-    header->setSectionResizeMode(c, QHeaderView::Fixed);
-    header->resizeSection(c, text + 12);
-  }
-  header->setSectionResizeMode(0, QHeaderView::Stretch);
-  // Beside the columns: the row numbers (five digits), the vertical scroll bar, the frames, the margins.
-  const QMargins margins = layout->contentsMargins();
-  const int beside = tableView_->fontMetrics().horizontalAdvance("00000") + 8 +
-                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView_->frameWidth() + margins.left() +
-                     margins.right();
-  preferredSize_.setWidth(std::max(kDesignedSize.width(), columns + beside));
-  resize(preferredSize_);
-  layout->addWidget(tableView_, 1);
+  buildIntervalTable(layout);
   previews_ = new RampPreviews(model_, this);
   layout->addWidget(previews_);
   profile_ = new LightnessProfile(model_, this);
@@ -416,19 +388,53 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
   });
 }
 
+// The interval table, its columns sized to their texts in the face it is shown in.
+void DetailsPanelWindow::buildIntervalTable(QVBoxLayout* layout) {
+  table_ = new IntervalTableModel(model_);
+  tableView_ = new QTableView(this);
+  tableView_->setObjectName("Intervals");
+  tableView_->setModel(table_);
+  tableView_->verticalHeader()->setDefaultSectionSize(20);
+  // The short columns take the width of their widest text (the caption, a method's name, seven
+  // digits of objects, "100.0 %"); the range, whose texts vary most, takes what is left, and the
+  // panel is made wide enough in the face it is shown in that a range of two four-decimal values
+  // fits beside them, so the share stays in view at the panel's default width.
+  QHeaderView* header = tableView_->horizontalHeader();
+  const char* const widest[] = {"0.0000 to 0.0000", "", "Log+", "0000000", "100.0 %"};
+  int columns = 0;
+  for (int c = 0; c < 5; ++c) {
+    const QString caption = table_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int text = std::max(header->fontMetrics().horizontalAdvance(caption),
+                              tableView_->fontMetrics().horizontalAdvance(QString(widest[c])));
+    columns += text + 12;
+    if (c == 0) continue;
+    header->setSectionResizeMode(c, QHeaderView::Fixed);
+    header->resizeSection(c, text + 12);
+  }
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  // Beside the columns: the row numbers (five digits), the vertical scroll bar, the frames, the margins.
+  const QMargins margins = layout->contentsMargins();
+  const int beside = tableView_->fontMetrics().horizontalAdvance("00000") + 8 +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView_->frameWidth() + margins.left() +
+                     margins.right();
+  preferredSize_.setWidth(std::max(kDesignedSize.width(), columns + beside));
+  resize(preferredSize_);
+  layout->addWidget(tableView_, 1);
+}
+
 void DetailsPanelWindow::modelChanged(unsigned what) {
-  if (!(what & (LutEditor::kRows | LutEditor::kBar | LutEditor::kGraph | LutEditor::kPreview))) return;
+  if (!(what & (EditorView::kRows | EditorView::kBar | EditorView::kGraph | EditorView::kPreview))) return;
   // The previews follow each change of the slices, the table the intervals beside a moved stop;
   // hidden, they work everything out again when shown.
-  const LutEditor::LoneMove& move = model_.loneMove();
-  if (!isVisible() || (what & (LutEditor::kGraph | LutEditor::kPreview))) {
+  const EditorView::LoneMove& move = model_.loneMove();
+  if (!isVisible() || (what & (EditorView::kGraph | EditorView::kPreview))) {
     previews_->forget();
     profile_->forget();
-  } else if (what & LutEditor::kBar) {
+  } else if (what & EditorView::kBar) {
     previews_->follow();
     profile_->follow();
   }
-  if (isVisible() && move.index >= 0 && !(what & (LutEditor::kGraph | LutEditor::kPreview))) {
+  if (isVisible() && move.index >= 0 && !(what & (EditorView::kGraph | EditorView::kPreview))) {
     movedIntervals_.push_back(move.index - 1);
     movedIntervals_.push_back(move.index);
   } else {
@@ -484,7 +490,8 @@ void DetailsPanelWindow::schedulePreviews() {
 void DetailsPanelWindow::refreshWarnings() {
   warningsTimer_->stop();
   int more = 0;
-  const std::vector<ColourWarning> found = checker_.warnings(classColours(model_.lutTable()), kWarningsPerKind, more);
+  const std::vector<ColourWarning> found =
+      checker_.warnings(classColours(model_.lutTable()), kWarningsPerKind, more, decimalSeparator());
   QStringList lines;
   for (const ColourWarning& w : found) lines << qText(w.text);
   if (more > 0) lines << QString("... and %1 more").arg(more);
@@ -510,7 +517,7 @@ void DetailsPanelWindow::saveLegend() {
   dialog.Filter = "SVG drawing (*.svg)|*.svg|PNG picture (*.png)|*.png|CSV table (*.csv)|*.csv";
   dialog.FilterIndex = 1;
   dialog.Flags = ofn::kOverwritePrompt | ofn::kHideReadOnly;
-  dialog.hWndParent = nativeWindowOf(this);
+  dialog.hWndParent = this;
   if (!dialog.Show(false)) return;
   saveLegendAs(dialog.FileName);
 }

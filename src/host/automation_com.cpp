@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -19,9 +18,7 @@ namespace tintora {
 namespace {
 
 std::string hresultText(HRESULT hr) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(hr));
-  return text;
+  return "0x" + hexDigits(static_cast<unsigned long>(hr), 8);
 }
 
 [[noreturn]] void fail(const std::string& what, HRESULT hr) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "util/runtime_error.h"
+
 namespace tintora {
 
 struct MapPoint {
@@ -37,9 +39,9 @@ struct MapLayer {
 
 // Bad input: a file OGR cannot open (with GDAL's reason), a layer or field that is not there, a file
 // that ends early, coordinates that are not what the layer says. The text names it.
-class LayerError : public std::runtime_error {
+class LayerError : public DescribedError {
  public:
-  using std::runtime_error::runtime_error;
+  using DescribedError::DescribedError;
 };
 
 struct LayerRequest {

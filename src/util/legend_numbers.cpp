@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
+#include "util/numbers.h"
 #include "util/pretty_breaks.h"
 
 namespace tintora {
@@ -36,10 +36,12 @@ std::string styled(const std::string& plain, const NumberStyle& style) {
   return out;
 }
 
-std::string exponentForm(double value) {
+std::string exponentForm(double value, const NumberStyle& style) {
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
-  return std::string(buffer, end);
+  std::string text(buffer, end);
+  if (const auto point = text.find('.'); point != std::string::npos) text.replace(point, 1, style.decimalPoint);
+  return text;
 }
 
 }  // namespace
@@ -100,7 +102,7 @@ double roundestBetween(double above, double upTo, int& decimals) {
 
 std::string peopleNumber(double value, int decimals, const NumberStyle& style) {
   if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-  if (std::abs(value) >= kExponentFrom) return exponentForm(value);
+  if (std::abs(value) >= kExponentFrom) return exponentForm(value, style);
   char buffer[64];
   const auto end =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::clamp(decimals, 0, 20)).ptr;
@@ -111,7 +113,7 @@ std::string peopleNumber(double value, int decimals, const NumberStyle& style) {
 
 std::string peopleNumber(double value, const NumberStyle& style) {
   if (!std::isfinite(value)) return peopleNumber(value, 0, style);
-  if (std::abs(value) >= kExponentFrom) return exponentForm(value);
+  if (std::abs(value) >= kExponentFrom) return exponentForm(value, style);
   if (value == 0) value = 0;
   char buffer[400];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
@@ -119,9 +121,7 @@ std::string peopleNumber(double value, const NumberStyle& style) {
 }
 
 std::string hexColour(int32_t rgb) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "#%06x", unsigned(rgb) & 0xFFFFFFu);
-  return buffer;
+  return "#" + hexDigits(unsigned(rgb) & 0xFFFFFFu, 6, false);
 }
 
 std::string legendCsv(const std::vector<LegendRow>& rows) {

@@ -163,7 +163,6 @@ TEST_F(LutBrowserTest, RowsStackBelowEachOtherAndScroll) {
   ASSERT_EQ(browser.rowCount(), 1u) << "the first file uses the hidden row 0";
   EXPECT_TRUE(browser.row(0).visible);
   EXPECT_EQ(browser.row(0).model->FilePath(), services.file("myLuts/five_stops.lut"));
-  EXPECT_EQ(browser.row(0).model->DataMin(), 12);
 
   browser.FileList_Click(fileIndex("five_stops.lut"));
   ASSERT_EQ(browser.rowCount(), 2u) << "the same file twice shows two rows";
@@ -193,13 +192,12 @@ TEST_F(LutBrowserTest, AnOptionRefitsEveryRow) {
     EXPECT_EQ(browser.row(i).model->max(), "25");
   }
   browser.FileList_Click(fileIndex("five_stops.lut"));
-  EXPECT_EQ(browser.row(2).model->ApplyOptions(), 2) << "a new row takes the current option";
-  EXPECT_EQ(browser.row(2).model->max(), "25");
+  EXPECT_EQ(browser.row(2).model->max(), "25") << "a new row takes the current option";
 
   browser.Option_Click(1);  // two_stops (0..10) lies wholly below data 12..25: message A, option 0
   EXPECT_EQ(services.messages.shown.size(), 1u);
-  EXPECT_EQ(browser.row(1).model->ApplyOptions(), 0);
-  EXPECT_EQ(browser.row(0).model->ApplyOptions(), 1);
+  EXPECT_EQ(browser.row(1).model->min(), "0") << "the refused row falls back to its own range";
+  EXPECT_EQ(browser.row(1).model->max(), "10");
   EXPECT_EQ(browser.option(), 1);
 }
 

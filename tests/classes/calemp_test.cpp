@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "classes/classification.h"
+#include "classes/class_fit.h"
 #include "classes/data_reader.h"
 #include "classes/natural_breaks.h"
 

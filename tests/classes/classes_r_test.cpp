@@ -26,6 +26,7 @@
 #include <string>
 
 #include "classes/classification.h"
+#include "classes/class_fit.h"
 #include "classes/data_reader.h"
 #include "classes/natural_breaks.h"
 #include "util/pretty_breaks.h"

@@ -43,7 +43,7 @@ TEST(ColourChecks, MiddleClassesADeuteranopeCannotTellApart) {
   const std::vector<int32_t> classes =
       classColours(flat({rgb(30, 40, 120), rgb(200, 90, 40), rgb(120, 130, 40), rgb(250, 240, 180)}));
   int more = 0;
-  const std::vector<ColourWarning> warnings = colourWarnings(classes, 5, more);
+  const std::vector<ColourWarning> warnings = ColourChecker().warnings(classes, 5, more);
   EXPECT_TRUE(has(warnings, ColourWarning::CloseClasses, Vision::Deuteranopia, 2));
   EXPECT_TRUE(has(warnings, ColourWarning::CloseClasses, Vision::Protanopia, 2));
   EXPECT_FALSE(has(warnings, ColourWarning::CloseClasses, Vision::Normal, 2));
@@ -58,13 +58,13 @@ TEST(ColourChecks, MiddleClassesADeuteranopeCannotTellApart) {
 
 TEST(ColourChecks, LightnessThatTurnsBackOnASequentialRamp) {
   int more = 0;
-  const std::vector<ColourWarning> reversed = colourWarnings(
+  const std::vector<ColourWarning> reversed = ColourChecker().warnings(
       classColours(flat({rgb(0, 0, 0), rgb(200, 200, 200), rgb(120, 120, 120), rgb(255, 255, 255)})), 5, more);
   EXPECT_TRUE(has(reversed, ColourWarning::LightnessReversal, Vision::Normal, 2));
   EXPECT_FALSE(has(reversed, ColourWarning::LightnessReversal, Vision::Normal, 1));
   // Light in the middle and dark at both ends: a diverging ramp, no reversal to report.
   const std::vector<ColourWarning> diverging =
-      colourWarnings(classColours(flat({rgb(30, 60, 160), rgb(250, 250, 250), rgb(160, 30, 40)})), 5, more);
+      ColourChecker().warnings(classColours(flat({rgb(30, 60, 160), rgb(250, 250, 250), rgb(160, 30, 40)})), 5, more);
   for (const ColourWarning& w : diverging) EXPECT_NE(w.kind, ColourWarning::LightnessReversal) << w.text;
 }
 
@@ -72,7 +72,7 @@ TEST(ColourChecks, ManyCloseClassesAreCountedBeyondTheLimit) {
   std::vector<int32_t> classes;
   for (int i = 0; i < 100; ++i) classes.push_back(rgb(i, i, i));
   int more = 0;
-  const std::vector<ColourWarning> warnings = colourWarnings(classes, 3, more);
+  const std::vector<ColourWarning> warnings = ColourChecker().warnings(classes, 3, more);
   EXPECT_EQ(warnings.size(), 4u * 3);  // three for each vision
   EXPECT_EQ(more, 4 * (99 - 3));
 }
@@ -101,7 +101,7 @@ TEST(ColourChecks, CheckingAgainAfterEditsFindsWhatAFreshCheckFinds) {
     }
     int moreKept = 0, moreFresh = 0;
     const std::vector<ColourWarning> kept = checker.warnings(classes, 40, moreKept);
-    const std::vector<ColourWarning> fresh = colourWarnings(classes, 40, moreFresh);
+    const std::vector<ColourWarning> fresh = ColourChecker().warnings(classes, 40, moreFresh);
     ASSERT_EQ(kept.size(), fresh.size());
     EXPECT_EQ(moreKept, moreFresh);
     for (std::size_t i = 0; i < kept.size(); ++i) {

@@ -142,7 +142,7 @@ TEST_F(DetailsPanelTest, ADragStepShowsWhatAWholeRepaintDraws) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(details));
   auto* intervals = details->findChild<QTableView*>("Intervals");
   intervals->scrollTo(intervals->model()->index(299, 0), QAbstractItemView::PositionAtCenter);
-  DetailsPanelWindow fresh(editor, &window);
+  DetailsPanelWindow fresh(editor, editor, &window);
   fresh.resize(details->size());
   const auto onScreen = [&](const QWidget* w) {
     const QPixmap shown = details->screen()->grabWindow(details->winId());

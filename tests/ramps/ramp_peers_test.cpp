@@ -279,22 +279,53 @@ TEST(RampPeers, GmtPalettesReadToTheirOwnColours) {
   }
 }
 
+namespace {
+
+const char* const kGmtPalettes = "/usr/share/gmt/cpt/";
+
+// gmt-common's palettes, in a fixed order.
+std::vector<std::string> gmtPalettePaths() {
+  std::vector<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(kGmtPalettes))
+    if (entry.path().extension() == ".cpt") paths.push_back(entry.path().string());
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+bool isCyclic(const std::string& path) {
+  std::ifstream in(path);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return whole.find("\n# CYCLIC") != std::string::npos;
+}
+
+// The palettes are checked in shards (every kGmtShards-th palette), so that each shard is a test of
+// its own and the shards run side by side.
+constexpr int kGmtShards = 8;
+
+class GmtPalettes : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+// The set the shards share: all of gmt-common, its cyclic palettes among them.
+TEST(RampPeers, GmtPaletteSetIsWhole) {
+  if (!fs::exists(std::string(kGmtPalettes) + "SCM/batlow.cpt")) SKIP_OR_FAIL("GMT's palettes are not installed (gmt-common)");
+  const std::vector<std::string> paths = gmtPalettePaths();
+  EXPECT_GE(paths.size(), 100u);
+  EXPECT_EQ(std::count_if(paths.begin(), paths.end(), isCyclic), 6);
+}
+
 // Every palette of gmt-common reads, and evaluates within 1 per channel of the colours GMT itself
 // gives when it resamples the palette (makecpt -Z at 100 steps; the slices of a discrete palette as
 // they are), the HSV and cyclic ones included; the top value is GMT's too (the bottom colour where
 // the palette is cyclic).
-TEST(RampPeers, EveryGmtPaletteEvaluatesAsGmtDoes) {
-  const std::string folder = "/usr/share/gmt/cpt/";
-  if (!fs::exists(folder + "SCM/batlow.cpt") || !hasProgram("gmt"))
+TEST_P(GmtPalettes, EvaluateAsGmtDoes) {
+  if (!fs::exists(std::string(kGmtPalettes) + "SCM/batlow.cpt") || !hasProgram("gmt"))
     SKIP_OR_FAIL("GMT is not installed (gmt, gmt-common)");
   const Workspace work;
-  std::vector<std::string> paths;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.path().extension() == ".cpt") paths.push_back(entry.path().string());
-  std::sort(paths.begin(), paths.end());
-  EXPECT_GE(paths.size(), 100u);
+  const std::vector<std::string> paths = gmtPalettePaths();
   int compared = 0, cyclic = 0;
-  for (const std::string& path : paths) {
+  for (std::size_t k = static_cast<std::size_t>(GetParam()); k < paths.size(); k += kGmtShards) {
+    const std::string& path = paths[k];
     SCOPED_TRACE(path);
     Ramp ramp;
     try {
@@ -325,9 +356,7 @@ TEST(RampPeers, EveryGmtPaletteEvaluatesAsGmtDoes) {
     }
     // makecpt does not wrap a cyclic palette's top value, but GMT paints it so: ask grdimage.
     const auto top = static_cast<float>(slices.back().z1);
-    std::ifstream in(path);
-    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (whole.find("\n# CYCLIC") != std::string::npos) {
+    if (isCyclic(path)) {
       const std::vector<int32_t> painted = gmtColours(work, {static_cast<float>(low), top}, path);
       ASSERT_EQ(painted.size(), 2u);
       EXPECT_LE(channelDistance(ours.colorAt(top), painted[1]), 1) << "at the cyclic top, " << top;
@@ -337,9 +366,11 @@ TEST(RampPeers, EveryGmtPaletteEvaluatesAsGmtDoes) {
     }
     ++compared;
   }
-  EXPECT_EQ(cyclic, 6);
+  EXPECT_GT(compared, 0);
   std::printf("%d GMT palettes evaluated as GMT does, %d of them cyclic\n", compared, cyclic);
 }
+
+INSTANTIATE_TEST_SUITE_P(RampPeers, GmtPalettes, ::testing::Range(0, kGmtShards));
 
 // Every colour name Tintora takes from GMT's table, GMT reads to the same colour.
 TEST(RampPeers, GmtReadsEveryColourNameAsTintoraDoes) {
