@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <random>
 
 #include "classes/class_colours.h"
@@ -45,6 +46,23 @@ void BM_NaturalBreaks(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NaturalBreaks)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The Classes window's steps of k on one table kept for the data: 5, then 9 and 15 (each extends the
+// layers from the last), then 5 again (a lookup); each must give the optimum a run for its k alone
+// gives.
+void BM_NaturalBreaksTableSteps(benchmark::State& state) {
+  const ClassData& data = skewedData();
+  std::map<int, std::vector<std::size_t>> alone;
+  for (int k : {5, 9, 15}) alone[k] = naturalBreaks(data, k).ends;
+  for (auto _ : state) {
+    NaturalBreaksTable table(data);
+    for (int k : {5, 9, 15, 5}) {
+      table.extendTo(k);
+      if (table.breaks(k).ends != alone[k]) state.SkipWithError("the table's optimum differs from the run's");
+    }
+  }
+}
+BENCHMARK(BM_NaturalBreaksTableSteps)->Unit(benchmark::kMillisecond);
 
 // The plain programme a user writes: prefix sums and the O(k m^2) table in double, the earliest
 // split on ties. It gives the class ends.
