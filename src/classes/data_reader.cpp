@@ -71,7 +71,9 @@ bool blank(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-bool number(const std::string& field, double& out) { return parseInvariantNumber(std::string_view(field), out); }
+bool number(const std::string& field, double& out) {
+  return parseInvariantNumber(std::string_view(field), out);
+}
 
 std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -114,8 +116,7 @@ DataReading readClassData(std::string_view bytes, const DataReadOptions& options
       reading.notes.push_back("line " + std::to_string(firstBad) +
                               " is not value,count: it and the lines after it are not read, as Tintora reads col.tmp");
   } else {
-    if (options.counts && !options.column)
-      throw ClassDataError(name + ": --counts needs --column");
+    if (options.counts && !options.column) throw ClassDataError(name + ": --counts needs --column");
     auto columnOf = [&](const std::string& wanted) -> std::size_t {
       for (std::size_t c = 0; c < first.size(); ++c)
         if (first[c] == wanted) return c;
