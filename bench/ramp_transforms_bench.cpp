@@ -11,8 +11,7 @@ namespace {
 LutTable hueRamp(int stops) {
   LutTable table;
   for (int i = 0; i < stops; ++i) {
-    table.push_back(
-        LutEntry::stop(static_cast<float>(i + 1), kLin, bench::hueCircleColour(i, stops), static_cast<float>(i + 2)));
+    table.push_back(LutEntry::stop(static_cast<float>(i + 1), kLin, bench::hueCircleColour(i, stops), static_cast<float>(i + 2)));
   }
   return table;
 }

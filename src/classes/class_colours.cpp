@@ -145,9 +145,8 @@ ClassColours classColours(const Classification& classes, const ColourSource& sou
   std::vector<int32_t> palette = sampleColours(source, slots, &result.notes);
   if (reverse) std::reverse(palette.begin(), palette.end());
   for (int i = 0; i < k; ++i) {
-    const std::size_t slot = i < static_cast<int>(classes.colourSlot.size())
-                                 ? static_cast<std::size_t>(classes.colourSlot[static_cast<std::size_t>(i)])
-                                 : static_cast<std::size_t>(i);
+    const std::size_t slot =
+        i < static_cast<int>(classes.colourSlot.size()) ? static_cast<std::size_t>(classes.colourSlot[static_cast<std::size_t>(i)]) : static_cast<std::size_t>(i);
     result.colours.push_back(palette[std::min(slot, palette.size() - 1)]);
   }
   return result;

@@ -38,8 +38,8 @@ struct ColourSource {
 };
 
 struct ClassColours {
-  std::vector<int32_t> colours;    // one per class, COLORREF 0x00BBGGRR
-  std::vector<std::string> notes;  // e.g. a Brewer set asked for more classes than it has
+  std::vector<int32_t> colours;     // one per class, COLORREF 0x00BBGGRR
+  std::vector<std::string> notes;   // e.g. a Brewer set asked for more classes than it has
 };
 
 // One colour per class of a classification (by its colour slots, so centred classes take mirrored

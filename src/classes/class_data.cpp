@@ -14,8 +14,7 @@ ClassData::ClassData(std::vector<ClassValue> pairs) {
     else
       ++dropped_;
   }
-  std::stable_sort(kept.begin(), kept.end(),
-                   [](const ClassValue& a, const ClassValue& b) { return a.value < b.value; });
+  std::stable_sort(kept.begin(), kept.end(), [](const ClassValue& a, const ClassValue& b) { return a.value < b.value; });
   for (const ClassValue& pair : kept) {
     if (!values_.empty() && values_.back() == pair.value) {  // -0 and 0 are one value
       counts_.back() += pair.count;

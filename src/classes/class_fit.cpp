@@ -29,10 +29,7 @@ FitMeasures fitMeasures(const ClassData& data, const std::vector<ClassInterval>&
       std::size_t lo = first, hi = end;
       while (lo + 1 < hi) {
         const std::size_t mid = (lo + hi) / 2;
-        if (data.countBefore(mid) <= target)
-          lo = mid;
-        else
-          hi = mid;
+        if (data.countBefore(mid) <= target) lo = mid; else hi = mid;
       }
       return data.value(lo);
     };

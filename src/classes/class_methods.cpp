@@ -14,7 +14,8 @@ constexpr MethodInputInfo kInputs[] = {
     {MethodInput::Percentiles, "--percentiles", "LIST", "Percentiles",
      "Percentiles between 0 and 100, separated by spaces, commas or semicolons", true},
     {MethodInput::SigmaStep, "--step", "1|0.5", "Step",
-     "Each class 1 or 0.5 sigma wide (default 1), sigma the sample standard deviation (n - 1)", false},
+     "Each class 1 or 0.5 sigma wide (default 1), sigma the sample standard deviation (n - 1)",
+     false},
     {MethodInput::Breaks, "--breaks", "LIST", "Breaks",
      "Breaks typed or pasted: spaces, commas, semicolons or new lines between them", true},
 };
@@ -41,11 +42,12 @@ constexpr MethodInfo kMethods[] = {
     {ClassMethod::MaxBreaks, "maxbreaks", "Maximum breaks", kClassCount, false,
      "Bounds midway across the K - 1 widest gaps between neighbouring values", maximumBreakBounds},
     {ClassMethod::BoxPlot, "boxplot", "Box plot", 0, false,
-     "Low outliers, the four quarters and high outliers (1.5 IQR beyond the quartiles)", boxPlotBounds},
+     "Low outliers, the four quarters and high outliers (1.5 IQR beyond the quartiles)",
+     boxPlotBounds},
     {ClassMethod::Geometric, "geometric", "Geometric interval", kClassCount, false,
      "K classes whose bounds grow by one ratio from the smallest value (above zero)", geometricBounds},
-    {ClassMethod::Manual, "manual", "Manual", inputBit(MethodInput::Breaks), false, "Classes between the breaks given",
-     manualBounds},
+    {ClassMethod::Manual, "manual", "Manual", inputBit(MethodInput::Breaks), false,
+     "Classes between the breaks given", manualBounds},
 };
 
 // methodInfo() and methodInputInfo() index the tables by the enums.
@@ -60,13 +62,9 @@ static_assert(inEnumOrder(), "the tables list the methods and inputs in the orde
 
 }  // namespace
 
-bool MethodInfo::takes(MethodInput input) const {
-  return (inputs & inputBit(input)) != 0;
-}
+bool MethodInfo::takes(MethodInput input) const { return (inputs & inputBit(input)) != 0; }
 
-std::span<const MethodInputInfo> methodInputs() {
-  return kInputs;
-}
+std::span<const MethodInputInfo> methodInputs() { return kInputs; }
 
 const MethodInputInfo& methodInputInfo(MethodInput input) {
   const auto at = static_cast<std::size_t>(input);
@@ -74,9 +72,7 @@ const MethodInputInfo& methodInputInfo(MethodInput input) {
   return kInputs[at];
 }
 
-std::span<const MethodInfo> classMethods() {
-  return kMethods;
-}
+std::span<const MethodInfo> classMethods() { return kMethods; }
 
 const MethodInfo& methodInfo(ClassMethod method) {
   const auto at = static_cast<std::size_t>(method);

@@ -61,22 +61,14 @@ struct MethodInfo {
   bool takes(MethodInput input) const;
 };
 
-constexpr unsigned inputBit(MethodInput input) {
-  return 1u << static_cast<unsigned>(input);
-}
+constexpr unsigned inputBit(MethodInput input) { return 1u << static_cast<unsigned>(input); }
 
 // Every method, in the order a window lists them.
 std::span<const MethodInfo> classMethods();
 const MethodInfo& methodInfo(ClassMethod method);
-inline const char* methodName(ClassMethod method) {
-  return methodInfo(method).name;
-}
-inline const char* methodLabel(ClassMethod method) {
-  return methodInfo(method).label;
-}
+inline const char* methodName(ClassMethod method) { return methodInfo(method).name; }
+inline const char* methodLabel(ClassMethod method) { return methodInfo(method).label; }
 std::optional<ClassMethod> methodFromName(std::string_view name);
-inline bool methodTakes(ClassMethod method, MethodInput input) {
-  return methodInfo(method).takes(input);
-}
+inline bool methodTakes(ClassMethod method, MethodInput input) { return methodInfo(method).takes(input); }
 
 }  // namespace tintora

@@ -1,10 +1,9 @@
 #include "classes/class_stops.h"
+#include "util/numbers.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-
-#include "util/numbers.h"
 
 namespace tintora {
 
@@ -50,10 +49,9 @@ std::vector<float> classStopValues(const Classification& classes, const ClassDat
 LutTable classStopTable(const std::vector<float>& stops, const std::vector<int32_t>& colours) {
   LutTable table;
   if (stops.empty()) return table;
-  auto colourOf = [&](std::size_t i) {
-    return i < colours.size() ? colours[i] : (colours.empty() ? 0 : colours.back());
-  };
-  for (std::size_t i = 0; i + 1 < stops.size(); ++i) table.push_back(classStop(stops[i], colourOf(i), stops[i + 1]));
+  auto colourOf = [&](std::size_t i) { return i < colours.size() ? colours[i] : (colours.empty() ? 0 : colours.back()); };
+  for (std::size_t i = 0; i + 1 < stops.size(); ++i)
+    table.push_back(classStop(stops[i], colourOf(i), stops[i + 1]));
   table.push_back(classStop(stops.back(), colourOf(stops.size() - 2), stops.back()));
   return table;
 }

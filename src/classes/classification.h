@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "classes/class_data.h"
-#include "classes/class_methods.h"
 #include "classes/natural_breaks.h"
+#include "classes/class_methods.h"
 
 namespace tintora {
 

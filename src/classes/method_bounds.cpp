@@ -13,9 +13,7 @@ namespace tintora {
 namespace {
 
 // A number as the messages show it: up to 10 significant digits.
-std::string shown(double x) {
-  return numberToText(x, '.', 10);
-}
+std::string shown(double x) { return numberToText(x, '.', 10); }
 
 // Bounds from the minimum to the maximum with the inner ones given (kept when strictly inside).
 std::vector<double> withEnds(const ClassData& data, const std::vector<double>& inner) {
@@ -57,7 +55,9 @@ std::vector<double> symmetricBounds(const ClassData& data, double centre, double
   // Data of one value have no step: one class.
   if (!(step > 0) || !std::isfinite(step)) return {lo, hi};
   // Whole steps below and above the centre needed to cover each side.
-  auto stepsTo = [&](double distance) { return std::max(0.0, std::ceil(distance / step - offset - 1e-9)); };
+  auto stepsTo = [&](double distance) {
+    return std::max(0.0, std::ceil(distance / step - offset - 1e-9));
+  };
   const double below = stepsTo(centre - lo), above = stepsTo(hi - centre);
   double reach;  // how many steps each side keeps
   if (centre <= lo)
@@ -91,11 +91,7 @@ bool symmetricMade(MethodRun& run) {
 }  // namespace
 
 MethodRun::MethodRun(const ClassData& values, const ClassParameters& parameters, Classification& into)
-    : data(values),
-      p(parameters),
-      result(into),
-      lo(values.min()),
-      hi(values.max()),
+    : data(values), p(parameters), result(into), lo(values.min()), hi(values.max()),
       symmetric(parameters.centre && methodInfo(parameters.method).centresSymmetric) {}
 
 bool mergeRepeats(std::vector<double>& bounds) {
@@ -104,6 +100,7 @@ bool mergeRepeats(std::vector<double>& bounds) {
   return bounds.size() != before;
 }
 
+// Each bounds function unpacks the run into the names the methods' formulas use.
 bool equalBounds(MethodRun& run) {
   auto& [data, p, result, lo, hi, symmetric, bounds, merged] = run;
   const int k = classesFor(data, p.classes, result);
@@ -201,8 +198,8 @@ bool standardDeviationBounds(MethodRun& run) {
   const double centre = symmetric ? *p.centre : mean;
   const double from = std::floor((lo - centre) / step), to = std::ceil((hi - centre) / step);
   if (to - from > kMaxClasses) {
-    result.error = "The values reach " + shown(std::max(-from, to) * p.sigmaStep) + " sigma from the mean: more than " +
-                   std::to_string(kMaxClasses) + " classes.";
+    result.error = "The values reach " + shown(std::max(-from, to) * p.sigmaStep) +
+                   " sigma from the mean: more than " + std::to_string(kMaxClasses) + " classes.";
     return false;
   }
   if (symmetric) {
@@ -246,9 +243,7 @@ bool maximumBreakBounds(MethodRun& run) {
   std::vector<Gap> gaps(data.size() - 1);
   for (std::size_t i = 0; i + 1 < data.size(); ++i) gaps[i] = {data.value(i + 1) - data.value(i), i};
   // The k - 1 widest, the lower one first among equal widths.
-  const auto wider = [](const Gap& a, const Gap& b) {
-    return a.width > b.width || (a.width == b.width && a.at < b.at);
-  };
+  const auto wider = [](const Gap& a, const Gap& b) { return a.width > b.width || (a.width == b.width && a.at < b.at); };
   const std::size_t wanted = static_cast<std::size_t>(k - 1);
   std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(wanted), gaps.end(), wider);
   gaps.resize(wanted);

@@ -1,5 +1,12 @@
 // tintora-classify: classes the data of a col.tmp or a table, prints them and writes a classed LUT.
 #include <charconv>
+#include <csignal>
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
+#define TINTORA_HAS_RLIMIT 1
+#else
+#define TINTORA_HAS_RLIMIT 0
+#endif
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -116,6 +123,42 @@ std::string readInputs(const tintora::MethodInfo& method,
   return "";
 }
 
+// The classed LUT; a file-size limit it would pass is said as such (the write itself would fail as a
+// full disk, or end the program by SIGXFSZ), and nothing is written.
+void writeOutput(const std::string& path, tintora::RampFormat format, const tintora::Ramp& ramp) {
+#if TINTORA_HAS_RLIMIT
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    const std::size_t size = rampText(format, ramp, tintora::RampWriteOptions{}).size();
+    if (size > limit.rlim_cur)
+      throw std::runtime_error(path + ": the LUT (" + std::to_string(size) +
+                               " bytes) is larger than the file-size limit (" + std::to_string(limit.rlim_cur) +
+                               " bytes)");
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails and is reported
+  }
+#endif
+  writeRampFile(path, format, ramp, tintora::RampWriteOptions{});
+}
+
+// The method and all its parameters; the usage error, or "".
+std::string readParameters(const std::string& method,
+                           const std::map<tintora::MethodInput, std::optional<std::string>>& inputTexts,
+                           const std::optional<std::string>& centre, bool astride, tintora::ClassParameters& parameters) {
+  using namespace tintora;
+  const auto chosen = methodFromName(method);
+  if (!chosen) return "unknown method " + method;
+  parameters.method = *chosen;
+  if (std::string why = readInputs(methodInfo(*chosen), inputTexts, parameters); !why.empty()) return why;
+  if (centre) {
+    double c = 0;
+    if (!parseInvariantNumber(std::string_view(*centre), c)) return "--centre takes a number";
+    parameters.centre = c;
+  }
+  if (astride && !centre) return "--astride needs --centre";
+  parameters.astride = astride;
+  return "";
+}
+
 int usage(const std::string& why) {
   std::cerr << "tintora-classify: " << why << "\n" << usageText();
   return 2;
@@ -129,6 +172,80 @@ std::string floatText(float x) {
 }
 
 std::string numberText(double x, int digits) { return tintora::numberToText(x == 0 ? 0.0 : x, '.', digits); }
+
+// What the command line asks for, read and checked.
+struct Run {
+  std::string file;
+  tintora::DataReadOptions reading;
+  tintora::ClassParameters parameters;
+  std::optional<std::string> colours, out;
+  bool reverse = false;
+};
+
+// The colours --colours names (a ColorBrewer scheme, or a ramp file sampled on its own range:
+// relative positions, GDAL percentages and QGIS offsets, on 0 to 100); nullopt when it names neither.
+std::optional<tintora::ColourSource> colourSourceOf(const Run& run) {
+  using namespace tintora;
+  ColourSource source;
+  source.scheme = run.parameters.centre ? "RdBu" : "YlOrRd";
+  if (!run.colours) return source;
+  if (findBrewerScheme(*run.colours)) {
+    source.scheme = *run.colours;
+  } else if (std::filesystem::exists(nativePath(*run.colours))) {
+    const Ramp ramp = placedOn(readRampFile(*run.colours, std::nullopt).ramps.front(), RampRange{0, 100});
+    source.kind = ColourSource::Kind::Ramp;
+    source.ramp = ramp.table;
+    source.noDataColor = ramp.noDataColor;
+  } else {
+    return std::nullopt;
+  }
+  return source;
+}
+
+// The printed table: a line per class from the lowest, then the fit.
+std::string classesText(const tintora::Classification& result, const std::vector<float>& stops,
+                        const std::vector<int32_t>& colours, const tintora::FitMeasures& fit) {
+  using namespace tintora;
+  std::string text = "class\tlower\tupper\tcount\tshare\tcolour\n";
+  for (std::size_t i = 0; i < result.classes.size(); ++i) {
+    const ClassInterval& c = result.classes[i];
+    text += std::to_string(i + 1) + "\t" + floatText(stops[i]) + "\t" + floatText(stops[i + 1]) + "\t" +
+            numberText(c.count, 15) + "\t" + numberText(c.share, 6) + "\t" + hexColour(toHostColor(colours[i])) + "\n";
+  }
+  return text + "GVF\t" + numberText(fit.gvf, 6) + "\nGADF\t" + numberText(fit.gadf, 6) + "\n";
+}
+
+// Reads, classes, prints and writes; the exit code (0 when all went well). Throws for data or a
+// ramp file that cannot be read and a LUT that cannot be written.
+int classifyFile(const Run& run) {
+  using namespace tintora;
+  const std::optional<RampFormat> outFormat = run.out ? rampFormatFromPath(*run.out) : std::nullopt;
+  if (run.out && !outFormat) return usage("the output's format is not known by its name (.lut .cpt .txt .xml .json)");
+  const std::optional<ColourSource> source = colourSourceOf(run);
+  if (!source) return usage("--colours: no ColorBrewer scheme and no file named " + *run.colours);
+  const DataReading read = readClassDataFile(run.file, run.reading);
+  for (const std::string& note : read.notes) std::cerr << "note: " << note << "\n";
+  const ClassData& data = read.data;
+  const Classification result = classify(data, run.parameters);
+  if (!result.ok()) {
+    std::cerr << "tintora-classify: " << run.file << ": " << result.error << "\n";
+    return 1;
+  }
+  for (const std::string& note : result.notes) std::cerr << "note: " << note << "\n";
+  const ClassColours painted = classColours(result, *source, run.reverse);
+  for (const std::string& note : painted.notes) std::cerr << "note: " << note << "\n";
+  const float first = static_cast<float>(data.min()), last = static_cast<float>(data.max());
+  const std::vector<float> stops = classStopValues(result, data, first, last);
+  std::cout << classesText(result, stops, painted.colours, fitMeasures(data, result.classes));
+  if (run.out) {
+    Ramp ramp;
+    ramp.name = std::string(methodName(run.parameters.method)) + " classes of " + pathText(nativePath(run.file).stem());
+    ramp.table = classStopTable(stops, painted.colours);
+    ramp.hasNoDataColor = false;
+    writeOutput(*run.out, *outFormat, ramp);
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -177,76 +294,14 @@ int main(int argc, char** argv) {
   if (files.size() != 1) return usage("give one data file");
   if (!method) return usage("give --method");
   ClassParameters parameters;
-  const auto chosen = methodFromName(*method);
-  if (!chosen) return usage("unknown method " + *method);
-  parameters.method = *chosen;
-  if (const std::string why = readInputs(methodInfo(*chosen), inputTexts, parameters); !why.empty()) return usage(why);
-  if (centre) {
-    double c = 0;
-    if (!parseInvariantNumber(std::string_view(*centre), c)) return usage("--centre takes a number");
-    parameters.centre = c;
-  }
-  if (astride && !centre) return usage("--astride needs --centre");
-  parameters.astride = astride;
+  if (const std::string why = readParameters(*method, inputTexts, centre, astride, parameters); !why.empty())
+    return usage(why);
 
-  ColourSource source;
-  source.scheme = centre ? "RdBu" : "YlOrRd";
-  std::optional<RampFormat> outFormat;
-  if (out) {
-    outFormat = rampFormatFromPath(*out);
-    if (!outFormat) return usage("the output's format is not known by its name (.lut .cpt .txt .xml .json)");
-  }
-
+  const Run run{files[0], reading, parameters, colours, out, reverse};
   PointSeparator separator;
   ScopedService<DecimalSeparator> decimal(separator);
   try {
-    if (colours) {
-      if (findBrewerScheme(*colours)) {
-        source.scheme = *colours;
-      } else if (std::filesystem::exists(nativePath(*colours))) {
-        // Sampled on its own range: relative positions (GDAL percentages, QGIS offsets) on 0 to 100.
-        const Ramp ramp = placedOn(readRampFile(*colours, std::nullopt).ramps.front(), RampRange{0, 100});
-        source.kind = ColourSource::Kind::Ramp;
-        source.ramp = ramp.table;
-        source.noDataColor = ramp.noDataColor;
-      } else {
-        return usage("--colours: no ColorBrewer scheme and no file named " + *colours);
-      }
-    }
-    const DataReading read = readClassDataFile(files[0], reading);
-    for (const std::string& note : read.notes) std::cerr << "note: " << note << "\n";
-    const ClassData& data = read.data;
-    const Classification result = classify(data, parameters);
-    if (!result.ok()) {
-      std::cerr << "tintora-classify: " << files[0] << ": " << result.error << "\n";
-      return 1;
-    }
-    for (const std::string& note : result.notes) std::cerr << "note: " << note << "\n";
-    const ClassColours painted = classColours(result, source, reverse);
-    for (const std::string& note : painted.notes) std::cerr << "note: " << note << "\n";
-    const float first = static_cast<float>(data.min()), last = static_cast<float>(data.max());
-    const std::vector<float> stops = classStopValues(result, data, first, last);
-    std::string text = "class\tlower\tupper\tcount\tshare\tcolour\n";
-    for (int i = 0; i < result.classCount(); ++i) {
-      const ClassInterval& c = result.classes[static_cast<std::size_t>(i)];
-      text += std::to_string(i + 1) + "\t" + floatText(stops[static_cast<std::size_t>(i)]) + "\t" +
-              floatText(stops[static_cast<std::size_t>(i) + 1]) + "\t" + numberText(c.count, 15) + "\t" +
-              numberText(c.share, 6) + "\t" + hexColour(toHostColor(painted.colours[static_cast<std::size_t>(i)])) +
-              "\n";
-    }
-    const FitMeasures fit = fitMeasures(data, result.classes);
-    text += "GVF\t" + numberText(fit.gvf, 6) + "\nGADF\t" + numberText(fit.gadf, 6) + "\n";
-    std::cout << text;
-    if (out) {
-      Ramp ramp;
-      ramp.name = std::string(methodName(parameters.method)) + " classes of " + pathText(nativePath(files[0]).stem());
-      ramp.table = classStopTable(stops, painted.colours);
-      ramp.hasNoDataColor = false;
-      writeRampFile(*out, *outFormat, ramp, RampWriteOptions{});
-    }
-  } catch (const ClassDataError& error) {
-    std::cerr << "tintora-classify: " << error.what() << "\n";
-    return 1;
+    if (const int code = classifyFile(run)) return code;
   } catch (const std::exception& error) {
     std::cerr << "tintora-classify: " << error.what() << "\n";
     return 1;

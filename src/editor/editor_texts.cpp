@@ -21,7 +21,7 @@ std::string positionText(double position, int decimals, char decimalSeparator) {
 std::string objectsText(double objects, double total, char decimalSeparator) {
   std::string text = numberToText(objects, decimalSeparator, 15) + (objects == 1 ? " object" : " objects");
   if (total > 0) {
-    text += " (" + peopleNumber(100.0 * objects / total, 1, NumberStyle{std::string(1, decimalSeparator), ""}) + " %)";
+    text += " (" + percentText(objects / total, decimalSeparator) + ")";
   }
   return text;
 }

@@ -22,6 +22,7 @@
 
 #include "editor/graph_view.h"
 #include "editorwindows/class_colours_box_widget.h"
+#include "legend/legend.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
 #include "util/legend_numbers.h"
@@ -41,8 +42,9 @@ QString fixedText(double value, int decimals, char separator) {
 }
 }  // namespace
 
-ClassesWindow::ClassesWindow(LutEditor& model, GraphView* graph, QWidget* owner)
-    : QWidget(owner, Qt::Tool), model_(model), graph_(graph) {
+ClassesWindow::ClassesWindow(const EditorView& editor, StopsCommand& stops, UndoCommand& undo, GraphView* graph,
+                             QWidget* owner)
+    : QWidget(owner, Qt::Tool), editor_(editor), stops_(stops), undo_(undo), graph_(graph) {
   setObjectName("Classes");
   setWindowTitle("Classes");
   resize(340, 520);
@@ -274,9 +276,9 @@ void ClassesWindow::placeBeside(const QRect& editor, const QRect& available) {
 }
 
 void ClassesWindow::takeEditorData() {
-  firstStop_ = model_.row(0).GetValue();
-  lastStop_ = model_.row(model_.rowCount() - 1).GetValue();
-  proposal_.setData(classDataOf(model_.range()), firstStop_, lastStop_);
+  firstStop_ = editor_.row(0).GetValue();
+  lastStop_ = editor_.row(editor_.rowCount() - 1).GetValue();
+  proposal_.setData(classDataOf(editor_.range()), firstStop_, lastStop_);
   if (!centred_->isChecked()) {
     // 0 where the data span it, else their median.
     const ClassData& data = proposal_.data();
@@ -289,9 +291,9 @@ void ClassesWindow::takeEditorData() {
 void ClassesWindow::modelChanged(unsigned what) {
   if (!isVisible()) return;
   const bool endsMoved =
-      (what & (LutEditor::kRows | LutEditor::kTabs)) &&
-      (model_.row(0).GetValue() != firstStop_ || model_.row(model_.rowCount() - 1).GetValue() != lastStop_);
-  if (what & LutEditor::kGraph) {
+      (what & (EditorView::kRows | EditorView::kTabs)) &&
+      (editor_.row(0).GetValue() != firstStop_ || editor_.row(editor_.rowCount() - 1).GetValue() != lastStop_);
+  if (what & EditorView::kGraph) {
     takeEditorData();
     propose();
     return;
@@ -299,18 +301,18 @@ void ClassesWindow::modelChanged(unsigned what) {
   if (endsMoved) {
     // A drag of an end stop moves only the stops, and the colours of the editor's own ramp: the
     // data and the classes stay, so a drag frame does not class again.
-    firstStop_ = model_.row(0).GetValue();
-    lastStop_ = model_.row(model_.rowCount() - 1).GetValue();
+    firstStop_ = editor_.row(0).GetValue();
+    lastStop_ = editor_.row(editor_.rowCount() - 1).GetValue();
     proposal_.setEnds(firstStop_, lastStop_);
     if (proposal_.colourSource.kind == ColourSource::Kind::Current) {
-      proposal_.colourSource.ramp = model_.lutTable();
-      proposal_.colourSource.noDataColor = model_.noDataColor();
+      proposal_.colourSource.ramp = editor_.lutTable();
+      proposal_.colourSource.noDataColor = editor_.noDataColor();
       proposal_.recolour();
     }
     showProposal();
     return;
   }
-  if (what & LutEditor::kPreview) showProposal();  // the swatches in the vision the editor previews
+  if (what & EditorView::kPreview) showProposal();  // the swatches in the vision the editor previews
 }
 
 void ClassesWindow::propose() {
@@ -381,11 +383,11 @@ void ClassesWindow::takeColourChoice() {
     return;
   }
   p.colourSource = ColourSource{};
-  p.colourSource.noDataColor = model_.noDataColor();
+  p.colourSource.noDataColor = editor_.noDataColor();
   p.colourNote.clear();
   if (colours_->currentRampChosen()) {
     p.colourSource.kind = ColourSource::Kind::Current;
-    p.colourSource.ramp = model_.lutTable();
+    p.colourSource.ramp = editor_.lutTable();
   } else {
     p.colourSource.scheme = colours_->scheme();
   }
@@ -397,18 +399,19 @@ void ClassesWindow::showProposal() {
   const std::vector<float>& stops = p.stops();
   const char separator = decimalSeparator();
   const int rows = p.canApply() ? classes.classCount() : 0;
+  const std::vector<std::string> bounds = stopTexts(stops, NumberStyle{std::string(1, separator), ""});
   table_->setRowCount(rows);
   for (int i = 0; i < rows; ++i) {
     const ClassInterval& c = classes.classes[static_cast<std::size_t>(i)];
     auto* swatch = new QTableWidgetItem;
-    swatch->setBackground(qColorOf(simulateVision(p.colours()[static_cast<std::size_t>(i)], model_.preview())));
+    swatch->setBackground(qColorOf(simulateVision(p.colours()[static_cast<std::size_t>(i)], editor_.preview())));
     swatch->setToolTip(qText(hexColour(toHostColor(p.colours()[static_cast<std::size_t>(i)]))));
     table_->setItem(i, 0, swatch);
     const QString cells[] = {
-        qText(singleToText(stops[static_cast<std::size_t>(i)], separator)),
-        qText(singleToText(stops[static_cast<std::size_t>(i) + 1], separator)),
+        qText(bounds[static_cast<std::size_t>(i)]),
+        qText(bounds[static_cast<std::size_t>(i) + 1]),
         qText(numberToText(c.count, separator, 15)),
-        fixedText(100 * c.share, 1, separator) + " %",
+        qText(percentText(c.share, separator)),
     };
     for (int column = 1; column < 5; ++column) {
       auto* item = new QTableWidgetItem(cells[column - 1]);
@@ -450,7 +453,7 @@ void ClassesWindow::suggest() {
 void ClassesWindow::apply() {
   if (!proposal_.canApply()) return;
   const LutTable table = proposal_.stopTable();
-  runGuarded([&] { model_.SetLutTable(table); });
+  runGuarded([&] { stops_.replaceStops(table); });
 }
 
 void ClassesWindow::keyPressEvent(QKeyEvent* event) {

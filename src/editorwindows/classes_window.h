@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_model.h"
+#include "editor/editor_view.h"
 #include "editorwindows/classes_proposal.h"
 
 class QCheckBox;
@@ -28,11 +28,12 @@ class GraphView;
 // number of classes, colours, reverse, centre), lists them with their bounds, objects and share and
 // their fit, and shows the proposed stops as lines in the graph while it is open. "Apply" replaces
 // the editor's stops by the classes, one step of the editor's undo; closing the window or Esc
-// changes nothing in the editor.
+// changes nothing in the editor. It reads the editor through its view and changes only its stops,
+// as a whole; its undo keys reach the editor's undo.
 class ClassesWindow : public QWidget {
   Q_OBJECT
  public:
-  ClassesWindow(LutEditor& model, GraphView* graph, QWidget* owner);
+  ClassesWindow(const EditorView& editor, StopsCommand& stops, UndoCommand& undo, GraphView* graph, QWidget* owner);
 
   // Takes the editor's data and stops, opens beside the editor's window inside the available screen
   // and proposes; an open window comes to the front.
@@ -68,7 +69,9 @@ class ClassesWindow : public QWidget {
   void breaksWorkedOut(std::unique_ptr<NaturalBreaksTable> table, unsigned long generation);
   void apply();
 
-  LutEditor& model_;
+  const EditorView& editor_;
+  StopsCommand& stops_;
+  UndoCommand& undo_;
   GraphView* graph_;
   ClassesProposal proposal_;
   bool breaksWorking_ = false;  // a worker has the natural-breaks table

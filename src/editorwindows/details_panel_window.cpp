@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPolygonF>
@@ -24,12 +25,15 @@
 #include "editor/slice_columns.h"
 #include "editorwindows/colour_checks.h"
 #include "editorwindows/legend_drawing.h"
+#include "legend/legend_drawing.h"
+#include "legend/legend_image_qt.h"
 #include "lut/channels_qt.h"
 #include "lut/color_eval.h"
 #include "lut/colour_difference.h"
 #include "util/bridge_qt.h"
 #include "util/file_dialog.h"
 #include "util/first_frame_qt.h"
+#include "util/legend_numbers.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -123,37 +127,6 @@ NumberStyle editorNumberStyle() {
 
 }  // namespace
 
-QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio) {
-  QImage image(QSize(int(drawing.width), int(drawing.height)) * devicePixelRatio, QImage::Format_RGB32);
-  image.setDevicePixelRatio(devicePixelRatio);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QColor ink(0x30, 0x30, 0x30);
-  for (const LegendDrawing::Box& box : drawing.boxes) {
-    const QRectF rect(box.x, box.y, box.width, box.height);
-    if (box.fill >= 0) {
-      painter.setRenderHint(QPainter::Antialiasing, false);
-      painter.fillRect(rect, qColorOf(box.fill));
-      painter.setRenderHint(QPainter::Antialiasing);
-    }
-    if (box.outline) {
-      painter.setPen(QPen(ink, 1));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-  }
-  painter.setPen(QPen(ink, 1));
-  for (const LegendDrawing::Line& line : drawing.lines)
-    painter.drawLine(QPointF(line.x1, std::floor(line.y1) + 0.5), QPointF(line.x2, std::floor(line.y2) + 0.5));
-  QFont font("Sans Serif");
-  font.setPixelSize(int(drawing.fontSize));
-  painter.setFont(font);
-  for (const LegendDrawing::Text& text : drawing.texts)
-    painter.drawText(QPointF(text.x, text.baseline), qText(text.text));
-  return image;
-}
-
 // The intervals as table rows, read from the editor when asked: only the rows in view are read.
 class IntervalTableModel : public QAbstractTableModel {
  public:
@@ -193,7 +166,7 @@ class IntervalTableModel : public QAbstractTableModel {
       case 1: return QString();  // the swatch says it
       case 2: return model_.row(k).GetMode() < 6 ? kMethodNames[model_.row(k).GetMode()] : "";
       case 3: return qText(numberToText(objects, separator, 15));
-      default: return total > 0 ? QString::number(100.0 * objects / total, 'f', 1) + " %" : QString();
+      default: return total > 0 ? qText(percentText(objects / total, separator)) : QString();
     }
   }
 
@@ -366,9 +339,17 @@ DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& 
   saveLegend->setObjectName("SaveLegend");
   saveLegend->setToolTip("The legend as an SVG drawing, a PNG picture or a CSV table");
   connect(saveLegend, &QPushButton::clicked, this, [this] { runGuarded([&] { this->saveLegend(); }); });
+  legendTitle_ = new QLineEdit(this);
+  legendTitle_->setObjectName("LegendTitle");
+  legendTitle_->setPlaceholderText("Legend title");
+  legendUnit_ = new QLineEdit(this);
+  legendUnit_->setObjectName("LegendUnit");
+  legendUnit_->setPlaceholderText("Unit");
+  legendUnit_->setMaximumWidth(90);
   legendButtons->addWidget(copyLegend);
   legendButtons->addWidget(saveLegend);
-  legendButtons->addStretch(1);
+  legendButtons->addWidget(legendTitle_, 1);
+  legendButtons->addWidget(legendUnit_);
   layout->addLayout(legendButtons);
   warnings_ = new QLabel(this);
   warnings_->setObjectName("Warnings");
@@ -499,12 +480,16 @@ void DetailsPanelWindow::refreshWarnings() {
   warnings_->setText(lines.join('\n'));
 }
 
+LegendOptions DetailsPanelWindow::legendOptions() const {
+  return LegendOptions{editorNumberStyle(), std::nullopt, stdText(legendTitle_->text().trimmed()),
+                       stdText(legendUnit_->text().trimmed())};
+}
+
 void DetailsPanelWindow::copyLegend() {
-  const NumberStyle style = editorNumberStyle();
-  const std::vector<LegendRow> rows = editorLegendRows(model_, style);
+  const Legend legend = editorLegend(model_, legendOptions());
   auto* data = new QMimeData;
-  data->setImageData(legendImage(editorLegendDrawing(model_, rows, style), devicePixelRatioF()));
-  data->setText(qText(legendTable(rows, '\t')));
+  data->setImageData(legendImage(legendDrawing(legend), devicePixelRatioF()));
+  data->setText(qText(legendTable(legend, '\t')));
   QApplication::clipboard()->setMimeData(data);
 }
 
@@ -523,20 +508,19 @@ void DetailsPanelWindow::saveLegend() {
 }
 
 void DetailsPanelWindow::saveLegendAs(const std::string& path) {
-  const NumberStyle style = editorNumberStyle();
   const QString suffix = QFileInfo(qText(path)).suffix().toLower();
   try {
-    const std::vector<LegendRow> rows = editorLegendRows(model_, style);
+    const Legend legend = editorLegend(model_, legendOptions());
     if (suffix == "png") {
       QByteArray bytes;
       QBuffer buffer(&bytes);
       buffer.open(QIODevice::WriteOnly);
-      legendImage(editorLegendDrawing(model_, rows, style), 1).save(&buffer, "PNG");
+      legendImage(legendDrawing(legend), 1).save(&buffer, "PNG");
       replaceFile(path, bytes.toStdString());
     } else if (suffix == "csv") {
-      replaceFile(path, legendCsv(rows));
+      replaceFile(path, legendCsv(legend));
     } else {
-      replaceFile(path, legendSvg(editorLegendDrawing(model_, rows, style)));
+      replaceFile(path, legendSvg(legendDrawing(legend)));
     }
   } catch (const std::exception& e) {
     reportError("SaveLegend", e);

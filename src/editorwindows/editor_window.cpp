@@ -218,7 +218,7 @@ DetailsPanelWindow* EditorWindow::details() {
 }
 
 ClassesWindow* EditorWindow::classes() {
-  if (!classes_) classes_ = new ClassesWindow(model_, graph_, this);
+  if (!classes_) classes_ = new ClassesWindow(model_, model_, model_, graph_, this);
   return classes_;
 }
 

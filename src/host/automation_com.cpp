@@ -13,6 +13,8 @@
 #include <thread>
 #include <utility>
 
+#include "util/numbers.h"
+
 namespace tintora {
 
 namespace {

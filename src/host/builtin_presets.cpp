@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "util/misc_files.h"
@@ -13,15 +14,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A preset is ours to write where its name is free, or holds a file left empty by a write that
-// failed. Anything else there (the user's own file of that name, a link, a folder) stays as it is.
-bool presetWanted(const fs::path& path) {
+// A preset is ours to write where its name is free, or holds a copy that a failed write left empty
+// or cut short (the first bytes of the preset and no more). Anything else there (the user's own file
+// of that name, a link, a folder) stays as it is.
+bool presetWanted(const std::string& path, std::string_view bytes) {
   std::error_code error;
-  const fs::file_status status = fs::symlink_status(path, error);
+  const fs::file_status status = fs::symlink_status(nativePath(path), error);
   if (status.type() == fs::file_type::not_found) return true;
   if (error || status.type() != fs::file_type::regular) return false;
-  const auto size = fs::file_size(path, error);
-  return !error && size == 0;
+  const auto size = fs::file_size(nativePath(path), error);
+  if (error || size >= bytes.size()) return false;
+  if (size == 0) return true;
+  try {
+    return bytes.substr(0, size) == readWholeFile(path);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -45,7 +53,7 @@ PresetsWritten createMyLutsWithPresets(const std::string& programFolder) {
   if (fs::symlink_status(nativePath(presets), error).type() != fs::file_type::directory) return result;
   for (const EmbeddedFile& file : builtinPresets()) {
     const std::string path = joinPath(presets, std::string(file.name));
-    if (!presetWanted(nativePath(path))) continue;
+    if (!presetWanted(path, file.bytes)) continue;
     try {
       // Whole or not at all: a new file under an unpredictable name, renamed once it is complete.
       replaceFile(path, std::string(file.bytes));

@@ -120,35 +120,12 @@ std::string peopleNumber(double value, const NumberStyle& style) {
   return styled(std::string(buffer, end), style);
 }
 
+std::string percentText(double share, char decimalSeparator) {
+  return peopleNumber(100 * share, 1, NumberStyle{std::string(1, decimalSeparator), ""}) + " %";
+}
+
 std::string hexColour(int32_t rgb) {
   return "#" + hexDigits(unsigned(rgb) & 0xFFFFFFu, 6, false);
-}
-
-std::string legendCsv(const std::vector<LegendRow>& rows) {
-  return legendTable(rows, ',');
-}
-
-std::string legendTable(const std::vector<LegendRow>& rows, char separator) {
-  long long total = 0;
-  for (const LegendRow& row : rows) total += row.count;
-  const std::string special = std::string(1, separator) + "\"\r\n";
-  auto quoted = [&](const std::string& text) {
-    if (text.find_first_of(special) == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-  };
-  auto plain = [](double value) { return peopleNumber(value); };
-  const std::string sep(1, separator);
-  std::string out = "label" + sep + "from" + sep + "to" + sep + "colour" + sep + "count" + sep + "share\r\n";
-  for (const LegendRow& row : rows) {
-    const std::string colour = row.colour >= 0 ? hexColour(row.colour) : std::string();
-    out += quoted(row.label) + sep + (row.openBelow ? "" : plain(row.from)) + sep +
-           (row.openAbove ? "" : plain(row.to)) + sep + colour + sep + std::to_string(row.count) + sep +
-           (total > 0 ? peopleNumber(std::round(double(row.count) / double(total) * 1e6) / 1e6) : std::string("0")) +
-           "\r\n";
-  }
-  return out;
 }
 
 }  // namespace tintora

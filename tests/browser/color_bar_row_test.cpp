@@ -8,6 +8,7 @@
 
 #include "browser/lut_fitting.h"
 #include "lut/color_eval.h"
+#include "support/build_paths.h"
 #include "support/fakes.h"
 
 namespace tintora {

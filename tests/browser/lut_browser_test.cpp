@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/build_paths.h"
 #include "support/fakes.h"
 
 namespace tintora {

@@ -17,6 +17,7 @@
 #include "browser/browser_service_qt.h"
 #include "browser/color_bar_row_widget.h"
 #include "editor/editor_model.h"
+#include "support/build_paths.h"
 #include "support/fakes.h"
 
 namespace tintora {

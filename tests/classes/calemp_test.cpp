@@ -8,13 +8,14 @@
 #include "classes/class_fit.h"
 #include "classes/data_reader.h"
 #include "classes/natural_breaks.h"
+#include "support/build_paths.h"
 
 namespace tintora {
 namespace {
 
 ClassData calemp() {
   static const ClassData data =
-      readClassDataFile(TINTORA_TEST_DATA "/classes/calemp.csv", DataReadOptions{"emp/sq km", std::nullopt}).data;
+      readClassDataFile(std::string(TINTORA_TEST_DATA) + "/classes/calemp.csv", DataReadOptions{"emp/sq km", std::nullopt}).data;
   return data;
 }
 

@@ -29,6 +29,7 @@
 #include "classes/class_fit.h"
 #include "classes/data_reader.h"
 #include "classes/natural_breaks.h"
+#include "support/build_paths.h"
 #include "util/pretty_breaks.h"
 #include "support/workspace.h"
 
@@ -94,7 +95,7 @@ struct DataSet {
 
 std::vector<DataSet> dataSets() {
   std::vector<DataSet> sets;
-  sets.push_back({"unemployment", readClassDataFile(TINTORA_TEST_DATA "/../../data/us-unemployment/unemployment.tsv",
+  sets.push_back({"unemployment", readClassDataFile(std::string(TINTORA_TEST_DATA) + "/../../data/us-unemployment/unemployment.tsv",
                                                     DataReadOptions{"rate", std::nullopt})
                                       .data});
   std::mt19937 random(2013);

@@ -11,6 +11,14 @@ function(expect_run code)
   set(last_error "${err}" PARENT_SCOPE)
 endfunction()
 
+# Runs it and checks that its output or its error output matches a pattern.
+function(expect_said code stream pattern)
+  expect_run(${code} ${ARGN})
+  if(NOT last_${stream} MATCHES "${pattern}")
+    message(FATAL_ERROR "tintora-classify ${ARGN}: the ${stream} does not say \"${pattern}\":\n${last_${stream}}")
+  endif()
+endfunction()
+
 function(expect_text what actual expected)
   if(NOT actual STREQUAL expected)
     message(FATAL_ERROR "${what}:\n${actual}\nexpected\n${expected}")
@@ -54,15 +62,9 @@ expect_text("the .lut" "${lut}" "${wanted}")
 
 # Failures: unreadable or unclassable data exit 1, usage errors 2.
 expect_run(1 ${WORK}/missing.tmp --method equal)
-expect_run(1 ${DATA}/classes/calemp.csv --column "nope" --method equal)
-if(NOT last_error MATCHES "no column \"nope\"")
-  message(FATAL_ERROR "the error does not name the column: ${last_error}")
-endif()
+expect_said(1 error "no column \"nope\"" ${DATA}/classes/calemp.csv --column "nope" --method equal)
 file(WRITE ${WORK}/negative.tmp "-1,1\n2,1\n")
-expect_run(1 ${WORK}/negative.tmp --method geometric)
-if(NOT last_error MATCHES "above zero")
-  message(FATAL_ERROR "the geometric message does not name the problem: ${last_error}")
-endif()
+expect_said(1 error "above zero" ${WORK}/negative.tmp --method geometric)
 expect_run(2 ${WORK}/col.tmp)
 expect_run(2 ${WORK}/col.tmp --method nearest)
 expect_run(2 ${WORK}/col.tmp --method equal --classes 2.5)
@@ -72,16 +74,29 @@ expect_run(2 ${WORK}/col.tmp --method equal --colours NoSuchScheme)
 
 # What a method reads comes from its entry: a needed option is asked for, a wrong value refused,
 # one the method does not read is noted.
-expect_run(2 ${WORK}/col.tmp --method fixed)
-if(NOT last_error MATCHES "--method fixed needs --width")
-  message(FATAL_ERROR "the missing option is not named: ${last_error}")
-endif()
+expect_said(2 error "--method fixed needs --width" ${WORK}/col.tmp --method fixed)
 expect_run(2 ${WORK}/col.tmp --method stddev --step 2)
-expect_run(0 ${WORK}/col.tmp --method stddev --step 0.5 --classes 3)
-if(NOT last_error MATCHES "--classes is not read by --method stddev")
-  message(FATAL_ERROR "an option the method does not read is not noted: ${last_error}")
+expect_said(0 error "--classes is not read by --method stddev" ${WORK}/col.tmp --method stddev --step 0.5 --classes 3)
+expect_said(0 output "\n    headtail +Split at the mean" ${WORK}/col.tmp --help)
+
+# What it is given is read, or refused with the reason and exit 1.
+file(WRITE ${WORK}/list.txt "329.92\n13.3\n2\n")
+expect_said(0 output "\n1\t2\t171.61\t2\t" ${WORK}/list.txt --method equal --classes 2)
+file(WRITE ${WORK}/huge.tmp "1,1\n1e39,1\n")
+expect_said(1 error "line 2: the value 1e39 is beyond the 32-bit range" ${WORK}/huge.tmp --method equal)
+# Stops closer than 0.01 keep apart in a .lut (it keeps full precision): no note says otherwise.
+file(WRITE ${WORK}/close.tmp "1,1\n1.001,1\n1.002,1\n1.003,1\n")
+expect_run(0 ${WORK}/close.tmp --method equal --classes 3 --out ${WORK}/close.lut)
+if(last_error MATCHES "decimals")
+  message(FATAL_ERROR "a stale note on the .lut's precision: ${last_error}")
 endif()
-expect_run(0 ${WORK}/col.tmp --help)
-if(NOT last_output MATCHES "\n    headtail +Split at the mean")
-  message(FATAL_ERROR "the help does not list the methods: ${last_output}")
+# Past a file-size limit the LUT is not written, the old file stays, and the message says why.
+file(WRITE ${WORK}/limited.lut "old")
+execute_process(COMMAND /bin/sh -c "ulimit -f 0 && exec \"$0\" \"$@\"" ${CLASSIFY} ${WORK}/col.tmp --method equal
+                        --out ${WORK}/limited.lut
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${WORK}/limited.lut kept)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "limited.lut: the LUT \\([0-9]+ bytes\\) is larger than the file-size limit \\(0 bytes\\)" OR
+   NOT kept STREQUAL "old")
+  message(FATAL_ERROR "a file-size limit: exit ${rc}, kept \"${kept}\"\n${err}")
 endif()

@@ -63,7 +63,7 @@ TEST_F(DialogOwnerTest, SaveLegendAsksOverTheDetailsAndWritesTheChosenFile) {
   auto* save = details->findChild<QPushButton*>("SaveLegend");
   ASSERT_NE(save, nullptr);
   answerTwice(details, [&] { QTest::mouseClick(save, Qt::LeftButton); }, "legend.csv");
-  EXPECT_EQ(services.read("legend.csv").substr(0, 34), "label,from,to,colour,count,share\r\n");
+  EXPECT_EQ(services.read("legend.csv").substr(0, 37), "\xEF\xBB\xBFlabel,from,to,colour,count,share\r\n");
   EXPECT_TRUE(services.messages.shown.empty()) << services.messages.shown.front().text;
 }
 

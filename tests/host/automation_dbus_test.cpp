@@ -17,6 +17,7 @@
 #include "host/automation.h"
 #include "host/startup_model.h"
 #include "host/startup_window.h"
+#include "support/build_paths.h"
 #include "support/fakes.h"
 #include "util/native_path.h"
 

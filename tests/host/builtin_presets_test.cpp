@@ -12,6 +12,7 @@
 #endif
 
 #include "host/startup_model.h"
+#include "support/build_paths.h"
 #include "support/fakes.h"
 #include "util/native_path.h"
 
@@ -52,10 +53,12 @@ TEST(BuiltinPresets, TheFirstRunWritesThePresetsIntoANewMyLuts) {
 
   fs::remove(presets / "viridis.lut");
   std::ofstream(presets / "magma.lut", std::ios::trunc).close();
+  std::ofstream(presets / "turbo.lut", std::ios::binary | std::ios::trunc)
+      << bytesOf(kRepositoryPresets / "turbo.lut").substr(0, 100);
   std::ofstream(presets / "Blues.lut", std::ios::binary | std::ios::trunc) << "the user's own";
   MILut().Form_Load();
-  EXPECT_EQ(bytesOf(presets / "viridis.lut"), bytesOf(kRepositoryPresets / "viridis.lut"));
-  EXPECT_EQ(bytesOf(presets / "magma.lut"), bytesOf(kRepositoryPresets / "magma.lut"));
+  for (const char* name : {"viridis.lut", "magma.lut", "turbo.lut"})
+    EXPECT_EQ(bytesOf(presets / name), bytesOf(kRepositoryPresets / name)) << name;
   EXPECT_EQ(bytesOf(presets / "Blues.lut"), "the user's own");
 
   testing::FakeServices own;

@@ -18,6 +18,7 @@
 #include "lut/color_eval.h"
 #include "ramps/linear_ramp.h"
 #include "ramps/ramp_files.h"
+#include "support/build_paths.h"
 #include "util/services.h"
 #include "support/colour_distance.h"
 #include "support/workspace.h"

@@ -28,6 +28,7 @@ TEST(NumberWriters, KeepTheirSeparatorInACommaLocale) {
       {numberToText(1.5e-7, '.', 7), "1.5E-07"},
       {peopleNumber(1234.5, 2), "1234.50"},
       {peopleNumber(1.5e20, commaStyle), "1,5e+20"},
+      {percentText(0.125, ','), "12,5 %"},
       {formatFixed(17, '.'), "17.00"},
       {hexColour(0x00FF8000), "#ff8000"},
       {hexDigits(0x80004005u, 8), "80004005"},
