@@ -161,7 +161,9 @@ save_as() {
   xdotool type "$1"
   xdotool key Return
   sleep 1
-  xdotool key Return
+  # Yes to creating it where the dialog asks; a Return sent blindly would land on whatever comes
+  # next (the failed save's message).
+  if probe owned "Save your LUT" 2 >/dev/null; then xdotool key Return; fi
   probe gone "Save your LUT" 10 || fail "the save dialog stayed"
 }
 save_as mine

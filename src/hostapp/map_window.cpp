@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QSpinBox>
 #include <QLabel>
@@ -29,6 +30,8 @@ MapWindow::MapWindow(MapPicture& picture, QWidget* parent)
   auto* tools = addToolBar("Map");
   tools->setObjectName("tools");
   tools->setMovable(false);
+  // The window's only tool bar: its entry in the context menu would hide it for good.
+  tools->toggleViewAction()->setVisible(false);
   recolour_ = tools->addAction("Recolour…", this, &MapWindow::recolourRequested);
   recolour_->setObjectName("recolour");
   recolour_->setToolTip("Run Tintora again on the same data");
@@ -158,10 +161,12 @@ void MapWindow::askForExport() {
                 legendPng = "Legend as PNG picture (*.png)", legendSvg = "Legend as SVG drawing (*.svg)",
                 legendCsv = "Legend as CSV table (*.csv)";
   QString chosen;
-  const QString path = QFileDialog::getSaveFileName(this, "Export the map", "map.png",
+  QString path = QFileDialog::getSaveFileName(this, "Export the map", "map.png",
                                                     QStringList{map, mapSvg, legendPng, legendSvg, legendCsv}.join(";;"),
                                                     &chosen);
   if (path.isEmpty()) return;
+  // A bare name takes the chosen kind's ending, as the system's dialogs give it.
+  if (QFileInfo(path).suffix().isEmpty()) path += chosen.mid(chosen.lastIndexOf("*.") + 1).chopped(1);
   const bool legendOnly = chosen == legendPng || chosen == legendSvg || chosen == legendCsv;
   const int screenDpi = int(std::lround(kLayoutDpi * devicePixelRatioF()));
   if (exportKindOf(path, legendOnly) == MapExport::LegendCsv) {

@@ -135,7 +135,7 @@ std::vector<ClassLabel> classLabels(const std::vector<ClassSpan>& spans, const C
     gaps.push_back({below, above});
   }
   if (asked == LabelForm::Auto && limits.meanAndSigma) {
-    const auto [mean, sigma] = *limits.meanAndSigma;
+    const double mean = limits.meanAndSigma->first, sigma = limits.meanAndSigma->second;
     if (const std::optional<SigmaBounds> found = sigmaBounds(gaps, mean, sigma)) {
       const double unit = found->step * sigma;
       const int decimals = std::clamp(int(std::ceil(-std::log10(unit))) + 1, 0, 15);

@@ -512,6 +512,10 @@ TEST_F(MapFixture, ExportAsksTheSizeAndResolution) {
   const QSize fitted = picture.fittedSize(QSize(600, 600));
   EXPECT_EQ(image.size(), QSize(std::lround(fitted.width() * 300 / 96.0), std::lround(fitted.height() * 300 / 96.0)));
   EXPECT_EQ(image.dotsPerMeterX(), 11811);  // 300 dpi
+  // A bare name takes the chosen kind's ending (the first kind, the map as PNG).
+  exportWith(folder.filePath("bare"), true);
+  EXPECT_FALSE(QImage(folder.filePath("bare.png")).isNull());
+  EXPECT_FALSE(QFile::exists(folder.filePath("bare")));
 }
 
 TEST_F(MapFixture, RecolourAsksForAnotherRun) {
@@ -521,6 +525,8 @@ TEST_F(MapFixture, RecolourAsksForAnotherRun) {
   auto* action = window.findChild<QAction*>("recolour");
   ASSERT_NE(action, nullptr);
   auto* tools = window.findChild<QToolBar*>("tools");
+  // The context menu offers no entry that hides the only tool bar.
+  EXPECT_FALSE(tools->toggleViewAction()->isVisible());
   QWidget* button = tools->widgetForAction(action);
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(asked.count(), 1);
