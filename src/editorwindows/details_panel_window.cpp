@@ -67,23 +67,36 @@ class RampColumns {
     }
     return colours_;
   }
-  // After each change of the slices; the columns that may show another colour join `changed`, or
-  // all of them when the columns must be worked out again.
-  void follow(const EditorView& model, SliceColumns::Changed& changed, bool& all) {
+  // After each change of the slices: the columns that may show another colour are kept for the
+  // next repaint, or all of them when the columns must be worked out again.
+  void follow(const EditorView& model) {
     SliceColumns::Changed now;
     const double from = model.row(0).GetValue(), to = model.row(model.rowCount() - 1).GetValue();
     if (owners_.empty() || from != from_ || to != to_ ||
         !owners_.follow(model.colorBar(), spanOf(owners_.width()), now)) {
-      owners_.clear();
-      all = true;
+      forget();
       return;
     }
     if (now.from > now.to) return;
     recolour(model, now.from, now.to);
-    changed.from = std::min(changed.from > changed.to ? now.from : changed.from, now.from);
-    changed.to = std::max(changed.to, now.to);
+    changed_.from = std::min(changed_.from > changed_.to ? now.from : changed_.from, now.from);
+    changed_.to = std::max(changed_.to, now.to);
   }
-  void forget() { owners_.clear(); }
+  void forget() {
+    owners_.clear();
+    all_ = true;
+  }
+  // Repaints what changed since the last time: the whole drawing, or the changed columns, which
+  // start at `offset` in it, widened by `margin` on either side.
+  void repaintChanged(QWidget* drawing, int offset, int margin) {
+    if (all_)
+      drawing->update();
+    else if (changed_.from <= changed_.to)
+      drawing->update(
+          QRect(offset + changed_.from - margin, 0, changed_.to - changed_.from + 1 + 2 * margin, drawing->height()));
+    changed_ = {};
+    all_ = false;
+  }
 
  private:
   SliceColumns::SpanOf spanOf(int n) const {
@@ -108,16 +121,8 @@ class RampColumns {
   SliceColumns owners_;
   std::vector<int32_t> colours_;
   double from_ = 0, to_ = 0;
-};
-
-// The columns a drawing of the ramp has to repaint since it last followed the edits.
-struct RampDamage {
-  SliceColumns::Changed columns;
-  bool all = true;
-  void clear() {
-    columns = {};
-    all = false;
-  }
+  SliceColumns::Changed changed_;  // since the last repaint
+  bool all_ = true;
 };
 
 // The legend's numbers in the user's decimal separator, without thousands separators.
@@ -235,23 +240,11 @@ class RampPreviews : public QWidget {
   static constexpr int kLabelWidth = 100;
   const EditorView& model_;
   RampColumns columns_;
-  RampDamage damage_;
   ColumnMemo<QRgb> memos_[std::size(kVisions)];
 
  public:
-  void follow() { columns_.follow(model_, damage_.columns, damage_.all); }
-  void forget() {
-    columns_.forget();
-    damage_.all = true;
-  }
-  // Repaints what changed since the last time.
-  void repaintChanged() {
-    if (damage_.all)
-      update();
-    else if (damage_.columns.from <= damage_.columns.to)
-      update(QRect(kLabelWidth + damage_.columns.from, 0, damage_.columns.to - damage_.columns.from + 1, height()));
-    damage_.clear();
-  }
+  RampColumns& columns() { return columns_; }
+  void repaintChanged() { columns_.repaintChanged(this, kLabelWidth, 0); }
 };
 
 // CIE L* of the ramp from the first to the last stop, 0 at the bottom and 100 at the top.
@@ -289,23 +282,12 @@ class LightnessProfile : public QWidget {
  private:
   const EditorView& model_;
   RampColumns columns_;
-  RampDamage damage_;
   ColumnMemo<double> memo_;
 
  public:
-  void follow() { columns_.follow(model_, damage_.columns, damage_.all); }
-  void forget() {
-    columns_.forget();
-    damage_.all = true;
-  }
-  // Repaints what changed since the last time: the line's segments beside the changed samples.
-  void repaintChanged() {
-    if (damage_.all)
-      update();
-    else if (damage_.columns.from <= damage_.columns.to)
-      update(QRect(damage_.columns.from - 2, 0, damage_.columns.to - damage_.columns.from + 5, height()));
-    damage_.clear();
-  }
+  RampColumns& columns() { return columns_; }
+  // The line's segments beside the changed samples, with the antialiased pen's spread.
+  void repaintChanged() { columns_.repaintChanged(this, 0, 2); }
 };
 
 DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& preview, QWidget* owner)
@@ -409,11 +391,11 @@ void DetailsPanelWindow::modelChanged(unsigned what) {
   // hidden, they work everything out again when shown.
   const EditorView::LoneMove& move = model_.loneMove();
   if (!isVisible() || (what & (EditorView::kGraph | EditorView::kPreview))) {
-    previews_->forget();
-    profile_->forget();
+    previews_->columns().forget();
+    profile_->columns().forget();
   } else if (what & EditorView::kBar) {
-    previews_->follow();
-    profile_->follow();
+    previews_->columns().follow(model_);
+    profile_->columns().follow(model_);
   }
   if (isVisible() && move.index >= 0 && !(what & (EditorView::kGraph | EditorView::kPreview))) {
     movedIntervals_.push_back(move.index - 1);
