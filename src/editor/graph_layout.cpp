@@ -38,13 +38,10 @@ double GraphLayout::countAt(double py) const {
   return scale_.top + py * scale_.height / clientHeight_;
 }
 
-// A zero scale is never set (the editor widens a zero range); it maps everything to the left edge.
-double GraphLayout::pixelX(double value) const {
-  if (log_) return value > 0 ? (std::log10(value) - logLeft_) * clientWidth_ / logWidth_ : -1e7;
-  return scale_.width == 0 ? 0 : (value - scale_.left) * clientWidth_ / scale_.width;
-}
-double GraphLayout::pixelY(double count) const {
-  return scale_.height == 0 ? 0 : (count - scale_.top) * clientHeight_ / scale_.height;
+// A zero scale is never set (the editor widens a zero range); pixelX and pixelY map everything to
+// the left or top edge then.
+double GraphLayout::logPixelX(double value) const {
+  return value > 0 ? (std::log10(value) - logLeft_) * clientWidth_ / logWidth_ : -1e7;
 }
 
 GraphLayout::Rect GraphLayout::tabRect(float value) const {

@@ -51,8 +51,14 @@ class GraphLayout {
 
   double valueAt(double px) const;
   double countAt(double py) const;
-  double pixelX(double value) const;
-  double pixelY(double count) const;
+  // Inline: the distribution places 32767 points with them at start-up.
+  double pixelX(double value) const {
+    if (log_) return logPixelX(value);
+    return scale_.width == 0 ? 0 : (value - scale_.left) * clientWidth_ / scale_.width;
+  }
+  double pixelY(double count) const {
+    return scale_.height == 0 ? 0 : (count - scale_.top) * clientHeight_ / scale_.height;
+  }
 
   // The tab standing on value, its left edge on a device pixel.
   Rect tabRect(float value) const;
@@ -68,6 +74,8 @@ class GraphLayout {
   bool ascending(const std::vector<GraphTab>& tabs) const;
 
  private:
+  double logPixelX(double value) const;
+
   GraphScale scale_;
   double clientWidth_, clientHeight_, ratio_;
   bool log_ = false;

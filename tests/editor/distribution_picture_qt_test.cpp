@@ -44,8 +44,8 @@ QImage plainPicture(const std::vector<DataRange::Point>& points, const GraphLayo
 // The line drawn through a few points per column and the dots set in the pixels give the plain
 // drawing's picture: the dots pixel for pixel (every black pixel, and only those), the line lighting
 // what the plain one lights but for a sliver (at a fractional ratio the pen is wider than a device
-// pixel, and one polyline joins its segments where separate lines end square), over dense and
-// sparse points, points off either side, and every device ratio.
+// pixel, which a column's first, lowest, highest and last point do not outline exactly), over dense
+// and sparse points, points off either side, and every device ratio.
 TEST(DistributionPicture, ThePictureIsThePlainDrawingOfEveryPoint) {
   std::mt19937 random(7);
   const GraphScale scale{-1, 102, 8, -8.5f};
