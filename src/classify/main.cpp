@@ -20,12 +20,16 @@
 #include "classes/class_stops.h"
 #include "classes/class_fit.h"
 #include "classes/break_list.h"
+#include "classes/class_recipe.h"
 #include "classes/classification.h"
 #include "classes/data_reader.h"
 #include "lut/channels.h"
 #include "ramps/ramp_files.h"
+#include "legend/legend.h"
+#include "styles/layer_style.h"
 #include "util/command_line.h"
 #include "util/legend_numbers.h"
+#include "util/misc_files.h"
 #include "util/native_path.h"
 #include "util/numbers.h"
 #include "util/services.h"
@@ -44,7 +48,8 @@ std::string usageText() {
     readings += "    " + padded(std::string(input.option) + " " + input.argument, 20) + input.help + "\n";
   }
   std::string text = "usage: tintora-classify DATA [--column NAME] [--counts NAME] --method METHOD\n        " + inputs +
-                     "\n         [--centre C] [--astride] [--colours SCHEME|FILE] [--reverse] [--out FILE]\n"
+                     "\n         [--centre C] [--astride] [--colours SCHEME|FILE] [--reverse] [--out FILE] [--field NAME]\n"
+                     "         [--recipe FILE]\n"
                      "  DATA is a col.tmp (value,count lines), a CSV/TSV table with a header (--column names the\n"
                      "  values, --counts the objects of each row, one each without it) or a list of numbers,\n"
                      "  one object a line. METHOD, its classes, and the options it reads:\n";
@@ -61,8 +66,10 @@ std::string usageText() {
          "  others at it and centres the colours. --colours: a ColorBrewer scheme (YlOrRd, RdBu, ...;\n"
          "  default YlOrRd, RdBu with --centre) or a ramp file sampled at the class centres.\n"
          "  Prints class, lower, upper, count, share, colour (tab-separated), then GVF and GADF; --out\n"
-         "  writes the classed LUT (.lut .cpt .txt .xml .json). Exit 1: unreadable or unclassable data;\n"
-         "  2: usage.\n";
+         "  writes the classed LUT (.lut .cpt .txt .xml .json), or a layer style on the layer's field\n"
+         "  --field NAME (.qml QGIS, .sld OGC SLD 1.0). A .lut gets its recipe beside it (NAME.classes:\n"
+         "  the method, its options, the centre and the colours); --recipe FILE takes the options from one,\n"
+         "  where it stands among the others. Exit 1: unreadable or unclassable data; 2: usage.\n";
 }
 
 // Files carry numbers with a point whatever the user's settings.
@@ -178,8 +185,9 @@ struct Run {
   std::string file;
   tintora::DataReadOptions reading;
   tintora::ClassParameters parameters;
-  std::optional<std::string> colours, out;
+  std::optional<std::string> colours, out, field;
   bool reverse = false;
+  std::vector<tintora::RecipeEntry> recipe;  // written beside a .lut
 };
 
 // The colours --colours names (a ColorBrewer scheme, or a ramp file sampled on its own range:
@@ -215,12 +223,32 @@ std::string classesText(const tintora::Classification& result, const std::vector
   return text + "GVF\t" + numberText(fit.gvf, 6) + "\nGADF\t" + numberText(fit.gadf, 6) + "\n";
 }
 
+// The classes' labels as their legend gives them: the one label rule, with the data's values.
+std::vector<std::string> legendLabels(const tintora::LutTable& table, const tintora::ClassData& data,
+                                      const tintora::Classification& result) {
+  using namespace tintora;
+  StopCounts counts;
+  for (const ClassInterval& c : result.classes) counts.intervals.push_back(std::llround(c.count));
+  for (std::size_t k = 0; k < data.size(); ++k) {
+    counts.values.push_back(static_cast<float>(data.value(k)));
+    counts.objects.push_back(data.count(k));
+  }
+  const Legend legend = stopsLegend(table, 0, &counts);
+  std::vector<std::string> labels;
+  if (legend.classes && legend.rows.size() + 1 == table.size())
+    for (const LegendRow& row : legend.rows) labels.push_back(row.label);
+  return labels;
+}
+
 // Reads, classes, prints and writes; the exit code (0 when all went well). Throws for data or a
 // ramp file that cannot be read and a LUT that cannot be written.
 int classifyFile(const Run& run) {
   using namespace tintora;
-  const std::optional<RampFormat> outFormat = run.out ? rampFormatFromPath(*run.out) : std::nullopt;
-  if (run.out && !outFormat) return usage("the output's format is not known by its name (.lut .cpt .txt .xml .json)");
+  const std::optional<StyleFormat> styleFormat = run.out ? styleFormatFromPath(*run.out) : std::nullopt;
+  const std::optional<RampFormat> outFormat = run.out && !styleFormat ? rampFormatFromPath(*run.out) : std::nullopt;
+  if (run.out && !outFormat && !styleFormat)
+    return usage("the output's format is not known by its name (.lut .cpt .txt .xml .json .qml .sld)");
+  if (styleFormat && !run.field) return usage("a layer style needs --field, the layer's field the classes are of");
   const std::optional<ColourSource> source = colourSourceOf(run);
   if (!source) return usage("--colours: no ColorBrewer scheme and no file named " + *run.colours);
   const DataReading read = readClassDataFile(run.file, run.reading);
@@ -242,7 +270,13 @@ int classifyFile(const Run& run) {
     ramp.name = std::string(methodName(run.parameters.method)) + " classes of " + pathText(nativePath(run.file).stem());
     ramp.table = classStopTable(stops, painted.colours);
     ramp.hasNoDataColor = false;
-    writeOutput(*run.out, *outFormat, ramp);
+    if (styleFormat)
+      writeLayerStyle(*run.out, *styleFormat, styleClassesOf(ramp.table, legendLabels(ramp.table, data, result)),
+                      *run.field, ramp.name);
+    else
+      writeOutput(*run.out, *outFormat, ramp);
+    // The classification, so that it can be made again; readers of the .lut never see it.
+    if (outFormat == RampFormat::Lut) replaceFile(recipePathFor(*run.out), recipeText(run.recipe));
   }
   return 0;
 }
@@ -257,14 +291,29 @@ int main(int argc, char** argv) {
   argv = commandLine.argv();
   std::vector<std::string> files;
   DataReadOptions reading;
-  std::optional<std::string> method, centre, colours, out;
+  std::optional<std::string> method, centre, colours, out, field;
   std::map<MethodInput, std::optional<std::string>> inputTexts;
   bool astride = false, reverse = false;
+  std::vector<std::string> args;
   for (int k = 1; k < argc; ++k) {
-    const std::string arg = argv[k];
+    if (std::string(argv[k]) != "--recipe") {
+      args.push_back(argv[k]);
+      continue;
+    }
+    if (k + 1 >= argc) return usage("--recipe takes a file");
+    const std::string path = argv[++k];
+    try {
+      for (std::string& arg : recipeArguments(parseRecipe(readWholeFile(path)))) args.push_back(std::move(arg));
+    } catch (const std::exception& error) {
+      std::cerr << "tintora-classify: " << path << ": " << error.what() << "\n";
+      return 1;
+    }
+  }
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string arg = args[k];
     auto value = [&](std::optional<std::string>& into) {
-      if (k + 1 >= argc) return false;
-      into = argv[++k];
+      if (k + 1 >= args.size()) return false;
+      into = args[++k];
       return true;
     };
     if (arg == "--help" || arg == "-h") {
@@ -277,12 +326,13 @@ int main(int argc, char** argv) {
     } else if (const MethodInputInfo* input = inputOption(arg)) {
       if (!value(inputTexts[input->input])) return usage(arg + " takes a value");
     } else if (arg == "--column" || arg == "--counts" || arg == "--method" || arg == "--centre" ||
-               arg == "--colours" || arg == "--out") {
+               arg == "--colours" || arg == "--out" || arg == "--field") {
       std::optional<std::string>& into = arg == "--column"    ? reading.column
                                          : arg == "--counts"  ? reading.counts
                                          : arg == "--method"  ? method
                                          : arg == "--centre"  ? centre
                                          : arg == "--colours" ? colours
+                                         : arg == "--field"   ? field
                                                               : out;
       if (!value(into)) return usage(arg + " takes a value");
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
@@ -297,7 +347,16 @@ int main(int argc, char** argv) {
   if (const std::string why = readParameters(*method, inputTexts, centre, astride, parameters); !why.empty())
     return usage(why);
 
-  const Run run{files[0], reading, parameters, colours, out, reverse};
+  std::vector<RecipeEntry> recipe{{"method", *method}};
+  for (const MethodInputInfo& input : methodInputs())
+    if (const auto given = inputTexts.find(input.input);
+        given != inputTexts.end() && methodInfo(parameters.method).takes(input.input))
+      recipe.push_back({std::string(input.option).substr(2), *given->second});
+  if (centre) recipe.push_back({"centre", *centre});
+  if (astride) recipe.push_back({"astride", "yes"});
+  if (colours) recipe.push_back({"colours", *colours});
+  if (reverse) recipe.push_back({"reverse", "yes"});
+  const Run run{files[0], reading, parameters, colours, out, field, reverse, recipe};
   PointSeparator separator;
   ScopedService<DecimalSeparator> decimal(separator);
   try {

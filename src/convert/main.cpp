@@ -14,6 +14,7 @@
 #include "ramps/ramp_files.h"
 #include "ramps/ramp_text.h"
 #include "ramps/ramp_transforms.h"
+#include "styles/layer_style.h"
 #include "util/command_line.h"
 #include "util/misc_files.h"
 #include "util/native_path.h"
@@ -27,7 +28,7 @@ constexpr const char* kUsage =
     "                       [--axis linear|log10|symlog:T|power:G]\n"
     "                       [--from FORMAT] [--to FORMAT] [--ramp NAME]\n"
     "                       [--scale log10|symlog:T|power:G|centre:C|equalise:DATA]\n"
-    "                       [--column NAME] [--counts NAME]\n"
+    "                       [--column NAME] [--counts NAME] [--field NAME]\n"
     "                       [--blend lab|msh|oklab] [--even-lightness] [--reverse]\n"
     "  FORMAT is lut, cpt, gdal, qgis or paraview; without --from/--to the file names' extensions\n"
     "  (.lut .cpt .txt .xml .json) tell. --range places percent and relative positions (GDAL's \"50%\",\n"
@@ -42,7 +43,9 @@ constexpr const char* kUsage =
     "  --reverse mirrors the ramp. They apply in that order, after reading and before --range/--fit.\n"
     "  --legend draws the ramp's legend (of the ramp as converted) as an SVG drawing, a PNG picture or\n"
     "  a CSV table, with no counts: classes for at most 9 hard-edged intervals, else a bar on --axis,\n"
-    "  by default the axis along which the colours change most evenly; --title and --unit head it.\n";
+    "  by default the axis along which the colours change most evenly; --title and --unit head it.\n"
+    "  OUT.qml (a QGIS layer style) or OUT.sld (OGC SLD 1.0) styles a layer's field --field NAME by\n"
+    "  the LUT's intervals, each in its colour (a blended one in the colour of its middle).\n";
 
 // Files carry numbers with a point whatever the user's settings.
 class PointSeparator : public tintora::DecimalSeparator {
@@ -151,7 +154,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   std::optional<RampFormat> from, to;
   std::optional<RampRange> range, fit;
-  std::optional<std::string> rampName;
+  std::optional<std::string> rampName, field;
   RampWriteOptions options;
   Transforms transforms;
   std::optional<std::string> legendPath;
@@ -205,6 +208,9 @@ int main(int argc, char** argv) {
       transforms.evenLightness = true;
     } else if (arg == "--reverse") {
       transforms.reverse = true;
+    } else if (arg == "--field") {
+      field = next();
+      if (!field) return usage("--field takes a field name");
     } else if (arg == "--legend") {
       if (legendPath) return usage("--legend is given once");
       legendPath = next();
@@ -230,8 +236,10 @@ int main(int argc, char** argv) {
   if (legendPath && (files.empty() || files.size() > 2)) return usage("give one input file, and an output file or not");
   if (!legendPath && (legendOptions.axis || !legendOptions.title.empty() || !legendOptions.unit.empty()))
     return usage("--title, --unit and --axis go with --legend");
-  if (!to && files.size() == 2) to = rampFormatFromPath(files[1]);
-  if (!to && files.size() == 2) return usage("the output's format is not known by its name: give --to");
+  const std::optional<StyleFormat> style = to || files.size() != 2 ? std::nullopt : styleFormatFromPath(files[1]);
+  if (style && !field) return usage("a layer style needs --field, the layer's field the LUT colours");
+  if (!to && !style && files.size() == 2) to = rampFormatFromPath(files[1]);
+  if (!to && !style && files.size() == 2) return usage("the output's format is not known by its name: give --to");
   options.range = range;
 
   PointSeparator separator;
@@ -266,8 +274,19 @@ int main(int argc, char** argv) {
     }
     if (files.size() == 2) {
       std::vector<std::string> written;
-      options.notes = &written;
-      writeRampFile(files[1], *to, *chosen, options);
+      if (style) {
+        // Labelled as the LUT's legend labels its classes.
+        const Legend legend = stopsLegend(chosen->table, chosen->noDataColor, nullptr);
+        std::vector<std::string> labels;
+        if (legend.classes && legend.rows.size() + 1 == chosen->table.size())
+          for (const LegendRow& row : legend.rows) labels.push_back(row.label);
+        const StyleClasses classes = styleClassesOf(chosen->table, labels);
+        written = classes.notes;
+        writeLayerStyle(files[1], *style, classes, *field, chosen->name);
+      } else {
+        options.notes = &written;
+        writeRampFile(files[1], *to, *chosen, options);
+      }
       for (const std::string& note : written) std::cerr << "note: " << note << "\n";
     }
     if (legendPath) writeLegend(*legendPath, *chosen, legendOptions);

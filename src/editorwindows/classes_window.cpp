@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "classes/class_recipe.h"
 #include "editor/graph_view.h"
 #include "editorwindows/class_colours_box_widget.h"
 #include "legend/legend.h"
@@ -453,7 +454,10 @@ void ClassesWindow::suggest() {
 void ClassesWindow::apply() {
   if (!proposal_.canApply()) return;
   const LutTable table = proposal_.stopTable();
-  runGuarded([&] { stops_.replaceStops(table); });
+  runGuarded([&] {
+    stops_.replaceStops(table);
+    stops_.keepClassRecipe(recipeText(recipeOf(proposal_.parameters, proposal_.colourSource, proposal_.reverse)));
+  });
 }
 
 void ClassesWindow::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,6 @@
 #include "editorwindows/colour_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -30,6 +31,18 @@ std::vector<int32_t> classColours(const LutTable& table) {
     colours.push_back(evaluator.colorAt(static_cast<float>((from + to) / 2)));
   }
   return colours;
+}
+
+namespace {
+double relativeLuminance(int32_t color) {
+  return 0.2126 * linearChannel(color & 0xFF) + 0.7152 * linearChannel((color >> 8) & 0xFF) +
+         0.0722 * linearChannel((color >> 16) & 0xFF);
+}
+}  // namespace
+
+double contrastRatio(int32_t first, int32_t second) {
+  const double a = relativeLuminance(first), b = relativeLuminance(second);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 namespace {
@@ -89,6 +102,19 @@ std::vector<ColourWarning> ColourChecker::warnings(const std::vector<int32_t>& c
                               " (\xce\x94" "E " + peopleNumber(difference, 1, style) + ")"});
     }
   }
+  int greys = 0;
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    const double step = std::fabs(lightness_[k + 1] - lightness_[k]);
+    if (!(step < kGreyStep)) continue;
+    if (++greys > limit) {
+      ++more;
+      continue;
+    }
+    const int first = static_cast<int>(k) + 1;
+    warnings.push_back({ColourWarning::GreyClasses, Vision::Greyscale, first, step,
+                        classPair("Classes", first) + " print as one grey (L* " + peopleNumber(lightness_[k], 1, style) +
+                            " and " + peopleNumber(lightness_[k + 1], 1, style) + ")"});
+  }
   if (n < 2) return warnings;
   const double span = lightness_.back() - lightness_.front();
   if (std::fabs(span) < kSequentialSpan) return warnings;  // not a sequential ramp
@@ -106,6 +132,50 @@ std::vector<ColourWarning> ColourChecker::warnings(const std::vector<int32_t>& c
                         "Lightness turns back between " + classPair("classes", first) + " on a ramp that grows " +
                             (direction > 0 ? "lighter" : "darker") + " (L* " + peopleNumber(back, 1, style) +
                             " back)"});
+  }
+  return warnings;
+}
+
+std::vector<ColourWarning> ColourChecker::noDataWarnings(int32_t noDataColor, int limit, int& more,
+                                                         char decimalSeparator) const {
+  const NumberStyle style{std::string(1, decimalSeparator), ""};
+  std::vector<ColourWarning> warnings;
+  const std::size_t n = classes_.size();
+  if (n == 0) return warnings;
+  for (int v = 0; v < kVisions; ++v) {
+    const Vision vision = kChecked[v];
+    const int32_t seenNoData = simulateVision(noDataColor, vision);
+    const LabColour noData = labFromColor(seenNoData);
+    const std::string subject = vision == Vision::Normal ? std::string("The no-data colour")
+                                                         : std::string("With ") + visionName(vision) + " the no-data colour";
+    std::size_t nearest = 0;
+    double nearestDifference = INFINITY;
+    int found = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const double difference = ciede2000(noData, seen_[v][k]);
+      if (difference < nearestDifference) {
+        nearestDifference = difference;
+        nearest = k;
+      }
+      if (!(difference < kNoDataDifference)) continue;
+      if (++found > limit) {
+        ++more;
+        continue;
+      }
+      warnings.push_back({ColourWarning::NoDataClose, vision, static_cast<int>(k) + 1, difference,
+                          subject + " looks like class " + std::to_string(k + 1) + " (\xce\x94" "E " +
+                              peopleNumber(difference, 1, style) + ")"});
+    }
+    const double contrast = contrastRatio(seenNoData, simulateVision(classes_[nearest], vision));
+    if (contrast < kNoDataContrast) {
+      if (limit < 1) {
+        ++more;
+        continue;
+      }
+      warnings.push_back({ColourWarning::NoDataContrast, vision, static_cast<int>(nearest) + 1, contrast,
+                          subject + " contrasts " + peopleNumber(contrast, 1, style) + ":1 with class " +
+                              std::to_string(nearest + 1) + ", the class nearest to it (3:1 needed)"});
+    }
   }
   return warnings;
 }

@@ -386,7 +386,9 @@ void DetailsPanelWindow::buildIntervalTable(QVBoxLayout* layout) {
 }
 
 void DetailsPanelWindow::modelChanged(unsigned what) {
-  if (!(what & (EditorView::kRows | EditorView::kBar | EditorView::kGraph | EditorView::kPreview))) return;
+  if (!(what &
+        (EditorView::kRows | EditorView::kBar | EditorView::kGraph | EditorView::kPreview | EditorView::kNoData)))
+    return;
   // The previews follow each change of the slices, the table the intervals beside a moved stop;
   // hidden, they work everything out again when shown.
   const EditorView::LoneMove& move = model_.loneMove();
@@ -453,12 +455,14 @@ void DetailsPanelWindow::schedulePreviews() {
 void DetailsPanelWindow::refreshWarnings() {
   warningsTimer_->stop();
   int more = 0;
-  const std::vector<ColourWarning> found =
-      checker_.warnings(classColours(model_.lutTable()), kWarningsPerKind, more, decimalSeparator());
+  const std::vector<ColourWarning> found = checker_.warnings(classColours(model_.lutTable()), kWarningsPerKind, more, decimalSeparator());
   QStringList lines;
   for (const ColourWarning& w : found) lines << qText(w.text);
+  for (const ColourWarning& w : checker_.noDataWarnings(model_.noDataColor(), kWarningsPerKind, more, decimalSeparator()))
+    lines << qText(w.text);
   if (more > 0) lines << QString("... and %1 more").arg(more);
-  if (lines.isEmpty()) lines << "No warnings: neighbouring classes differ enough in every vision.";
+  if (lines.isEmpty())
+    lines << "No warnings: neighbouring classes and the no-data colour differ enough in every vision.";
   warnings_->setText(lines.join('\n'));
 }
 

@@ -41,6 +41,8 @@ class LUTCtl : public EditorOwner {
   // The colours of the values: the stored table with its stop spans and the no-data colour stored
   // with it (the no-data colour alone before the first table). The export colours every value by it.
   const LutEvaluator& evaluator() const { return evaluator_; }
+  // The table the editor last sent, which the export colours by.
+  const LutTable& storedLut() const { return storedLut_; }
 
   void ReceiveLutTable(const LutTable& table) override;
   void ReturnLutTable() override;

@@ -9,12 +9,14 @@
 #include <optional>
 #include <vector>
 
+#include "host/start_lut.h"
 #include "hostapp/map_exchange.h"
 #include "hostapp/map_layer.h"
 #include "hostapp/map_picture_qt.h"
 #include "hostapp/map_projection.h"
 #include "hostapp/map_window.h"
 #include "hostapp/tintora_run_dbus.h"
+#include "util/bridge_qt.h"
 #include "legend/class_labels.h"
 #include "legend/legend_axis.h"
 
@@ -276,6 +278,7 @@ int runMapCommand(int argc, char** argv) {
     window->showWithinScreen();
     QObject::connect(window.get(), &MapWindow::recolourRequested, [&] {
       QString why;
+      offerLastUsedLut(stdText(run.programFolder()));  // the run starts from the design the map shows
       if (run.start(why)) {
         window->setRecolourEnabled(false);
         window->setMessage("waiting for Tintora…");

@@ -50,6 +50,51 @@ TEST_F(LutBrowserTest, LoadOpensMyLutsWithItsLutFiles) {
   EXPECT_EQ(browser.option(), 0);
 }
 
+// The last export's LUT heads myLuts as "Last used" and opens as itself; elsewhere a last.lut is a
+// file like any other.
+TEST_F(LutBrowserTest, TheLastExportsLutHeadsMyLutsAsLastUsed) {
+  fs::copy_file(sample("two_stops.lut"), services.file("myLuts/last.lut"));
+  fs::copy_file(sample("two_stops.lut"), services.file("myLuts/a/last.lut"));
+  fs::copy_file(sample("two_stops.lut"), services.file("myLuts/a/b.lut"));
+  browser.Form_Load();
+  ASSERT_EQ(browser.files().size(), 4u);
+  EXPECT_EQ(browser.files()[0], "last.lut");
+  EXPECT_EQ(browser.fileLabel(0), "Last used");
+  EXPECT_EQ(browser.fileLabel(1), "five_stops.lut");
+  EXPECT_EQ(browser.fileLabel(3), "UPPER.LUT");
+  browser.FileList_Click(0);
+  EXPECT_EQ(browser.row(0).model->FilePath(), services.file("myLuts/last.lut"));
+  browser.setFolder(services.file("myLuts/a"));
+  EXPECT_EQ(browser.files(), (std::vector<std::string>{"b.lut", "last.lut"}));
+  EXPECT_EQ(browser.fileLabel(1), "last.lut");
+}
+
+TEST_F(LutBrowserTest, ClassifyAgainMakesTheSavedClassesOfTheCurrentData) {
+  std::ofstream(services.file("myLuts/five_stops.classes")) << "method=jenks\nclasses=3\n";
+  std::ofstream(services.file("myLuts/two_stops.classes")) << "method=jenks\nclasses=x\n";
+  browser.Form_Load();
+  const std::size_t five = fileIndex("five_stops.lut"), two = fileIndex("two_stops.lut");
+  EXPECT_FALSE(browser.canClassifyAgain(five)) << "no data to class yet";
+  std::vector<ClassValue> values;
+  for (double v : {1, 2, 3, 10, 11, 12, 30, 31, 32}) values.push_back({v, 1});
+  browser.setClassData(ClassData(values));
+  EXPECT_TRUE(browser.canClassifyAgain(five));
+  EXPECT_FALSE(browser.canClassifyAgain(fileIndex("UPPER.LUT"))) << "no recipe beside it";
+
+  browser.ClassifyAgain_Click(two);
+  EXPECT_FALSE(browser.finished()) << "a recipe that cannot be used chooses nothing";
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_NE(services.messages.shown[0].text.find("two_stops.classes"), std::string::npos) << services.messages.shown[0].text;
+
+  browser.ClassifyAgain_Click(five);
+  ASSERT_TRUE(browser.finished());
+  ASSERT_TRUE(browser.choice());
+  ASSERT_EQ(browser.choice()->table.size(), 4u);
+  EXPECT_EQ(browser.choice()->table[1].value, 6.5);
+  EXPECT_EQ(browser.choice()->table[2].value, 21);
+  EXPECT_EQ(browser.choice()->noDataColor, 16777215) << "the saved LUT's no-data colour";
+}
+
 TEST_F(LutBrowserTest, RelistingShowsALutSavedSinceTheLastLook) {
   browser.Form_Load();
   fs::copy_file(sample("two_stops.lut"), services.file("myLuts/saved just now.lut"));

@@ -100,3 +100,45 @@ if(NOT rc EQUAL 1 OR NOT err MATCHES "limited.lut: the LUT \\([0-9]+ bytes\\) is
    NOT kept STREQUAL "old")
   message(FATAL_ERROR "a file-size limit: exit ${rc}, kept \"${kept}\"\n${err}")
 endif()
+# A layer style needs the layer's field; with it, the classes reach the style whole, labelled as
+# their legend labels them.
+expect_run(2 ${DATA}/classes/calemp.csv --column "emp/sq km" --method jenks --out ${WORK}/calemp.qml)
+if(NOT last_error MATCHES "needs --field")
+  message(FATAL_ERROR "the missing field is not asked for: ${last_error}")
+endif()
+expect_run(0 ${DATA}/classes/calemp.csv --column "emp/sq km" --method jenks --colours Blues --out ${WORK}/calemp.sld
+           --field density)
+file(READ ${WORK}/calemp.sld sld)
+string(REGEX MATCHALL "<Rule>" rules "${sld}")
+list(LENGTH rules rule_count)
+if(NOT rule_count EQUAL 5 OR NOT sld MATCHES "<Title>100 – 200</Title>" OR NOT sld MATCHES "#08519c")
+  message(FATAL_ERROR "the SLD does not hold the five classes:\n${sld}")
+endif()
+# A .lut gets its recipe beside it; the recipe makes the same .lut again, byte for byte, and an option
+# after it on the command line has the last word. A recipe that cannot be read says where.
+expect_run(0 ${DATA}/classes/calemp.csv --column "emp/sq km" --method jenks --classes 4 --colours PuOr --reverse
+           --out ${WORK}/kept.lut)
+file(READ ${WORK}/kept.classes recipe)
+expect_text("the recipe" "${recipe}" "# Tintora classes: tintora-classify DATA --recipe FILE makes them again
+method=jenks
+classes=4
+colours=PuOr
+reverse=yes
+")
+expect_run(0 ${DATA}/classes/calemp.csv --column "emp/sq km" --recipe ${WORK}/kept.classes --out ${WORK}/again.lut)
+file(SHA256 ${WORK}/kept.lut kept_hash)
+file(SHA256 ${WORK}/again.lut again_hash)
+if(NOT kept_hash STREQUAL again_hash)
+  message(FATAL_ERROR "the recipe does not make the same .lut again")
+endif()
+expect_run(0 ${DATA}/classes/calemp.csv --column "emp/sq km" --recipe ${WORK}/kept.classes --classes 3)
+string(REGEX MATCHALL "\n[0-9]\t" rows "${last_output}")
+list(LENGTH rows row_count)
+if(NOT row_count EQUAL 3)
+  message(FATAL_ERROR "--classes after --recipe does not win:\n${last_output}")
+endif()
+file(WRITE ${WORK}/bad.classes "method=jenks\nout=x.lut\n")
+expect_run(1 ${DATA}/classes/calemp.csv --recipe ${WORK}/bad.classes)
+if(NOT last_error MATCHES "bad.classes: line 2")
+  message(FATAL_ERROR "the bad recipe's line is not named: ${last_error}")
+endif()

@@ -21,35 +21,17 @@
 #include "support/build_paths.h"
 #include "util/services.h"
 #include "support/colour_distance.h"
+#include "support/peer_programs.h"
 #include "support/workspace.h"
-
-#ifdef _MSC_VER
-#define popen _popen
-#define pclose _pclose
-#endif
 
 namespace tintora {
 
 namespace {
 
+using testing::commandOutput;
+using testing::hasProgram;
+
 namespace fs = std::filesystem;
-
-bool peersRequired() {
-  return std::getenv("TINTORA_REQUIRE_PEERS") != nullptr;
-}
-
-#define SKIP_OR_FAIL(why)  \
-  do {                     \
-    if (peersRequired()) { \
-      FAIL() << why;       \
-    } else {               \
-      GTEST_SKIP() << why; \
-    }                      \
-  } while (0)
-
-bool hasProgram(const char* name) {
-  return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 LutEntry stop(double value, int method, int32_t color) {
   return LutEntry{value, double(method), double(color), 0, true};
@@ -124,20 +106,6 @@ std::vector<int32_t> gdaldemColours(const Workspace& work, const std::vector<dou
   for (std::size_t k = 0; k < bands[0].size() && k < bands[1].size() && k < bands[2].size(); ++k)
     cells.push_back(composeColor(bands[0][k], bands[1][k], bands[2][k]));
   return cells;
-}
-
-// A command's standard output; the exit code through `status`.
-std::string output(const std::string& command, int& status) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    status = -1;
-    return text;
-  }
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  status = pclose(pipe);
-  return text;
 }
 
 // The colours of the raster cells a band-by-band AAIGrid conversion gives; a grey image has one band.
@@ -343,9 +311,9 @@ TEST_P(GmtPalettes, EvaluateAsGmtDoes) {
     int status = 0;
     const std::string gmt = "cd " + work.file("") + " && gmt makecpt -C" + path + " -Fr";
     // A categorical palette as it is (its keys); any other resampled.
-    std::vector<GmtSlice> slices = gmtSlices(output(gmt + " 2>/dev/null", status));
+    std::vector<GmtSlice> slices = gmtSlices(commandOutput(gmt + " 2>/dev/null", status));
     const bool categorical = !slices.empty() && slices.front().z0 == slices.front().z1;
-    if (!categorical) slices = gmtSlices(output(gmt + " -T" + range.str() + " -Z 2>/dev/null", status));
+    if (!categorical) slices = gmtSlices(commandOutput(gmt + " -T" + range.str() + " -Z 2>/dev/null", status));
     ASSERT_FALSE(slices.empty()) << "gmt makecpt gave nothing for " << path;
     for (const GmtSlice& slice : slices) {
       const auto z0 = static_cast<float>(slice.z0);
@@ -392,7 +360,7 @@ TEST(RampPeers, GmtReadsEveryColourNameAsTintoraDoes) {
   const LutEvaluator ours(ramp.table, computeStopSpans(ramp.table), 0);
   int status = 0;
   const std::vector<GmtSlice> slices =
-      gmtSlices(output("cd " + work.file("") + " && gmt makecpt -C" + work.file("names.cpt") + " -Fr 2>&1", status));
+      gmtSlices(commandOutput("cd " + work.file("") + " && gmt makecpt -C" + work.file("names.cpt") + " -Fr 2>&1", status));
   ASSERT_EQ(slices.size(), std::size(names));
   for (std::size_t k = 0; k < slices.size(); ++k) {
     SCOPED_TRACE(names[k].name);
@@ -419,7 +387,7 @@ TEST(RampPeers, GdaldemReadsEveryColourNameAsTintoraDoes) {
   }
   writeText(work.file("unknown.txt"), "0 lightsteelblue\n1 white\n");
   int status = 0;
-  const std::string said = output("gdaldem color-relief " + work.file("in.asc") + " " + work.file("unknown.txt") + " " +
+  const std::string said = commandOutput("gdaldem color-relief " + work.file("in.asc") + " " + work.file("unknown.txt") + " " +
                                       work.file("unknown.tif") + " 2>&1",
                                   status);
   EXPECT_NE(said.find("Unknown color"), std::string::npos) << said;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "styles/style_classes.h"
+
+namespace tintora {
+
+// A QGIS layer style (.qml): a graduated renderer on `field`, one range per class with its label and a
+// fill symbol in its colour. QGIS takes both bounds of a range and the first range that holds a value,
+// so a range ends on the last double below the next class.
+std::string qgisLayerStyle(const StyleClasses& classes, const std::string& field);
+
+}  // namespace tintora
