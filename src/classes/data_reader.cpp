@@ -120,10 +120,12 @@ std::string columnNames(const std::vector<std::string>& fields) {
 }
 
 // A table under a header line, or with `list` a plain list of numbers (one object a line, no header).
-void readRows(const DataLines& in, const DataReadOptions& options, bool list, std::vector<ClassValue>& pairs,
-              DataReading& reading) {
+void readRows(const DataLines& in, const DataReadOptions& options, const std::optional<std::string>& column2,
+              bool list, std::vector<ClassValue>& pairs, DataReading& reading) {
   const std::string& name = in.name;
   if (options.counts && !options.column) throw ClassDataError(name + ": --counts needs --column");
+  if (column2 && (!options.column || list))
+    throw ClassDataError(name + ": two variables are read from a table with a header, by two --column");
   auto columnOf = [&](const std::string& wanted) -> std::size_t {
     for (std::size_t c = 0; c < in.first.size(); ++c)
       if (in.first[c] == wanted) return c;
@@ -141,6 +143,9 @@ void readRows(const DataLines& in, const DataReadOptions& options, bool list, st
   }
   const bool counted = options.counts.has_value();
   const std::size_t countColumn = counted ? columnOf(*options.counts) : 0;
+  const bool paired = column2.has_value();
+  const std::size_t secondColumn = paired ? columnOf(*column2) : 0;
+  double second = 0;
   std::size_t noData = 0, firstBad = 0, tooWide = 0, firstWide = 0;
   for (std::size_t l = list ? in.firstLine : in.firstLine + 1; l < in.lines.size(); ++l) {
     if (blank(in.lines[l])) continue;
@@ -154,13 +159,18 @@ void readRows(const DataLines& in, const DataReadOptions& options, bool list, st
     ClassValue pair{0, 1};
     const bool valueRead = valueColumn < f.size() && number(f[valueColumn], pair.value);
     const bool countRead = !counted || (countColumn < f.size() && number(f[countColumn], pair.count));
-    if (!valueRead || !countRead) {
+    const bool secondRead = !paired || (secondColumn < f.size() && number(f[secondColumn], second));
+    if (!valueRead || !countRead || !secondRead) {
       if (!noData) firstBad = l + 1;
       ++noData;
       continue;
     }
     requireInRange(in, pair.value, f[valueColumn], "value", l + 1);
     if (counted) requireInRange(in, pair.count, f[countColumn], "count", l + 1);
+    if (paired) {
+      requireInRange(in, second, f[secondColumn], "value", l + 1);
+      reading.objects.push_back({pair.value, second, pair.count});
+    }
     pairs.push_back(pair);
   }
   if (noData)
@@ -176,7 +186,10 @@ void readRows(const DataLines& in, const DataReadOptions& options, bool list, st
 
 }  // namespace
 
-DataReading readClassData(std::string_view bytes, const DataReadOptions& options, const std::string& name) {
+namespace {
+
+DataReading readData(std::string_view bytes, const DataReadOptions& options, const std::optional<std::string>& column2,
+                     const std::string& name) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
     throw ClassDataError(name + ": the file is UTF-16 text; save it as UTF-8 or ANSI text");
   DataLines in{name, splitLines(withoutUtf8Mark(bytes)), 0, ',', {}, false};
@@ -190,10 +203,10 @@ DataReading readClassData(std::string_view bytes, const DataReadOptions& options
   });
   std::vector<ClassValue> pairs;
   DataReading reading;
-  if (in.allNumbers && in.first.size() > 1 && !options.column)
+  if (in.allNumbers && in.first.size() > 1 && !options.column && !column2)
     readValueCounts(in, pairs, reading);
   else
-    readRows(in, options, in.allNumbers && in.first.size() == 1 && !options.column, pairs, reading);
+    readRows(in, options, column2, in.allNumbers && in.first.size() == 1 && !options.column, pairs, reading);
   reading.data = ClassData(std::move(pairs));
   if (reading.data.dropped())
     reading.notes.push_back(plural(reading.data.dropped(), "value", "values") +
@@ -203,13 +216,27 @@ DataReading readClassData(std::string_view bytes, const DataReadOptions& options
   return reading;
 }
 
-DataReading readClassDataFile(const std::string& path, const DataReadOptions& options) {
+std::string fileBytes(const std::string& path) {
   std::ifstream in(nativePath(path), std::ios::binary);
   if (!in) throw ClassDataError(path + ": the file cannot be opened");
   std::ostringstream bytes;
   bytes << in.rdbuf();
   if (in.bad()) throw ClassDataError(path + ": the file cannot be read");
-  return readClassData(bytes.str(), options, path);
+  return bytes.str();
+}
+
+}  // namespace
+
+DataReading readClassData(std::string_view bytes, const DataReadOptions& options, const std::string& name) {
+  return readData(bytes, options, std::nullopt, name);
+}
+
+DataReading readClassDataFile(const std::string& path, const DataReadOptions& options) {
+  return readData(fileBytes(path), options, std::nullopt, path);
+}
+
+DataReading readClassDataFile(const std::string& path, const DataReadOptions& options, const std::string& column2) {
+  return readData(fileBytes(path), options, column2, path);
 }
 
 }  // namespace tintora

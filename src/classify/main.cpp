@@ -23,6 +23,7 @@
 #include "classes/class_recipe.h"
 #include "classes/classification.h"
 #include "classes/data_reader.h"
+#include "classify/bivariate_run.h"
 #include "lut/channels.h"
 #include "ramps/ramp_files.h"
 #include "legend/legend.h"
@@ -69,7 +70,8 @@ std::string usageText() {
          "  writes the classed LUT (.lut .cpt .txt .xml .json), or a layer style on the layer's field\n"
          "  --field NAME (.qml QGIS, .sld OGC SLD 1.0). A .lut gets its recipe beside it (NAME.classes:\n"
          "  the method, its options, the centre and the colours); --recipe FILE takes the options from one,\n"
-         "  where it stands among the others. Exit 1: unreadable or unclassable data; 2: usage.\n";
+         "  where it stands among the others. Exit 1: unreadable or unclassable data; 2: usage.\n" +
+         tintora::bivariateUsage();
 }
 
 // Files carry numbers with a point whatever the user's settings.
@@ -292,6 +294,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   DataReadOptions reading;
   std::optional<std::string> method, centre, colours, out, field;
+  std::optional<std::string> column2, method2, palette, field2;
+  bool oklab = false;
   std::map<MethodInput, std::optional<std::string>> inputTexts;
   bool astride = false, reverse = false;
   std::vector<std::string> args;
@@ -323,6 +327,16 @@ int main(int argc, char** argv) {
       astride = true;
     } else if (arg == "--reverse") {
       reverse = true;
+    } else if (arg == "--oklab") {
+      oklab = true;
+    } else if ((arg == "--column" && reading.column) || arg == "--method2" || arg == "--palette" || arg == "--field2") {
+      // A second --column makes the run one of two variables.
+      std::optional<std::string>& into = arg == "--column"    ? column2
+                                         : arg == "--method2" ? method2
+                                         : arg == "--field2"  ? field2
+                                                              : palette;
+      if (into) return usage(arg + " is given twice");
+      if (!value(into)) return usage(arg + " takes a value");
     } else if (const MethodInputInfo* input = inputOption(arg)) {
       if (!value(inputTexts[input->input])) return usage(arg + " takes a value");
     } else if (arg == "--column" || arg == "--counts" || arg == "--method" || arg == "--centre" ||
@@ -359,8 +373,24 @@ int main(int argc, char** argv) {
   const Run run{files[0], reading, parameters, colours, out, field, reverse, recipe};
   PointSeparator separator;
   ScopedService<DecimalSeparator> decimal(separator);
+  std::optional<BivariateRun> pair;
+  if (column2 || method2 || palette || oklab || field2) {
+    if (!column2) return usage("--method2, --palette, --oklab and --field2 go with a second --column");
+    if (colours || reverse) return usage("two variables are coloured by --palette: --colours and --reverse colour one");
+    if (out && !styleFormatFromPath(*out))
+      return usage("two variables are written as a layer style (.qml QGIS, .sld OGC SLD 1.0), not as a LUT");
+    pair = BivariateRun{files[0], reading, *column2, parameters, parameters, palette.value_or("blue-pink"),
+                        oklab ? ColourSpace::Oklab : ColourSpace::Lab, out, field.value_or(*reading.column),
+                        field2.value_or(*column2)};
+    if (method2)
+      if (const std::string why = readParameters(*method2, inputTexts, centre, astride, pair->y); !why.empty())
+        return usage(why);
+    for (const ClassParameters& axis : {pair->x, pair->y})
+      if (methodTakes(axis.method, MethodInput::ClassCount) && axis.classes != 3 && axis.classes != 4)
+        return usage("two variables take --classes 3 or 4");
+  }
   try {
-    if (const int code = classifyFile(run)) return code;
+    if (const int code = pair ? classifyBivariateFile(*pair) : classifyFile(run)) return code;
   } catch (const std::exception& error) {
     std::cerr << "tintora-classify: " << error.what() << "\n";
     return 1;

@@ -11,4 +11,9 @@ namespace tintora {
 // so a range ends on the last double below the next class.
 std::string qgisLayerStyle(const StyleClasses& classes, const std::string& field);
 
+// The parts a renderer of another kind shares: a fill symbol `name` in `colour` (red * 65536 +
+// green * 256 + blue) as a <symbols> entry holds it, and the document around a renderer.
+std::string qgisFillSymbol(const std::string& name, int32_t colour);
+std::string qgisStyleDocument(const std::string& renderer);
+
 }  // namespace tintora

@@ -2,6 +2,8 @@
 // published results as the expectations.
 #include <gtest/gtest.h>
 
+#include "support/class_parameters.h"
+
 #include <cmath>
 
 #include "classes/classification.h"
@@ -19,12 +21,7 @@ ClassData calemp() {
   return data;
 }
 
-ClassParameters withMethod(ClassMethod method, int k = 5) {
-  ClassParameters p;
-  p.method = method;
-  p.classes = k;
-  return p;
-}
+using testing::withMethod;
 
 struct Expected {
   ClassMethod method;

@@ -13,6 +13,8 @@
 //   the data's end: the fences and quartiles are compared.
 #include <gtest/gtest.h>
 
+#include "support/class_parameters.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -125,12 +127,7 @@ void expectBounds(const std::vector<double>& ours, const std::vector<double>& th
     EXPECT_NEAR(ours[i], theirs[i], tolerance) << what << ", bound " << i;
 }
 
-ClassParameters withMethod(ClassMethod method, int k) {
-  ClassParameters p;
-  p.method = method;
-  p.classes = k;
-  return p;
-}
+using testing::withMethod;
 
 // The script's part that loads data set `name` as x, the values repeated by their counts.
 std::string loadR(const Workspace& work, const DataSet& set) {

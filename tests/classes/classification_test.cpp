@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/class_parameters.h"
+
 #include <cmath>
 
 #include "support/comma_locale.h"
@@ -25,12 +27,7 @@ std::vector<double> countsOf(const Classification& c) {
   return counts;
 }
 
-ClassParameters withMethod(ClassMethod method, int k = 5) {
-  ClassParameters p;
-  p.method = method;
-  p.classes = k;
-  return p;
-}
+using testing::withMethod;
 
 TEST(ClassData, SortsMergesAndLeavesOutNoData) {
   const ClassData data = dataOf({{3, 1}, {1, 2}, {3, 4}, {NAN, 5}, {2, 0}, {INFINITY, 1}, {4, -1}, {-0.0, 1}});

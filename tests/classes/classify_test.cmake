@@ -142,3 +142,45 @@ expect_run(1 ${DATA}/classes/calemp.csv --recipe ${WORK}/bad.classes)
 if(NOT last_error MATCHES "bad.classes: line 2")
   message(FATAL_ERROR "the bad recipe's line is not named: ${last_error}")
 endif()
+
+# Two variables: known classes on both axes (x by breaks at 3.5 and 6.5, y equal thirds of 0..90, a
+# value on a bound in the lower class), a row of two objects, a row without its second value.
+file(WRITE ${WORK}/two.csv "id,a,b,n\n1,1,0,1\n2,2,50,1\n3,3,90,1\n4,4,10,1\n5,5,40,2\n6,6,70,1\n7,7,30,1\n8,8,60,1\n9,9,90,1\n10,9,NA,1\n")
+expect_run(0 ${WORK}/two.csv --column a --column b --counts n --method manual --breaks 3.5,6.5 --method2 equal
+           --classes 3 --palette green-blue)
+expect_text("two variables" "${last_output}"
+"cell\tx\ty\tx lower\tx upper\ty lower\ty upper\tcount\tshare\tcolour
+1\t1\t1\t1\t3.5\t0\t30\t1\t0.1\t#e8e8e8
+2\t2\t1\t3.5\t6.5\t0\t30\t1\t0.1\t#abb4cf
+3\t3\t1\t6.5\t9\t0\t30\t1\t0.1\t#6c83b5
+4\t1\t2\t1\t3.5\t30\t60\t1\t0.1\t#aecbb3
+5\t2\t2\t3.5\t6.5\t30\t60\t2\t0.2\t#7e9b9d
+6\t3\t2\t6.5\t9\t30\t60\t1\t0.1\t#4c6e87
+7\t1\t3\t1\t3.5\t60\t90\t1\t0.1\t#73ae80
+8\t2\t3\t3.5\t6.5\t60\t90\t1\t0.1\t#4f836e
+9\t3\t3\t6.5\t9\t60\t90\t1\t0.1\t#2a5a5b
+GVF x\t0.9
+GVF y\t0.879386
+GADF x\t0.7
+GADF y\t0.666667
+")
+expect_said(0 error "line 11" ${WORK}/two.csv --column a --column b --method quantile --classes 4)
+# A palette that fails a check says where; what two variables cannot take is refused.
+expect_said(0 error "palette blue-pink: x1 y1 – x2 y1: 4.9 ΔE in Protanopia" ${WORK}/two.csv --column a --column b
+            --method quantile --classes 3)
+expect_said(2 error "--palette nope: give blue-pink, " ${WORK}/two.csv --column a --column b --method equal --classes 3
+            --palette nope)
+expect_said(2 error "take --classes 3 or 4" ${WORK}/two.csv --column a --column b --method equal --classes 5)
+expect_said(2 error "take --classes 3 or 4" ${WORK}/two.csv --column a --column b --method manual --breaks 4 --method2 equal --classes 6)
+expect_said(2 error "as a layer style" ${WORK}/two.csv --column a --column b --method equal --classes 3 --out ${WORK}/x.lut)
+expect_said(2 error "--colours and --reverse" ${WORK}/two.csv --column a --column b --method equal --classes 3 --reverse)
+# The style's rules are on the columns' names unless --field and --field2 name the layer's fields.
+expect_run(0 ${WORK}/two.csv --column a --column b --method manual --breaks 3.5,6.5 --method2 equal --classes 3
+           --out ${WORK}/two.qml --field2 B2)
+file(READ ${WORK}/two.qml qml)
+if(NOT qml MATCHES "label=\"a 3.5 – 6.5, B2 30 – 60\" filter=\"&quot;a&quot; &gt; 3.5 AND &quot;a&quot; &lt;= 6.5 AND &quot;B2&quot; &gt; 30 AND &quot;B2&quot; &lt;= 60\"")
+  message(FATAL_ERROR "the middle cell's rule:\n${qml}")
+endif()
+expect_said(2 error "go with a second --column" ${WORK}/two.csv --column a --method equal --classes 3 --method2 equal)
+expect_said(1 error "b: Geometric classes need values above zero" ${WORK}/two.csv --column a --column b --method equal --method2 geometric --classes 3)
+expect_said(1 error "no column \"c\"" ${WORK}/two.csv --column a --column c --method equal --classes 3)
