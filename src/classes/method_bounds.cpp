@@ -203,7 +203,9 @@ bool naturalBreakBounds(MethodRun& run) {
     return false;
   }
   if (p.minCount <= 1) {
-    boundsOfRuns(run, naturalBreaks(data, k).ends);
+    // The window's table where it holds k; the same partition as a run of its own.
+    const bool tabled = p.naturalBreaks && p.naturalBreaks->classes() >= k;
+    boundsOfRuns(run, tabled ? p.naturalBreaks->breaks(k).ends : naturalBreaks(data, k).ends);
     return true;
   }
   // Fewer classes where k of them cannot each hold that many.

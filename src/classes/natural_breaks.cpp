@@ -75,96 +75,138 @@ class RunCosts {
 
 constexpr long double kInfinite = std::numeric_limits<long double>::infinity();
 
-struct Layers {
+}  // namespace
+
+struct NaturalBreaksTable::State {
+  explicit State(const ClassData& data) : m(data.size()), cost(data) {}
   std::size_t m;
-  int k;
-  std::vector<uint32_t> splits;  // splits[(c - 2) * (m + 1) + j]: where the last class of c starts
+  RunCosts cost;
+  // splits[(c - 2) * (m + 1) + j]: where the last of c classes over values [0, j) starts.
+  std::vector<uint32_t> splits;
   uint32_t& split(int c, std::size_t j) { return splits[static_cast<std::size_t>(c - 2) * (m + 1) + j]; }
+  // The least SDCM of values [0, j) in `full` classes, for every j; the layer above it may be worked
+  // out for j = m alone, which is all its own count needs.
+  std::vector<long double> layer, next;
+  int full = 1;
+  std::vector<double> sdcm;
+  std::vector<std::size_t> columns, at;  // scratch, kept to spare allocations
+
+  void fillLayer(int c, bool partial);
 };
 
-NaturalBreaks backtrack(Layers& layers, std::vector<double> sdcm) {
+// Layer c from layer c - 1 (`layer`) into `next`; `partial` works out j = m alone.
+void NaturalBreaksTable::State::fillLayer(int c, bool partial) {
+  std::fill(next.begin(), next.end(), kInfinite);
+  // layer[i] + cost(i, j) = (layer[i] - S2[i]) + S2[j] - spread(i, j): the first part once per i,
+  // S2[j] the same for every candidate of j. Two candidates are compared in doubles; where they lie
+  // within their error bounds of each other, in long double, so the choice is the long double one,
+  // the earliest on ties.
+  double reducedMax = 0;
+  for (std::size_t i = static_cast<std::size_t>(c - 1); i <= m; ++i) {
+    const double reduced = static_cast<double>(layer[i] - cost.secondBefore(i));
+    cost.setReduced(i, reduced);
+    reducedMax = std::max(reducedMax, std::fabs(reduced));
+  }
+  // The reduced values' own roundings, and those of the long double sums they come from.
+  const double reducedSlack = 0x1p-49 * reducedMax;
+  struct Entry {
+    double value, error;
+    std::size_t i, j;
+  };
+  const auto entry = [&](std::size_t j, std::size_t i) {
+    if (i >= j) return Entry{INFINITY, 0, i, j};  // no class of no values
+    double error = 0;
+    const double value = cost.reduced(i) - cost.quickSpread(i, j, error);
+    return Entry{value, error, i, j};
+  };
+  const auto better = [&](const Entry& a, const Entry& b) {
+    if (b.i >= b.j) return false;
+    const double within = reducedSlack + a.error + b.error;
+    if (b.value < a.value - within) return true;
+    if (!(b.value <= a.value + within)) return false;
+    return layer[b.i] + cost(b.i, b.j) < layer[a.i] + cost(a.i, a.j);
+  };
+  // The last class of c classes ending at j starts at split(c, j), which never decreases with j
+  // (the squared-deviation cost is Monge, so the matrix of layer[i] + cost(i, j) is totally
+  // monotone): SMAWK finds the earliest best start of every j in O(m).
+  const std::size_t first = partial ? m : static_cast<std::size_t>(c);
+  columns.resize(m - static_cast<std::size_t>(c - 1));
+  std::iota(columns.begin(), columns.end(), static_cast<std::size_t>(c - 1));
+  at.assign(m + 1, 0);
+  rowMinima(first, 1, m + 1 - first, columns, entry, better, at);
+  for (std::size_t j = first; j <= m; ++j) {
+    next[j] = layer[at[j]] + cost(at[j], j);
+    split(c, j) = static_cast<uint32_t>(at[j]);
+  }
+}
+
+NaturalBreaksTable::NaturalBreaksTable(const ClassData& data) : state_(std::make_unique<State>(data)) {
+  State& s = *state_;
+  if (s.m == 0) return;
+  s.layer.assign(s.m + 1, kInfinite);
+  s.next.assign(s.m + 1, kInfinite);
+  for (std::size_t j = 1; j <= s.m; ++j) s.layer[j] = s.cost(0, j);
+  s.sdcm.push_back(static_cast<double>(s.layer[s.m]));
+}
+
+NaturalBreaksTable::~NaturalBreaksTable() = default;
+NaturalBreaksTable::NaturalBreaksTable(NaturalBreaksTable&&) noexcept = default;
+NaturalBreaksTable& NaturalBreaksTable::operator=(NaturalBreaksTable&&) noexcept = default;
+
+std::size_t NaturalBreaksTable::values() const {
+  return state_ ? state_->m : 0;
+}
+
+int NaturalBreaksTable::classes() const {
+  return state_ ? static_cast<int>(state_->sdcm.size()) : 0;
+}
+
+const std::vector<double>& NaturalBreaksTable::sdcm() const {
+  static const std::vector<double> none;
+  return state_ ? state_->sdcm : none;
+}
+
+void NaturalBreaksTable::extendTo(int k) {
+  if (!state_ || state_->m == 0) return;
+  State& s = *state_;
+  k = std::clamp(k, 1, static_cast<int>(s.m));
+  if (k <= classes()) return;
+  s.splits.resize(static_cast<std::size_t>(k - 1) * (s.m + 1), 0);
+  // A top layer worked out for j = m alone is worked out again in full under the new ones.
+  for (int c = s.full + 1; c <= k; ++c) {
+    const bool top = c == k;
+    s.fillLayer(c, top);
+    const double least = static_cast<double>(s.next[s.m]);
+    if (static_cast<std::size_t>(c) <= s.sdcm.size())
+      s.sdcm[static_cast<std::size_t>(c - 1)] = least;
+    else
+      s.sdcm.push_back(least);
+    if (!top) {
+      std::swap(s.layer, s.next);
+      s.full = c;
+    }
+  }
+}
+
+NaturalBreaks NaturalBreaksTable::breaks(int k) const {
   NaturalBreaks result;
-  result.sdcm = std::move(sdcm);
-  result.ends.assign(static_cast<std::size_t>(layers.k), layers.m);
-  std::size_t j = layers.m;
-  for (int c = layers.k; c >= 2; --c) {
-    j = layers.split(c, j);
+  if (classes() == 0) return result;
+  State& s = *state_;
+  k = std::clamp(k, 1, classes());
+  result.sdcm.assign(s.sdcm.begin(), s.sdcm.begin() + k);
+  result.ends.assign(static_cast<std::size_t>(k), s.m);
+  std::size_t j = s.m;
+  for (int c = k; c >= 2; --c) {
+    j = s.split(c, j);
     result.ends[static_cast<std::size_t>(c - 2)] = j;
   }
   return result;
 }
 
-template <typename FillLayer>
-NaturalBreaks solve(const ClassData& data, int k, FillLayer fillLayer) {
-  const std::size_t m = data.size();
-  if (m == 0) return {};
-  k = std::clamp(k, 1, static_cast<int>(m));
-  RunCosts cost(data);
-  std::vector<long double> previous(m + 1, kInfinite), current(m + 1, kInfinite);
-  for (std::size_t j = 1; j <= m; ++j) previous[j] = cost(0, j);
-  std::vector<double> sdcm{static_cast<double>(previous[m])};
-  Layers layers{m, k, std::vector<uint32_t>(static_cast<std::size_t>(std::max(k - 1, 0)) * (m + 1), 0)};
-  for (int c = 2; c <= k; ++c) {
-    std::fill(current.begin(), current.end(), kInfinite);
-    fillLayer(c, cost, previous, current, layers);
-    sdcm.push_back(static_cast<double>(current[m]));
-    std::swap(previous, current);
-  }
-  return backtrack(layers, std::move(sdcm));
-}
-
-}  // namespace
-
 NaturalBreaks naturalBreaks(const ClassData& data, int k) {
-  std::vector<std::size_t> columns, at;
-  return solve(data, k, [&](int c, RunCosts& cost, const std::vector<long double>& previous,
-                           std::vector<long double>& current, Layers& layers) {
-    const std::size_t m = layers.m;
-    // previous[i] + cost(i, j) = (previous[i] - S2[i]) + S2[j] - spread(i, j): the first part once per
-    // i, S2[j] the same for every candidate of j. Two candidates are compared in doubles; where they
-    // lie within their error bounds of each other, in long double, so the choice is the long double
-    // one, the earliest on ties.
-    double reducedMax = 0;
-    for (std::size_t i = static_cast<std::size_t>(c - 1); i <= m; ++i) {
-      const double reduced = static_cast<double>(previous[i] - cost.secondBefore(i));
-      cost.setReduced(i, reduced);
-      reducedMax = std::max(reducedMax, std::fabs(reduced));
-    }
-    // The reduced values' own roundings, and those of the long double sums they come from.
-    const double reducedSlack = 0x1p-49 * reducedMax;
-    // previous[i] + cost(i, j) in doubles with its error bound; compared in long double where two
-    // lie within their errors of each other.
-    struct Entry {
-      double value, error;
-      std::size_t i, j;
-    };
-    const auto entry = [&](std::size_t j, std::size_t i) {
-      if (i >= j) return Entry{INFINITY, 0, i, j};  // no class of no values
-      double error = 0;
-      const double value = cost.reduced(i) - cost.quickSpread(i, j, error);
-      return Entry{value, error, i, j};
-    };
-    const auto better = [&](const Entry& a, const Entry& b) {
-      if (b.i >= b.j) return false;
-      const double within = reducedSlack + a.error + b.error;
-      if (b.value < a.value - within) return true;
-      if (!(b.value <= a.value + within)) return false;
-      return previous[b.i] + cost(b.i, b.j) < previous[a.i] + cost(a.i, a.j);
-    };
-    // The last class of c classes ending at j starts at split(c, j), which never decreases with j
-    // (the squared-deviation cost is Monge, so the matrix of previous[i] + cost(i, j) is totally
-    // monotone): SMAWK finds the earliest best start of every j in O(m). The last layer needs the
-    // partition of all m values only.
-    const std::size_t first = c == layers.k ? m : static_cast<std::size_t>(c);
-    columns.resize(m - static_cast<std::size_t>(c - 1));
-    std::iota(columns.begin(), columns.end(), static_cast<std::size_t>(c - 1));
-    at.assign(m + 1, 0);
-    rowMinima(first, 1, m + 1 - first, columns, entry, better, at);
-    for (std::size_t j = first; j <= m; ++j) {
-      current[j] = previous[at[j]] + cost(at[j], j);
-      layers.split(c, j) = static_cast<uint32_t>(at[j]);
-    }
-  });
+  NaturalBreaksTable table(data);
+  table.extendTo(k);
+  return table.breaks(k);
 }
 
 }  // namespace tintora

@@ -44,6 +44,9 @@ class ClassesWindow : public QWidget {
   // The editor's change report: new data or other end stops class again while the window is open.
   void modelChanged(unsigned what);
   const ClassesProposal& proposal() const { return proposal_; }
+  // Natural breaks (or a suggestion) being worked out away from the window: until they arrive it
+  // shows the classes it had and applies nothing.
+  bool breaksPending() const { return breaksWorking_ || suggesting_ || proposal_.breaksWanted() > 0; }
 
  protected:
   bool event(QEvent* event) override;
@@ -68,6 +71,8 @@ class ClassesWindow : public QWidget {
   void typeBound(QTableWidgetItem* item);
   // Manual breaks of the bounds shown, bound `at` (an inner one) moved to `value`.
   void replaceBound(std::size_t at, double value);
+  void workOutBreaks();
+  void breaksWorkedOut(std::unique_ptr<NaturalBreaksTable> table, unsigned long generation);
   void apply();
 
   const EditorView& editor_;
@@ -75,6 +80,8 @@ class ClassesWindow : public QWidget {
   UndoCommand& undo_;
   GraphView* graph_;
   ClassesProposal proposal_;
+  bool breaksWorking_ = false;  // a worker has the natural-breaks table
+  bool suggesting_ = false;     // "Suggest" waits for the table
   float firstStop_ = 0, lastStop_ = 0;
   bool coloursChosen_ = false;  // the user picked the colours: a centre keeps them
 
