@@ -9,18 +9,19 @@
 #include <optional>
 #include <vector>
 
-#include "hostapp/bivariate_command_qt.h"
 #include "host/start_lut.h"
+#include "hostapp/bivariate_command_qt.h"
 #include "hostapp/map_exchange.h"
+#include "hostapp/map_export_qt.h"
 #include "hostapp/map_layer.h"
 #include "hostapp/map_lut.h"
 #include "hostapp/map_picture_qt.h"
 #include "hostapp/map_projection.h"
 #include "hostapp/map_window.h"
 #include "hostapp/tintora_run_dbus.h"
-#include "util/bridge_qt.h"
 #include "legend/class_labels.h"
 #include "legend/legend_axis.h"
+#include "util/bridge_qt.h"
 
 namespace tintora {
 
