@@ -442,7 +442,12 @@ inline void ActionSweep::handleModal(QWidget* modal, Answer answer, int depth, S
     // The name box's completer may have popped up over it, and would take the Return for itself.
     if (edit->completer() && edit->completer()->popup()) edit->completer()->popup()->hide();
     QTest::keyClick(edit, Qt::Key_Return);
-    if (files->isVisible()) static_cast<QDialog*>(files)->accept();
+    // A dialog still reading its folder may not have taken the typed name yet (seen on slow, sanitized
+    // builds): then the name is chosen for it, as a click on it in the list would.
+    if (files->isVisible()) {
+      files->selectFile(name);
+      files->accept();
+    }
     if (files->isVisible()) {
       step.notes << "the file dialog stayed open after " + name;
       files->reject();
