@@ -179,6 +179,11 @@ bool exportBivariate(const MapPicture& picture, const BivariateLegend& legend, c
       QPainter painter(&image);
       paint(painter);
     }
+    // Tagged with its resolution once drawn (the tag would scale the text), as the map of one
+    // variable is, so a page takes it at its size.
+    const int dotsPerMetre = int(std::lround(kLayoutDpi * scale / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
     if (!image.save(&buffer, "PNG")) {
       error = "cannot write " + path + ": the PNG could not be made";
       return false;

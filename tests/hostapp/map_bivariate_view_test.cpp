@@ -80,6 +80,12 @@ TEST_F(BivariateFixture, TheFilesAreWritten) {
                                 error))
         << error.toStdString();
   EXPECT_EQ(QImage(dir.filePath("m.png")).size(), QSize(1000, 600));
+  // Both pictures tell a page their resolution (192 dpi at scale 2), so it takes them at their size.
+  for (const char* name : {"m.png", "l.png"}) {
+    const QImage png(dir.filePath(name));
+    EXPECT_EQ(png.dotsPerMeterX(), 7559) << name;
+    EXPECT_EQ(png.dotsPerMeterY(), 7559) << name;
+  }
   EXPECT_FALSE(exportBivariate(picture, legend, "", MapExport::LegendCsv, dir.filePath("none/l.csv"), {}, 1, error));
   EXPECT_TRUE(error.contains("none/l.csv"));
 }
