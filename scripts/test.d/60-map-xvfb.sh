@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The map host with the real Tintora on an Xvfb screen: tintora-host map starts Tintora on the bundled
 # US counties, xdotool presses OK (the map is written as a PNG from the colours) or Cancel (the host
-# says so and writes no picture).
+# says so and writes no picture); the LUT it kept colours the same map through --lut.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/ensure-packages xvfb xdotool x11-utils dbus-daemon dbus-bin
@@ -61,6 +61,15 @@ greys=$(tr -d '\r' <"$work/ok/lut.tmp" | awk -F, '{ c = int($2); r = int(c / 655
   if (r == g && g == b) n++ } END { print n + 0 }')
 [ "$lines" -eq 3218 ] && [ "$greys" -eq "$lines" ] || fail "lut.tmp has $lines lines, $greys of them grey" ok
 echo "OK: $lines counties coloured by Tintora, map.png $(stat -c %s "$work/ok/map.png") bytes"
+
+# The LUT Tintora kept on OK colours the same map through --lut, without Tintora: the same picture.
+last="$work/ok/myLuts/last.lut"
+[ -s "$last" ] || fail "Tintora kept no $last" ok
+build/bin/tintora-host map --layer data/us-unemployment/us-10m.json:counties --key id \
+  --values data/us-unemployment/unemployment.tsv --join id --value rate --lut "$last" \
+  --png "$work/ok/from-lut.png" >"$work/from-lut.log" 2>&1 || fail "--lut $last failed" from-lut
+cmp -s "$work/ok/map.png" "$work/ok/from-lut.png" || fail "the map from last.lut differs from Tintora's" from-lut
+echo "--lut: the kept LUT gives Tintora's map, byte for byte"
 
 run "$cancel_button" cancel
 [ "$status" -eq 1 ] || fail "Cancel did not end the host with a failure (exit $status)" cancel
