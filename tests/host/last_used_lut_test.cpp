@@ -160,6 +160,7 @@ TEST(LastUsedLut, RemovingStartLutRemovesNothingElse) {
     EXPECT_TRUE(std::filesystem::exists(nativePath(env.file("start.lut/inside"))));
     EXPECT_EQ(model.LUTCtl1().editor().lutTable().size(), 2u);
   }
+#ifndef _WIN32  // links need rights a Windows user may lack
   std::filesystem::remove_all(nativePath(env.file(kStartLutName)));
   const std::string kept = lutFileText(0x00FF00, twoClasses());
   env.write("elsewhere.lut", kept);
@@ -168,6 +169,7 @@ TEST(LastUsedLut, RemovingStartLutRemovesNothingElse) {
   model.Form_Load();
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(nativePath(env.file(kStartLutName)))));
   EXPECT_EQ(env.read("elsewhere.lut"), kept);
+#endif
 }
 
 }  // namespace
