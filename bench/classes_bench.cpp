@@ -1,4 +1,4 @@
-// Classification at the editor's limit of 32767 distinct values: natural breaks by divide and conquer
+// Classification at the editor's limit of 32767 distinct values: natural breaks by SMAWK
 // against the plain O(k m^2) programme, and every method as the Classes window runs it on a change of
 // method or k (classes, fit read-outs, colours and stops).
 #include <benchmark/benchmark.h>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/numbers.h"
+
 namespace tintora {
 
 ClassData::ClassData(std::vector<ClassValue> pairs) {
@@ -69,6 +71,22 @@ double ClassData::quantile(double p) const {
   if (!(index > lo) || high == low) return low;
   const double h = index - lo;
   return (1 - h) * low + h * high;
+}
+
+ClassData asSingles(const ClassData& data) {
+  std::vector<ClassValue> pairs;
+  pairs.reserve(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const float single = static_cast<float>(data.value(i));
+    pairs.push_back({std::isfinite(single) ? shortestDecimalOf(single) : NAN, data.count(i)});
+  }
+  return ClassData(std::move(pairs));
+}
+
+std::string singlesNote(std::size_t distinctBefore, std::size_t distinctAfter) {
+  if (distinctAfter >= distinctBefore) return "";
+  return std::to_string(distinctBefore) + " distinct values are " + std::to_string(distinctAfter) +
+         " as the 32-bit floats a LUT holds: values that become one float are one value, their objects added.";
 }
 
 }  // namespace tintora

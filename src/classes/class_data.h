@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace tintora {
@@ -50,5 +51,14 @@ class ClassData {
   std::vector<double> values_, counts_, cumulative_;
   std::size_t dropped_ = 0;
 };
+
+// The data as the editor and its LUT take them: each value as the 32-bit float it is stored as (the
+// double of the float's shortest digits), the counts of values that become one float added. Values
+// beyond the float range are left out as no-data.
+ClassData asSingles(const ClassData& data);
+
+// The note for data that merged as 32-bit floats ("" when none did): how many distinct values became
+// how many, so that classes of them are told as what the LUT can tell apart.
+std::string singlesNote(std::size_t distinctBefore, std::size_t distinctAfter);
 
 }  // namespace tintora

@@ -80,7 +80,9 @@ int suggestClassCount(const ClassData& data, const NaturalBreaksTable& table) {
       sdam += data.count(i) * d * d;
     }
   }
-  for (int k = 2; k <= most; ++k) {
+  // Two classes hide all but one split (a single outlier takes one), so three where the data allow.
+  const int fewest = std::min(3, most);
+  for (int k = fewest; k <= most; ++k) {
     if (sdam <= 0 || 1 - sdcm[static_cast<std::size_t>(k - 1)] / sdam >= 0.9) return k;
   }
   return most;

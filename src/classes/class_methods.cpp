@@ -18,6 +18,8 @@ constexpr MethodInputInfo kInputs[] = {
      false},
     {MethodInput::Breaks, "--breaks", "LIST", "Breaks",
      "Breaks typed or pasted: spaces, commas, semicolons or new lines between them", true},
+    {MethodInput::MinCount, "--min-count", "N", "Least objects",
+     "At least N objects in every class (default 0: no least)", false},
 };
 
 constexpr unsigned kClassCount = inputBit(MethodInput::ClassCount);
@@ -31,7 +33,7 @@ constexpr MethodInfo kMethods[] = {
      "K classes of equal objects (R's quantile type 7)", quantileBounds},
     {ClassMethod::Percentiles, "percentiles", "Percentiles", inputBit(MethodInput::Percentiles), false,
      "Bounds at the percentiles listed (type 7)", percentileBounds},
-    {ClassMethod::Jenks, "jenks", "Natural breaks (Jenks)", kClassCount, false,
+    {ClassMethod::Jenks, "jenks", "Natural breaks (Jenks)", kClassCount | inputBit(MethodInput::MinCount), false,
      "The exact Fisher/Jenks optimum: the least squared deviations within K classes", naturalBreakBounds},
     {ClassMethod::Pretty, "pretty", "Pretty breaks", kClassCount, true,
      "About K classes between round bounds, as R's pretty() chooses them", prettyBounds},
@@ -48,6 +50,9 @@ constexpr MethodInfo kMethods[] = {
      "K classes whose bounds grow by one ratio from the smallest value (above zero)", geometricBounds},
     {ClassMethod::Manual, "manual", "Manual", inputBit(MethodInput::Breaks), false,
      "Classes between the breaks given", manualBounds},
+    {ClassMethod::EqualCount, "equal-count", "Equal count (exact)", kClassCount, false,
+     "K classes of runs of values whose objects come closest to an equal share (least squares)",
+     equalCountBounds},
 };
 
 // methodInfo() and methodInputInfo() index the tables by the enums.

@@ -21,6 +21,7 @@ enum class ClassMethod {
   BoxPlot,
   Geometric,
   Manual,
+  EqualCount,
 };
 
 // The parameters a method may read besides the data and the centre (which every method takes).
@@ -30,6 +31,7 @@ enum class MethodInput {
   Percentiles,  // ClassParameters::percentiles, a list
   SigmaStep,    // ClassParameters::sigmaStep, 1 or 0.5
   Breaks,       // ClassParameters::breaks, a list
+  MinCount,     // ClassParameters::minCount, objects, 0 for none
 };
 
 struct MethodInputInfo {

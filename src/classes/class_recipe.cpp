@@ -96,6 +96,7 @@ std::vector<RecipeEntry> recipeOf(const ClassParameters& parameters, const Colou
   const MethodInfo& method = methodInfo(parameters.method);
   for (const MethodInputInfo& input : methodInputs()) {
     if (!method.takes(input.input)) continue;
+    if (input.input == MethodInput::MinCount && !(parameters.minCount > 0)) continue;  // none: as if not given
     std::string value;
     switch (input.input) {
       case MethodInput::ClassCount: value = std::to_string(parameters.classes); break;
@@ -103,6 +104,7 @@ std::vector<RecipeEntry> recipeOf(const ClassParameters& parameters, const Colou
       case MethodInput::SigmaStep: value = numberText(parameters.sigmaStep); break;
       case MethodInput::Percentiles: value = listText(parameters.percentiles); break;
       case MethodInput::Breaks: value = listText(parameters.breaks); break;
+      case MethodInput::MinCount: value = numberText(parameters.minCount); break;
     }
     entries.push_back({std::string(input.option).substr(2), value});
   }
@@ -113,7 +115,10 @@ std::vector<RecipeEntry> recipeOf(const ClassParameters& parameters, const Colou
   return entries;
 }
 
-LutTable classesByRecipe(const std::vector<RecipeEntry>& entries, const ClassData& data) {
+LutTable classesByRecipe(const std::vector<RecipeEntry>& entries, const ClassData& values) {
+  // The values as the LUT holds them, as tintora-classify classes them.
+  const ClassData singles = asSingles(values);
+  const ClassData& data = singles;
   ClassParameters parameters;
   ColourSource source;
   bool reverse = false, astride = false;
@@ -130,7 +135,9 @@ LutTable classesByRecipe(const std::vector<RecipeEntry>& entries, const ClassDat
       if (!method) throw DescribedError("unknown method " + entry.value);
       parameters.method = *method;
     } else if (entry.option == "centre") {
-      parameters.centre = number(entry);
+      // mean and median are the data's, as tintora-classify reads them.
+      const std::optional<double> named = namedCentre(singles, entry.value);
+      parameters.centre = named ? *named : number(entry);
     } else if (entry.option == "astride") {
       astride = entry.value == "yes";
     } else if (entry.option == "reverse") {
@@ -146,12 +153,14 @@ LutTable classesByRecipe(const std::vector<RecipeEntry>& entries, const ClassDat
           case MethodInput::SigmaStep: parameters.sigmaStep = number(entry); break;
           case MethodInput::Percentiles: parameters.percentiles = parseBreakList(entry.value).values; break;
           case MethodInput::Breaks: parameters.breaks = parseBreakList(entry.value).values; break;
+          case MethodInput::MinCount: parameters.minCount = number(entry); break;
         }
       }
     }
   }
   parameters.astride = astride && parameters.centre;
-  source.scheme = scheme.value_or(parameters.centre ? "RdBu" : "YlOrRd");
+  const bool diverging = parameters.centre || parameters.method == ClassMethod::StdDev;
+  source.scheme = scheme.value_or(diverging ? "RdBu" : "YlOrRd");
   if (!findBrewerScheme(source.scheme)) throw DescribedError("the colours " + source.scheme + " are no ColorBrewer scheme");
   const Classification result = classify(data, parameters);
   if (!result.ok()) throw DescribedError(result.error);

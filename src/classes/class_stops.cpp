@@ -46,6 +46,29 @@ std::vector<float> classStopValues(const Classification& classes, const ClassDat
   return stops;
 }
 
+std::vector<ClassInterval> classesByStops(const Classification& classes, const std::vector<float>& stops,
+                                          const ClassData& data, double& outside) {
+  std::vector<ClassInterval> result;
+  outside = 0;
+  if (stops.size() < 2) return result;
+  // The first index whose float is at or above x (data ascend, and so do their floats).
+  auto firstAtOrAbove = [&](float x, bool above) {
+    return static_cast<std::size_t>(
+        std::partition_point(data.values().begin(), data.values().end(),
+                             [&](double v) { return above ? !(static_cast<float>(v) > x) : static_cast<float>(v) < x; }) -
+        data.values().begin());
+  };
+  const std::size_t begin = firstAtOrAbove(stops.front(), false), end = firstAtOrAbove(stops.back(), true);
+  outside = data.total() - (data.countBefore(end) - data.countBefore(begin));
+  std::size_t first = begin;
+  for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+    const std::size_t last = i + 2 == stops.size() ? end : std::max(first, firstAtOrAbove(stops[i + 1], false));
+    result.push_back(classOf(data, classes.bounds[i], classes.bounds[i + 1], first, last));
+    first = last;
+  }
+  return result;
+}
+
 LutTable classStopTable(const std::vector<float>& stops, const std::vector<int32_t>& colours) {
   LutTable table;
   if (stops.empty()) return table;

@@ -19,6 +19,13 @@ namespace tintora {
 std::vector<float> classStopValues(const Classification& classes, const ClassData& data, float firstStop,
                                    float lastStop);
 
+// The classes of other data as a LUT of the stops colours them: value v is in class i when
+// stops[i] <= v < stops[i + 1] as a float (the last class takes its top stop too), with the
+// classification's bounds as the classes' bounds. `outside` gets the objects below the first stop or
+// above the last. For classes made from some data and shown over others (pooled or pinned classes).
+std::vector<ClassInterval> classesByStops(const Classification& classes, const std::vector<float>& stops,
+                                          const ClassData& data, double& outside);
+
 // The editor's stop table for the classes, given their k + 1 stops (classStopValues): one "None"
 // stop per class in its colour at its stop value, and the last stop in the last class's colour; the
 // upper items are the next stop's value. Values are the doubles of the floats' shortest decimal text,

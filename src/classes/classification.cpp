@@ -14,7 +14,7 @@ namespace {
 void setSlots(Classification& result) {
   const int k = result.classCount();
   result.colourSlot.assign(static_cast<std::size_t>(k), 0);
-  const auto& centre = result.parameters.centre;
+  const auto& centre = result.colourCentre;
   if (!centre) {
     std::iota(result.colourSlot.begin(), result.colourSlot.end(), 0);
     result.colourSlots = k;
@@ -57,27 +57,40 @@ void setSlots(Classification& result) {
 
 }  // namespace
 
+ClassInterval classOf(const ClassData& data, double lower, double upper, std::size_t first, std::size_t end) {
+  ClassInterval c;
+  c.lower = lower;
+  c.upper = upper;
+  c.first = first;
+  c.end = end;
+  c.count = data.countBefore(end) - data.countBefore(first);
+  c.share = data.total() > 0 ? c.count / data.total() : 0;
+  if (!c.empty()) {
+    c.min = data.value(first);
+    c.max = data.value(end - 1);
+  }
+  return c;
+}
+
 std::vector<ClassInterval> classesForBounds(const ClassData& data, const std::vector<double>& bounds) {
   std::vector<ClassInterval> classes;
-  const double total = data.total();
   std::size_t first = 0;
   for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
-    ClassInterval c;
-    c.lower = bounds[i];
-    c.upper = bounds[i + 1];
-    c.first = first;
     // The last class takes everything that is left, so no object falls out by a rounded bound.
-    c.end = i + 2 == bounds.size() ? data.size() : std::max(first, data.upperIndex(c.upper));
-    c.count = data.countBefore(c.end) - data.countBefore(c.first);
-    c.share = total > 0 ? c.count / total : 0;
-    if (!c.empty()) {
-      c.min = data.value(c.first);
-      c.max = data.value(c.end - 1);
-    }
-    first = c.end;
-    classes.push_back(c);
+    const std::size_t end = i + 2 == bounds.size() ? data.size() : std::max(first, data.upperIndex(bounds[i + 1]));
+    classes.push_back(classOf(data, bounds[i], bounds[i + 1], first, end));
+    first = end;
   }
   return classes;
+}
+
+std::optional<double> namedCentre(const ClassData& data, std::string_view name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (data.empty()) return std::nullopt;
+  if (lower == "mean") return data.mean();
+  if (lower == "median") return data.quantile(0.5);
+  return std::nullopt;
 }
 
 std::optional<double> defaultCentre(const ClassData& data) {
@@ -133,6 +146,18 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
     result.notes.push_back("All values are equal: one class.");
   result.bounds = std::move(bounds);
   result.classes = classesForBounds(data, result.bounds);
+  std::string empty;
+  int emptyCount = 0;
+  for (std::size_t i = 0; i < result.classes.size(); ++i) {
+    if (!result.classes[i].empty()) continue;
+    empty += (empty.empty() ? "" : ", ") + std::to_string(i + 1);
+    ++emptyCount;
+  }
+  if (emptyCount > 0)
+    result.notes.push_back((emptyCount == 1 ? "Class " + empty + " holds" : "Classes " + empty + " hold") +
+                           " no objects.");
+  result.colourCentre = p.centre;
+  if (!p.centre && p.method == ClassMethod::StdDev && data.sampleSigma() > 0) result.colourCentre = data.mean();
   setSlots(result);
   return result;
 }

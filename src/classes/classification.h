@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "classes/class_data.h"
@@ -24,6 +25,7 @@ struct ClassParameters {
   double hinge = 1.5;               // BoxPlot: whiskers at hinge * IQR beyond the quartiles
   double headLimit = 0.4;           // HeadTail: recurse while the head holds at most this share
   std::vector<double> breaks;       // Manual: the inner breaks, as parseBreakList reads them
+  double minCount = 0;              // Jenks: at least this many objects in every class (0: none)
   // "Centre on": equal, stddev and pretty classes are made symmetric about it (the wider side takes
   // the narrower side's step); other methods get it as a bound. The colours are centred on it in
   // every method. With `astride` the centre is the middle of a class instead of a bound.
@@ -66,6 +68,9 @@ struct Classification {
   // slot i of k.
   std::vector<int> colourSlot;
   int colourSlots = 0;
+  // What the colours are centred on: the centre, or the mean of standard deviation classes (whose
+  // bounds step out from it); none for sequential colours.
+  std::optional<double> colourCentre;
 
   bool ok() const { return error.empty(); }
   int classCount() const { return static_cast<int>(classes.size()); }
@@ -74,8 +79,15 @@ struct Classification {
 // The centre "Centre on" offers first: 0 where the data span it (lie on both sides of it), else none.
 std::optional<double> defaultCentre(const ClassData& data);
 
+// A centre by name: "mean" or "median" (any case) of the data; none for any other text.
+std::optional<double> namedCentre(const ClassData& data, std::string_view name);
+inline constexpr const char* kCentreNames = "a number, \"mean\" or \"median\"";
+
 // Classes the data by the parameters. Never throws for bad input: see Classification::error.
 Classification classify(const ClassData& data, const ClassParameters& parameters);
+
+// The class of values [first, end) between the bounds given: its count, share, minimum and maximum.
+ClassInterval classOf(const ClassData& data, double lower, double upper, std::size_t first, std::size_t end);
 
 // The classes for bounds already chosen (k + 1 ascending): counts, shares, minima and maxima by the
 // rule of ClassInterval. Used by classify; bounds must not be empty.

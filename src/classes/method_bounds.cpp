@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "classes/bound_texts.h"
 #include "classes/natural_breaks.h"
+#include "classes/partition_runs.h"
 #include "util/numbers.h"
 #include "util/pretty_breaks.h"
 
@@ -12,8 +14,8 @@ namespace tintora {
 
 namespace {
 
-// A number as the messages show it: up to 10 significant digits.
-std::string shown(double x) { return numberToText(x, '.', 10); }
+// A number as the messages show it, as the table shows a bound.
+std::string shown(double x) { return boundText(x, messageNumberStyle()); }
 
 // Bounds from the minimum to the maximum with the inner ones given (kept when strictly inside).
 std::vector<double> withEnds(const ClassData& data, const std::vector<double>& inner) {
@@ -45,6 +47,30 @@ std::vector<double> boundsAt(const ClassData& data, const std::vector<double>& p
   bounds.push_back(data.max());
   std::sort(bounds.begin(), bounds.end());
   return bounds;
+}
+
+// Removes repeated bounds, but a bound on the minimum keeps the minimum's objects as a class of their
+// own, of no width (as mapclassify and QGIS class 30 % zeros): true when some were removed.
+bool mergeKeepingMinimum(std::vector<double>& bounds) {
+  const std::size_t before = bounds.size();
+  const bool onMinimum = bounds.size() > 2 && bounds[1] == bounds[0];
+  mergeRepeats(bounds);
+  if (onMinimum && bounds.size() >= 2) bounds.insert(bounds.begin(), bounds.front());
+  return bounds.size() != before;
+}
+
+// Says so when centred or rounded bounds give another number of classes than asked for.
+void noteClassCount(MethodRun& run, int asked, const std::string& why) {
+  const int made = static_cast<int>(run.bounds.size()) - 1;
+  if (made < 1 || made == asked) return;
+  run.result.notes.push_back(std::to_string(made) + (made == 1 ? " class" : " classes") + " for the " +
+                             std::to_string(asked) + " asked: " + why + ".");
+}
+
+std::string centredWhy(const MethodRun& run) {
+  return std::string("classes centred on ") + shown(*run.p.centre) +
+         (run.p.astride ? " (astride)" : "") +
+         " take the same width on both sides, the wider side's rest one class to the data's end";
 }
 
 // The grid centre + (j [+ 1/2]) step covering the data, trimmed so both sides of the centre reach as
@@ -106,7 +132,9 @@ bool equalBounds(MethodRun& run) {
   const int k = classesFor(data, p.classes, result);
   if (symmetric) {
     bounds = symmetricBounds(data, *p.centre, (hi - lo) / k, p.astride);
-    return symmetricMade(run);
+    if (!symmetricMade(run)) return false;
+    noteClassCount(run, k, centredWhy(run));
+    return true;
   }
   bounds.push_back(lo);
   for (int j = 1; j < k; ++j) bounds.push_back(lo + j * ((hi - lo) / k));
@@ -140,7 +168,7 @@ bool quantileBounds(MethodRun& run) {
   // j * (1 / k), as R's seq(0, 1, 1 / k) forms the probabilities classInt passes to quantile().
   for (int j = 1; j < k; ++j) probabilities.push_back(j * (1.0 / k));
   bounds = boundsAt(data, probabilities);
-  merged = mergeRepeats(bounds);
+  merged = mergeKeepingMinimum(bounds);
   return true;
 }
 
@@ -157,17 +185,52 @@ bool percentileBounds(MethodRun& run) {
     }
   }
   bounds = boundsAt(data, probabilities);
-  merged = mergeRepeats(bounds);
+  merged = mergeKeepingMinimum(bounds);
   return true;
+}
+
+// Bounds at the largest value of each run.
+void boundsOfRuns(MethodRun& run, const std::vector<std::size_t>& ends) {
+  run.bounds.push_back(run.lo);
+  for (std::size_t end : ends) run.bounds.push_back(run.data.value(end - 1));
 }
 
 bool naturalBreakBounds(MethodRun& run) {
   auto& [data, p, result, lo, hi, symmetric, bounds, merged] = run;
   const int k = classesFor(data, p.classes, result);
-  const NaturalBreaks breaks =
-      p.naturalBreaks && p.naturalBreaks->classes() >= k ? p.naturalBreaks->breaks(k) : naturalBreaks(data, k);
-  bounds.push_back(lo);
-  for (std::size_t end : breaks.ends) bounds.push_back(data.value(end - 1));
+  if (!(p.minCount >= 0) || !std::isfinite(p.minCount)) {
+    result.error = "The least number of objects in a class must be a number from 0 up.";
+    return false;
+  }
+  if (p.minCount <= 1) {
+    // The window's table where it holds k; the same partition as a run of its own.
+    const bool tabled = p.naturalBreaks && p.naturalBreaks->classes() >= k;
+    boundsOfRuns(run, tabled ? p.naturalBreaks->breaks(k).ends : naturalBreaks(data, k).ends);
+    return true;
+  }
+  // Fewer classes where k of them cannot each hold that many.
+  for (int classes = k; classes >= 1; --classes) {
+    const std::vector<std::size_t> ends = naturalBreakEndsWithMinimum(data, classes, p.minCount);
+    if (ends.empty()) continue;
+    if (classes < k) {
+      result.fewerClasses = true;
+      result.notes.push_back(std::to_string(classes) + (classes == 1 ? " class" : " classes") + " for the " +
+                             std::to_string(k) + " asked: no more classes can each hold at least " +
+                             shown(p.minCount) + " objects.");
+    }
+    boundsOfRuns(run, ends);
+    return true;
+  }
+  result.fewerClasses = true;
+  result.notes.push_back("All " + shown(data.total()) + " objects are fewer than the " + shown(p.minCount) +
+                         " a class must hold: one class.");
+  bounds = {lo, hi};
+  return true;
+}
+
+bool equalCountBounds(MethodRun& run) {
+  const int k = classesFor(run.data, run.p.classes, run.result);
+  boundsOfRuns(run, equalCountEnds(run.data, k));
   return true;
 }
 
@@ -176,9 +239,12 @@ bool prettyBounds(MethodRun& run) {
   const int k = std::min(p.classes, kMaxClasses);
   if (symmetric) {
     bounds = symmetricBounds(data, *p.centre, prettyUnit(lo, hi, k), p.astride);
-    return symmetricMade(run);
+    if (!symmetricMade(run)) return false;
+    noteClassCount(run, k, centredWhy(run));
+    return true;
   }
   bounds = prettyBreaks(lo, hi, k);
+  noteClassCount(run, k, "pretty bounds are 1, 2 or 5 times a power of ten apart, as R's pretty() places them");
   return true;
 }
 

@@ -36,6 +36,7 @@ bool maximumBreakBounds(MethodRun& run);
 bool boxPlotBounds(MethodRun& run);
 bool geometricBounds(MethodRun& run);
 bool manualBounds(MethodRun& run);
+bool equalCountBounds(MethodRun& run);
 
 // Removes repeated bounds (ascending input); true when some were removed.
 bool mergeRepeats(std::vector<double>& bounds);

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numeric>
+
+#include "classes/partition_runs.h"
 
 namespace tintora {
 
@@ -19,27 +22,26 @@ class RunCosts {
       const long double w = data.count(i);
       const long double d = static_cast<long double>(data.value(i)) - origin;
       sums_[i + 1] = {sums_[i].weight + w, sums_[i].first + w * d, sums_[i].second + w * d * d};
-      deviation_ = std::max(deviation_, static_cast<double>(std::fabs(d)));
     }
-    weight_.resize(sums_.size());
-    first_.resize(sums_.size());
+    quick_.resize(sums_.size());
     for (std::size_t i = 0; i < sums_.size(); ++i) {
-      weight_[i] = static_cast<double>(sums_[i].weight);
-      first_[i] = static_cast<double>(sums_[i].first);
-      firstMax_ = std::max(firstMax_, std::fabs(first_[i]));
+      quick_[i] = {static_cast<double>(sums_[i].weight), static_cast<double>(sums_[i].first), 0};
+      firstMax_ = std::max(firstMax_, std::fabs(quick_[i].first));
     }
+    // Whole counts sum exactly in doubles; others may be off by a rounding of all the weight.
+    bool whole = quick_.back().weight <= 0x1p53;
+    for (std::size_t i = 0; whole && i < data.size(); ++i) whole = data.count(i) == std::floor(data.count(i));
+    weightError_ = whole ? 0 : 0x1p-52 * quick_.back().weight;
   }
-  // spread in doubles, within spreadError() of the long double one (plus 2^-50 of itself).
-  double quickSpread(std::size_t from, std::size_t to) const {
-    const double s = first_[to] - first_[from];
-    return s * s / (weight_[to] - weight_[from]);
-  }
-  // A bound on the error of quickSpread: the prefix sums' rounding to double moves s by at most
-  // 2^-52 of the largest |sum w d| and the weight by 2^-52 of all the weight, and |s| / w and the
-  // mean's square are at most the largest |d| and its square.
-  double spreadError() const {
-    const double total = weight_.back();
-    return 0x1p-48 * (deviation_ * firstMax_ + deviation_ * deviation_ * total);
+  // The same with a bound on its error against the long double spread, for this run: s is off by at
+  // most two roundings of the largest |sum w d|, the weight by weightError_, and the division and
+  // squaring add a few roundings of the result (each term with room to spare).
+  double quickSpread(std::size_t from, std::size_t to, double& error) const {
+    const Quick &a = quick_[from], &b = quick_[to];
+    const double s = b.first - a.first, w = b.weight - a.weight;
+    const double mean = s / w, spread = s * mean;
+    error = 0x1p-49 * (std::fabs(mean) * firstMax_ + spread) + 4 * mean * mean * weightError_;
+    return spread;
   }
   // The squared deviations of values [from, to) about their weighted mean (from < to).
   long double operator()(std::size_t from, std::size_t to) const {
@@ -53,14 +55,22 @@ class RunCosts {
     return s * s / (sums_[to].weight - sums_[from].weight);
   }
   long double secondBefore(std::size_t end) const { return sums_[end].second; }
+  // The quick value of previous + cost for a run starting at `from` is reduced(from) - quickSpread.
+  void setReduced(std::size_t from, double value) { quick_[from].reduced = value; }
+  double reduced(std::size_t from) const { return quick_[from].reduced; }
 
  private:
   struct Sums {
     long double weight = 0, first = 0, second = 0;
   };
-  std::vector<Sums> sums_;              // sums_[i]: over values [0, i)
-  std::vector<double> weight_, first_;  // the same rounded to double, for the quick search
-  double deviation_ = 0, firstMax_ = 0;
+  std::vector<Sums> sums_;  // sums_[i]: over values [0, i)
+  // The sums rounded to double for the quick search, with the layer's reduced value of each start
+  // beside them (one cache line for all a start needs).
+  struct Quick {
+    double weight, first, reduced;
+  };
+  std::vector<Quick> quick_;
+  double firstMax_ = 0, weightError_ = 0;
 };
 
 constexpr long double kInfinite = std::numeric_limits<long double>::infinity();
@@ -79,69 +89,54 @@ struct NaturalBreaksTable::State {
   std::vector<long double> layer, next;
   int full = 1;
   std::vector<double> sdcm;
-  std::vector<double> quickReduced, quick;  // scratch, kept to spare allocations
+  std::vector<std::size_t> columns, at;  // scratch, kept to spare allocations
 
   void fillLayer(int c, bool partial);
 };
 
-// Layer c from layer c - 1 (`layer`) into `next`.
+// Layer c from layer c - 1 (`layer`) into `next`; `partial` works out j = m alone.
 void NaturalBreaksTable::State::fillLayer(int c, bool partial) {
   std::fill(next.begin(), next.end(), kInfinite);
-  // previous[i] + cost(i, j) = (previous[i] - S2[i]) + S2[j] - spread(i, j): the first part once per
-  // i. Each candidate is first valued in doubles; where another lies within the doubles' error of
-  // the best, those are valued again in long double, so the choice is the long double one, the
-  // earliest on ties.
-  quickReduced.resize(m + 1);
+  // layer[i] + cost(i, j) = (layer[i] - S2[i]) + S2[j] - spread(i, j): the first part once per i,
+  // S2[j] the same for every candidate of j. Two candidates are compared in doubles; where they lie
+  // within their error bounds of each other, in long double, so the choice is the long double one,
+  // the earliest on ties.
   double reducedMax = 0;
   for (std::size_t i = static_cast<std::size_t>(c - 1); i <= m; ++i) {
-    quickReduced[i] = static_cast<double>(layer[i] - cost.secondBefore(i));
-    reducedMax = std::max(reducedMax, std::fabs(quickReduced[i]));
+    const double reduced = static_cast<double>(layer[i] - cost.secondBefore(i));
+    cost.setReduced(i, reduced);
+    reducedMax = std::max(reducedMax, std::fabs(reduced));
   }
-  const double slack = 2 * (cost.spreadError() + 0x1p-50 * reducedMax);
-  quick.resize(m + 1);
-  // The last class of c classes ending at j starts at split(c, j), which never decreases with j
-  // (the squared-deviation cost is Monge), so each middle j bounds the search on both halves; nor
-  // does it start before the last of c - 1 classes ending at j does.
-  struct Span {
-    std::size_t lo, hi, optLo, optHi;
+  // The reduced values' own roundings, and those of the long double sums they come from.
+  const double reducedSlack = 0x1p-49 * reducedMax;
+  struct Entry {
+    double value, error;
+    std::size_t i, j;
   };
-  std::vector<Span> stack{{partial ? m : static_cast<std::size_t>(c), m, static_cast<std::size_t>(c - 1), m - 1}};
-  while (!stack.empty()) {
-    const Span s = stack.back();
-    stack.pop_back();
-    const std::size_t mid = s.lo + (s.hi - s.lo) / 2;
-    const std::size_t from = c > 2 ? std::max<std::size_t>(s.optLo, split(c - 1, mid)) : s.optLo;
-    const std::size_t last = std::min(mid - 1, s.optHi);
-    double* values = quick.data();
-    double best = INFINITY, second = INFINITY;
-    std::size_t at = from;
-    for (std::size_t i = from; i <= last; ++i) {
-      const double v = quickReduced[i] - cost.quickSpread(i, mid);
-      values[i] = v;
-      if (v < best) {
-        second = best;
-        best = v;
-        at = i;
-      } else if (v < second) {
-        second = v;
-      }
-    }
-    if (!(second - best > slack)) {
-      const double within = best + slack;
-      long double exact = kInfinite;
-      for (std::size_t i = from; i <= last; ++i) {
-        if (!(values[i] <= within)) continue;
-        const long double v = layer[i] + cost(i, mid);
-        if (v < exact) {
-          exact = v;
-          at = i;
-        }
-      }
-    }
-    next[mid] = layer[at] + cost(at, mid);
-    split(c, mid) = static_cast<uint32_t>(at);
-    if (mid > s.lo) stack.push_back({s.lo, mid - 1, s.optLo, at});
-    if (mid < s.hi) stack.push_back({mid + 1, s.hi, at, s.optHi});
+  const auto entry = [&](std::size_t j, std::size_t i) {
+    if (i >= j) return Entry{INFINITY, 0, i, j};  // no class of no values
+    double error = 0;
+    const double value = cost.reduced(i) - cost.quickSpread(i, j, error);
+    return Entry{value, error, i, j};
+  };
+  const auto better = [&](const Entry& a, const Entry& b) {
+    if (b.i >= b.j) return false;
+    const double within = reducedSlack + a.error + b.error;
+    if (b.value < a.value - within) return true;
+    if (!(b.value <= a.value + within)) return false;
+    return layer[b.i] + cost(b.i, b.j) < layer[a.i] + cost(a.i, a.j);
+  };
+  // The last class of c classes ending at j starts at split(c, j), which never decreases with j
+  // (the squared-deviation cost is Monge, so the matrix of layer[i] + cost(i, j) is totally
+  // monotone): SMAWK finds the earliest best start of every j in O(m).
+  const std::size_t first = partial ? m : static_cast<std::size_t>(c);
+  columns.resize(m - static_cast<std::size_t>(c - 1));
+  std::iota(columns.begin(), columns.end(), static_cast<std::size_t>(c - 1));
+  at.assign(m + 1, 0);
+  rowMinima(first, 1, m + 1 - first, columns, entry, better, at);
+  for (std::size_t j = first; j <= m; ++j) {
+    next[j] = layer[at[j]] + cost(at[j], j);
+    split(c, j) = static_cast<uint32_t>(at[j]);
   }
 }
 

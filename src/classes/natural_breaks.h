@@ -10,9 +10,11 @@ namespace tintora {
 
 // The exact Fisher (1958) / Jenks optimum: the partition of the ascending distinct values into k
 // runs with the least sum of squared deviations about each run's weighted mean (SDCM). Dynamic
-// programming over the classes, each layer by divide and conquer over the monotone arg-min, so
-// O(k m log m) for m values. Sums are taken about the median in long double, so data offset by 1e9
-// partition as the unshifted data do. Ties go to the earliest split.
+// programming over the classes, each layer's arg-min by SMAWK over the totally monotone matrix of
+// the layer below plus a last run (rowMinima in partition_runs.h), so O(k m) for m values. Sums are
+// taken about the median in long double, so data offset by 1e9 partition as the unshifted data do;
+// the search compares in doubles and, where two candidates lie within their error bounds of each
+// other, in long double. Ties go to the earliest split.
 struct NaturalBreaks {
   // ends[i]: one past the last value index of class i (ends.back() == m). k is clamped to 1..m.
   std::vector<std::size_t> ends;

@@ -21,7 +21,15 @@ int freedmanDiaconisBins(const ClassData& data) {
   return static_cast<int>(std::clamp(bins, double(ValueHistogram::kMinBins), double(ValueHistogram::kMaxBins)));
 }
 
-ValueHistogram valueHistogram(const ClassData& data) {
+ValueHistogram valueHistogram(const ClassData& data, bool logScale) {
+  if (logScale && !data.empty() && data.min() > 0) {
+    std::vector<ClassValue> logs;
+    logs.reserve(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) logs.push_back({std::log10(data.value(i)), data.count(i)});
+    ValueHistogram histogram = valueHistogram(ClassData(std::move(logs)));
+    histogram.log = true;
+    return histogram;
+  }
   ValueHistogram histogram;
   const int bins = freedmanDiaconisBins(data);
   if (bins == 0) return histogram;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "classes/class_data.h"
@@ -13,12 +14,16 @@ struct ValueHistogram {
   static constexpr int kMinBins = 10;
   static constexpr int kMaxBins = 200;
 
-  double min = 0;              // the first bin's lower edge
-  double width = 0;            // every bin's width
+  double min = 0;              // the first bin's lower edge (its log10 on a log scale)
+  double width = 0;            // every bin's width (in log10 on a log scale)
   std::vector<double> counts;  // objects per bin; empty for no data
+  bool log = false;            // bins of equal width in log10 of the values
 
   int bins() const { return static_cast<int>(counts.size()); }
-  double lowerEdge(int bin) const { return min + bin * width; }
+  double lowerEdge(int bin) const {
+    const double edge = min + bin * width;
+    return log ? std::pow(10.0, edge) : edge;
+  }
   double largestCount() const;
 };
 
@@ -29,6 +34,8 @@ int freedmanDiaconisBins(const ClassData& data);
 
 // The histogram of freedmanDiaconisBins bins. Data of a single value get kMinBins bins over 1 % of
 // it on each side (one unit around 0), as the editor shows such data, the value in the middle bin.
-ValueHistogram valueHistogram(const ClassData& data);
+// With `logScale` (for a log value axis, data above 0) the same of the values' log10, so every bin
+// is as wide on that axis.
+ValueHistogram valueHistogram(const ClassData& data, bool logScale = false);
 
 }  // namespace tintora

@@ -48,9 +48,10 @@ std::string usageText() {
     inputs += std::string(" [") + input.option + " " + input.argument + "]";
     readings += "    " + padded(std::string(input.option) + " " + input.argument, 20) + input.help + "\n";
   }
-  std::string text = "usage: tintora-classify DATA [--column NAME] [--counts NAME] --method METHOD\n        " + inputs +
-                     "\n         [--centre C] [--astride] [--colours SCHEME|FILE] [--reverse] [--out FILE] [--field NAME]\n"
-                     "         [--recipe FILE]\n"
+  std::string text = "usage: tintora-classify DATA... [--pooled | --pinned FILE] [--column NAME] [--counts NAME]\n"
+                     "         --method METHOD" + inputs +
+                     "\n         [--centre C|mean|median] [--astride] [--colours SCHEME|FILE] [--reverse] [--out FILE]\n"
+                     "         [--field NAME] [--recipe FILE]\n"
                      "  DATA is a col.tmp (value,count lines), a CSV/TSV table with a header (--column names the\n"
                      "  values, --counts the objects of each row, one each without it) or a list of numbers,\n"
                      "  one object a line. METHOD, its classes, and the options it reads:\n";
@@ -65,8 +66,12 @@ std::string usageText() {
          "  LIST: numbers separated by commas, semicolons or blanks. --centre makes equal, stddev and\n"
          "  pretty classes symmetric about C (a bound, or with --astride a class middle), splits the\n"
          "  others at it and centres the colours. --colours: a ColorBrewer scheme (YlOrRd, RdBu, ...;\n"
-         "  default YlOrRd, RdBu with --centre) or a ramp file sampled at the class centres.\n"
-         "  Prints class, lower, upper, count, share, colour (tab-separated), then GVF and GADF; --out\n"
+         "  default YlOrRd, RdBu with --centre or stddev) or a ramp file sampled at the class centres.\n"
+         "  The values are classed as the 32-bit floats a LUT holds. Prints class, lower and upper (the\n"
+         "  method's bounds), stop (where the LUT's stop below the class lies), count, share, colour\n"
+         "  (tab-separated), then GVF and GADF. Several files take --pooled (the classes of all of them\n"
+         "  together) or --pinned FILE (the classes of FILE): a table per file, after a line \"file NAME\",\n"
+         "  counts as the LUT colours that file's objects. --out\n"
          "  writes the classed LUT (.lut .cpt .txt .xml .json), or a layer style on the layer's field\n"
          "  --field NAME (.qml QGIS, .sld OGC SLD 1.0). A .lut gets its recipe beside it (NAME.classes:\n"
          "  the method, its options, the centre and the colours); --recipe FILE takes the options from one,\n"
@@ -116,6 +121,10 @@ std::string readInputs(const tintora::MethodInfo& method,
         if (!number || !(x > 0)) return option + " takes a number above zero";
         parameters.width = x;
         break;
+      case MethodInput::MinCount:
+        if (!number || !(x >= 0) || !std::isfinite(x)) return option + " takes a number of objects from 0 up";
+        parameters.minCount = x;
+        break;
       case MethodInput::SigmaStep:
         if (!number || (x != 1 && x != 0.5)) return option + " takes 1 or 0.5";
         parameters.sigmaStep = x;
@@ -160,7 +169,9 @@ std::string readParameters(const std::string& method,
   if (std::string why = readInputs(methodInfo(*chosen), inputTexts, parameters); !why.empty()) return why;
   if (centre) {
     double c = 0;
-    if (!parseInvariantNumber(std::string_view(*centre), c)) return "--centre takes a number";
+    // mean and median are the data's: read once the data are.
+    if (*centre != "mean" && *centre != "median" && !parseInvariantNumber(std::string_view(*centre), c))
+      return std::string("--centre takes ") + kCentreNames;
     parameters.centre = c;
   }
   if (astride && !centre) return "--astride needs --centre";
@@ -180,16 +191,26 @@ std::string floatText(float x) {
   return error == std::errc() ? std::string(text, end) : std::string("nan");
 }
 
+// The shortest text that reads back as the same double.
+std::string doubleText(double x) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, x == 0 ? 0.0 : x);
+  return error == std::errc() ? std::string(text, end) : std::string("nan");
+}
+
 std::string numberText(double x, int digits) { return tintora::numberToText(x == 0 ? 0.0 : x, '.', digits); }
 
 // What the command line asks for, read and checked.
 struct Run {
-  std::string file;
+  std::vector<std::string> files;
+  bool pooled = false;                // --pooled: the classes of all files together
+  std::optional<std::string> pinned;  // --pinned FILE: the classes of that file, for every file
   tintora::DataReadOptions reading;
   tintora::ClassParameters parameters;
   std::optional<std::string> colours, out, field;
   bool reverse = false;
   std::vector<tintora::RecipeEntry> recipe;  // written beside a .lut
+  std::optional<std::string> centreName;     // --centre mean or median
 };
 
 // The colours --colours names (a ColorBrewer scheme, or a ramp file sampled on its own range:
@@ -197,7 +218,8 @@ struct Run {
 std::optional<tintora::ColourSource> colourSourceOf(const Run& run) {
   using namespace tintora;
   ColourSource source;
-  source.scheme = run.parameters.centre ? "RdBu" : "YlOrRd";
+  const bool diverging = run.parameters.centre || run.parameters.method == tintora::ClassMethod::StdDev;
+  source.scheme = diverging ? "RdBu" : "YlOrRd";
   if (!run.colours) return source;
   if (findBrewerScheme(*run.colours)) {
     source.scheme = *run.colours;
@@ -213,14 +235,15 @@ std::optional<tintora::ColourSource> colourSourceOf(const Run& run) {
 }
 
 // The printed table: a line per class from the lowest, then the fit.
-std::string classesText(const tintora::Classification& result, const std::vector<float>& stops,
+std::string classesText(const std::vector<tintora::ClassInterval>& classes, const std::vector<float>& stops,
                         const std::vector<int32_t>& colours, const tintora::FitMeasures& fit) {
   using namespace tintora;
-  std::string text = "class\tlower\tupper\tcount\tshare\tcolour\n";
-  for (std::size_t i = 0; i < result.classes.size(); ++i) {
-    const ClassInterval& c = result.classes[i];
-    text += std::to_string(i + 1) + "\t" + floatText(stops[i]) + "\t" + floatText(stops[i + 1]) + "\t" +
-            numberText(c.count, 15) + "\t" + numberText(c.share, 6) + "\t" + hexColour(toHostColor(colours[i])) + "\n";
+  std::string text = "class\tlower\tupper\tstop\tcount\tshare\tcolour\n";
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    const ClassInterval& c = classes[i];
+    text += std::to_string(i + 1) + "\t" + doubleText(c.lower) + "\t" + doubleText(c.upper) + "\t" +
+            floatText(stops[i]) + "\t" + doubleText(c.count) + "\t" + numberText(c.share, 6) + "\t" +
+            hexColour(toHostColor(colours[i])) + "\n";
   }
   return text + "GVF\t" + numberText(fit.gvf, 6) + "\nGADF\t" + numberText(fit.gadf, 6) + "\n";
 }
@@ -242,9 +265,22 @@ std::vector<std::string> legendLabels(const tintora::LutTable& table, const tint
   return labels;
 }
 
+// A file's values as the editor takes them, so the counts printed are the counts the LUT colours.
+tintora::ClassData readSingles(const std::string& file, const tintora::DataReadOptions& reading) {
+  using namespace tintora;
+  const DataReading read = readClassDataFile(file, reading);
+  for (const std::string& note : read.notes) std::cerr << "note: " << note << "\n";
+  ClassData data = asSingles(read.data);
+  if (const std::string note = singlesNote(read.data.size(), data.size()); !note.empty())
+    std::cerr << "note: " << file << ": " << note << "\n";
+  return data;
+}
+
 // Reads, classes, prints and writes; the exit code (0 when all went well). Throws for data or a
-// ramp file that cannot be read and a LUT that cannot be written.
-int classifyFile(const Run& run) {
+// ramp file that cannot be read and a LUT that cannot be written. With several files (or --pooled,
+// --pinned) the classes come from all of them together or from the pinned one, and each file's
+// table counts its objects as the LUT of those classes colours them.
+int classifyFiles(const Run& run) {
   using namespace tintora;
   const std::optional<StyleFormat> styleFormat = run.out ? styleFormatFromPath(*run.out) : std::nullopt;
   const std::optional<RampFormat> outFormat = run.out && !styleFormat ? rampFormatFromPath(*run.out) : std::nullopt;
@@ -253,27 +289,56 @@ int classifyFile(const Run& run) {
   if (styleFormat && !run.field) return usage("a layer style needs --field, the layer's field the classes are of");
   const std::optional<ColourSource> source = colourSourceOf(run);
   if (!source) return usage("--colours: no ColorBrewer scheme and no file named " + *run.colours);
-  const DataReading read = readClassDataFile(run.file, run.reading);
-  for (const std::string& note : read.notes) std::cerr << "note: " << note << "\n";
-  const ClassData& data = read.data;
-  const Classification result = classify(data, run.parameters);
+  std::vector<ClassData> each;
+  for (const std::string& file : run.files) each.push_back(readSingles(file, run.reading));
+  ClassData classed;  // the data the classes are made of
+  std::string classedName = run.files.front();
+  if (run.pinned) {
+    classed = readSingles(*run.pinned, run.reading);
+    classedName = *run.pinned;
+  } else if (each.size() == 1) {
+    classed = each.front();
+  } else {
+    std::vector<ClassValue> pairs;
+    for (const ClassData& data : each)
+      for (std::size_t i = 0; i < data.size(); ++i) pairs.push_back({data.value(i), data.count(i)});
+    classed = ClassData(std::move(pairs));
+    classedName = "the files pooled";
+  }
+  ClassParameters parameters = run.parameters;
+  if (parameters.centre && run.centreName) parameters.centre = namedCentre(classed, *run.centreName);
+  const Classification result = classify(classed, parameters);
   if (!result.ok()) {
-    std::cerr << "tintora-classify: " << run.file << ": " << result.error << "\n";
+    std::cerr << "tintora-classify: " << classedName << ": " << result.error << "\n";
     return 1;
   }
   for (const std::string& note : result.notes) std::cerr << "note: " << note << "\n";
   const ClassColours painted = classColours(result, *source, run.reverse);
   for (const std::string& note : painted.notes) std::cerr << "note: " << note << "\n";
-  const float first = static_cast<float>(data.min()), last = static_cast<float>(data.max());
-  const std::vector<float> stops = classStopValues(result, data, first, last);
-  std::cout << classesText(result, stops, painted.colours, fitMeasures(data, result.classes));
+  const float first = static_cast<float>(classed.min()), last = static_cast<float>(classed.max());
+  const std::vector<float> stops = classStopValues(result, classed, first, last);
+  const bool several = run.files.size() > 1 || run.pooled || run.pinned;
+  for (std::size_t f = 0; f < run.files.size(); ++f) {
+    if (!several) {
+      std::cout << classesText(result.classes, stops, painted.colours, fitMeasures(classed, result.classes));
+      continue;
+    }
+    double outside = 0;
+    const std::vector<ClassInterval> classes = classesByStops(result, stops, each[f], outside);
+    if (outside > 0)
+      std::cerr << "note: " << run.files[f] << ": " << doubleText(outside)
+                << " objects lie outside the classes of " << classedName << "\n";
+    std::cout << (f > 0 ? "\n" : "") << "file\t" << run.files[f] << "\n"
+              << classesText(classes, stops, painted.colours, fitMeasures(each[f], classes));
+  }
   if (run.out) {
     Ramp ramp;
-    ramp.name = std::string(methodName(run.parameters.method)) + " classes of " + pathText(nativePath(run.file).stem());
+    ramp.name = std::string(methodName(run.parameters.method)) + " classes of " +
+                (run.pinned || run.files.size() == 1 ? pathText(nativePath(classedName).stem()) : classedName);
     ramp.table = classStopTable(stops, painted.colours);
     ramp.hasNoDataColor = false;
     if (styleFormat)
-      writeLayerStyle(*run.out, *styleFormat, styleClassesOf(ramp.table, legendLabels(ramp.table, data, result)),
+      writeLayerStyle(*run.out, *styleFormat, styleClassesOf(ramp.table, legendLabels(ramp.table, classed, result)),
                       *run.field, ramp.name);
     else
       writeOutput(*run.out, *outFormat, ramp);
@@ -293,9 +358,9 @@ int main(int argc, char** argv) {
   argv = commandLine.argv();
   std::vector<std::string> files;
   DataReadOptions reading;
-  std::optional<std::string> method, centre, colours, out, field;
+  std::optional<std::string> method, centre, colours, out, field, pinned;
   std::optional<std::string> column2, method2, palette, field2;
-  bool oklab = false;
+  bool oklab = false, pooled = false;
   std::map<MethodInput, std::optional<std::string>> inputTexts;
   bool astride = false, reverse = false;
   std::vector<std::string> args;
@@ -327,6 +392,8 @@ int main(int argc, char** argv) {
       astride = true;
     } else if (arg == "--reverse") {
       reverse = true;
+    } else if (arg == "--pooled") {
+      pooled = true;
     } else if (arg == "--oklab") {
       oklab = true;
     } else if ((arg == "--column" && reading.column) || arg == "--method2" || arg == "--palette" || arg == "--field2") {
@@ -340,13 +407,14 @@ int main(int argc, char** argv) {
     } else if (const MethodInputInfo* input = inputOption(arg)) {
       if (!value(inputTexts[input->input])) return usage(arg + " takes a value");
     } else if (arg == "--column" || arg == "--counts" || arg == "--method" || arg == "--centre" ||
-               arg == "--colours" || arg == "--out" || arg == "--field") {
+               arg == "--colours" || arg == "--out" || arg == "--field" || arg == "--pinned") {
       std::optional<std::string>& into = arg == "--column"    ? reading.column
                                          : arg == "--counts"  ? reading.counts
                                          : arg == "--method"  ? method
                                          : arg == "--centre"  ? centre
                                          : arg == "--colours" ? colours
                                          : arg == "--field"   ? field
+                                         : arg == "--pinned"  ? pinned
                                                               : out;
       if (!value(into)) return usage(arg + " takes a value");
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
@@ -355,7 +423,9 @@ int main(int argc, char** argv) {
       files.push_back(arg);
     }
   }
-  if (files.size() != 1) return usage("give one data file");
+  if (files.empty()) return usage("give a data file");
+  if (files.size() > 1 && !pooled && !pinned) return usage("several data files take --pooled or --pinned FILE");
+  if (pooled && pinned) return usage("--pooled and --pinned exclude each other");
   if (!method) return usage("give --method");
   ClassParameters parameters;
   if (const std::string why = readParameters(*method, inputTexts, centre, astride, parameters); !why.empty())
@@ -370,12 +440,15 @@ int main(int argc, char** argv) {
   if (astride) recipe.push_back({"astride", "yes"});
   if (colours) recipe.push_back({"colours", *colours});
   if (reverse) recipe.push_back({"reverse", "yes"});
-  const Run run{files[0], reading, parameters, colours, out, field, reverse, recipe};
+  std::optional<std::string> centreName;
+  if (centre && (*centre == "mean" || *centre == "median")) centreName = centre;
+  const Run run{files, pooled, pinned, reading, parameters, colours, out, field, reverse, recipe, centreName};
   PointSeparator separator;
   ScopedService<DecimalSeparator> decimal(separator);
   std::optional<BivariateRun> pair;
   if (column2 || method2 || palette || oklab || field2) {
     if (!column2) return usage("--method2, --palette, --oklab and --field2 go with a second --column");
+    if (files.size() > 1 || pooled || pinned) return usage("two variables take one data file");
     if (colours || reverse) return usage("two variables are coloured by --palette: --colours and --reverse colour one");
     if (out && !styleFormatFromPath(*out))
       return usage("two variables are written as a layer style (.qml QGIS, .sld OGC SLD 1.0), not as a LUT");
@@ -390,7 +463,7 @@ int main(int argc, char** argv) {
         return usage("two variables take --classes 3 or 4");
   }
   try {
-    if (const int code = pair ? classifyBivariateFile(*pair) : classifyFile(run)) return code;
+    if (const int code = pair ? classifyBivariateFile(*pair) : classifyFiles(run)) return code;
   } catch (const std::exception& error) {
     std::cerr << "tintora-classify: " << error.what() << "\n";
     return 1;

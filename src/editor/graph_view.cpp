@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include "editor/range_class_data.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
+#include "util/legend_numbers.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
 
@@ -84,11 +86,23 @@ int GraphView::tabAt(const QPointF& p) const {
   return layout().tabAt(model_.stops().tabs(), c.x(), c.y());
 }
 
+bool GraphView::histogramByDefault() const {
+  return model_.range().distribution().size() > static_cast<std::size_t>(std::max(contentsRect().width(), 1));
+}
+
 void GraphView::setHistogram(bool on) {
-  if (on == histogram_) return;
-  histogram_ = on;
+  histogramChosen_ = on;
+  checkHistogramDefault();
+}
+
+// Redraws and says so when what the graph shows changes between the dots and the histogram.
+void GraphView::checkHistogramDefault() {
+  const bool shown = histogram();
+  if (shown == histogramShown_) return;
+  histogramShown_ = shown;
   distributionStale_ = true;
   update();
+  emit histogramShown(shown);
 }
 
 void GraphView::setProposedBounds(std::vector<float> bounds) {
@@ -97,7 +111,10 @@ void GraphView::setProposedBounds(std::vector<float> bounds) {
 }
 
 void GraphView::modelChanged(unsigned what) {
-  if (what & LutEditor::kGraph) distributionStale_ = true;
+  if (what & LutEditor::kGraph) {
+    distributionStale_ = true;
+    checkHistogramDefault();
+  }
   const LutEditor::LoneMove& move = model_.loneMove();
   if (move.index >= 0 && !(what & (LutEditor::kGraph | LutEditor::kPreview))) {
     update(movedArea(move));
@@ -111,9 +128,11 @@ void GraphView::modelChanged(unsigned what) {
 QRect GraphView::movedArea(const LutEditor::LoneMove& move) const {
   const GraphLayout l = layout();
   const double from = l.tabRect(move.from).left, to = l.tabRect(move.to).left;
-  const QRectF area(
-      QPointF(std::min(from, to) - 3, GraphLayout::kTabTop - 1),
-      QPointF(std::max(from, to) + GraphLayout::kTabWidth + 3, GraphLayout::kTabTop + GraphLayout::kTabHeight + 1));
+  // Over the histogram the stop is also a class bound the graph's height.
+  const bool bound = histogram();
+  const QRectF area(QPointF(std::min(from, to) - 3, bound ? 0 : GraphLayout::kTabTop - 1),
+                    QPointF(std::max(from, to) + GraphLayout::kTabWidth + 3,
+                            bound ? contentsRect().height() : GraphLayout::kTabTop + GraphLayout::kTabHeight + 1));
   return area.toAlignedRect().translated(contentsRect().topLeft()).intersected(contentsRect());
 }
 
@@ -126,12 +145,13 @@ bool GraphView::tabsAscending() {
 void GraphView::resizeEvent(QResizeEvent* event) {
   distributionStale_ = true;
   QFrame::resizeEvent(event);
+  checkHistogramDefault();
 }
 
 void GraphView::renderDistribution() {
   const QRect client = contentsRect();
   const qreal ratio = devicePixelRatioF();
-  if (histogram_) {
+  if (histogram()) {
     distribution_ = QPixmap((QSizeF(client.size()) * ratio).toSize());
     distribution_.setDevicePixelRatio(ratio);
     distribution_.fill(kGraphBackground);
@@ -147,10 +167,11 @@ void GraphView::renderDistribution() {
 
 // Bars of the binned objects, the tallest as high as the graph's largest count.
 void GraphView::drawHistogram(QPainter& p) {
-  const ValueHistogram bins = valueHistogram(classDataOf(model_.range()));
+  const GraphLayout l = layout();
+  // On a log axis the bins are as wide there, not one block over the decades.
+  const ValueHistogram bins = valueHistogram(classDataOf(model_.range()), l.logAxis());
   const double largest = bins.largestCount();
   if (!(largest > 0)) return;
-  const GraphLayout l = layout();
   const double scale = (model_.maxCount() > 0 ? model_.maxCount() : 1.0) / largest;
   const double bottom = l.pixelY(0);
   for (int i = 0; i < bins.bins(); ++i) {
@@ -160,6 +181,17 @@ void GraphView::drawHistogram(QPainter& p) {
     p.fillRect(bar, kHistogramBar);
     p.setPen(QPen(kGraphBackground, 0));
     p.drawLine(bar.topLeft(), bar.bottomLeft());
+  }
+  // A count axis at the left edge: round counts of objects per bin, the bars' own scale.
+  p.setPen(QPen(kClassBound, 0));
+  const QFontMetrics metrics(font());
+  for (double count : prettyValues(0, largest, 3)) {
+    if (!(count > 0) || count > largest) continue;
+    const double y = l.pixelY(count * scale);
+    p.drawLine(QPointF(0, y), QPointF(4, y));
+    const char separator = decimalSeparator();
+    p.drawText(QPointF(6, y + metrics.ascent() / 2.0),
+               qText(peopleNumber(count, NumberStyle{std::string(1, separator), separator == ',' ? "." : ","})));
   }
 }
 
@@ -186,7 +218,7 @@ void GraphView::paintEvent(QPaintEvent* event) {
   p.translate(client.topLeft());
   const GraphLayout l = layout();
   const auto& tabs = model_.stops().tabs();
-  if (histogram_ && tabs.size() > 2) {
+  if (histogram() && tabs.size() > 2) {
     std::vector<float> inner;
     inner.reserve(tabs.size() - 2);
     for (std::size_t i = 1; i + 1 < tabs.size(); ++i) inner.push_back(tabs[i].center);
@@ -250,10 +282,38 @@ void GraphView::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);  // the sunken border
 }
 
+int GraphView::proposedBoundAt(const QPointF& p) const {
+  if (!contentsRect().contains(p.toPoint()) || proposedBounds_.size() < 3) return -1;
+  const double x = clientPoint(p).x();
+  const GraphLayout l = layout();
+  int best = -1;
+  double nearest = 4;  // pixels
+  for (std::size_t i = 1; i + 1 < proposedBounds_.size(); ++i) {
+    const double distance = std::fabs(l.pixelX(proposedBounds_[i]) - x);
+    if (distance <= nearest) {
+      nearest = distance;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+double GraphView::roundValueAt(double x) const {
+  const GraphLayout l = layout();
+  const double a = l.valueAt(x - 0.5), b = l.valueAt(x + 0.5);
+  int decimals = 0;
+  return roundestBetween(std::min(a, b), std::max(a, b), decimals);
+}
+
 void GraphView::mousePressEvent(QMouseEvent* event) {
   const QPointF c = clientPoint(event->position());
   const GraphLayout l = layout();
   const int tab = tabAt(event->position());
+  // A proposed bound is dragged where it is drawn, before any stop is made of the press.
+  if (event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton && tab < 0) {
+    boundDrag_ = proposedBoundAt(event->position());
+    if (boundDrag_ >= 0) return;
+  }
   if (event->buttons() == event->button()) {  // the first button of a press
     pressTab_ = tab;
     pressOnGraph_ = tab < 0;
@@ -270,6 +330,10 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
 void GraphView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF c = clientPoint(event->position());
   const GraphLayout l = layout();
+  if (boundDrag_ >= 0) {
+    emit proposedBoundMoved(boundDrag_, roundValueAt(c.x()));
+    return;
+  }
   runGuarded([&] {
     model_.Graph_MouseMove(buttonsOf(event->buttons()), shiftOf(event->modifiers()),
                            static_cast<float>(l.valueAt(c.x())), static_cast<float>(l.countAt(c.y())));
@@ -280,6 +344,12 @@ void GraphView::mouseMoveEvent(QMouseEvent* event) {
 void GraphView::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF c = clientPoint(event->position());
   const GraphLayout l = layout();
+  if (boundDrag_ >= 0) {
+    const int dragged = boundDrag_;
+    boundDrag_ = -1;
+    emit proposedBoundMoved(dragged, roundValueAt(c.x()));
+    return;
+  }
   const int pressed = pressTab_;
   const bool onGraph = pressOnGraph_;
   if (event->buttons() == Qt::NoButton) {

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPixmap>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "editor/editor_model.h"
@@ -29,13 +30,19 @@ class GraphView : public QFrame {
 
  signals:
   void logAxisChanged(bool on);
+  // An inner proposed bound (index into proposedBounds) dragged to a value: while the left button
+  // is held, and at its release. The drag changes nothing in the editor.
+  void proposedBoundMoved(int index, double value);
+  // The histogram came into sight or went: chosen, or by default as the data or the size changed.
+  void histogramShown(bool on);
 
  public:
   // Where tab i stands, in widget coordinates (for tests and tooltips).
   QRectF tabRect(int index) const;
   // A histogram of the data weighted by the counts behind the tabs, with the stops as class bounds,
-  // in place of one dot per distinct value. Off at first; the graph keeps the choice for the run.
-  bool histogram() const { return histogram_; }
+  // in place of one dot per distinct value. Until chosen, on where the data have more distinct values
+  // than the graph has pixel columns; the graph keeps a choice for the run.
+  bool histogram() const { return histogramChosen_.value_or(histogramByDefault()); }
   void setHistogram(bool on);
   // Bounds proposed by the Classes window, drawn as lines across the graph; empty: none.
   void setProposedBounds(std::vector<float> bounds);
@@ -64,12 +71,17 @@ class GraphView : public QFrame {
  private:
   QPointF clientPoint(const QPointF& widgetPoint) const;
   int tabAt(const QPointF& widgetPoint) const;
+  // The inner proposed bound whose line lies within a few pixels; -1 for none.
+  int proposedBoundAt(const QPointF& widgetPoint) const;
+  // The roundest value within the pixel column at x (client coordinates).
+  double roundValueAt(double x) const;
   void updatePointer(const QPointF& widgetPoint);
   void renderDistribution();
   void drawHistogram(QPainter& p);
   void drawBounds(QPainter& p, const std::vector<float>& values, const QPen& pen) const;
 
-  // The widget area a lone stop move changes: its tab's old and new places, with the focus mark's margin.
+  // The widget area a lone stop move changes: its tab's old and new places, with the focus mark's margin
+  // (and the class bound's line over the histogram).
   QRect movedArea(const LutEditor::LoneMove& move) const;
   bool tabsAscending();
 
@@ -81,10 +93,14 @@ class GraphView : public QFrame {
   int pressTab_ = -1;  // the tab a held press started on; its release belongs to the tab
   bool pressOnGraph_ = false;
   int focusedTab_ = -1;  // the tab pressed or tabbed to last, which the keyboard can activate
-  bool histogram_ = false;
+  std::optional<bool> histogramChosen_;
+  bool histogramShown_ = false;  // what was drawn last, to say when the default changes it
+  bool histogramByDefault() const;
+  void checkHistogramDefault();
   std::vector<float> proposedBounds_;
   MenuEntries menuEntries_;
   bool logAxis_ = false;
+  int boundDrag_ = -1;  // the proposed bound a held press drags
 };
 
 }  // namespace tintora

@@ -1,5 +1,7 @@
 #include "editor/interval_counts.h"
 
+#include "classes/bound_texts.h"
+
 #include <algorithm>
 #include <functional>
 #include <numeric>
@@ -70,8 +72,10 @@ double IntervalCounts::outside(const StopTable& stops) const {
 
 std::string IntervalCounts::toolTip(const StopTable& stops, int index, char separator) const {
   const bool inside = index >= 0 && index + 1 < stops.rowCount();
-  const std::string where = inside ? singleToText(stops.row(index).GetValue(), separator) + " to " +
-                                         singleToText(stops.row(index + 1).GetValue(), separator) + ": "
+  // Stops as the Classes window shows bounds: the float's shortest digits, grouped, one spelling.
+  const NumberStyle style{std::string(1, separator), separator == ',' ? "." : ","};
+  const std::string where = inside ? boundText(stops.row(index).GetValue(), style) + " to " +
+                                         boundText(stops.row(index + 1).GetValue(), style) + ": "
                                    : "Outside the end stops: ";
   return where + objectsText(inside ? inInterval(stops, index) : outside(stops), total(), separator);
 }

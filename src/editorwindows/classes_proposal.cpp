@@ -10,8 +10,9 @@
 
 namespace tintora {
 
-void ClassesProposal::setData(ClassData data, float firstStop, float lastStop) {
+void ClassesProposal::setData(ClassData data, float firstStop, float lastStop, std::size_t givenValues) {
   data_ = std::move(data);
+  mergedNote_ = singlesNote(givenValues, data_.size());
   firstStop_ = firstStop;
   lastStop_ = lastStop;
   ++generation_;
@@ -80,15 +81,20 @@ bool ClassesProposal::readTexts() {
   parameters.centre.reset();
   if (centred) {
     double centre = 0;
-    if (!centreText.empty() && !number(centreText, "The centre", centre)) return false;
+    if (const std::optional<double> named = namedCentre(data_, centreText)) {
+      centre = *named;
+    } else if (!centreText.empty() && !number(centreText, "The centre", centre)) {
+      return false;
+    }
     parameters.centre = centre;
   }
   return true;
 }
 
 void ClassesProposal::update() {
-  // Natural breaks the table does not hold yet: the classes shown stay until it does.
-  if (parameters.method == ClassMethod::Jenks) {
+  // Natural breaks the table does not hold yet: the classes shown stay until it does. A least
+  // count per class is worked out apart from the table.
+  if (parameters.method == ClassMethod::Jenks && parameters.minCount <= 1) {
     wanted_ = 0;
     wantBreaks(std::min(parameters.classes, kMaxClasses));
     if (wanted_ > 0 && !breaksAway && !slot_.lent) {
@@ -113,6 +119,7 @@ void ClassesProposal::update() {
     messages_.insert(messages_.begin(), classes_.error);
     return;
   }
+  if (!mergedNote_.empty()) messages_.push_back(mergedNote_);
   for (const std::string& note : classes_.notes) messages_.push_back(note);
   classed_ = true;
   takeColours();

@@ -21,7 +21,9 @@ namespace tintora {
 class ClassesProposal {
  public:
   // The data and the editor's end stops, which the classes move outward where a bound lies beyond.
-  void setData(ClassData data, float firstStop, float lastStop);
+  // `givenValues`, the distinct values the editor was given, says in the messages how many became
+  // one 32-bit float (0: not known).
+  void setData(ClassData data, float firstStop, float lastStop, std::size_t givenValues = 0);
   const ClassData& data() const { return data_; }
 
   ClassParameters parameters;
@@ -80,6 +82,7 @@ class ClassesProposal {
   void takeColours();
 
   ClassData data_;
+  std::string mergedNote_;  // values that became one float
   std::string rampPath_, rampError_;
   Ramp ramp_;
   float firstStop_ = 0, lastStop_ = 0;

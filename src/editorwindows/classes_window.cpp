@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "classes/class_recipe.h"
@@ -37,6 +39,14 @@ namespace {
 // Room for the title bar and the frame, which the window's own size does not include.
 const QSize kFrameAllowance(8, 32);
 constexpr int kGap = 4;  // between the editor's frame and this window's
+
+// The table's columns.
+constexpr int kFromColumn = 1, kToColumn = 2, kStopColumn = 3, kObjectsColumn = 4, kColumns = 6;
+
+// Bounds are grouped by thousands, with the separator that is not the decimal one.
+NumberStyle groupedStyle(char separator) {
+  return NumberStyle{std::string(1, separator), separator == ',' ? "." : ","};
+}
 
 QString fixedText(double value, int decimals, char separator) {
   return qText(peopleNumber(value, decimals, NumberStyle{std::string(1, separator), ""}));
@@ -115,6 +125,12 @@ QWidget* ClassesWindow::inputField(const MethodInputInfo& input) {
       sigmaStep_->addItem(QString::fromUtf8("1 \xcf\x83"), 1.0);
       sigmaStep_->addItem(QString::fromUtf8("\xc2\xbd \xcf\x83"), 0.5);
       return sigmaStep_;
+    case MethodInput::MinCount:
+      minCount_ = new QSpinBox(this);
+      minCount_->setObjectName("MinCount");
+      minCount_->setRange(0, std::numeric_limits<int>::max());
+      minCount_->setSpecialValueText("none");
+      return minCount_;
     case MethodInput::Breaks:
       breaks_ = new QPlainTextEdit(this);
       breaks_->setObjectName("Breaks");
@@ -138,9 +154,11 @@ void ClassesWindow::addColourRows(QFormLayout* form) {
   centred_->setObjectName("Centred");
   centred_->setToolTip(
       "Classes symmetric about this value (equal interval, standard deviation, pretty) or split at it, with the "
-      "colours of a diverging set centred on it");
+      "colours of a diverging set centred on it; the value is " + QString(kCentreNames));
   centre_ = new QLineEdit(this);
   centre_->setObjectName("Centre");
+  centre_->setPlaceholderText("0, mean or median");
+  centre_->setCompleter(new QCompleter(QStringList{"mean", "median"}, centre_));
   astride_ = new QCheckBox("Astride", this);
   astride_->setObjectName("Astride");
   astride_->setToolTip("The centre is the middle of a class instead of a bound");
@@ -153,18 +171,23 @@ void ClassesWindow::addColourRows(QFormLayout* form) {
 }
 
 void ClassesWindow::addClassTable(QVBoxLayout* layout) {
-  table_ = new QTableWidget(0, 5, this);
+  table_ = new QTableWidget(0, kColumns, this);
   table_->setObjectName("ClassTable");
-  table_->setHorizontalHeaderLabels({"", "From", "To", "Objects", "Share"});
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setHorizontalHeaderLabels({"", "From", "To", "Stop", "Objects", "Share"});
+  table_->horizontalHeaderItem(kStopColumn)
+      ->setToolTip("Where the LUT's stop below the class lies, where that is not the class's lower bound: midway "
+                   "between the classes, so every object keeps its class");
+  // An inner bound can be typed over: the classes become manual breaks, the others kept.
+  table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->verticalHeader()->setDefaultSectionSize(20);
   // The bounds take the room the objects and shares (at most 256 rows) leave them.
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
   table_->horizontalHeader()->resizeSection(0, 24);
-  table_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setSectionResizeMode(4, QHeaderView::ResizeToContents);
+  for (int column = kObjectsColumn; column < kColumns; ++column)
+    table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   table_->setMinimumHeight(80);
   layout->addWidget(table_, 1);
 
@@ -198,11 +221,11 @@ void ClassesWindow::addButtons(QVBoxLayout* layout) {
 }
 
 void ClassesWindow::connectControls() {
-  // The editor's undo and redo keys reach through this tool window (Qt keeps a tool window's
-  // owner's shortcuts working), so an Apply is taken back where it was made; keys of its own would
-  // make both ambiguous, and neither would act.
   auto changed = [this] { propose(); };
   connect(method_, &QComboBox::currentIndexChanged, this, [this] {
+    // Standard deviation classes step out from the mean: a diverging set, unless the user chose.
+    if (!coloursChosen_ && method_->currentData().toInt() == static_cast<int>(ClassMethod::StdDev))
+      colours_->chooseScheme("RdBu");
     showMethodControls();
     propose();
   });
@@ -210,6 +233,7 @@ void ClassesWindow::connectControls() {
   connect(width_, &QLineEdit::textChanged, this, changed);
   connect(percentiles_, &QLineEdit::textChanged, this, changed);
   connect(sigmaStep_, &QComboBox::currentIndexChanged, this, changed);
+  connect(minCount_, &QSpinBox::valueChanged, this, changed);
   connect(breaks_, &QPlainTextEdit::textChanged, this, changed);
   connect(colours_, &ClassColoursBox::choiceChanged, this, changed);
   connect(reverse_, &QCheckBox::toggled, this, changed);
@@ -224,6 +248,12 @@ void ClassesWindow::connectControls() {
   connect(centre_, &QLineEdit::textChanged, this, changed);
   connect(astride_, &QCheckBox::toggled, this, changed);
   connect(suggest_, &QPushButton::clicked, this, [this] { suggest(); });
+  connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { typeBound(item); });
+  // A bound dragged on the graph: the classes and their counts follow the pointer.
+  if (graph_)
+    connect(graph_, &GraphView::proposedBoundMoved, this, [this](int index, double value) {
+      if (isVisible()) replaceBound(static_cast<std::size_t>(index), value);
+    });
   connect(apply_, &QPushButton::clicked, this, [this] { apply(); });
   connect(close_, &QPushButton::clicked, this, [this] { this->close(); });
 }
@@ -279,7 +309,8 @@ void ClassesWindow::placeBeside(const QRect& editor, const QRect& available) {
 void ClassesWindow::takeEditorData() {
   firstStop_ = editor_.row(0).GetValue();
   lastStop_ = editor_.row(editor_.rowCount() - 1).GetValue();
-  proposal_.setData(classDataOf(editor_.range()), firstStop_, lastStop_);
+  // The editor keeps each value it was given as its float, so equal floats there merged here.
+  proposal_.setData(classDataOf(editor_.range()), firstStop_, lastStop_, editor_.range().distribution().size());
   if (!centred_->isChecked()) {
     // 0 where the data span it, else their median.
     const ClassData& data = proposal_.data();
@@ -322,6 +353,7 @@ void ClassesWindow::propose() {
   p.parameters.method = static_cast<ClassMethod>(method_->currentData().toInt());
   p.parameters.classes = classCount_->value();
   p.parameters.sigmaStep = sigmaStep_->currentData().toDouble();
+  p.parameters.minCount = minCount_->value();
   p.parameters.astride = astride_->isChecked();
   p.widthText = stdText(width_->text());
   p.percentilesText = stdText(percentiles_->text());
@@ -400,7 +432,13 @@ void ClassesWindow::showProposal() {
   const std::vector<float>& stops = p.stops();
   const char separator = decimalSeparator();
   const int rows = p.canApply() ? classes.classCount() : 0;
-  const std::vector<std::string> bounds = stopTexts(stops, NumberStyle{std::string(1, separator), ""});
+  // The method's bounds and the stops as a legend writes them, grouped, in one spelling with the
+  // decimals that tell neighbours apart.
+  const NumberStyle style = groupedStyle(separator);
+  const std::vector<std::string> bounds =
+      stopTexts(std::vector<float>(classes.bounds.begin(), classes.bounds.end()), style);
+  const std::vector<std::string> stopsShown = stopTexts(stops, style);
+  const QSignalBlocker filling(table_);  // only a typed bound is an edit
   table_->setRowCount(rows);
   for (int i = 0; i < rows; ++i) {
     const ClassInterval& c = classes.classes[static_cast<std::size_t>(i)];
@@ -408,15 +446,29 @@ void ClassesWindow::showProposal() {
     swatch->setBackground(qColorOf(simulateVision(p.colours()[static_cast<std::size_t>(i)], editor_.preview())));
     swatch->setToolTip(qText(hexColour(toHostColor(p.colours()[static_cast<std::size_t>(i)]))));
     table_->setItem(i, 0, swatch);
+    const float stop = stops[static_cast<std::size_t>(i)];
+    const bool stopElsewhere = stop != static_cast<float>(c.lower);
     const QString cells[] = {
         qText(bounds[static_cast<std::size_t>(i)]),
         qText(bounds[static_cast<std::size_t>(i) + 1]),
+        stopElsewhere ? qText(stopsShown[static_cast<std::size_t>(i)]) : QString(),
         qText(numberToText(c.count, separator, 15)),
         qText(percentText(c.share, separator)),
     };
-    for (int column = 1; column < 5; ++column) {
+    for (int column = 1; column < kColumns; ++column) {
       auto* item = new QTableWidgetItem(cells[column - 1]);
-      if (column >= 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      const bool innerBound = (column == kFromColumn && i > 0) || (column == kToColumn && i + 1 < rows);
+      if (innerBound) {
+        item->setToolTip("Type another bound: the classes become manual breaks, the others kept");
+      } else {
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      }
+      if (column >= kStopColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (c.empty()) {
+        // An empty class keeps its row, so the colours still read in order, but is marked as such.
+        item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+        item->setToolTip("No objects in this class");
+      }
       table_->setItem(i, column, item);
     }
   }
@@ -429,6 +481,38 @@ void ClassesWindow::showProposal() {
   messages_->setStyleSheet(p.canApply() ? QString() : QString("QLabel { color: #B00000; }"));
   apply_->setEnabled(p.canApply());
   if (graph_) graph_->setProposedBounds(isVisible() ? stops : std::vector<float>());
+}
+
+void ClassesWindow::typeBound(QTableWidgetItem* item) {
+  const std::vector<double>& bounds = proposal_.classification().bounds;
+  const std::size_t at = static_cast<std::size_t>(item->row() + (item->column() == kToColumn ? 1 : 0));
+  if (at == 0 || at + 1 >= bounds.size()) return;
+  const std::string text = stdText(item->text().trimmed());
+  const char separator = decimalSeparator();
+  if (!isNumericText(text, separator)) {
+    showProposal();  // the bound as it was; the typed text is not a number
+    messages_->setText(messages_->text() + (messages_->text().isEmpty() ? "" : "\n") + "The bound \"" + qText(text) +
+                       "\" is not a number.");
+    return;
+  }
+  replaceBound(at, textToNumber(text, separator));
+}
+
+void ClassesWindow::replaceBound(std::size_t at, double value) {
+  const std::vector<double>& bounds = proposal_.classification().bounds;
+  if (at == 0 || at + 1 >= bounds.size()) return;
+  std::vector<double> inner(bounds.begin() + 1, bounds.end() - 1);
+  inner[at - 1] = value;
+  // Breaks in their shortest digits with a point, as the breaks field reads them.
+  QStringList breaks;
+  for (double b : inner) breaks << qText(peopleNumber(b, NumberStyle{".", ""}));
+  {
+    const QSignalBlocker blockMethod(method_), blockBreaks(breaks_);
+    method_->setCurrentIndex(method_->findData(static_cast<int>(ClassMethod::Manual)));
+    breaks_->setPlainText(breaks.join(' '));
+  }
+  showMethodControls();
+  propose();
 }
 
 void ClassesWindow::suggest() {
@@ -460,9 +544,37 @@ void ClassesWindow::apply() {
   });
 }
 
+namespace {
+// -1 for the undo keys, 1 for the redo keys, else 0.
+int undoStep(const QKeyEvent* event) {
+  if (event->matches(QKeySequence::Undo)) return -1;
+  const QKeyCombination keys = event->keyCombination();
+  if (event->matches(QKeySequence::Redo) || keys == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z) ||
+      keys == QKeyCombination(Qt::CTRL, Qt::Key_Y))
+    return 1;
+  return 0;
+}
+}  // namespace
+
+// The editor's undo reaches through this window too, so an Apply is taken back where it was made.
+// Not by shortcuts: Qt keeps the owner's window shortcuts live in a tool window, and two of one key
+// cancel each other out. The keys are claimed here and reach keyPressEvent, unless a text field
+// claimed them first for its own text.
+bool ClassesWindow::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && undoStep(static_cast<QKeyEvent*>(event)) != 0) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
 void ClassesWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
+    return;
+  }
+  if (const int step = undoStep(event)) {
+    runGuarded([&] { step < 0 ? undo_.undo() : undo_.redo(); });
     return;
   }
   QWidget::keyPressEvent(event);

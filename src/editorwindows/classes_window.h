@@ -17,6 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QTableWidgetItem;
 class QVBoxLayout;
 
 namespace tintora {
@@ -48,6 +49,7 @@ class ClassesWindow : public QWidget {
   bool breaksPending() const { return breaksWorking_ || suggesting_ || proposal_.breaksWanted() > 0; }
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
@@ -65,6 +67,10 @@ class ClassesWindow : public QWidget {
   void showProposal();
   void showMethodControls();
   void suggest();
+  // A bound typed in the table: manual breaks, that one changed.
+  void typeBound(QTableWidgetItem* item);
+  // Manual breaks of the bounds shown, bound `at` (an inner one) moved to `value`.
+  void replaceBound(std::size_t at, double value);
   void workOutBreaks();
   void breaksWorkedOut(std::unique_ptr<NaturalBreaksTable> table, unsigned long generation);
   void apply();
@@ -88,6 +94,7 @@ class ClassesWindow : public QWidget {
   QLineEdit* width_;
   QLineEdit* percentiles_;
   QComboBox* sigmaStep_;
+  QSpinBox* minCount_;
   QPlainTextEdit* breaks_;
   ClassColoursBox* colours_;
   QCheckBox* reverse_;

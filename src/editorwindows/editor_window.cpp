@@ -188,7 +188,13 @@ void EditorWindow::buildSideControls() {
   histogram->setObjectName("HistogramAction");
   histogram->setCheckable(true);
   histogram->setToolTip("Objects in bins (Freedman-Diaconis) behind the tabs, with the stops as class bounds");
+  histogram->setChecked(graph_->histogram());
   connect(histogram, &QAction::toggled, graph_, &GraphView::setHistogram);
+  // The default (on for more values than the graph has pixels) shows as the entry's check mark.
+  connect(graph_, &GraphView::histogramShown, histogram, [histogram](bool on) {
+    const QSignalBlocker keep(histogram);
+    histogram->setChecked(on);
+  });
   graph_->addAction(histogram);
   // The ramp's transforms, "Blend in…" offering the interval under the pointer first.
   graph_->setMenuEntries(

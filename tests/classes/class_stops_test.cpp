@@ -9,6 +9,7 @@
 #include "classes/class_colours.h"
 #include "editor/data_range.h"
 #include "editor/interval_counts.h"
+#include "util/numbers.h"
 
 namespace tintora {
 namespace {
@@ -23,27 +24,22 @@ ClassData sample(double shift) {
   return ClassData(pairs);
 }
 
-// The classes' counts are what the editor's own interval counts give for the stops placed, in every
-// method: the stops sit between the classes, never on a value of the class below.
-TEST(ClassStops, EditorCountsPerIntervalEqualTheClassCounts) {
+// Checks, for every method, plain and centred on `centre`, that the classes' counts are what the
+// editor's own interval counts of `objects` give for the stops placed.
+void expectEditorCounts(const ClassData& data, const std::vector<DataRange::Point>& objects, double centre) {
+  IntervalCounts counts;
+  counts.setData(objects);
   for (const MethodInfo& info : classMethods()) {
-    const ClassMethod method = info.method;
-    // Geometric classes take positive data only.
-    const ClassData data = sample(method == ClassMethod::Geometric ? 2.5 : 0);
-    std::vector<DataRange::Point> points;
-    for (std::size_t i = 0; i < data.size(); ++i)
-      points.push_back({static_cast<float>(data.value(i)), static_cast<float>(data.count(i))});
-    IntervalCounts counts;
-    counts.setData(points);
+    if (info.method == ClassMethod::Geometric && !(data.min() > 0)) continue;
     for (bool centred : {false, true}) {
-      SCOPED_TRACE(std::string(methodName(method)) + (centred ? " centred on 1" : ""));
+      SCOPED_TRACE(std::string(info.name) + (centred ? " centred" : ""));
       ClassParameters p;
-      p.method = method;
+      p.method = info.method;
       p.classes = 6;
-      p.width = 2.5;
+      p.width = (data.max() - data.min()) / 5;
       p.percentiles = {10, 50, 90};
-      p.breaks = {-1, 1, 2, 8};
-      if (centred) p.centre = 1;
+      p.breaks = {data.quantile(0.1), data.quantile(0.3), data.quantile(0.5), data.quantile(0.9)};
+      if (centred) p.centre = centre;
       const Classification c = classify(data, p);
       ASSERT_TRUE(c.ok()) << c.error;
       const std::vector<float> stops = classStopValues(c, data, static_cast<float>(data.min()), static_cast<float>(data.max()));
@@ -53,6 +49,42 @@ TEST(ClassStops, EditorCountsPerIntervalEqualTheClassCounts) {
         EXPECT_EQ(counts.inInterval(stops, i), c.classes[static_cast<std::size_t>(i)].count) << "class " << i;
     }
   }
+}
+
+// The stops sit between the classes, never on a value of the class below.
+TEST(ClassStops, EditorCountsPerIntervalEqualTheClassCounts) {
+  for (double shift : {0.0, 2.5}) {  // geometric classes take positive data only
+    const ClassData data = sample(shift);
+    std::vector<DataRange::Point> points;
+    for (std::size_t i = 0; i < data.size(); ++i)
+      points.push_back({static_cast<float>(data.value(i)), static_cast<float>(data.count(i))});
+    expectEditorCounts(data, points, 1 + shift);
+  }
+}
+
+// Doubles the LUT's floats cannot tell apart (300 values in 1e9 + 0..1000, 17 floats): classed as the
+// floats they become, the counts are what the LUT colours, and a note says how many merged.
+TEST(ClassStops, DoublesAreClassedAsTheFloatsTheLutHolds) {
+  std::mt19937 random(32);
+  std::uniform_real_distribution<double> spread(0, 1000);
+  std::vector<ClassValue> pairs;
+  std::vector<DataRange::Point> objects;
+  for (int i = 0; i < 300; ++i) {
+    pairs.push_back({1e9 + spread(random), 1});
+    objects.push_back({static_cast<float>(pairs.back().value), 1});
+  }
+  const ClassData doubles(pairs);
+  const ClassData singles = asSingles(doubles);
+  ASSERT_EQ(doubles.size(), 300u);
+  EXPECT_EQ(singles.size(), 17u);
+  EXPECT_EQ(singles.total(), 300);
+  for (double v : singles.values())  // 1000000064, say, as its float's shortest digits, 1000000100
+    EXPECT_EQ(v, shortestDecimalOf(static_cast<float>(v))) << "each value is its float, in the float's shortest digits";
+  EXPECT_EQ(singlesNote(300, 17),
+            "300 distinct values are 17 as the 32-bit floats a LUT holds: values that become one float are one "
+            "value, their objects added.");
+  EXPECT_EQ(singlesNote(17, 17), "");
+  expectEditorCounts(singles, objects, 1000000500);
 }
 
 TEST(ClassStops, StopsSitMidwayBetweenClassesAndMoveTheEndStops) {

@@ -66,9 +66,34 @@ TEST(Classification, QuantilesWeightByTheCountsAndMergeRepeatedBounds) {
   const ClassData data = dataOf({{0, 8}, {5, 1}, {9, 1}});
   const Classification c = classify(data, withMethod(ClassMethod::Quantile, 4));
   ASSERT_TRUE(c.ok());
-  EXPECT_EQ(c.bounds, (std::vector<double>{0, 9}));
+  // The bounds on the minimum keep its objects as a class of their own; the others merge.
+  EXPECT_EQ(c.bounds, (std::vector<double>{0, 0, 9}));
+  EXPECT_EQ(countsOf(c), (std::vector<double>{8, 2}));
   EXPECT_TRUE(c.fewerClasses);
   EXPECT_FALSE(c.notes.empty());
+
+  // mapclassify's quintiles: 30 % zeros keep their own class, and two values make two classes.
+  std::vector<ClassValue> zeros{{0, 300}, {100, 2}};
+  for (int v = 1; v < 700; ++v)
+    if (v != 100) zeros.push_back({static_cast<double>(v), 1});
+  const struct {
+    const char* what;
+    ClassData data;
+    std::vector<double> counts;
+  } peers[] = {
+      {"30 % zeros", ClassData(zeros), {300, 101, 199, 200, 200}},
+      {"two values", dataOf({{0, 500}, {1, 500}}), {500, 500}},
+  };
+  for (const auto& peer : peers) {
+    SCOPED_TRACE(peer.what);
+    const Classification q = classify(peer.data, withMethod(ClassMethod::Quantile, 5));
+    EXPECT_EQ(countsOf(q), peer.counts);
+    ClassParameters percentiles = withMethod(ClassMethod::Percentiles, 0);
+    percentiles.percentiles = {20, 40, 60, 80};
+    EXPECT_EQ(countsOf(classify(peer.data, percentiles)), peer.counts);
+  }
+  EXPECT_EQ(classify(peers[0].data, withMethod(ClassMethod::Quantile, 5)).bounds[1], 0) << "the zeros' class has no width";
+  EXPECT_EQ(fitMeasures(peers[1].data, classify(peers[1].data, withMethod(ClassMethod::Quantile, 5)).classes).gvf, 1);
 
   const Classification even = classify(dataOf({{1, 2}, {2, 2}, {3, 2}, {4, 2}}), withMethod(ClassMethod::Quantile, 2));
   EXPECT_EQ(even.bounds, (std::vector<double>{1, 2.5, 4}));
@@ -153,8 +178,9 @@ TEST(Classification, ManualBreaksKeepWhatIsSoundAndSayWhatWasDropped) {
   p.breaks = list.values;
   const Classification c = classify(ClassData({{0, 1}, {3, 1}, {9, 1}}), p);
   EXPECT_EQ(c.bounds, (std::vector<double>{0, 2, 5, 8, 9}));
-  ASSERT_EQ(c.notes.size(), 2u);
+  ASSERT_EQ(c.notes.size(), 3u);
   EXPECT_EQ(c.notes[0], "Break -7 dropped: it lies outside the data (0 to 9).");
+  EXPECT_EQ(c.notes[2], "Class 3 holds no objects.");
   EXPECT_EQ(parseBreakList("0 50 100 101", 0, 100).notes.front(), "Outside the data, dropped: \"0\", \"100\", \"101\".");
 }
 
@@ -215,7 +241,10 @@ namespace {
 // Three tight clusters: two classes leave a GVF of about 0.75, three reach 0.9999.
 TEST(Classification, SuggestTakesTheFewestNaturalBreaksThatReachAGvfOfNineTenths) {
   EXPECT_EQ(suggestClassCount(plainData({0, 1, 2, 100, 101, 102, 200, 201, 202})), 3);
-  EXPECT_EQ(suggestClassCount(plainData({0, 1, 2, 100, 101, 102})), 2);
+  // Two classes would reach 0.9 on two clusters or on one outlier, but three values or more take three.
+  EXPECT_EQ(suggestClassCount(plainData({0, 1, 2, 100, 101, 102})), 3);
+  EXPECT_EQ(suggestClassCount(plainData({1, 2, 3, 4, 5, 6, 7, 1000})), 3);
+  EXPECT_EQ(suggestClassCount(plainData({0, 100})), 2);
   EXPECT_EQ(suggestClassCount(plainData({5})), 0);
   // Uniform data never reach 0.9 with two classes (0.75) but do with four (0.9375).
   EXPECT_EQ(suggestClassCount(plainData({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})), 4);
@@ -255,6 +284,62 @@ TEST(Classification, BreakListsReadAPointInACommaLocale) {
   }
   EXPECT_EQ(list.values, (std::vector<double>{-0.25, 0.1, 2.5, 10}));
   EXPECT_TRUE(list.notes.empty()) << list.notes.front();
+}
+
+}  // namespace
+}  // namespace tintora
+
+namespace tintora {
+namespace {
+
+// Centred and pretty classes may come out fewer or more than asked: the notes say how many and why;
+// the method's own count says nothing.
+TEST(Classification, CentredAndPrettyClassesSayWhenTheyGiveAnotherNumber) {
+  const ClassData data = plainData({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  const struct {
+    const char* what;
+    ClassMethod method;
+    int k;
+    std::optional<double> centre;
+    bool astride;
+    const char* note;  // "" for none
+  } cases[] = {
+      {"equal centred", ClassMethod::Equal, 5, 2.0, false, "3 classes for the 5 asked: classes centred on 2 take"},
+      {"equal astride", ClassMethod::Equal, 5, 2.0, true, "4 classes for the 5 asked: classes centred on 2 (astride)"},
+      {"pretty", ClassMethod::Pretty, 6, std::nullopt, false, "5 classes for the 6 asked: pretty bounds"},
+      {"pretty as asked", ClassMethod::Pretty, 5, std::nullopt, false, ""},
+      {"equal as asked", ClassMethod::Equal, 5, std::nullopt, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClassParameters p = withMethod(c.method, c.k);
+    p.centre = c.centre;
+    p.astride = c.astride;
+    const Classification result = classify(data, p);
+    ASSERT_TRUE(result.ok()) << result.error;
+    if (*c.note == 0) {
+      EXPECT_EQ(result.classCount(), c.k);
+      EXPECT_TRUE(result.notes.empty()) << result.notes.front();
+    } else {
+      ASSERT_FALSE(result.notes.empty());
+      EXPECT_EQ(result.notes.front().rfind(c.note, 0), 0u) << result.notes.front();
+      EXPECT_EQ(result.notes.front().rfind(std::to_string(result.classCount()) + " classes", 0), 0u);
+    }
+  }
+}
+
+// Standard deviation classes step out from the mean, and their colours are centred on it.
+TEST(Classification, StandardDeviationColoursAreCentredOnTheMean) {
+  const Classification c = classify(plainData({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), withMethod(ClassMethod::StdDev));
+  ASSERT_TRUE(c.ok());
+  ASSERT_TRUE(c.colourCentre);
+  EXPECT_EQ(*c.colourCentre, 5);
+  ASSERT_EQ(c.classCount(), 4);  // mean -/+ 2 sigma (3.3): two classes each side
+  EXPECT_EQ(c.colourSlot, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(c.colourSlots, 4);
+  EXPECT_EQ(namedCentre(plainData({1, 2, 9}), "Median"), 2);
+  EXPECT_EQ(namedCentre(plainData({1, 2, 9}), "mean"), 4);
+  EXPECT_EQ(namedCentre(plainData({1, 2, 9}), "middle"), std::nullopt);
 }
 
 }  // namespace

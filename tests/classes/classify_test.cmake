@@ -25,16 +25,16 @@ function(expect_text what actual expected)
   endif()
 endfunction()
 
-# The classes as placed in the LUT: each stop midway between the classes, so the bounds are not
-# mapclassify's upper bounds (75.29) but the midpoints (93.015).
+# The method's bounds (mapclassify's upper bounds, 75.29), and where the LUT's stop below each class
+# lies: midway between the classes (93.015).
 expect_run(0 ${DATA}/classes/calemp.csv --column "emp/sq km" --method jenks --colours Blues --out ${WORK}/calemp.cpt)
 expect_text("natural breaks of calemp" "${last_output}"
-"class\tlower\tupper\tcount\tshare\tcolour
-1\t0.13\t93.015\t49\t0.844828\t#eff3ff
-2\t93.015\t228.49\t3\t0.0517241\t#bdd7e7
-3\t228.49\t546.675\t4\t0.0689655\t#6baed6
-4\t546.675\t2417.15\t1\t0.0172414\t#3182bd
-5\t2417.15\t4111.45\t1\t0.0172414\t#08519c
+"class\tlower\tupper\tstop\tcount\tshare\tcolour
+1\t0.13\t75.29\t0.13\t49\t0.844828\t#eff3ff
+2\t75.29\t192.05\t93.015\t3\t0.0517241\t#bdd7e7
+3\t192.05\t370.5\t228.49\t4\t0.0689655\t#6baed6
+4\t370.5\t722.85\t546.675\t1\t0.0172414\t#3182bd
+5\t722.85\t4111.45\t2417.15\t1\t0.0172414\t#08519c
 GVF\t0.998435
 GADF\t0.887903
 ")
@@ -49,9 +49,9 @@ endif()
 file(WRITE ${WORK}/col.tmp "1,2\r\n2,1\r\n3,1\r\n10,4\r\n")
 expect_run(0 ${WORK}/col.tmp --method manual --breaks "5" --colours Greys --reverse --out ${WORK}/two.lut)
 expect_text("manual classes of col.tmp" "${last_output}"
-"class\tlower\tupper\tcount\tshare\tcolour
-1\t1\t6.5\t4\t0.5\t#636363
-2\t6.5\t10\t4\t0.5\t#f0f0f0
+"class\tlower\tupper\tstop\tcount\tshare\tcolour
+1\t1\t5\t1\t4\t0.5\t#636363
+2\t5\t10\t6.5\t4\t0.5\t#f0f0f0
 GVF\t0.980198
 GADF\t0.909091
 ")
@@ -81,7 +81,65 @@ expect_said(0 output "\n    headtail +Split at the mean" ${WORK}/col.tmp --help)
 
 # What it is given is read, or refused with the reason and exit 1.
 file(WRITE ${WORK}/list.txt "329.92\n13.3\n2\n")
-expect_said(0 output "\n1\t2\t171.61\t2\t" ${WORK}/list.txt --method equal --classes 2)
+expect_said(0 output "\n1\t2\t165.96\t2\t2\t" ${WORK}/list.txt --method equal --classes 2)
+# Values the LUT's floats cannot tell apart are classed as the floats: a note says how many merged,
+# the counts are those the LUT colours, and the bounds are written in the shortest digits that read
+# back (1000000060 is the float 1000000064; the quantiles lie between the floats).
+file(WRITE ${WORK}/offset.txt "1000000000\n1000000001\n1000000040\n1000000070\n1000000130\n")
+expect_run(0 ${WORK}/offset.txt --method quantile --classes 3)
+if(NOT last_error MATCHES "note: [^\n]*offset.txt: 5 distinct values are 3 as the 32-bit floats")
+  message(FATAL_ERROR "no note of the merged values:\n${last_error}")
+endif()
+expect_text("classes of merged values" "${last_output}"
+"class\tlower\tupper\tstop\tcount\tshare\tcolour
+1\t1e+09\t1000000020\t1e+09\t2\t0.4\t#ffeda0
+2\t1000000020\t1000000060\t1000000064\t2\t0.4\t#feb24c
+3\t1000000060\t1000000100\t1000000128\t1\t0.2\t#f03b20
+GVF\t1
+GADF\t1
+")
+# Pooled classes are the classes of the files concatenated, each file's table counting its share of
+# them; pinned classes are one file's, and what lies beyond them is noted.
+file(WRITE ${WORK}/a.txt "1\n2\n3\n10\n")
+file(WRITE ${WORK}/b.txt "11\n12\n30\n31\n2\n")
+file(WRITE ${WORK}/ab.txt "1\n2\n3\n10\n11\n12\n30\n31\n2\n")
+expect_run(0 ${WORK}/ab.txt --method jenks --classes 3)
+expect_text("natural breaks of the files concatenated" "${last_output}"
+"class\tlower\tupper\tstop\tcount\tshare\tcolour
+1\t1\t3\t1\t4\t0.444444\t#ffeda0
+2\t3\t12\t6.5\t3\t0.333333\t#feb24c
+3\t12\t31\t21\t2\t0.222222\t#f03b20
+GVF\t0.995864
+GADF\t0.934211
+")
+expect_run(0 ${WORK}/a.txt ${WORK}/b.txt --pooled --method jenks --classes 3)
+expect_text("natural breaks of the files pooled" "${last_output}"
+"file\t${WORK}/a.txt
+class\tlower\tupper\tstop\tcount\tshare\tcolour
+1\t1\t3\t1\t3\t0.75\t#ffeda0
+2\t3\t12\t6.5\t1\t0.25\t#feb24c
+3\t12\t31\t21\t0\t0\t#f03b20
+GVF\t0.96
+GADF\t0.8
+
+file\t${WORK}/b.txt
+class\tlower\tupper\tstop\tcount\tshare\tcolour
+1\t1\t3\t1\t1\t0.2\t#ffeda0
+2\t3\t12\t6.5\t2\t0.4\t#feb24c
+3\t12\t31\t21\t2\t0.4\t#f03b20
+GVF\t0.998463
+GADF\t0.958333
+")
+expect_said(0 error "b.txt: 4 objects lie outside the classes of [^\n]*a.txt" ${WORK}/b.txt ${WORK}/a.txt --pinned ${WORK}/a.txt --method equal --classes 2)
+expect_said(2 error "several data files take --pooled or --pinned FILE" ${WORK}/a.txt ${WORK}/b.txt --method equal)
+# The methods no peer has: exact equal counts, natural breaks with a least count.
+expect_said(0 output "\n1\t1\t2\t1\t3\t[^\n]*\n2\t2\t11\t2.5\t3\t[^\n]*\n3\t11\t31\t11.5\t3\t" ${WORK}/ab.txt --method equal-count --classes 3)
+expect_said(0 error "2 classes for the 3 asked: no more classes can each hold at least 4 objects" ${WORK}/ab.txt --method jenks --classes 3 --min-count 4)
+expect_said(2 error "--min-count takes a number of objects from 0 up" ${WORK}/ab.txt --method jenks --min-count -1)
+# A centre by name; standard deviation classes take a diverging set.
+expect_said(0 output "\n1\t[^\n]*#f4a582\n" ${WORK}/list.txt --method stddev)
+expect_run(0 ${WORK}/list.txt --method equal --classes 2 --centre median)
+expect_said(2 error "--centre takes a number, \"mean\" or \"median\"" ${WORK}/list.txt --method equal --centre middle)
 file(WRITE ${WORK}/huge.tmp "1,1\n1e39,1\n")
 expect_said(1 error "line 2: the value 1e39 is beyond the 32-bit range" ${WORK}/huge.tmp --method equal)
 # Stops closer than 0.01 keep apart in a .lut (it keeps full precision): no note says otherwise.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "support/natural_breaks_plain.h"
@@ -31,6 +32,21 @@ TEST(NaturalBreaks, DivideAndConquerGivesThePlainProgrammesPartition) {
       EXPECT_EQ(fast.ends, plain.ends);
       ASSERT_EQ(fast.sdcm.size(), static_cast<std::size_t>(k));
       for (int j = 0; j < k; ++j) EXPECT_NEAR(fast.sdcm[j], plain.sdcm[j], 1e-9 * plain.sdcm[0]);
+    }
+  }
+}
+
+// Exact ties between partitions (evenly spaced whole values, mirrored counts): the earliest split
+// wins, as in the plain programme.
+TEST(NaturalBreaks, TiesGoToTheEarliestSplitAsInThePlainProgramme) {
+  EXPECT_EQ(naturalBreaks(ClassData({{0, 1}, {1, 1}, {3, 1}, {4, 1}}), 3).ends, (std::vector<std::size_t>{1, 2, 4}));
+  for (int m : {8, 21, 40}) {
+    std::vector<ClassValue> pairs;
+    for (int i = 0; i < m; ++i) pairs.push_back({static_cast<double>(i), static_cast<double>(1 + std::min(i, m - 1 - i) % 3)});
+    const ClassData data(pairs);
+    for (int k : {2, 3, 4, 7}) {
+      SCOPED_TRACE(::testing::Message() << m << " values, k " << k);
+      EXPECT_EQ(naturalBreaks(data, k).ends, testing::plainNaturalBreaks(data, k).ends);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 
 namespace tintora {
@@ -49,6 +50,21 @@ TEST(ValueHistogram, EveryObjectFallsInOneBinTheEdgesGoingUp) {
   ASSERT_EQ(single.bins(), 10);
   EXPECT_DOUBLE_EQ(single.lowerEdge(0), 198);
   EXPECT_EQ(single.counts[5], 3) << "a single value sits in the middle bin";
+}
+
+// On a log axis the bins are equal in log10: four decades of values 1..10^4, one object per power
+// of 10^(1/8), fill every bin alike instead of one bin holding almost all.
+TEST(ValueHistogram, LogBinsAreEqualOnALogAxis) {
+  std::vector<ClassValue> pairs;
+  for (int i = 0; i <= 32; ++i) pairs.push_back({std::pow(10.0, i / 8.0), 1});
+  const ClassData data(pairs);
+  const ValueHistogram linear = valueHistogram(data), logs = valueHistogram(data, true);
+  EXPECT_GT(linear.counts.front(), 0.6 * data.total()) << "linear bins lump the low decades";
+  ASSERT_TRUE(logs.log);
+  EXPECT_DOUBLE_EQ(logs.lowerEdge(0), 1);
+  EXPECT_NEAR(logs.lowerEdge(logs.bins()), 1e4, 1e-8);
+  EXPECT_LT(logs.largestCount(), 0.2 * data.total());
+  EXPECT_FALSE(valueHistogram(ClassData({{-1, 1}, {5, 1}}), true).log) << "no log bins for values at or below 0";
 }
 
 }  // namespace

@@ -413,6 +413,10 @@ TEST_F(EditorFixture, ObjectsPerIntervalFollowTheStops) {
   EXPECT_EQ(editor.intervalToolTip(-1), "Outside the end stops: 51 objects (33,8 %)");
   EXPECT_EQ(editor.stops().intervalAt(150), 0);
   EXPECT_EQ(editor.stops().intervalAt(150.5f), -1);
+  // Stops a float step apart near 1e9 read apart, grouped, in one spelling.
+  services.separator.decimal = '.';
+  editor.SetLutTable(tableOf({{1e9f, 0, kRed}, {1000000064.0f, 0, kBlue}}));
+  EXPECT_EQ(editor.intervalToolTip(0).substr(0, 32), "1,000,000,000 to 1,000,000,060: ");
 }
 
 TEST_F(EditorFixture, KeysOnATabMoveDeleteAndInsertStops) {

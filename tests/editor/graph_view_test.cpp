@@ -74,7 +74,8 @@ TEST_F(GraphViewTest, TheBarShowsTheLastSliceOverEachColumn) {
 
 // A drag step repaints only around the moved stop: what reaches the screen must be what a whole
 // repaint draws, in the graph, in the bar (against a bar drawn afresh) and in the moved stop's row,
-// as the stop crosses its wide gap (which changes its segments' slice counts) and comes back.
+// as the stop crosses its wide gap (which changes its segments' slice counts) and comes back; with
+// the histogram, whose class bounds run the graph's height, the whole graph.
 TEST_F(GraphViewTest, ADragStepShowsWhatAWholeRepaintDraws) {
   std::mt19937 random(34);
   CellTable range(1, 2, 1, 2);
@@ -101,23 +102,29 @@ TEST_F(GraphViewTest, ADragStepShowsWhatAWholeRepaintDraws) {
         .copy(QRect(w->mapTo(&window, QPoint(0, 0)), w->size()))
         .convertToFormat(QImage::Format_RGB32);
   };
-  for (float value : {330.0f, 440.0f, 300.5f, 449.0f, 375.0f}) {
-    SCOPED_TRACE(value);
-    QTest::mouseMove(graph, pointAt(value));
-    ASSERT_EQ(editor.loneMove().index, middle) << "a drag step is a lone move";
-    QApplication::processEvents();
-    // The band of the tabs (the read-out box stands over the graph's foot).
-    const QRect band(0, 0, graph->width(),
-                     graph->contentsRect().top() + static_cast<int>(GraphLayout::kTabTop + GraphLayout::kTabHeight));
-    EXPECT_EQ(onScreen(graph).copy(band), graph->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(band));
-    ColorBarView fresh(editor);
-    fresh.resize(bar->size());
-    EXPECT_EQ(onScreen(bar), fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
-    for (int x = 0; x < bar->contentsRect().width(); ++x) ASSERT_EQ(bar->colorAt(x), fresh.colorAt(x)) << x;
-    const ColorTableRowWidget* row = window.rows()->widgetOf(middle);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->valueBox()->text().toStdString(), editor.row(middle).valueText());
-  }
+  // The read-out box stands over the graph's foot.
+  const QRect readOut(
+      window.findChild<QLineEdit*>("Xtxt")->geometry().translated(-graph->mapTo(&window, QPoint(0, 0))));
+  const auto graphShown = [&](QImage image) {
+    QPainter(&image).fillRect(readOut, Qt::black);
+    return image;
+  };
+  for (const bool histogram : {false, true})
+    for (float value : {330.0f, 440.0f, 300.5f, 449.0f, 375.0f}) {
+      SCOPED_TRACE(::testing::Message() << (histogram ? "histogram, " : "") << value);
+      graph->setHistogram(histogram);
+      QTest::mouseMove(graph, pointAt(value));
+      ASSERT_EQ(editor.loneMove().index, middle) << "a drag step is a lone move";
+      QApplication::processEvents();
+      EXPECT_EQ(graphShown(onScreen(graph)), graphShown(graph->grab().toImage().convertToFormat(QImage::Format_RGB32)));
+      ColorBarView fresh(editor);
+      fresh.resize(bar->size());
+      EXPECT_EQ(onScreen(bar), fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
+      for (int x = 0; x < bar->contentsRect().width(); ++x) ASSERT_EQ(bar->colorAt(x), fresh.colorAt(x)) << x;
+      const ColorTableRowWidget* row = window.rows()->widgetOf(middle);
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->valueBox()->text().toStdString(), editor.row(middle).valueText());
+    }
   QTest::mouseRelease(graph, Qt::RightButton, Qt::ShiftModifier, pointAt(375));
 }
 

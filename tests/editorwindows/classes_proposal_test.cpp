@@ -34,7 +34,12 @@ TEST(ClassesProposal, TypedParametersAreReadOrNamed) {
       {"width in the comma form", ClassMethod::Fixed, "2,5", false, "", ',', "", {-4, -2.5f, 0.5f, 4, 6}},
       {"width not a number", ClassMethod::Fixed, "wide", false, "", '.', "The width \"wide\" is not a number.", {}},
       // Two classes of 5 on each side of 0 (bounds -5, 0, 5, 6): the first stop moves out to -5.
-      {"empty centre is 0", ClassMethod::Equal, "1", true, "", '.', "", {-5, 0.5f, 4, 6}},
+      {"empty centre is 0", ClassMethod::Equal, "1", true, "", '.',
+       "3 classes for the 2 asked: classes centred on 0 take the same width on both sides, the wider side's rest one "
+       "class to the data's end.",
+       {-5, 0.5f, 4, 6}},
+      // The mean is 2: classes of 5 from -4, split at it.
+      {"centre by name", ClassMethod::Fixed, "5", true, "mean", '.', "", {-4, 0.5f, 4, 6}},
       {"centre not a number", ClassMethod::Equal, "1", true, "mid", '.', "The centre \"mid\" is not a number.", {}},
   };
   for (const auto& c : cases) {

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "editorwindows/editor_window_fixture.h"
 #include "lut/channels_qt.h"
@@ -92,7 +93,7 @@ TEST_F(ClassesWindowTest, CtrlKNaturalBreaksApplyPlacesTheClassesAndOneCtrlZTake
   auto* table = in<QTableWidget>("ClassTable");
   ASSERT_EQ(table->rowCount(), 3);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(table->item(i, 3)->text().toDouble(), editor.intervalObjects(i))
+    EXPECT_EQ(table->item(i, 4)->text().toDouble(), editor.intervalObjects(i))
         << "the window's objects per class are the editor's objects per interval";
 
   // In the window where Apply was clicked, the active one.
@@ -100,6 +101,116 @@ TEST_F(ClassesWindowTest, CtrlKNaturalBreaksApplyPlacesTheClassesAndOneCtrlZTake
   ASSERT_TRUE(QTest::qWaitForWindowActive(classes()));
   QTest::keyClick(classes(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(editor.lutTable(), before) << "one Ctrl+Z takes the classes back";
+}
+
+// The keys in the Classes window itself, where the Apply was made, take it back and redo it.
+TEST_F(ClassesWindowTest, CtrlZAndCtrlYInTheClassesWindowUndoAndRedoTheApply) {
+  const LutTable before = editor.lutTable();
+  window.openClasses();
+  chooseMethod(ClassMethod::Jenks);
+  setClassCount(3);
+  QApplication::setActiveWindow(classes());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(classes()));
+  QTest::mouseClick(in<QPushButton>("Apply"), Qt::LeftButton);
+  const LutTable applied = editor.lutTable();
+  ASSERT_NE(applied, before);
+  auto* apply = in<QPushButton>("Apply");
+  QTest::keyClick(apply, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor.lutTable(), before) << "Ctrl+Z in the Classes window takes the Apply back";
+  QTest::keyClick(apply, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(editor.lutTable(), applied) << "Ctrl+Y puts it back";
+  QTest::keyClick(apply, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(editor.lutTable(), applied) << "nothing more to redo";
+  QTest::keyClick(apply, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor.lutTable(), before);
+}
+
+// The table shows the method's bounds, grouped, and the LUT's stop where it lies elsewhere; an empty
+// class is marked.
+TEST_F(ClassesWindowTest, TheTableShowsTheMethodsBoundsAndWhereTheStopsLie) {
+  setData({1000000000, 1000000064, 1000000320, 1000000448, 1000001024});
+  window.openClasses();
+  chooseMethod(ClassMethod::Manual);
+  in<QPlainTextEdit>("Breaks")->setPlainText("1000000300 1000000450");
+  auto* table = in<QTableWidget>("ClassTable");
+  ASSERT_EQ(table->rowCount(), 3);
+  auto text = [&](int row, int column) { return table->item(row, column)->text().toStdString(); };
+  // The floats' shortest digits: the data are 1,000,000,000, 1,000,000,060, 1,000,000,300,
+  // 1,000,000,450 and 1,000,001,000 (1000000320 is the float of 1000000300).
+  EXPECT_EQ(text(0, 1), "1,000,000,000");
+  EXPECT_EQ(text(0, 2), "1,000,000,300");
+  EXPECT_EQ(text(0, 3), "") << "the first stop is the lower bound";
+  EXPECT_EQ(text(1, 1), "1,000,000,300");
+  EXPECT_EQ(text(1, 2), "1,000,000,450");
+  EXPECT_EQ(text(1, 3), "1,000,000,400") << "the stop lies near midway between 1,000,000,300 and 1,000,000,450";
+  EXPECT_EQ(text(1, 4), "1");
+  EXPECT_EQ(text(2, 3), "1,000,000,700");
+  chooseMethod(ClassMethod::Equal);
+  in<QSpinBox>("ClassCount")->setValue(4);  // 1,000,000,000 to 1,000,001,024 by 256: the third class is empty
+  ASSERT_EQ(table->rowCount(), 4);
+  EXPECT_EQ(text(2, 4), "0");
+  EXPECT_EQ(table->item(2, 4)->toolTip().toStdString(), "No objects in this class");
+  EXPECT_TRUE(messages().contains("Class 3 holds no objects.")) << messages().toStdString();
+  // Values a float cannot tell apart are one value of the classes, and the window says so.
+  setData({1000000000, 1000000001, 1000000040, 1000000064});
+  EXPECT_TRUE(messages().contains("4 distinct values are 2 as the 32-bit floats")) << messages().toStdString();
+}
+
+// A bound typed over in the table makes the classes manual breaks, the other bounds kept; the outer
+// bounds are the data's and cannot be typed.
+TEST_F(ClassesWindowTest, ATypedBoundMakesManualBreaksKeepingTheOthers) {
+  window.openClasses();
+  chooseMethod(ClassMethod::Jenks);
+  setClassCount(3);  // bounds 1, 3, 12, 32
+  auto* table = in<QTableWidget>("ClassTable");
+  ASSERT_EQ(table->rowCount(), 3);
+  EXPECT_FALSE(table->item(0, 1)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(table->item(2, 2)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(table->item(1, 4)->flags() & Qt::ItemIsEditable);
+  table->setCurrentCell(1, 2);
+  table->editItem(table->item(1, 2));
+  auto* field = table->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(field, nullptr) << "the bound opens for typing";
+  field->selectAll();
+  QTest::keyClicks(field, "20");
+  QTest::keyClick(field, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the table commits a typed cell from its event loop
+  EXPECT_EQ(in<QComboBox>("Method")->currentData().toInt(), static_cast<int>(ClassMethod::Manual));
+  EXPECT_EQ(in<QPlainTextEdit>("Breaks")->toPlainText().toStdString(), "3 20");
+  EXPECT_TRUE(in<QPlainTextEdit>("Breaks")->isVisible());
+  ASSERT_EQ(table->rowCount(), 3);
+  EXPECT_EQ(table->item(1, 2)->text().toStdString(), "20");
+  EXPECT_EQ(table->item(1, 4)->text().toStdString(), "3") << "10, 11 and 12";
+  EXPECT_EQ(table->item(2, 4)->text().toStdString(), "3");
+
+  table->item(0, 2)->setText("two");
+  EXPECT_TRUE(messages().contains("The bound \"two\" is not a number.")) << messages().toStdString();
+  EXPECT_EQ(table->item(0, 2)->text().toStdString(), "3") << "the bound as it was";
+}
+
+// A proposed bound dragged on the graph moves with the pointer, the counts following it, and makes
+// no stop in the editor.
+TEST_F(ClassesWindowTest, ADraggedBoundOnTheGraphMovesTheClassesWithoutAStop) {
+  window.openClasses();
+  chooseMethod(ClassMethod::Jenks);
+  setClassCount(3);  // stops 1, 6.5, 21, 32
+  const LutTable before = editor.lutTable();
+  const QPoint origin = graph->contentsRect().topLeft();
+  const int y = origin.y() + graph->contentsRect().height() / 2;
+  auto at = [&](double value) { return QPoint(origin.x() + static_cast<int>(std::lround(graph->layout().pixelX(value))), y); };
+  auto* table = in<QTableWidget>("ClassTable");
+  QTest::mousePress(graph, Qt::LeftButton, Qt::NoModifier, at(21));
+  QTest::mouseMove(graph, at(11.5));
+  EXPECT_EQ(in<QComboBox>("Method")->currentData().toInt(), static_cast<int>(ClassMethod::Manual));
+  ASSERT_EQ(table->rowCount(), 3);
+  EXPECT_EQ(table->item(1, 4)->text().toStdString(), "2") << "10 and 11, while the button is held";
+  EXPECT_EQ(table->item(2, 4)->text().toStdString(), "4");
+  QTest::mouseMove(graph, at(25));
+  EXPECT_EQ(table->item(1, 4)->text().toStdString(), "3");
+  QTest::mouseRelease(graph, Qt::LeftButton, Qt::NoModifier, at(25));
+  EXPECT_EQ(table->item(2, 4)->text().toStdString(), "3");
+  EXPECT_EQ(editor.lutTable(), before) << "no stop was added or moved";
+  EXPECT_FALSE(editor.canUndo());
 }
 
 // Natural breaks the window's table does not hold yet are worked out away from the window: until
@@ -131,7 +242,8 @@ TEST_F(ClassesWindowTest, EachMethodShowsTheFieldsItReads) {
   const std::pair<MethodInput, const char*> fields[] = {{MethodInput::Width, "Width"},
                                                         {MethodInput::Percentiles, "Percentiles"},
                                                         {MethodInput::SigmaStep, "SigmaStep"},
-                                                        {MethodInput::Breaks, "Breaks"}};
+                                                        {MethodInput::Breaks, "Breaks"},
+                                                        {MethodInput::MinCount, "MinCount"}};
   auto* list = in<QComboBox>("Method");
   ASSERT_EQ(list->count(), static_cast<int>(classMethods().size()));
   for (const MethodInfo& m : classMethods()) {
@@ -145,16 +257,17 @@ TEST_F(ClassesWindowTest, EachMethodShowsTheFieldsItReads) {
   }
 }
 
-// Two classes, {1 .. 12} and {30 .. 32}, already reach a GVF of 0.904: "Suggest" shows them.
+// Two classes, {1 .. 12} and {30 .. 32}, already reach a GVF of 0.904, but "Suggest" takes three
+// where the data have three values or more.
 TEST_F(ClassesWindowTest, SuggestShowsTheFewestNaturalBreaksThatFitWell) {
   window.openClasses();
   EXPECT_TRUE(in<QPushButton>("Suggest")->toolTip().contains("GVF")) << "the tooltip says the rule";
   QTest::mouseClick(in<QPushButton>("Suggest"), Qt::LeftButton);
   settle();
   EXPECT_EQ(in<QComboBox>("Method")->currentData().toInt(), static_cast<int>(ClassMethod::Jenks));
-  EXPECT_EQ(in<QSpinBox>("ClassCount")->value(), 2);
-  EXPECT_EQ(graph->proposedBounds(), (std::vector<float>{1, 21, 32}));
-  EXPECT_TRUE(in<QLabel>("Fit")->text().startsWith("GVF 0.90")) << in<QLabel>("Fit")->text().toStdString();
+  EXPECT_EQ(in<QSpinBox>("ClassCount")->value(), 3);
+  EXPECT_EQ(graph->proposedBounds(), (std::vector<float>{1, 6.5f, 21, 32}));
+  EXPECT_TRUE(in<QLabel>("Fit")->text().startsWith("GVF 0.99")) << in<QLabel>("Fit")->text().toStdString();
 }
 
 // When the end stops move but the data stay (Apply with classes beyond the data, its undo and redo),
@@ -353,6 +466,15 @@ TEST_F(ClassesWindowTest, TheGraphsMenuOffersClassesAndTheHistogramWhichDrawsBin
   histogram->trigger();
   EXPECT_TRUE(graph->histogram());
   EXPECT_NE(graph->grab().toImage().pixelColor(bar), background) << "a bar stands behind the first values";
+  // The count axis: a tick at the left edge at the tallest bar's 3 objects.
+  {
+    const QImage image = graph->grab().toImage();
+    const int x = graph->contentsRect().left() + 3;
+    const int y = graph->contentsRect().top() + static_cast<int>(std::floor(graph->layout().pixelY(editor.maxCount())));
+    bool tick = false;
+    for (int dy = -1; dy <= 1; ++dy) tick = tick || image.pixelColor(x, y + dy) == QColor(0x50, 0x50, 0x50);
+    EXPECT_TRUE(tick) << "the count axis has a tick at the tallest bar's count";
+  }
   // A stop is a class bound: a line down the graph, seen below the tabs.
   editor.Graph_MouseUp(LutEditor::kLeftButton, 0, 20, 0);
   const QPoint belowTabs(static_cast<int>(graph->tabRect(1).center().x()),
@@ -361,6 +483,28 @@ TEST_F(ClassesWindowTest, TheGraphsMenuOffersClassesAndTheHistogramWhichDrawsBin
   EXPECT_EQ(graph->grab().toImage().pixelColor(belowTabs), QColor(0x50, 0x50, 0x50)) << "the class bound is drawn";
   setData({1, 2, 3, 4});
   EXPECT_TRUE(graph->histogram()) << "the choice stays for the run";
+}
+
+// More distinct values than the graph has pixel columns show as a histogram until the user chooses;
+// the menu's check mark follows.
+TEST_F(ClassesWindowTest, TheHistogramIsTheDefaultForMoreValuesThanPixels) {
+  auto* histogram = [&]() -> QAction* {
+    for (QAction* a : graph->actions())
+      if (a->objectName() == "HistogramAction") return a;
+    return nullptr;
+  }();
+  ASSERT_NE(histogram, nullptr);
+  EXPECT_FALSE(graph->histogram());
+  std::vector<double> many;
+  for (int i = 0; i < graph->contentsRect().width() + 1; ++i) many.push_back(i * 0.5);
+  setData(many);
+  EXPECT_TRUE(graph->histogram());
+  EXPECT_TRUE(histogram->isChecked());
+  histogram->trigger();
+  EXPECT_FALSE(graph->histogram()) << "the user's choice";
+  setData({1, 2, 3});
+  setData(many);
+  EXPECT_FALSE(graph->histogram()) << "kept for the run";
 }
 
 }  // namespace
