@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <thread>
 
 #include "lut/channels.h"
 #include "util/legend_numbers.h"
 #include "util/numbers.h"
+#include "util/side_by_side.h"
 
 namespace tintora {
 
@@ -40,25 +39,15 @@ BivariateClasses classifyBivariate(const std::vector<BivariateObject>& objects, 
                                    const std::string& yName) {
   BivariateClasses result;
   ClassData xData, yData;
-  std::exception_ptr failed;
-  std::thread second([&] {
-    try {
-      yData = axisData(objects, &BivariateObject::y);
-      if (!yData.empty()) {
-        result.y = classify(yData, yParameters);
-        if (result.y.ok()) result.yFit = fitMeasures(yData, result.y.classes);
-      }
-    } catch (...) {
-      failed = std::current_exception();
-    }
-  });
-  xData = axisData(objects, &BivariateObject::x);
-  if (!xData.empty()) {
-    result.x = classify(xData, xParameters);
-    if (result.x.ok()) result.xFit = fitMeasures(xData, result.x.classes);
-  }
-  second.join();
-  if (failed) std::rethrow_exception(failed);
+  const auto classAxis = [&](ClassData& data, double BivariateObject::*axis, const ClassParameters& parameters,
+                             Classification& classes, FitMeasures& fit) {
+    data = axisData(objects, axis);
+    if (data.empty()) return;
+    classes = classify(data, parameters);
+    if (classes.ok()) fit = fitMeasures(data, classes.classes);
+  };
+  runSideBySide([&] { classAxis(yData, &BivariateObject::y, yParameters, result.y, result.yFit); },
+                [&] { classAxis(xData, &BivariateObject::x, xParameters, result.x, result.xFit); });
   if (xData.empty()) {
     result.error = "no object has a number on both axes";
     return result;

@@ -11,6 +11,12 @@
 
 namespace tintora {
 
+namespace {
+// A .lut of the most stops a table holds, each in the widest numbers, is a few megabytes; a file far
+// larger is no LUT and is not read into memory.
+constexpr std::uintmax_t kLargestStartLut = 16u << 20;
+}  // namespace
+
 void offerLastUsedLut(const std::string& programFolder) {
   const std::string last = joinPath(joinPath(programFolder, "myLuts"), kLastUsedLutName);
   try {
@@ -27,6 +33,9 @@ bool takeStartLut(const std::string& programFolder, std::vector<LutEntry>& table
   try {
     LutTable parsed;
     int32_t noData = 0;
+    std::error_code sizeError;
+    if (std::filesystem::file_size(nativePath(path), sizeError) > kLargestStartLut && !sizeError)
+      throw DescribedError(path + " is too large to be a LUT");
     parseLut(readWholeFile(path), parsed, noData);
     if (parsed.size() >= 2) {
       table = std::move(parsed);

@@ -18,8 +18,9 @@ inline constexpr const char* kStartLutName = "start.lut";
 void offerLastUsedLut(const std::string& programFolder);
 
 // Tintora's start-up: reads start.lut and removes it, so it counts for one run. True with the table
-// and no-data colour when it read whole; a file that does not is reported titled "LoadLut", removed,
-// and gives false. False without one.
+// and no-data colour when it read whole; a file that does not (or is larger than any LUT can be) is
+// reported titled "LoadLut", removed, and gives false. False without one, or where start.lut is no
+// file of its own (a folder stays); a link is read through and removed as the link.
 bool takeStartLut(const std::string& programFolder, std::vector<LutEntry>& table, int32_t& noDataColor);
 
 }  // namespace tintora

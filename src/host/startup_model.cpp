@@ -33,8 +33,14 @@ void MILut::Form_Load() {
   LutTable start;
   int32_t noData = 0;
   if (takeStartLut(programFolder(), start, noData)) {
-    LUTCtl1().editor().SetLutTable(start);
-    LUTCtl1().editor().setNoDataColor(noData);
+    // Stops the editor cannot hold (a file cut short, a method or value out of range) are refused
+    // before it changes anything: reported as an unreadable file, and the default stays.
+    try {
+      LUTCtl1().editor().SetLutTable(start);
+      LUTCtl1().editor().setNoDataColor(noData);
+    } catch (const std::exception& e) {
+      reportError("LoadLut", e);
+    }
   }
   LUTCtl1().showCLut();
 }

@@ -160,9 +160,15 @@ bool exportBivariate(const MapPicture& picture, const BivariateLegend& legend, c
                      const QString& path, const QSize& size, double scale, QString& error) {
   if (kind == MapExport::LegendCsv) return writeFile(path, QByteArray::fromStdString(csv), error);
   const bool whole = kind == MapExport::Png || kind == MapExport::Svg;
+  const bool svg = kind == MapExport::Svg || kind == MapExport::LegendSvg;
+  // An SVG names the generic family, which every renderer knows (Qt's name for its default is no
+  // family a browser has); fontconfig gives it the same face to measure.
+  QFont font;
+  if (svg) font.setFamily("sans-serif");
   const QSize pictureSize =
-      whole ? size : bivariateLegendSize(legend, QFontMetricsF(QFont()), QFontMetricsF(boldOf(QFont()))).toSize();
+      whole ? size : bivariateLegendSize(legend, QFontMetricsF(font), QFontMetricsF(boldOf(font))).toSize();
   const std::function<void(QPainter&)> paint = [&](QPainter& painter) {
+    painter.setFont(font);
     painter.fillRect(QRectF(QPointF(0, 0), QSizeF(pictureSize)), Qt::white);
     if (whole)
       paintBivariatePicture(painter, picture, legend, QSizeF(pictureSize));
@@ -172,25 +178,30 @@ bool exportBivariate(const MapPicture& picture, const BivariateLegend& legend, c
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (kind == MapExport::Png || kind == MapExport::LegendPng) {
+  if (!svg) {
     QImage image(pictureSize * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     {
       QPainter painter(&image);
       paint(painter);
     }
+    // Tagged with its resolution once drawn (the tag would scale the text), as the map of one
+    // variable is, so a page takes it at its size.
+    const int dotsPerMetre = int(std::lround(kLayoutDpi * scale / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
     if (!image.save(&buffer, "PNG")) {
       error = "cannot write " + path + ": the PNG could not be made";
       return false;
     }
   } else {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setResolution(kLayoutDpi);  // so its text measures as the PNG's does
-    svg.setSize(pictureSize);
-    svg.setViewBox(QRect(QPoint(0, 0), pictureSize));
-    svg.setTitle(whole ? "Map" : "Legend");
-    QPainter painter(&svg);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(kLayoutDpi);  // so its text measures as the PNG's does
+    generator.setSize(pictureSize);
+    generator.setViewBox(QRect(QPoint(0, 0), pictureSize));
+    generator.setTitle(whole ? "Map" : "Legend");
+    QPainter painter(&generator);
     paint(painter);
   }
   buffer.close();

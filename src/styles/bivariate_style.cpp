@@ -48,6 +48,8 @@ std::string sldComparisons(const std::string& field, const StyleRange& range) {
 
 std::string bivariateStyleText(StyleFormat format, const std::vector<BivariateStyleCell>& cells,
                                const std::string& xField, const std::string& yField, const std::string& name) {
+  requireUtf8FieldName(xField);
+  requireUtf8FieldName(yField);
   if (format == StyleFormat::Qml) return qgisRules(cells, xField, yField);
   std::string rules;
   for (std::size_t k = 0; k < cells.size(); ++k)

@@ -26,7 +26,7 @@ struct BivariateStyleCell {
 // The cells as a layer style on two fields: for QGIS a rule-based renderer with one rule per cell,
 // its filter an expression on both fields; for an SLD one rule per cell with the And of both
 // ranges' comparisons. A feature without a number in either field is in no cell. `name` names the
-// SLD's layer.
+// SLD's layer. Throws as requireUtf8FieldName.
 std::string bivariateStyleText(StyleFormat format, const std::vector<BivariateStyleCell>& cells,
                                const std::string& xField, const std::string& yField, const std::string& name);
 

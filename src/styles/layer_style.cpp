@@ -3,6 +3,8 @@
 #include "styles/qgis_layer_style.h"
 #include "styles/sld_style.h"
 #include "util/misc_files.h"
+#include "util/runtime_error.h"
+#include "util/xml_text.h"
 
 namespace tintora {
 
@@ -23,8 +25,19 @@ std::optional<StyleFormat> styleFormatFromPath(std::string_view path) {
   return std::nullopt;
 }
 
+void requireUtf8FieldName(const std::string& field) {
+  for (std::size_t at = 0; at < field.size();) {
+    const std::size_t length = utf8SequenceAt(field, at);
+    if (length == 0)
+      throw DescribedError("the field \"" + xmlEscaped(field) +
+                           "\" is not UTF-8 text, in which a layer style must name it");
+    at += length;
+  }
+}
+
 std::string layerStyleText(StyleFormat format, const StyleClasses& classes, const std::string& field,
                            const std::string& name) {
+  requireUtf8FieldName(field);
   return format == StyleFormat::Qml ? qgisLayerStyle(classes, field) : sldStyle(classes, field, name);
 }
 

@@ -14,7 +14,11 @@ enum class StyleFormat { Qml, Sld };
 // The format a file name stands for, by its extension (case ignored); none for any other name.
 std::optional<StyleFormat> styleFormatFromPath(std::string_view path);
 
-// The style's text in `format`; `name` names the layer of an SLD.
+// Throws DescribedError unless `field` is UTF-8 text: a style names the layer's field in UTF-8, so a
+// name in another code page would match no field and colour nothing.
+void requireUtf8FieldName(const std::string& field);
+
+// The style's text in `format`; `name` names the layer of an SLD. Throws as requireUtf8FieldName.
 std::string layerStyleText(StyleFormat format, const StyleClasses& classes, const std::string& field,
                            const std::string& name);
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "editor/editor_window_service.h"
 #include "host/start_lut.h"
 #include "host/startup_model.h"
 #include "lut/last_used_lut.h"
@@ -13,6 +14,14 @@ namespace tintora {
 namespace {
 
 using testing::FakeServices;
+
+// Counts the editor's showings.
+struct CountedWindows : EditorWindowService {
+  int shown = 0;
+  void showModal(const LutEditor&) override { ++shown; }
+  void hide(const LutEditor&) override {}
+  DialogOwner windowOf(const LutEditor&) override { return {}; }
+};
 
 const char* kValues = "0,1\r\n50,2\r\n100,3\r\n";
 const char* kExport = "50,5\r\n0,17\r\n";
@@ -103,17 +112,64 @@ TEST(LastUsedLut, ARecolourRunStartsFromTheLastExportsLut) {
   EXPECT_EQ(env.read("lut.tmp"), "5.00,255.00\r\n17.00,16711680.00\r\n");
 }
 
+// A file that parses but whose stops the editor cannot take (cut short, a method or a value out of
+// range) is reported as one that does not parse, and the editor still opens on its default.
 TEST(LastUsedLut, AStartLutThatDoesNotReadIsReportedAndTheDefaultStays) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* said = "";
+  } cases[] = {
+      {"a field that is no number", " 0,2\r\n 0, 0, x, 1\r\n"},
+      {"fewer stops than its header says", " 0,3\r\n 0, 0, 255, 1\r\n 1, 0, 255, 2\r\n"},
+      {"a method beyond a byte", " 0,2\r\n 0, 999, 255, 1\r\n 1, 0, 255, 1\r\n"},
+      {"a value beyond a float", " 0,2\r\n 0, 0, 255, 1\r\n 1E+300, 0, 255, 1\r\n"},
+      {"larger than any LUT", " 0,2\r\n 0, 0, 255, 1\r\n 1, 0, 255, 1\r\n" + std::string(40 << 20, ' '),
+       "too large to be a LUT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeServices env;
+    env.write("col.tmp", kValues);
+    env.write("lut.tmp", kExport);
+    env.write(kStartLutName, c.bytes);
+    CountedWindows windows;
+    ScopedService<EditorWindowService> windowsScope(windows);
+    MILut model;
+    model.Form_Load();
+    ASSERT_EQ(env.messages.shown.size(), 1u);
+    EXPECT_EQ(env.messages.shown[0].title, "LoadLut");
+    EXPECT_NE(env.messages.shown[0].text.find(c.said), std::string::npos) << env.messages.shown[0].text;
+    EXPECT_FALSE(std::filesystem::exists(nativePath(env.file(kStartLutName))));
+    EXPECT_EQ(model.LUTCtl1().editor().lutTable().size(), 2u) << "the default LUT";
+    EXPECT_EQ(windows.shown, 1) << "the editor opens";
+  }
+}
+
+// start.lut is taken only as a file of its own: a folder of that name is left alone, and a link is
+// removed as the link, never what it points to.
+TEST(LastUsedLut, RemovingStartLutRemovesNothingElse) {
   FakeServices env;
   env.write("col.tmp", kValues);
   env.write("lut.tmp", kExport);
-  env.write(kStartLutName, " 0,2\r\n 0, 0, x, 1\r\n");
+  std::filesystem::create_directories(nativePath(env.file("start.lut/inside")));
+  {
+    MILut model;
+    model.Form_Load();
+    EXPECT_TRUE(env.messages.shown.empty());
+    EXPECT_TRUE(std::filesystem::exists(nativePath(env.file("start.lut/inside"))));
+    EXPECT_EQ(model.LUTCtl1().editor().lutTable().size(), 2u);
+  }
+#ifndef _WIN32  // links need rights a Windows user may lack
+  std::filesystem::remove_all(nativePath(env.file(kStartLutName)));
+  const std::string kept = lutFileText(0x00FF00, twoClasses());
+  env.write("elsewhere.lut", kept);
+  std::filesystem::create_symlink(nativePath(env.file("elsewhere.lut")), nativePath(env.file(kStartLutName)));
   MILut model;
   model.Form_Load();
-  ASSERT_EQ(env.messages.shown.size(), 1u);
-  EXPECT_EQ(env.messages.shown[0].title, "LoadLut");
-  EXPECT_FALSE(std::filesystem::exists(nativePath(env.file(kStartLutName))));
-  EXPECT_EQ(model.LUTCtl1().editor().lutTable().size(), 2u) << "the default LUT";
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(nativePath(env.file(kStartLutName)))));
+  EXPECT_EQ(env.read("elsewhere.lut"), kept);
+#endif
 }
 
 }  // namespace

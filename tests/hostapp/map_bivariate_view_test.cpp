@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -80,6 +81,18 @@ TEST_F(BivariateFixture, TheFilesAreWritten) {
                                 error))
         << error.toStdString();
   EXPECT_EQ(QImage(dir.filePath("m.png")).size(), QSize(1000, 600));
+  // The SVG's text is in the generic family every renderer knows, not Qt's name for its default.
+  QFile svg(dir.filePath("m.svg"));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  const QByteArray text = svg.readAll();
+  EXPECT_TRUE(text.contains("font-family=\"sans-serif\""));
+  EXPECT_FALSE(text.contains("font-family=\"Sans Serif\""));
+  // Both pictures tell a page their resolution (192 dpi at scale 2), so it takes them at their size.
+  for (const char* name : {"m.png", "l.png"}) {
+    const QImage png(dir.filePath(name));
+    EXPECT_EQ(png.dotsPerMeterX(), 7559) << name;
+    EXPECT_EQ(png.dotsPerMeterY(), 7559) << name;
+  }
   EXPECT_FALSE(exportBivariate(picture, legend, "", MapExport::LegendCsv, dir.filePath("none/l.csv"), {}, 1, error));
   EXPECT_TRUE(error.contains("none/l.csv"));
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "styles/bivariate_style.h"
+#include "util/runtime_error.h"
+
 #include "styles/qgis_layer_style.h"
 #include "styles/sld_style.h"
 
@@ -12,6 +17,30 @@ StyleClasses twoClasses() {
   // Blue below 10, red from 10 to 20 and on 20 itself.
   return styleClassesOf({LutEntry::stop(0, kNone, 0xFF0000, 10), LutEntry::stop(10, kNone, 0x0000FF, 20),
                          LutEntry::stop(20, kNone, 0x0000FF, 20)});
+}
+
+// A field named in another code page (a Windows-1252 header) would match none of the layer's
+// fields, which are UTF-8 in every style reader: each writer refuses it, saying which.
+TEST(LayerStyle, AFieldThatIsNotUtf8IsRefused) {
+  const std::string latin1 = "D\xE9pt", utf8 = "D\xC3\xA9pt";
+  const std::vector<BivariateStyleCell> cells = {{{std::nullopt, 1.0}, {std::nullopt, 1.0}, 0, "a"},
+                                                 {{1.0, std::nullopt}, {1.0, std::nullopt}, 0, "b"}};
+  for (const StyleFormat format : {StyleFormat::Qml, StyleFormat::Sld}) {
+    EXPECT_NO_THROW(layerStyleText(format, twoClasses(), utf8, "l"));
+    EXPECT_NO_THROW(bivariateStyleText(format, cells, utf8, "n", "l"));
+    const std::function<void()> writes[] = {
+        [&] { layerStyleText(format, twoClasses(), latin1, "l"); },
+        [&] { bivariateStyleText(format, cells, "n", latin1, "l"); },
+    };
+    for (const auto& write : writes) {
+      try {
+        write();
+        ADD_FAILURE() << "written";
+      } catch (const DescribedError& e) {
+        EXPECT_NE(std::string(e.what()).find("D\xEF\xBF\xBDpt\" is not UTF-8"), std::string::npos) << e.what();
+      }
+    }
+  }
 }
 
 TEST(LayerStyle, FormatsByTheFileName) {
