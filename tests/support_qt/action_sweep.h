@@ -446,7 +446,7 @@ inline void ActionSweep::handleModal(QWidget* modal, Answer answer, int depth, S
     // builds): then the name is chosen for it, as a click on it in the list would.
     if (files->isVisible()) {
       files->selectFile(name);
-      files->accept();
+      static_cast<QDialog*>(files)->accept();  // QFileDialog::accept, which is protected
     }
     if (files->isVisible()) {
       step.notes << "the file dialog stayed open after " + name;
