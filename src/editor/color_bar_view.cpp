@@ -37,7 +37,7 @@ void ColorBarView::resizeEvent(QResizeEvent* event) {
 
 GraphLayout ColorBarView::layoutOf(double ratio) const {
   const QRect client = contentsRect();
-  return editorLayout(model_, client.width(), client.height(), ratio, logAxis_);
+  return editorLayout(model_.range(), client.width(), client.height(), ratio, logAxis_);
 }
 
 void ColorBarView::setLogAxis(bool on) {

@@ -4,9 +4,21 @@
 #include <vector>
 
 #include "editor/graph_layout.h"
-#include "editor/value_grouping.h"
 
 namespace tintora {
+
+// A distinct data value with the number of times it occurs.
+struct ValueCount {
+  float value;
+  float count;
+};
+
+// Distinct values grouped from one value per object, in ascending order of value, with the largest
+// count.
+struct ValueGroups {
+  std::vector<ValueCount> groups;
+  float maxCount = 0;
+};
 
 // Distinct data values, ascending, with the number of objects that carry each: two columns of one
 // length, as the values file brings them.
@@ -42,7 +54,7 @@ class DataRange {
   // Values with their counts, which become the data values: the range runs from the first value to
   // the last. A value or count past the float range throws RuntimeError(6) before anything changes.
   void takePairs(const OrderedValues& pairs);
-  // Groups from the value grouping: with no group left the range and the vertical scale stay as they
+  // Grouped values (one value per object, counted): with no group left the range and the vertical scale stay as they
   // were and the distribution is empty.
   void takeGroups(const ValueGroups& grouped);
 

@@ -14,21 +14,6 @@
 
 namespace tintora {
 
-namespace {
-
-// The rows of a table of cells as typed columns, every cell converted before anything changes.
-OrderedValues orderedValuesOf(const CellTable& pairs, char separator) {
-  OrderedValues out;
-  if (!pairs.isSized()) return out;
-  for (int i = pairs.rowLower(); i <= pairs.rowUpper(); ++i) {
-    out.values.push_back(pairs.at(i, 1).toNumber(separator));
-    out.counts.push_back(pairs.at(i, 2).toNumber(separator));
-  }
-  return out;
-}
-
-}  // namespace
-
 // Collects the Change bits of one operation and raises viewChanged once when the outermost one ends.
 class LutEditor::Batch {
  public:
@@ -126,10 +111,6 @@ void LutEditor::DefaultLUT() {
   InitFromOrderedArray(DataRange::defaultSample(), -1);
 }
 
-void LutEditor::InitFromOrderedArray(const CellTable& pairs, int32_t ignored) {
-  InitFromOrderedArray(orderedValuesOf(pairs, decimalSeparator()), ignored);
-}
-
 void LutEditor::InitFromOrderedArray(const OrderedValues& pairs, int32_t) {
   Batch batch(*this);
   restartHistory();
@@ -138,20 +119,11 @@ void LutEditor::InitFromOrderedArray(const OrderedValues& pairs, int32_t) {
   sendLutTable();
 }
 
-void LutEditor::InitFromStraightArray(std::vector<double>& values, int32_t noDataValue) {
+void LutEditor::InitFromValueGroups(const ValueGroups& groups) {
   Batch batch(*this);
   restartHistory();
   dragIndex_ = -1;
-  range_.takeGroups(groupStraightValues(values, noDataValue, DataRange::kNoCount));
-  drawDistribution();
-  sendLutTable();
-}
-
-void LutEditor::InitFromStdArray(const CellTable& grid, int32_t noDataValue) {
-  Batch batch(*this);
-  restartHistory();
-  dragIndex_ = -1;
-  range_.takeGroups(groupGridValues(grid, noDataValue, decimalSeparator()));
+  range_.takeGroups(groups);
   drawDistribution();
   sendLutTable();
 }

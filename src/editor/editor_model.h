@@ -10,34 +10,21 @@
 #include "editor/data_range.h"
 #include "editor/edit_history.h"
 #include "editor/editor_owner.h"
+#include "editor/editor_view.h"
 #include "editor/interval_counts.h"
 #include "editor/row_scroll.h"
 #include "editor/stop_table.h"
 #include "lut/bar_slices.h"
 #include "lut/colour_vision.h"
 #include "lut/lut_table.h"
-#include "util/cell_table.h"
 
 namespace tintora {
 
 // The LUT editor: the operations its LUT control, the browser and its window call, over three parts
 // that each hold one concern (the stops, the data range, the row table's scroll figures). Each
 // operation ends with one change report to the view.
-class LutEditor {
+class LutEditor : public EditorView, public StopsCommand, public PreviewCommand, public UndoCommand {
  public:
-  // What changed, for the views; raised once per operation (see viewChanged).
-  enum Change : unsigned {
-    kRows = 1,       // row contents or count
-    kTabs = 2,       // tab places, colours, pointers, tooltips
-    kBar = 4,        // the colour bar's slices
-    kGraph = 8,      // the distribution drawing or the scale
-    kScroll = 16,    // the scroll bar's figures
-    kReadouts = 32,  // Xtxt and the graph's tooltip
-    kNoData = 64,    // the no-data swatch
-    kCaption = 128,
-    kPreview = 256,  // the vision the colours are shown in
-  };
-
   // The mouse buttons and modifier keys of the gesture handlers.
   static constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
   static constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
@@ -56,50 +43,40 @@ class LutEditor {
 
   // Initialisers; each ends by sending the table to the owner.
   void DefaultLUT();
-  // Rows of value (column 1) and count (column 2), ascending. Cells that do not convert throw
-  // RuntimeError before anything changes.
-  void InitFromOrderedArray(const CellTable& pairs, int32_t ignored);
-  // The same, typed: the values file's columns as start-up reads them.
+  // Distinct values and their counts, ascending, as the values file's typed columns bring them; the
+  // second argument is not read.
   void InitFromOrderedArray(const OrderedValues& pairs, int32_t ignored);
-  // The LUT control's value modes 1 (one value per object) and 0 (a grid of values) call these.
-  void InitFromStraightArray(std::vector<double>& values, int32_t noDataValue);
-  void InitFromStdArray(const CellTable& grid, int32_t noDataValue);
-  // The distinct data values, ascending (element 0 is value 1).
-  std::vector<float> AltiArrays() const { return range_.dataValues(); }
+  // Values grouped from one value per object (the LUT control's value modes, host/value_grouping.h).
+  void InitFromValueGroups(const ValueGroups& groups);
 
   // Rebuilds the table from the rows and hands a copy to the owner.
-  void sendLutTable();
+  void sendLutTable() override;
   // Replaces every stop with the table's entries (items 1 to 3). A table of fewer than two entries is
   // ignored; an entry whose items do not convert throws RuntimeError before anything changes.
   void SetLutTable(const LutTable& table);
-  const LutTable& lutTable() const { return stops_.lutTable(); }
+  void replaceStops(const LutTable& table) override { SetLutTable(table); }
 
-  int32_t noDataColor() const { return NoDataColor.color(); }
+  int32_t noDataColor() const override { return NoDataColor.color(); }
   void setNoDataColor(int32_t color);
 
-  float dataMin() const { return range_.dataMin(); }
-  float dataMax() const { return range_.dataMax(); }
   float maxCount() const { return range_.maxCount(); }
   int dragIndex() const { return dragIndex_; }
   bool updating() const { return stops_.updating(); }
 
   // The stop rows (ColorTableRow1), numbered from 0.
-  int rowCount() const { return stops_.rowCount(); }
+  using EditorView::row;
   ColorTableRow& row(int index) { return stops_.row(index); }
-  const ColorTableRow& row(int index) const { return stops_.row(index); }
 
   // The parts, for the views to draw from.
-  const StopTable& stops() const { return stops_; }
-  const DataRange& range() const { return range_; }
+  const StopTable& stops() const override { return stops_; }
+  const DataRange& range() const override { return range_; }
   const RowScroll& scroll() const { return scroll_; }
-  // The colour bar's slices in drawing order, in graph units.
-  const std::vector<BarSlice>& colorBarSlices() const { return bar_.slices(); }
-  // The objects each interval colours (the interval from stop index to the next), those outside the
-  // end stops, and all of them, from the values and counts the data brought; and the tooltip text
-  // of an interval (index -1: outside the end stops).
-  double intervalObjects(int index) const;
-  double objectsOutside() const;
-  double objectTotal() const { return counts_.total(); }
+  const std::vector<BarSlice>& colorBarSlices() const override { return bar_.slices(); }
+  // Objects per interval from the values and counts the data brought; and the tooltip text of an
+  // interval (index -1: outside the end stops).
+  double intervalObjects(int index) const override;
+  double objectsOutside() const override;
+  double objectTotal() const override { return counts_.total(); }
   std::string intervalToolTip(int index) const;
 
   // Read-outs that follow the mouse over the graph.
@@ -140,16 +117,16 @@ class LutEditor {
   // Undo and redo of the edits: stops added, moved, deleted, recoloured, retyped or given another
   // method, "Individual values", "Reset", a LUT from the browser and the no-data colour. A drag is
   // one step, from the grab to the drop. False when there is nothing to undo or redo.
-  bool undo();
-  bool redo();
+  bool undo() override;
+  bool redo() override;
   bool canUndo() const { return history_.canUndo() || dragMoved_; }
   bool canRedo() const { return history_.canRedo() && !dragMoved_; }
   const EditHistory& history() const { return history_; }
 
   // A preview shows every colour as a dichromacy or a greyscale print would; it changes no stored
   // colour and is no edit.
-  Vision preview() const { return preview_; }
-  void setPreview(Vision vision);
+  Vision preview() const override { return preview_; }
+  void setPreview(Vision vision) override;
   void hide();
 
   // The no-data colour lives only in this swatch.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/editor_model.h"
+#include "editor/data_range.h"
 
 namespace tintora {
 
@@ -13,10 +13,10 @@ GraphLayout::GraphLayout(const GraphScale& scale, double clientWidth, double cli
       clientHeight_(std::max(clientHeight, 1.0)),
       ratio_(devicePixelRatio > 0 ? devicePixelRatio : 1) {}
 
-GraphLayout editorLayout(const LutEditor& editor, double clientWidth, double clientHeight, double devicePixelRatio,
+GraphLayout editorLayout(const DataRange& range, double clientWidth, double clientHeight, double devicePixelRatio,
                          bool logAxis) {
-  const GraphLayout linear(editor.range().graphScale(), clientWidth, clientHeight, devicePixelRatio);
-  return logAxis && editor.dataMin() > 0 ? linear.withLogAxis(editor.dataMin(), editor.dataMax()) : linear;
+  const GraphLayout linear(range.graphScale(), clientWidth, clientHeight, devicePixelRatio);
+  return logAxis && range.dataMin() > 0 ? linear.withLogAxis(range.dataMin(), range.dataMax()) : linear;
 }
 
 GraphLayout GraphLayout::withLogAxis(double low, double high) const {

@@ -5,7 +5,7 @@
 
 namespace tintora {
 
-class LutEditor;
+class DataRange;
 
 // The user coordinates of a drawing area: the value at its left edge and across its width, the count
 // at its top edge and down its height (negative: counts grow upward).
@@ -71,9 +71,9 @@ class GraphLayout {
   double logLeft_ = 0, logWidth_ = 1;  // in decades
 };
 
-// The layout the graph and the colour bar share: the editor's scale over a client area, the value axis
+// The layout the graph and the colour bar share: the data's scale over a client area, the value axis
 // on a log scale when asked for while the data lie above 0.
-GraphLayout editorLayout(const LutEditor& editor, double clientWidth, double clientHeight, double devicePixelRatio,
+GraphLayout editorLayout(const DataRange& range, double clientWidth, double clientHeight, double devicePixelRatio,
                          bool logAxis);
 
 }  // namespace tintora

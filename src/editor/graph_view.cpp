@@ -55,7 +55,7 @@ GraphView::GraphView(LutEditor& model, QWidget* parent) : QFrame(parent), model_
 
 GraphLayout GraphView::layout() const {
   const QRect client = contentsRect();
-  return editorLayout(model_, client.width(), client.height(), devicePixelRatioF(), logAxis_);
+  return editorLayout(model_.range(), client.width(), client.height(), devicePixelRatioF(), logAxis_);
 }
 
 void GraphView::setLogAxis(bool on) {

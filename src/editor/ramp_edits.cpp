@@ -6,13 +6,13 @@ namespace tintora {
 
 namespace {
 
-double replaced(LutEditor& editor, const TransformResult& result) {
-  editor.SetLutTable(result.table);
-  editor.sendLutTable();
+double replaced(StopsCommand& stops, const TransformResult& result) {
+  stops.replaceStops(result.table);
+  stops.sendLutTable();
   return result.looser;
 }
 
-std::vector<WeightedValue> dataWithCounts(const LutEditor& editor) {
+std::vector<WeightedValue> dataWithCounts(const EditorView& editor) {
   std::vector<WeightedValue> data;
   for (const DataRange::Point& p : editor.range().distribution()) {
     if (!data.empty() && data.back().value == p.value) {
@@ -27,13 +27,15 @@ std::vector<WeightedValue> dataWithCounts(const LutEditor& editor) {
 
 }  // namespace
 
-double scaleEditorRamp(LutEditor& editor, const ValueScale& scale, const TransformProgress& progress) {
+double scaleEditorRamp(const EditorView& editor, StopsCommand& stops, const ValueScale& scale,
+                       const TransformProgress& progress) {
   ValueScale withData = scale;
   if (scale.kind == ScaleKind::Equalise) withData.data = dataWithCounts(editor);
-  return replaced(editor, scaledTable(editor.lutTable(), withData, editor.dataMin(), editor.dataMax(), progress));
+  return replaced(stops, scaledTable(editor.lutTable(), withData, editor.dataMin(), editor.dataMax(), progress));
 }
 
-double scaleEditorRampFromSmallestPositive(LutEditor& editor, const TransformProgress& progress) {
+double scaleEditorRampFromSmallestPositive(const EditorView& editor, StopsCommand& stops,
+                                           const TransformProgress& progress) {
   const std::optional<float> start = smallestPositiveValue(editor);
   if (!start || !(*start < editor.dataMax()))
     throw TransformError(TransformError::Reason::NotPositive, "the data hold no two values above 0 for a log scale");
@@ -44,24 +46,25 @@ double scaleEditorRampFromSmallestPositive(LutEditor& editor, const TransformPro
     result.table.insert(result.table.begin(), LutEntry{editor.dataMin(), double(kNone), first.color, 0, true});
     fillUpperValues(result.table);
   }
-  return replaced(editor, result);
+  return replaced(stops, result);
 }
 
-double blendEditorRamp(LutEditor& editor, ColourSpace space, int first, int last, const TransformProgress& progress) {
+double blendEditorRamp(const EditorView& editor, StopsCommand& stops, ColourSpace space, int first, int last,
+                       const TransformProgress& progress) {
   if (first < 0 || last < first) throw TransformError(TransformError::Reason::BadParameter, "no such interval");
-  return replaced(editor, blendedTable(editor.lutTable(), space, static_cast<std::size_t>(first),
-                                       static_cast<std::size_t>(last), progress));
+  return replaced(stops, blendedTable(editor.lutTable(), space, static_cast<std::size_t>(first),
+                                      static_cast<std::size_t>(last), progress));
 }
 
-double evenEditorLightness(LutEditor& editor, const TransformProgress& progress) {
-  return replaced(editor, evenLightnessTable(editor.lutTable(), progress));
+double evenEditorLightness(const EditorView& editor, StopsCommand& stops, const TransformProgress& progress) {
+  return replaced(stops, evenLightnessTable(editor.lutTable(), progress));
 }
 
-void reverseEditorRamp(LutEditor& editor) {
-  replaced(editor, {reversedTable(editor.lutTable()), 1});
+void reverseEditorRamp(const EditorView& editor, StopsCommand& stops) {
+  replaced(stops, {reversedTable(editor.lutTable()), 1});
 }
 
-std::optional<float> smallestPositiveValue(const LutEditor& editor) {
+std::optional<float> smallestPositiveValue(const EditorView& editor) {
   std::optional<float> smallest;
   for (const DataRange::Point& p : editor.range().distribution())
     if (p.value > 0 && (!smallest || p.value < *smallest)) smallest = p.value;

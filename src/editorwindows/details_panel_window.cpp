@@ -44,7 +44,7 @@ constexpr int kFrame = 16;           // ms
 // The colour bar's colours at n columns from the first to the last stop: each slice fills the
 // columns it covers, later slices over earlier ones, as the bar paints them. One pass over the
 // slices, so a table of 32767 stops stays within a frame.
-std::vector<int32_t> columnColours(const LutEditor& model, int n) {
+std::vector<int32_t> columnColours(const EditorView& model, int n) {
   std::vector<int32_t> columns(static_cast<std::size_t>(std::max(1, n)), 0);
   const double from = model.row(0).GetValue(), to = model.row(model.rowCount() - 1).GetValue();
   if (!(to > from)) return columns;
@@ -102,7 +102,7 @@ QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio) {
 // The intervals as table rows, read from the editor when asked: only the rows in view are read.
 class IntervalTableModel : public QAbstractTableModel {
  public:
-  explicit IntervalTableModel(LutEditor& model) : model_(model) {}
+  explicit IntervalTableModel(const EditorView& model) : model_(model) {}
   // A drag changes two rows among thousands: with as many rows as before, the view (which reads the
   // rows it shows as it paints) is only repainted.
   void reload() {
@@ -150,7 +150,7 @@ class IntervalTableModel : public QAbstractTableModel {
     return BlendColor(lower.GetColor(), model_.row(k + 1).GetColor(), ShapeFraction(lower.GetMode(), 0.5f));
   }
 
-  LutEditor& model_;
+  const EditorView& model_;
   int rows_ = 0;
 };
 
@@ -176,7 +176,7 @@ class ColumnMemo {
 // The ramp in each vision, one labelled strip each, on the graph's horizontal scale.
 class RampPreviews : public QWidget {
  public:
-  explicit RampPreviews(LutEditor& model, QWidget* parent) : QWidget(parent), model_(model) {
+  explicit RampPreviews(const EditorView& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName("RampPreviews");
     setMinimumHeight(5 * kStrip);
   }
@@ -204,14 +204,14 @@ class RampPreviews : public QWidget {
 
  private:
   static constexpr int kStrip = 22;
-  LutEditor& model_;
+  const EditorView& model_;
   ColumnMemo<QRgb> memos_[std::size(kVisions)];
 };
 
 // CIE L* of the ramp from the first to the last stop, 0 at the bottom and 100 at the top.
 class LightnessProfile : public QWidget {
  public:
-  explicit LightnessProfile(LutEditor& model, QWidget* parent) : QWidget(parent), model_(model) {
+  explicit LightnessProfile(const EditorView& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName("LightnessProfile");
     setMinimumHeight(80);
   }
@@ -241,11 +241,12 @@ class LightnessProfile : public QWidget {
   }
 
  private:
-  LutEditor& model_;
+  const EditorView& model_;
   ColumnMemo<double> memo_;
 };
 
-DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidget(owner, Qt::Tool), model_(model) {
+DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& preview, QWidget* owner)
+    : QWidget(owner, Qt::Tool), model_(model), previewCommand_(preview) {
   setObjectName("Details");
   setWindowTitle("Details");
   resize(kDesignedSize);
@@ -256,7 +257,7 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
     preview_->addItem(vision == Vision::Normal ? QString("No preview") : QString("Preview: ") + visionName(vision));
   preview_->setToolTip("Show the editor's colours as this reader sees them; the colours stay as they are");
   connect(preview_, &QComboBox::activated, this,
-          [this](int index) { runGuarded([&] { model_.setPreview(kVisions[index]); }); });
+          [this](int index) { runGuarded([&] { previewCommand_.setPreview(kVisions[index]); }); });
   layout->addWidget(preview_);
   table_ = new IntervalTableModel(model_);
   tableView_ = new QTableView(this);
@@ -327,7 +328,7 @@ DetailsPanelWindow::DetailsPanelWindow(LutEditor& model, QWidget* owner) : QWidg
 }
 
 void DetailsPanelWindow::modelChanged(unsigned what) {
-  if (!(what & (LutEditor::kRows | LutEditor::kBar | LutEditor::kGraph | LutEditor::kPreview))) return;
+  if (!(what & (EditorView::kRows | EditorView::kBar | EditorView::kGraph | EditorView::kPreview))) return;
   if (!isVisible() || pending_) return;
   // A drag reports every move: the panel follows once per pass of the event loop.
   pending_ = true;

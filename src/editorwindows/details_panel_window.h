@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_model.h"
+#include "editor/editor_view.h"
 #include "editorwindows/colour_checks.h"
 
 class QComboBox;
@@ -32,7 +32,8 @@ QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio);
 class DetailsPanelWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit DetailsPanelWindow(LutEditor& model, QWidget* owner);
+  // Shows what `editor` holds; its one command is the preview choice.
+  DetailsPanelWindow(const EditorView& editor, PreviewCommand& preview, QWidget* owner);
   // Its size where the screen has room (the editor narrows it on a small screen): the designed size,
   // widened where the face it is shown in needs more for the interval table's columns.
   static constexpr QSize kDesignedSize{420, 560};
@@ -59,7 +60,8 @@ class DetailsPanelWindow : public QWidget {
   void schedulePreviews();
   void refreshWarnings();
 
-  LutEditor& model_;
+  const EditorView& model_;
+  PreviewCommand& previewCommand_;
   IntervalTableModel* table_;
   QTableView* tableView_;
   RampPreviews* previews_;

@@ -173,7 +173,7 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   connect(histogram, &QAction::toggled, graph_, &GraphView::setHistogram);
   graph_->addAction(histogram);
   // The ramp's transforms, "Blend in…" offering the interval under the pointer first.
-  graph_->setMenuEntries([this](QMenu& menu, int interval) { addRampTransformEntries(menu, model_, this, interval); });
+  graph_->setMenuEntries([this](QMenu& menu, int interval) { addRampTransformEntries(menu, model_, model_, this, interval); });
 
   model_.viewChanged = [this](unsigned what) { modelChanged(what); };
   openWindows().push_back(this);
@@ -198,7 +198,7 @@ void EditorWindow::showModal() {
 }
 
 DetailsPanelWindow* EditorWindow::details() {
-  if (!details_) details_ = new DetailsPanelWindow(model_, this);
+  if (!details_) details_ = new DetailsPanelWindow(model_, model_, this);
   return details_;
 }
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "editor/editor_model.h"
+#include "editor/editor_view.h"
 #include "lut/channels.h"
 #include "lut/color_eval.h"
 #include "util/numbers.h"
@@ -23,7 +23,7 @@ constexpr double kBarHeight = 200;
 constexpr double kTick = 4;
 constexpr double kBaselineDrop = 11;  // from a row's top to its text's baseline, for a 12-pixel face
 
-bool showsClasses(const LutEditor& editor) {
+bool showsClasses(const EditorView& editor) {
   const int intervals = editor.rowCount() - 1;
   if (intervals < 1 || intervals > kMaxLegendIntervals) return false;
   for (int k = 0; k < intervals; ++k)
@@ -32,14 +32,14 @@ bool showsClasses(const LutEditor& editor) {
 }
 
 // The colour an interval is shown with: its lower stop's for a hard edge, else its middle's.
-int32_t intervalColour(const LutEditor& editor, int k) {
+int32_t intervalColour(const EditorView& editor, int k) {
   const auto& lower = editor.row(k);
   return IntervalColor(lower.GetMode(), lower.GetColor(), editor.row(k + 1).GetColor(), 0.5f).value_or(lower.GetColor());
 }
 
 // The fewest decimals that give every stop back as the float it is, but no more than one beyond what
 // tells neighbouring stops apart (a dragged stop has seven).
-int stopDecimals(const LutEditor& editor) {
+int stopDecimals(const EditorView& editor) {
   auto rounded = [](float value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     return std::round(double(value) * scale) / scale;
@@ -66,7 +66,7 @@ std::string number(double value) {
 
 }  // namespace
 
-std::vector<LegendRow> editorLegendRows(const LutEditor& editor, const NumberStyle& style) {
+std::vector<LegendRow> editorLegendRows(const EditorView& editor, const NumberStyle& style) {
   std::vector<LegendRow> rows;
   const int decimals = stopDecimals(editor);
   for (int k = 0; k + 1 < editor.rowCount(); ++k) {
@@ -79,7 +79,7 @@ std::vector<LegendRow> editorLegendRows(const LutEditor& editor, const NumberSty
   return rows;
 }
 
-LegendDrawing editorLegendDrawing(const LutEditor& editor, const std::vector<LegendRow>& rows,
+LegendDrawing editorLegendDrawing(const EditorView& editor, const std::vector<LegendRow>& rows,
                                   const NumberStyle& style) {
   LegendDrawing drawing;
   drawing.width = kWidth;

@@ -8,7 +8,7 @@
 
 namespace tintora {
 
-class LutEditor;
+class EditorView;
 
 // The editor's legend, made from its stops and the objects each interval colours: its table (one
 // row per interval, then the objects outside the end stops when there are any) and its picture, which
@@ -40,9 +40,9 @@ struct LegendDrawing {
 inline constexpr int kMaxLegendIntervals = 9;
 
 // `style` writes the numbers of the labels (the table's bounds are plain numbers).
-std::vector<LegendRow> editorLegendRows(const LutEditor& editor, const NumberStyle& style = {});
+std::vector<LegendRow> editorLegendRows(const EditorView& editor, const NumberStyle& style = {});
 // The drawing of the rows editorLegendRows gave with the same style (the caller usually needs them too).
-LegendDrawing editorLegendDrawing(const LutEditor& editor, const std::vector<LegendRow>& rows,
+LegendDrawing editorLegendDrawing(const EditorView& editor, const std::vector<LegendRow>& rows,
                                   const NumberStyle& style = {});
 
 // The drawing as an SVG document: the same boxes, lines and texts, white behind them.

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <functional>
 
-#include "editor/editor_model.h"
+#include "editor/editor_view.h"
 #include "editor/ramp_edits.h"
 #include "ramps/ramp_text.h"
 #include "util/bridge_qt.h"
@@ -54,44 +54,45 @@ void run(QWidget* parent, const QString& title, const std::function<double(const
 
 // A linear threshold that suits the data: the smallest magnitude above 0, at least a thousandth of
 // the range.
-double symlogThreshold(const LutEditor& model) {
+double symlogThreshold(const EditorView& editor) {
   double smallest = HUGE_VAL;
-  for (const DataRange::Point& p : model.range().distribution())
+  for (const DataRange::Point& p : editor.range().distribution())
     if (p.value != 0) smallest = std::min(smallest, std::abs(static_cast<double>(p.value)));
-  const double range = static_cast<double>(model.dataMax()) - model.dataMin();
+  const double range = static_cast<double>(editor.dataMax()) - editor.dataMin();
   return std::isfinite(smallest) ? std::max(smallest, range / 1000) : std::max(range / 1000, 1.0);
 }
 
-void logScale(LutEditor& model, QWidget* parent) {
-  if (model.dataMin() > 0) {
+void logScale(const EditorView& editor, StopsCommand& stops, QWidget* parent) {
+  if (editor.dataMin() > 0) {
     run(parent, "Scale", [&](const TransformProgress& p) {
-      return scaleEditorRamp(model, {ScaleKind::Log10, 0, {}}, p);
+      return scaleEditorRamp(editor, stops, {ScaleKind::Log10, 0, {}}, p);
     });
     return;
   }
   QMessageBox choice(
       QMessageBox::Question, "Scale",
-      qText("The data reach down to " + rampNumber(model.dataMin()) + ", and a log scale needs values above 0."),
+      qText("The data reach down to " + rampNumber(editor.dataMin()) + ", and a log scale needs values above 0."),
       QMessageBox::Cancel, parent);
   choice.setObjectName("logChoice");
   QPushButton* symlog = choice.addButton("Symmetric log", QMessageBox::AcceptRole);
   symlog->setObjectName("cmdSymlog");
   QPushButton* positive = nullptr;
-  if (const auto start = smallestPositiveValue(model); start && *start < model.dataMax()) {
+  if (const auto start = smallestPositiveValue(editor); start && *start < editor.dataMax()) {
     positive = choice.addButton(qText("Start at " + rampNumber(*start)), QMessageBox::AcceptRole);
     positive->setObjectName("cmdSmallestPositive");
   }
   choice.exec();
   if (choice.clickedButton() == symlog) {
-    const ValueScale scale{ScaleKind::Symlog, symlogThreshold(model), {}};
-    run(parent, "Scale", [&](const TransformProgress& p) { return scaleEditorRamp(model, scale, p); });
+    const ValueScale scale{ScaleKind::Symlog, symlogThreshold(editor), {}};
+    run(parent, "Scale", [&](const TransformProgress& p) { return scaleEditorRamp(editor, stops, scale, p); });
   } else if (positive && choice.clickedButton() == positive) {
-    run(parent, "Scale", [&](const TransformProgress& p) { return scaleEditorRampFromSmallestPositive(model, p); });
+    run(parent, "Scale",
+        [&](const TransformProgress& p) { return scaleEditorRampFromSmallestPositive(editor, stops, p); });
   }
 }
 
 // "Scale…": the kind of scale and its number.
-void askScale(LutEditor& model, QWidget* parent) {
+void askScale(const EditorView& editor, StopsCommand& stops, QWidget* parent) {
   QDialog dialog(parent);
   dialog.setObjectName("scaleDialog");
   dialog.setWindowTitle("Scale");
@@ -108,11 +109,11 @@ void askScale(LutEditor& model, QWidget* parent) {
   form->addRow(buttons);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  const double middle = (static_cast<double>(model.dataMin()) + model.dataMax()) / 2;
+  const double middle = (static_cast<double>(editor.dataMin()) + editor.dataMax()) / 2;
   auto describe = [&](int index) {
     const char* labels[] = {"", "Linear threshold", "Gamma", "Centre value", ""};
-    const double defaults[] = {0, symlogThreshold(model), 0.5,
-                               model.dataMin() < 0 && model.dataMax() > 0 ? 0.0 : middle, 0};
+    const double defaults[] = {0, symlogThreshold(editor), 0.5,
+                               editor.dataMin() < 0 && editor.dataMax() > 0 ? 0.0 : middle, 0};
     numberLabel->setText(labels[index]);
     number->setText(qText(rampNumber(defaults[index])));
     number->setEnabled(*labels[index] != '\0');
@@ -123,17 +124,17 @@ void askScale(LutEditor& model, QWidget* parent) {
   const ScaleKind kinds[] = {ScaleKind::Log10, ScaleKind::Symlog, ScaleKind::Power, ScaleKind::Centre,
                              ScaleKind::Equalise};
   ValueScale scale{kinds[kind->currentIndex()], 0, {}};
-  if (scale.kind == ScaleKind::Log10) return logScale(model, parent);
+  if (scale.kind == ScaleKind::Log10) return logScale(editor, stops, parent);
   if (number->isEnabled() && !readNumber(number->text().toStdString(), scale.parameter)) {
     QMessageBox::information(parent, "Scale", numberLabel->text() + " is not a number.");
     return;
   }
-  run(parent, "Scale", [&](const TransformProgress& p) { return scaleEditorRamp(model, scale, p); });
+  run(parent, "Scale", [&](const TransformProgress& p) { return scaleEditorRamp(editor, stops, scale, p); });
 }
 
 // "Blend in…": the space, and the intervals (numbered from 1 for the user) it applies to.
-void askBlend(LutEditor& model, QWidget* parent, int interval) {
-  const int intervals = static_cast<int>(model.lutTable().size()) - 1;
+void askBlend(const EditorView& editor, StopsCommand& stops, QWidget* parent, int interval) {
+  const int intervals = static_cast<int>(editor.lutTable().size()) - 1;
   if (intervals < 1) return;
   QDialog dialog(parent);
   dialog.setObjectName("blendDialog");
@@ -167,25 +168,29 @@ void askBlend(LutEditor& model, QWidget* parent, int interval) {
   const ColourSpace spaces[] = {ColourSpace::Lab, ColourSpace::Msh, ColourSpace::Oklab};
   const ColourSpace chosen = spaces[space->currentIndex()];
   const int from = std::min(first->value(), last->value()) - 1, to = std::max(first->value(), last->value()) - 1;
-  run(parent, "Blend in", [&](const TransformProgress& p) { return blendEditorRamp(model, chosen, from, to, p); });
+  run(parent, "Blend in",
+      [&](const TransformProgress& p) { return blendEditorRamp(editor, stops, chosen, from, to, p); });
 }
 
 }  // namespace
 
-void addRampTransformEntries(QMenu& menu, LutEditor& model, QWidget* parent, int interval) {
-  menu.addAction("Scale…", parent, [&model, parent] { askScale(model, parent); })->setObjectName("actScale");
-  menu.addAction("Blend in…", parent, [&model, parent, interval] { askBlend(model, parent, interval); })
+void addRampTransformEntries(QMenu& menu, const EditorView& editor, StopsCommand& stops, QWidget* parent,
+                             int interval) {
+  menu.addAction("Scale…", parent, [&editor, &stops, parent] { askScale(editor, stops, parent); })
+      ->setObjectName("actScale");
+  menu.addAction("Blend in…", parent,
+                 [&editor, &stops, parent, interval] { askBlend(editor, stops, parent, interval); })
       ->setObjectName("actBlend");
   menu.addAction("Even out lightness", parent,
-                 [&model, parent] {
+                 [&editor, &stops, parent] {
                    run(parent, "Even out lightness",
-                       [&](const TransformProgress& p) { return evenEditorLightness(model, p); });
+                       [&](const TransformProgress& p) { return evenEditorLightness(editor, stops, p); });
                  })
       ->setObjectName("actEvenLightness");
   menu.addAction("Reverse", parent,
-                 [&model, parent] {
+                 [&editor, &stops, parent] {
                    run(parent, "Reverse", [&](const TransformProgress&) {
-                     reverseEditorRamp(model);
+                     reverseEditorRamp(editor, stops);
                      return 1.0;
                    });
                  })

@@ -1,5 +1,7 @@
 #include "host/lut_control_model.h"
 
+#include "host/value_grouping.h"
+
 namespace tintora {
 
 LUTCtl::LUTCtl(std::string editorCaption) : editorCaption_(std::move(editorCaption)) {
@@ -26,17 +28,17 @@ void LUTCtl::showCLut() { editor().showModal(); }
 
 void LUTCtl::SetValues(CellTable& values, int32_t noDataValue, uint8_t mode) {
   switch (mode) {
-    case 0: editor().InitFromStdArray(values, noDataValue); break;
+    case 0: InitFromStdArray(editor(), values, noDataValue); break;
     case 1: {
       std::vector<double> list;
       const int column = values.columnLower();
       for (int i = values.rowLower(); i <= values.rowUpper(); ++i) list.push_back(values.at(i, column).toNumber('.'));
-      editor().InitFromStraightArray(list, noDataValue);
+      InitFromStraightArray(editor(), list, noDataValue);
       for (int i = values.rowLower(); i <= values.rowUpper(); ++i)
         values.at(i, column) = Cell(list[static_cast<std::size_t>(i - values.rowLower())]);
       break;
     }
-    case 2: editor().InitFromOrderedArray(values, noDataValue); break;
+    case 2: InitFromOrderedArray(editor(), values, noDataValue); break;
     default: break;
   }
   isLoaded_ = true;

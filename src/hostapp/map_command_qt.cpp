@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "                        [--values TABLE --join COLUMN --value COLUMN | --value FIELD]\n"
     "                        [--tintora PROGRAM] [--folder DIR] [--projection DEF]\n"
     "                        [--png OUT.png] [--svg OUT.svg] [--legend OUT.svg|OUT.png|OUT.csv]\n"
-    "                        [--size WxH] [--scale N] [NAME...]\n";
+    "                        [--size WxH] [--scale N | --dpi N] [NAME...]\n";
 
 constexpr const char* kHelp =
     "Reads a vector layer, writes its values as col.tmp and lut.tmp into Tintora's program folder,\n"
@@ -41,23 +41,31 @@ constexpr const char* kHelp =
     "                        azimuthal equal-area centred on the layer\n"
     "  --png OUT.png         write the map with its legend after Tintora's colours came, and end\n"
     "  --svg OUT.svg         the same as a vector drawing\n"
-    "  --legend OUT          the legend alone: .svg, .png, or .csv (bounds, colour, count, share)\n"
-    "  --size WxH            the picture's size in pixels (default 960x640)\n"
+    "  --legend OUT          the legend alone: .svg, .png, or .csv (bounds, colour, count, share);\n"
+    "                        more than one are all written\n"
+    "  --size WxH            the picture's size in pixels at 96 dpi (default 960x640), trimmed to the\n"
+    "                        map's shape\n"
     "  --scale N             device pixels per pixel in PNGs (2 or 3 for print; default 1)\n"
+    "  --dpi N               the PNG's resolution: N/96 device pixels per pixel, tagged N dpi\n"
     "  NAME...               the companion applications served on the bus (default HUEPAINT.MBX)\n"
     "\n"
-    "Exit status: 0 with the files written (or the window closed), 1 without, 2 for a bad command line.\n";
+    "The output folders and the picture's size are checked before Tintora starts.\n"
+    "Exit status: 0 with the files written (or the window closed), 1 without (also for an output\n"
+    "folder that is missing or takes no file), 2 for a bad command line (also for a picture too large\n"
+    "to make).\n";
 
 struct Options {
-  QString layer, key, values, join, value, tintora, folder, png, svg, legend, projection, size, scale;
+  QString layer, key, values, join, value, tintora, folder, png, svg, projection, size, scale, dpi;
+  QStringList legends;
   QStringList names;
   QSize pictureSize = kMapPictureSize;
   double pixelScale = 1;
   bool help = false;
-  bool headless() const { return !png.isEmpty() || !svg.isEmpty() || !legend.isEmpty(); }
+  bool headless() const { return !png.isEmpty() || !svg.isEmpty() || !legends.isEmpty(); }
 };
 
 constexpr double kMostScale = 8;
+constexpr int kFewestDpi = 72, kMostDpi = 1200;
 constexpr int kLargestSide = 20000;
 
 void say(const QString& line) {
@@ -77,13 +85,21 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
       {"--layer", &Options::layer},   {"--key", &Options::key},     {"--values", &Options::values},
       {"--join", &Options::join},     {"--value", &Options::value}, {"--tintora", &Options::tintora},
       {"--folder", &Options::folder}, {"--png", &Options::png},     {"--svg", &Options::svg},
-      {"--legend", &Options::legend}, {"--projection", &Options::projection}, {"--size", &Options::size},
-      {"--scale", &Options::scale},
+      {"--projection", &Options::projection}, {"--size", &Options::size}, {"--scale", &Options::scale},
+      {"--dpi", &Options::dpi},
   };
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       options.help = true;
       return options;
+    }
+    if (args[i] == "--legend") {
+      if (i + 1 >= args.size()) {
+        error = "--legend needs a value";
+        return std::nullopt;
+      }
+      options.legends << args[++i];
+      continue;
     }
     bool matched = false;
     for (const auto& [flag, field] : named) {
@@ -108,8 +124,11 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
     error = "--value is needed (a field of the layer, or with --values a column)";
   else if (options.values.isEmpty() != options.join.isEmpty())
     error = "--values and --join go together";
-  else if (!options.legend.isEmpty() && !exportKindOf(options.legend, true))
-    error = "--legend " + options.legend + ": the name should end in .svg, .png or .csv";
+  else if (!options.scale.isEmpty() && !options.dpi.isEmpty())
+    error = "--scale and --dpi say the same: give one";
+  for (const QString& legend : options.legends)
+    if (error.isEmpty() && !exportKindOf(legend, true))
+      error = "--legend " + legend + ": the name should end in .svg, .png or .csv";
   if (error.isEmpty() && !options.size.isEmpty()) {
     const QStringList sides = options.size.split('x');
     bool wide = false, high = false;
@@ -125,6 +144,21 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
     if (!number || !(options.pixelScale >= 1 && options.pixelScale <= kMostScale))
       error = "--scale " + options.scale + ": give a number from 1 to " + QString::number(kMostScale);
   }
+  if (error.isEmpty() && !options.dpi.isEmpty()) {
+    bool number = false;
+    const int dpi = options.dpi.toInt(&number);
+    if (!number || dpi < kFewestDpi || dpi > kMostDpi)
+      error = "--dpi " + options.dpi + ": give a whole number from " + QString::number(kFewestDpi) + " to " +
+              QString::number(kMostDpi);
+    options.pixelScale = dpi / double(kLayoutDpi);
+  }
+  // What cannot be made is said now, not after the user has designed a LUT and pressed OK; a legend's
+  // height is known only then, so its strip is checked at a few rows' height.
+  constexpr int kLegendRowsHeight = 100;
+  if (error.isEmpty() && !options.png.isEmpty()) error = pictureProblem(options.pictureSize, options.pixelScale);
+  for (const QString& legend : options.legends)
+    if (error.isEmpty() && exportKindOf(legend, true) == MapExport::LegendPng)
+      error = pictureProblem(QSize(options.pictureSize.width(), kLegendRowsHeight), options.pixelScale);
   if (!error.isEmpty()) return std::nullopt;
   if (options.names.isEmpty()) options.names << "HUEPAINT.MBX";
   return options;
@@ -161,6 +195,16 @@ int runMapCommand(int argc, char** argv) {
   if (options->help) {
     std::printf("%s\n%s", kUsage, kHelp);
     return 0;
+  }
+  // Every output is known to be writable before anything is read or Tintora started.
+  QStringList outputs = options->legends;
+  outputs << options->png << options->svg;
+  for (const QString& path : outputs) {
+    if (path.isEmpty()) continue;
+    if (const QString why = outputProblem(path); !why.isEmpty()) {
+      std::fprintf(stderr, "tintora-host map: %s\n", why.toLocal8Bit().constData());
+      return 1;
+    }
   }
   // The layer first: what is wrong with it is said even where no window could open.
   std::optional<MapLayer> layer = load(*options);
@@ -215,11 +259,9 @@ int runMapCommand(int argc, char** argv) {
       QCoreApplication::exit(1);
       return;
     }
-    const std::pair<QString, std::optional<MapExport>> files[] = {
-        {options->png, MapExport::Png},
-        {options->svg, MapExport::Svg},
-        {options->legend, exportKindOf(options->legend, true)},
-    };
+    std::vector<std::pair<QString, std::optional<MapExport>>> files = {{options->png, MapExport::Png},
+                                                                        {options->svg, MapExport::Svg}};
+    for (const QString& legend : options->legends) files.emplace_back(legend, exportKindOf(legend, true));
     for (const auto& [path, kind] : files) {
       if (path.isEmpty()) continue;
       QString why;

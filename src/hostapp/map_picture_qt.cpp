@@ -1,5 +1,6 @@
 #include "hostapp/map_picture_qt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -31,7 +33,6 @@ constexpr double kBarWidth = 320;   // at most; less in a narrow strip
 constexpr double kBarHeight = 14;
 constexpr double kTickLength = 3;
 constexpr double kSwatch = 14;
-constexpr int kLegendDpi = 96;      // the SVG's, so its text measures as the PNG's does
 
 QString qs(const std::string& text) {
   return QString::fromUtf8(text.c_str());
@@ -285,6 +286,32 @@ QImage MapPicture::renderLegend(int width, qreal devicePixelRatio) const {
   return image;
 }
 
+QString outputProblem(const QString& path) {
+  const QFileInfo target(path);
+  const QFileInfo folder(target.absolutePath());
+  if (!folder.exists()) return "cannot write " + path + ": there is no folder " + folder.filePath();
+  if (!folder.isDir()) return "cannot write " + path + ": " + folder.filePath() + " is not a folder";
+  if (target.isDir()) return "cannot write " + path + ": it is a folder";
+  // A trial file, as the save itself makes one beside the target: permission bits say nothing for
+  // root, a read-only mount or a pseudo file system.
+  QTemporaryFile trial(QDir(folder.filePath()).filePath(".tintora-XXXXXX"));
+  if (!trial.open()) return "cannot write " + path + ": the folder " + folder.filePath() + " takes no new file (" + trial.errorString() + ")";
+  return {};
+}
+
+QString pictureProblem(const QSize& size, double scale) {
+  const QSize pixels = size * scale;
+  // Allocated and dropped untouched, so only its address space is asked for.
+  if (!QImage(pixels, QImage::Format_RGB32).isNull()) return {};
+  return QString("a picture of %1x%2 at scale %3 is %4x%5 pixels (%6 GB), more than this machine can hold")
+      .arg(size.width())
+      .arg(size.height())
+      .arg(scale)
+      .arg(pixels.width())
+      .arg(pixels.height())
+      .arg(4.0 * pixels.width() * pixels.height() / 1e9, 0, 'f', 1);
+}
+
 std::optional<MapExport> exportKindOf(const QString& path, bool legendOnly) {
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == "csv") return MapExport::LegendCsv;
@@ -318,7 +345,7 @@ bool exportMap(const MapPicture& picture, MapExport kind, const QString& path, c
       if (!file.open(QIODevice::WriteOnly)) return cannot(file.errorString());
       QSvgGenerator svg;
       svg.setOutputDevice(&file);
-      svg.setResolution(kLegendDpi);
+      svg.setResolution(kLayoutDpi);  // so its text measures as the PNG's does
       svg.setSize(whole);
       svg.setViewBox(QRect(QPoint(0, 0), whole));
       svg.setTitle(kind == MapExport::Svg ? "Map" : "Legend");

@@ -47,7 +47,7 @@ int grey(const int32_t colour) {
 // step that the owner hears of; undo brings back the two stops.
 TEST_F(RampEditsFixture, ALogScaleIsOneUndoStep) {
   data({{140, 1}, {1.4e4, 3}, {1.4e6, 2}, {1.4e9, 1}});
-  scaleEditorRamp(editor, {ScaleKind::Log10, 0, {}});
+  scaleEditorRamp(editor, editor, {ScaleKind::Log10, 0, {}});
   EXPECT_EQ(received, 1);
   EXPECT_NEAR(grey(colourAt(1.4e4f)), 255.0 * 2 / 7, 1.5);
   EXPECT_NEAR(grey(colourAt(1.4e6f)), 255.0 * 4 / 7, 1.5);
@@ -62,7 +62,7 @@ TEST_F(RampEditsFixture, ALogScaleIsOneUndoStep) {
 TEST_F(RampEditsFixture, LogOnDataReachingZero) {
   data({{0, 4}, {10, 1}, {1000, 1}});
   try {
-    scaleEditorRamp(editor, {ScaleKind::Log10, 0, {}});
+    scaleEditorRamp(editor, editor, {ScaleKind::Log10, 0, {}});
     ADD_FAILURE() << "accepted";
   } catch (const TransformError& error) {
     EXPECT_EQ(error.reason(), TransformError::Reason::NotPositive);
@@ -70,7 +70,7 @@ TEST_F(RampEditsFixture, LogOnDataReachingZero) {
   EXPECT_EQ(editor.rowCount(), 2);
   EXPECT_FALSE(editor.canUndo());
   ASSERT_EQ(smallestPositiveValue(editor), 10.0f);
-  scaleEditorRampFromSmallestPositive(editor);
+  scaleEditorRampFromSmallestPositive(editor, editor);
   EXPECT_EQ(colourAt(0), kBlack);
   EXPECT_EQ(colourAt(5), kBlack);
   EXPECT_NEAR(grey(colourAt(100)), 128, 1.5);
@@ -80,19 +80,19 @@ TEST_F(RampEditsFixture, LogOnDataReachingZero) {
 // Equalising to the data: the objects' cumulative share, counts as weights, places the colours.
 TEST_F(RampEditsFixture, EqualisingWeighsTheValuesByTheirCounts) {
   data({{1, 1}, {2, 2}, {3, 1}, {10, 6}});  // shares 0, 0.3, 0.4, 1
-  scaleEditorRamp(editor, {ScaleKind::Equalise, 0, {}});
+  scaleEditorRamp(editor, editor, {ScaleKind::Equalise, 0, {}});
   EXPECT_NEAR(grey(colourAt(2)), 0.3 * 255, 1);
   EXPECT_NEAR(grey(colourAt(3)), 0.4 * 255, 1);
 }
 
 TEST_F(RampEditsFixture, BlendReverseAndEvenLightnessAreEditsToo) {
   data({{0, 1}, {100, 1}});
-  blendEditorRamp(editor, ColourSpace::Lab, 0, 0);
+  blendEditorRamp(editor, editor, ColourSpace::Lab, 0, 0);
   EXPECT_NEAR(grey(colourAt(50)), 119, 1);
-  reverseEditorRamp(editor);
+  reverseEditorRamp(editor, editor);
   EXPECT_EQ(colourAt(0), kWhite);
   EXPECT_EQ(colourAt(100), kBlack);
-  evenEditorLightness(editor);
+  evenEditorLightness(editor, editor);
   EXPECT_NEAR(cieLightness(colourAt(25)), 75, 1);
   EXPECT_EQ(received, 3);
   for (int step = 0; step < 3; ++step) ASSERT_TRUE(editor.undo());

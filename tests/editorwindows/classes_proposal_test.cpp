@@ -86,10 +86,10 @@ TEST(ClassesProposal, TheStopTableIsOneNoneStopPerClassInItsColour) {
 TEST(ClassesProposal, AppliedClassesHoldTheObjectsTheEditorCountsOnEveryMethod) {
   testing::FakeServices services;
   LutEditor editor;
-  CellTable pairs(1, 300, 1, 2);
+  OrderedValues pairs;
   for (int i = 1; i <= 300; ++i) {
-    pairs.at(i, 1) = Cell(std::round(1000 * std::pow(1.02, i)) / 1000);  // 1.02 .. 378.5, skewed
-    pairs.at(i, 2) = Cell(static_cast<double>(1 + (7 * i) % 5));
+    pairs.values.push_back(std::round(1000 * std::pow(1.02, i)) / 1000);  // 1.02 .. 378.5, skewed
+    pairs.counts.push_back(static_cast<double>(1 + (7 * i) % 5));
   }
   editor.InitFromOrderedArray(pairs, -1);
   for (ClassMethod method : kClassMethods) {

@@ -162,6 +162,41 @@ TEST(MapLoop, HelpAndRefusalsSayWhy) {
   }
 }
 
+// Outputs that cannot be written, and a picture too large to make, are refused before Tintora starts
+// (no exchange files, nothing served), not after the user has pressed OK.
+TEST(MapLoop, OutputsThatCannotBeMadeAreRefusedBeforeTintoraStarts) {
+  QTemporaryDir folder;
+  QFile plainFile(folder.filePath("plain.txt"));
+  ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
+  plainFile.close();
+  const QString readOnly = "/sys";  // refuses a new file even to root, whose permission bits are no bar
+  const struct {
+    QStringList outputs;
+    int exitCode;
+    QString said;
+  } cases[] = {
+      {{"--png", "/no/such/dir/m.png"}, 1, "cannot write /no/such/dir/m.png: there is no folder /no/such/dir"},
+      {{"--svg", readOnly + "/m.svg"}, 1, "cannot write /sys/m.svg: the folder /sys takes no new file"},
+      {{"--legend", folder.filePath("l.csv"), "--legend", readOnly + "/l.png"}, 1, "cannot write /sys/l.png: "},
+      {{"--legend", folder.filePath("plain.txt/l.svg")}, 1, "plain.txt is not a folder"},
+      {{"--png", folder.path()}, 1, "cannot write " + folder.path() + ": it is a folder"},
+      {{"--png", folder.filePath("m.png"), "--size", "20000x20000", "--scale", "8"}, 2,
+       "a picture of 20000x20000 at scale 8 is 160000x160000 pixels (102.4 GB), more than this machine can hold"},
+      {{"--png", folder.filePath("m.png"), "--size", "20000x20000", "--dpi", "1200"}, 2, "more than this machine can hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outputs.join(' ').toStdString());
+    QTemporaryDir program;
+    const HostRun run = runHost(QStringList{"--layer", kLayer, "--key", "name", "--value", "rate", "--tintora",
+                                            kBin + "/tintora_standin_painter", "--folder", program.path()} +
+                                c.outputs);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_TRUE(run.output.contains(c.said)) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("ready")) << run.output.toStdString();
+    EXPECT_FALSE(QFile::exists(program.filePath("col.tmp")));
+  }
+}
+
 TEST(MapLoop, BadCommandLinesAreRefused) {
   const struct {
     QStringList args;

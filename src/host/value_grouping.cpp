@@ -1,12 +1,14 @@
-#include "editor/value_grouping.h"
+#include "host/value_grouping.h"
 
 #include <algorithm>
 #include <string>
 #include <unordered_map>
 
+#include "editor/editor_model.h"
 #include "lut/sort.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
+#include "util/services.h"
 
 namespace tintora {
 
@@ -22,7 +24,30 @@ void reserveBlock(std::vector<T>& list) {
 std::string keyOf(float value) {
   return numberToText(value, '.', 7);
 }
+
+// The rows of a table of cells as typed columns, every cell converted before anything changes.
+OrderedValues orderedValuesOf(const CellTable& pairs, char separator) {
+  OrderedValues out;
+  if (!pairs.isSized()) return out;
+  for (int i = pairs.rowLower(); i <= pairs.rowUpper(); ++i) {
+    out.values.push_back(pairs.at(i, 1).toNumber(separator));
+    out.counts.push_back(pairs.at(i, 2).toNumber(separator));
+  }
+  return out;
+}
 }  // namespace
+
+void InitFromOrderedArray(LutEditor& editor, const CellTable& pairs, int32_t ignored) {
+  editor.InitFromOrderedArray(orderedValuesOf(pairs, decimalSeparator()), ignored);
+}
+
+void InitFromStraightArray(LutEditor& editor, std::vector<double>& values, int32_t noDataValue) {
+  editor.InitFromValueGroups(groupStraightValues(values, noDataValue, DataRange::kNoCount));
+}
+
+void InitFromStdArray(LutEditor& editor, const CellTable& grid, int32_t noDataValue) {
+  editor.InitFromValueGroups(groupGridValues(grid, noDataValue, decimalSeparator()));
+}
 
 ValueGroups groupStraightValues(std::vector<double>& values, int32_t noDataValue, float noCount) {
   if (!values.empty()) SortRange(values, 0, static_cast<int32_t>(values.size()) - 1);
