@@ -16,6 +16,7 @@
 #include "browser/color_bar_row_widget.h"
 #include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
+#include "util/keyboard_qt.h"
 #include "util/misc_files.h"
 #include "util/runtime_error.h"
 
@@ -152,6 +153,7 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner) {
 
   addRowWidget(0);
   applyLayout();
+  giveAccessKeys(this);
   // The window's load.
   runGuarded([this] {
     FormOnTop(this, true);

@@ -15,6 +15,7 @@
 #include "editor/range_class_data.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
+#include "util/keyboard_qt.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
 
@@ -354,6 +355,7 @@ void GraphView::contextMenuEvent(QContextMenuEvent* event) {
   log->setCheckable(true);
   log->setChecked(logAxis());
   log->setEnabled(model_.dataMin() > 0);
+  giveAccessKeys(&menu);
   menu.exec(event->globalPos());
 }
 

@@ -24,6 +24,7 @@
 #include "ramps/ramp_files.h"
 #include "util/bridge_qt.h"
 #include "util/file_dialog.h"
+#include "util/keyboard_qt.h"
 #include "util/legend_numbers.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
@@ -227,6 +228,7 @@ ClassesWindow::ClassesWindow(LutEditor& model, GraphView* graph, QWidget* owner)
   connect(apply_, &QPushButton::clicked, this, [this] { apply(); });
   connect(close, &QPushButton::clicked, this, [this] { this->close(); });
   showMethodControls();
+  giveAccessKeys(this);
 }
 
 QString ClassesWindow::myLutsFolder() const {

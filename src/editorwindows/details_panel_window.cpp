@@ -29,6 +29,7 @@
 #include "util/bridge_qt.h"
 #include "util/file_dialog.h"
 #include "util/first_frame_qt.h"
+#include "util/keyboard_qt.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -325,6 +326,7 @@ DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& 
     profile_->update();
     previewsShown_.restart();
   });
+  giveAccessKeys(this);
 }
 
 void DetailsPanelWindow::modelChanged(unsigned what) {

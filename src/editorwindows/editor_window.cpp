@@ -24,6 +24,7 @@
 #include "editorwindows/ramp_menu_qt.h"
 #include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
+#include "util/keyboard_qt.h"
 #include "util/milestones_qt.h"
 #include "util/misc_files.h"
 #include "util/pixmap_qt.h"
@@ -108,6 +109,8 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   auto* reset = makeButton(this, "Command1", "Reset", twipsRect(5415, 4200, 735, 360));
   auto* cancel = makeButton(this, "Cancel", "Cancel", twipsRect(6240, 4200, 855, 360));
   auto* ok = makeButton(this, "OK", "OK", twipsRect(7170, 4200, 780, 360));
+  // Enter; a value box being typed in keeps it to take its value (ColorTableRowWidget).
+  ok->setDefault(true);
 
   noData_ = new ColorPickerWidget(&model_.NoDataColor, this);
   noData_->setObjectName("NoDataColor");
@@ -175,6 +178,8 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   // The ramp's transforms, "Blend in…" offering the interval under the pointer first.
   graph_->setMenuEntries([this](QMenu& menu, int interval) { addRampTransformEntries(menu, model_, model_, this, interval); });
 
+  giveAccessKeys(this);
+  setTabOrderByLayout(this);
   model_.viewChanged = [this](unsigned what) { modelChanged(what); };
   openWindows().push_back(this);
   modelChanged(~0u);

@@ -225,6 +225,51 @@ TEST_F(ColourWindowTest, ChooseGivesTheColourOnOkAndNothingOnCancelOrClose) {
   EXPECT_FALSE(window.isVisible());
 }
 
+// OK is the window's default: Enter gives the colour, also right after typing into a box, and
+// Esc is Cancel.
+TEST_F(ColourWindowTest, EnterGivesTheTypedColourAndEscCancels) {
+  for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    window.model().setCurrentColor(grey(100));
+    QTimer::singleShot(0, &window, [&] {
+      box("txtB")->setFocus();
+      type("txtB", "9");
+      QTest::keyClick(box("txtB"), key);
+    });
+    const std::optional<int32_t> chosen = window.choose(grey(100));
+    if (key == Qt::Key_Escape)
+      EXPECT_EQ(chosen, std::nullopt);
+    else
+      EXPECT_EQ(chosen, composeColor(100, 100, 9));
+  }
+}
+
+// OK and Cancel keep their designed places, and their captions fit inside them whatever face and
+// size the system's font has: the caption's font gives way, not the caption.
+TEST(ColourWindowButtons, CaptionsFitInsideTheButtonsInAnyFace) {
+  const QFont before = QApplication::font();
+  for (const char* face : {"DejaVu Sans", "DejaVu Serif", "Liberation Mono", "Liberation Sans"})
+    for (const int pixels : {9, 11, 16, 24}) {
+      SCOPED_TRACE(std::string(face) + " " + std::to_string(pixels));
+      QFont font(face);
+      font.setPixelSize(pixels);
+      QApplication::setFont(font);
+      testing::FakeServices services;
+      ColorDialogWindow window;
+      for (const char* name : {"Cancel", "OK"}) {
+        auto* button = window.findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr);
+        const QFontMetrics metrics(button->font());
+        const QString caption = button->text().remove('&');
+        EXPECT_LE(metrics.height(), button->height() - 2) << name;
+        EXPECT_LT(metrics.horizontalAdvance(caption), button->width() - 4) << name;
+        EXPECT_GE(button->font().pixelSize(), 7) << name << ": the caption is still readable";
+      }
+      EXPECT_EQ(window.findChild<QPushButton*>("Cancel")->geometry(), QRect(14, 300, 63, 15));
+    }
+  QApplication::setFont(before);
+}
+
 TEST_F(ColourWindowTest, SystemDialogButtonTakesTheChosenColour) {
   open(grey(192));
   systemDialog.answer = composeColor(1, 2, 250);
