@@ -83,9 +83,9 @@ TEST_F(KeyboardTest, EveryCaptionHasAnAccessKeyOfItsOwnInItsWindow) {
   LutBrowserWindow browser;
   MILut startupModel;
   StartupWindow startup(startupModel);
-  const std::pair<QString, QWidget*> windows[] = {{"editor", &window},    {"details", window.details()},
+  const std::pair<QString, QWidget*> windows[] = {{"editor", &window},           {"details", window.details()},
                                                   {"classes", window.classes()}, {"colour window", &colour},
-                                                  {"browser", &browser},  {"start-up window", &startup}};
+                                                  {"browser", &browser},         {"start-up window", &startup}};
   for (const auto& [name, w] : windows) {
     ASSERT_NE(w, nullptr) << name.toStdString();
     const QStringList captions = captionsOf(w);
@@ -158,8 +158,8 @@ TEST_F(KeyboardTest, TabFollowsTheLayout) {
       order << w->objectName();
     w = w->nextInFocusChain();
   } while (w != start && order.size() < 60);
-  const QStringList expected = {"Indiv", "cmdClasses", "DetailsToggle", "Graph", "Xtxt", "OpenBrowser",
-                                "cmdSave", "Command1", "Cancel", "OK"};
+  const QStringList expected = {"Indiv",       "cmdClasses", "DetailsToggle", "Graph",  "Xtxt",
+                                "OpenBrowser", "cmdSave",    "Command1",      "Cancel", "OK"};
   EXPECT_EQ(order.mid(0, expected.size()).join(' ').toStdString(), expected.join(' ').toStdString());
   // Past OK the chain comes back to the rows, before NO DATA.
   const qsizetype okAt = order.indexOf("OK");

@@ -6,8 +6,8 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMessageBox>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
