@@ -19,6 +19,7 @@
 #include "util/keyboard_qt.h"
 #include "util/misc_files.h"
 #include "util/runtime_error.h"
+#include "util/window_place_qt.h"
 
 namespace tintora {
 
@@ -181,7 +182,12 @@ void LutBrowserWindow::fitInto(const QRect& available) {
 }
 
 std::optional<LutBrowser::Choice> LutBrowserWindow::choose() {
-  if (const QScreen* s = screen()) fitInto(s->availableGeometry());
+  if (const QScreen* s = screen()) {
+    // Over the editor it works for, inside the screen.
+    if (const QWidget* owner = parentWidget())
+      move(placeOverEditor(s->availableGeometry(), owner->frameGeometry(), size() + frameExtra(this)).topLeft());
+    fitInto(s->availableGeometry());
+  }
   model_.beginShowing();
   exec();
   return model_.choice();
