@@ -1,5 +1,6 @@
 #include "util/window_place_qt.h"
 
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -97,8 +98,7 @@ SideLayout placeSideWindow(const SidePlacement& p) {
         layout.place = *place;
         return layout;
       }
-  // The open windows and the new one share the graph side: stacked where each keeps its smallest
-  // height, else side by side.
+  // The open windows and the new one share the graph side where each keeps its squeezed size.
   const QRect side = graphSide(p);
   std::vector<QSize> smallest, wanted;
   for (const SideWindowFrame& o : p.open) {
@@ -109,18 +109,19 @@ SideLayout placeSideWindow(const SidePlacement& p) {
   wanted.push_back(p.wanted);
   const int n = static_cast<int>(smallest.size());
   const int tall = (side.height() - kGap * (n - 1)) / n, wide = (side.width() - kGap * (n - 1)) / n;
-  const bool stack = std::all_of(smallest.begin(), smallest.end(),
-                                 [&](QSize s) { return s.height() <= tall && s.width() <= side.width(); });
+  // Side by side first: side windows are taller than wide, and their tables want the height.
   const bool besides = std::all_of(smallest.begin(), smallest.end(),
                                    [&](QSize s) { return s.width() <= wide && s.height() <= side.height(); });
+  const bool stack = std::all_of(smallest.begin(), smallest.end(),
+                                 [&](QSize s) { return s.height() <= tall && s.width() <= side.width(); });
   std::vector<QRect> places;
   for (int i = 0; i < n; ++i) {
-    if (stack)
-      places.push_back(QRect(QPoint(side.left(), side.top() + i * (tall + kGap)),
-                             QSize(std::min(wanted[i].width(), side.width()), tall)));
-    else if (besides)
+    if (besides)
       places.push_back(QRect(QPoint(side.left() + i * (wide + kGap), side.top()),
                              QSize(wide, std::min(wanted[i].height(), side.height()))));
+    else if (stack)
+      places.push_back(QRect(QPoint(side.left(), side.top() + i * (tall + kGap)),
+                             QSize(std::min(wanted[i].width(), side.width()), tall)));
     else  // no room for them all: the new one over the graph side, the others where they are
       places.push_back(
           i + 1 < n ? p.open[i].frame
@@ -146,7 +147,14 @@ QSize frameExtra(const QWidget* window) {
 void placeBesideEditor(QWidget* side, const QWidget* editor, const std::vector<QWidget*>& others, QSize wanted) {
   const QScreen* screen = editor && editor->screen() ? editor->screen() : side->screen();
   if (!screen) return;
-  const auto squeezedFrame = [](const QWidget* w) { return kSqueezed.boundedTo(w->minimumSizeHint()) + frameExtra(w); };
+  const auto squeezedFrame = [](const QWidget* w) {
+    QSize squeezed = kSqueezed.boundedTo(w->minimumSizeHint());
+    // A layout whose height follows its width (wrapped text) keeps its whole height on Windows,
+    // whose window system asks Qt for the window's least height.
+    if (w->layout() && w->layout()->hasHeightForWidth())
+      squeezed.setHeight(std::max(squeezed.height(), w->layout()->totalMinimumSize().height()));
+    return squeezed + frameExtra(w);
+  };
   SidePlacement p;
   p.available = screen->availableGeometry();
   p.wanted = wanted + frameExtra(side);

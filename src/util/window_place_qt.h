@@ -34,7 +34,7 @@ struct SideLayout {
 // left, else beside or below a side window already there; then, made smaller down to its smallest
 // size, beside the editor; then over the editor's graph side (to the right of the rows), beside,
 // above or below the side windows there; then the same squeezed. Where none of that is free, the
-// side windows share the graph side, stacked or else side by side. Never over the rows, nor over
+// side windows share the graph side, side by side or else stacked. Never over the rows, nor over
 // another side window while the squeezed sizes leave room; OK and Cancel stay in view where they
 // can; always inside the available area.
 SideLayout placeSideWindow(const SidePlacement& placement);

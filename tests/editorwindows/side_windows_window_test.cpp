@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -59,11 +60,22 @@ TEST_F(SideWindows, NeverCoverTheRowsOrEachOther) {
       QTest::qWait(50);
       const QRect details = window.details()->frameGeometry(), classes = window.classes()->frameGeometry();
       const QRect rows = rowsColumn(window);
+      // A screen lower than a window's own least height (its layout's, which Windows keeps to) leaves
+      // no place for it inside the screen: there its top and the rows stay in view.
+      const auto least = [](const QWidget* w) {
+        return w->layout()->totalMinimumSize().height() + w->frameGeometry().height() - w->height();
+      };
+      const bool tooLow = least(window.details()) > screen.height() || least(window.classes()) > screen.height();
       for (const QRect& side : {details, classes}) {
-        EXPECT_TRUE(screen.contains(side)) << text(side) << " passes " << text(screen);
+        EXPECT_TRUE(tooLow ? screen.contains(side.topLeft()) : screen.contains(side))
+            << text(side) << " passes " << text(screen);
         EXPECT_FALSE(side.intersects(rows)) << text(side) << " covers the rows " << text(rows);
       }
-      EXPECT_FALSE(details.intersects(classes)) << "details " << text(details) << ", classes " << text(classes);
+      if (tooLow) {
+        std::cout << "the screen is lower than a side window's least height: they may overlap\n";
+      } else {
+        EXPECT_FALSE(details.intersects(classes)) << "details " << text(details) << ", classes " << text(classes);
+      }
       const QRect editor = window.frameGeometry();
       const int roomRight = screen.right() - editor.right(), roomLeft = editor.left() - screen.left();
       const QWidget* first = detailsFirst ? static_cast<QWidget*>(window.details()) : window.classes();
@@ -93,7 +105,8 @@ TEST_F(SideWindows, TheBrowserOpensOverTheEditor) {
   const QPoint centre = window.frameGeometry().center();
   EXPECT_TRUE(placed.intersects(window.frameGeometry())) << text(placed);
   if (screen.width() >= placed.width() + 40 && placed.left() > screen.left() && placed.right() < screen.right()) {
-    EXPECT_LE(std::abs(placed.center().x() - centre.x()), 2) << text(placed);
+    // Within the allowance for a frame the window system has not drawn yet.
+    EXPECT_LE(std::abs(placed.center().x() - centre.x()), 8) << text(placed);
   }
 }
 
