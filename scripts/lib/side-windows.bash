@@ -4,11 +4,11 @@
 #   bash scripts/lib/side-windows.bash wine VIEW_TESTS.exe  the Windows view tests under Wine (the
 #                                                           prefix prepared), in a virtual desktop of
 #                                                           that size, the scale by the desktop's dpi
-# Runs the SideWindows and PlaceSideWindow tests once per screen and scale; fails on the first
-# failure, naming the screen and the scale.
+# Runs the SideWindows and PlaceSideWindow tests, and the colour window's captions in their buttons,
+# once per screen and scale; fails on the first failure, naming the screen and the scale.
 set -euo pipefail
 road=$1 tests=$2
-filter='SideWindows.*:PlaceSideWindow.*'
+filter='SideWindows.*:PlaceSideWindow.*:ColourWindowButtons.*'
 fail() { echo "FAILED: $*" >&2; exit 1; }
 for screen in 1600x1000 1280x720; do
   for percent in 100 150 200; do

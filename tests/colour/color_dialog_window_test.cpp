@@ -247,8 +247,13 @@ TEST_F(ColourWindowTest, EnterGivesTheTypedColourAndEscCancels) {
 // OK and Cancel keep their designed places, and their captions fit inside them whatever face and
 // size the system's font has: the caption's font gives way, not the caption.
 TEST(ColourWindowButtons, CaptionsFitInsideTheButtonsInAnyFace) {
+  QFont small, large;
+  small.setPixelSize(10);
+  large.setPixelSize(20);
+  if (QFontMetrics(small).horizontalAdvance("Cancel") == QFontMetrics(large).horizontalAdvance("Cancel"))
+    GTEST_SKIP() << "the platform draws no real face (offscreen under Wine): the Windows platform runs this";
   const QFont before = QApplication::font();
-  for (const char* face : {"DejaVu Sans", "DejaVu Serif", "Liberation Mono", "Liberation Sans"})
+  for (const char* face : {"DejaVu Sans", "DejaVu Serif", "Liberation Mono", "Liberation Sans", "Tahoma"})
     for (const int pixels : {9, 11, 16, 24}) {
       SCOPED_TRACE(std::string(face) + " " + std::to_string(pixels));
       QFont font(face);
