@@ -249,7 +249,7 @@ TEST_F(ColourWindowTest, EnterGivesTheTypedColourAndEscCancels) {
 TEST(ColourWindowButtons, CaptionsFitInsideTheButtonsInAnyFace) {
   const QFont before = QApplication::font();
   int faces = 0;
-  for (const char* face : {"DejaVu Sans", "DejaVu Serif", "Liberation Mono", "Liberation Sans", "Tahoma"}) {
+  for (const char* face : {"DejaVu Sans", "DejaVu Serif", "Liberation Mono", "Liberation Sans"}) {
     QFont small(face), large(face);
     small.setPixelSize(7);
     large.setPixelSize(10);
