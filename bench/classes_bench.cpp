@@ -9,8 +9,10 @@
 
 #include "classes/class_colours.h"
 #include "classes/class_stops.h"
+#include "classes/class_fit.h"
 #include "classes/classification.h"
 #include "classes/natural_breaks.h"
+#include "support/natural_breaks_plain.h"
 
 namespace tintora {
 namespace {
@@ -50,7 +52,7 @@ void BM_NaturalBreaksAgainstPlain(benchmark::State& state) {
   const ClassData& data = skewedData();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    const NaturalBreaks plain = naturalBreaksQuadratic(data, 9);
+    const NaturalBreaks plain = testing::plainNaturalBreaks(data, 9);
     const double plainMs = milliseconds(std::chrono::steady_clock::now() - start);
     std::vector<double> ours;
     NaturalBreaks fast;
@@ -71,7 +73,7 @@ BENCHMARK(BM_NaturalBreaksAgainstPlain)->Unit(benchmark::kMillisecond)->Iteratio
 // What the window does when the method or k changes.
 void BM_Method(benchmark::State& state) {
   const ClassData& data = skewedData();
-  const ClassMethod method = kClassMethods[state.range(0)];
+  const ClassMethod method = classMethods()[static_cast<std::size_t>(state.range(0))].method;
   state.SetLabel(methodName(method));
   ClassParameters p;
   p.method = method;
@@ -92,7 +94,7 @@ void BM_Method(benchmark::State& state) {
     benchmark::DoNotOptimize(stops.data());
   }
 }
-BENCHMARK(BM_Method)->DenseRange(0, static_cast<int>(std::size(kClassMethods)) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Method)->DenseRange(0, static_cast<int>(classMethods().size()) - 1)->Unit(benchmark::kMillisecond);
 
 void BM_SuggestClassCount(benchmark::State& state) {
   for (auto _ : state) {

@@ -58,7 +58,7 @@ void BM_ClassesChangeFrame(benchmark::State& state) {
   QPixmap editorFrame(c.window.size()), classesFrame(classes->size());
   int i = 0;
   for (auto _ : state) {
-    if (methodTakesClassCount(method))
+    if (methodTakes(method, MethodInput::ClassCount))
       count->setValue(5 + i++ % 2);
     else
       list->setCurrentIndex(i++ % 2 ? other : list->findData(static_cast<int>(method)));

@@ -21,7 +21,7 @@ LutTable rampOf(int stops) {
   return table;
 }
 
-// ClutInterpolate per value, for tables of 2, 256 and 32767 stops.
+// The colour of one value, for tables of 2, 256 and 32767 stops.
 void BM_ClutInterpolate(benchmark::State& state) {
   const LutTable table = rampOf(static_cast<int>(state.range(0)));
   const LutEvaluator evaluator(table, computeStopSpans(table), 0x123456);

@@ -169,7 +169,8 @@ void colourChecksAfterDrag(benchmark::State& state, bool kept) {
   ColourChecker checker;
   auto closePairs = [&] {
     int more = 0;
-    const std::size_t shown = (kept ? checker.warnings(classes, 5, more) : colourWarnings(classes, 5, more)).size();
+    const std::size_t shown =
+        (kept ? checker.warnings(classes, 5, more) : ColourChecker().warnings(classes, 5, more)).size();
     return shown + static_cast<std::size_t>(more);
   };
   const std::size_t before = closePairs();

@@ -47,7 +47,7 @@ struct ExportFixture {
 // The plain reference with our colours, so that both write the same table.
 void plainExportWithOurColours(const std::string& folder, const LUTCtl& control, bool synced = false) {
   ::plainExport(
-      folder, [&](double v) { return toHostColor(control.ClutInterpolate(static_cast<float>(v))); }, synced);
+      folder, [&](double v) { return toHostColor(control.evaluator().colorAt(static_cast<float>(v))); }, synced);
 }
 
 // Ours, from the same files: the values read as start-up reads them, then the confirmed export
@@ -121,7 +121,7 @@ void BM_ColourEveryLine(benchmark::State& state) {
   for (int i = 0; i < kCount; ++i) lines.push_back(static_cast<float>((kCount - 1 - i) * 256LL / kCount * 0.25));
   int64_t sum = 0;
   for (auto _ : state) {
-    for (float value : lines) sum += toHostColor(f.model.LUTCtl1().ClutInterpolate(value));
+    for (float value : lines) sum += toHostColor(f.model.LUTCtl1().evaluator().colorAt(value));
     benchmark::DoNotOptimize(sum);
   }
   if (sum == 0) state.SkipWithError("no colour was evaluated");

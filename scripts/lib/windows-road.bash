@@ -161,9 +161,9 @@ save_as() {
   xdotool type "$1"
   xdotool key Return
   sleep 1
-  # Yes to creating it, or past a first message, where a window of the editor's is up: an Enter
-  # that reached the editor itself would press its OK.
-  if probe owned Palettina 0 >/dev/null; then xdotool key Return; fi
+  # Yes to creating it where the dialog asks; a Return sent blindly would land on whatever comes
+  # next (the failed save's message).
+  if probe owned "Save your LUT" 2 >/dev/null; then xdotool key Return; fi
   probe gone "Save your LUT" 10 || fail "the save dialog stayed"
 }
 save_as mine

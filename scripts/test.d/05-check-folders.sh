@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # scripts/check-folders must fail on a header another folder reads however its include is spelled, and
-# pass where the folder uses the one it reads: a small ninja build of planted sources shows both.
+# pass where the folder uses the one it reads: a small ninja build of planted sources shows both. It is
+# laid out as CMake's: sources named relative to the build folder, headers reached through the include
+# roots' links only, and the check run from the checkout rather than the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 check="$PWD/scripts/check-folders"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/src/lut" "$work/src/editor" "$work/src/util" "$work/build/folders" "$work/build/include/editor"
+mkdir -p "$work/src/lut" "$work/src/editor" "$work/src/util" "$work/build/folders" "$work/build/include/editor" \
+  "$work/build/include/lut"
 ln -s "$work/src/editor" "$work/build/include/editor/editor"
+ln -s "$work/src/lut" "$work/build/include/lut/lut"
 echo 'inline int rowScroll() { return 1; }' >"$work/src/editor/row_scroll.h"
 echo 'inline int helper() { return 2; }' >"$work/src/util/helper.h"
 printf 'util' >"$work/build/folders/lut.uses"
@@ -23,10 +27,10 @@ run() {  # run NAME SOURCE-TEXT: builds src/lut/NAME.cpp and checks the folders
   printf '%s\nint planted() { return 0; }\n' "$2" >"$work/src/lut/$1.cpp"
   cat >"$work/build/build.ninja" <<NINJA
 rule cxx
-  command = c++ -MD -MF \$out.d -I$work/src -I$work/build/include/lut -I$work/build/include/editor -c \$in -o \$out
+  command = c++ -MD -MF \$out.d -I$work/build/include/lut -c \$in -o \$out
   depfile = \$out.d
   deps = gcc
-build src/lut/CMakeFiles/tintora_lut.dir/$1.cpp.o: cxx $work/src/lut/$1.cpp
+build src/lut/CMakeFiles/tintora_lut.dir/$1.cpp.o: cxx ../src/lut/$1.cpp
 NINJA
   ninja -C "$work/build" -t clean >/dev/null
   ninja -C "$work/build" >/dev/null

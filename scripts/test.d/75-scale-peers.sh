@@ -7,4 +7,4 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/ensure-packages python3-matplotlib python3-paraview gmt
 cmake --build build -j "$(nproc)" --target tintora_model_tests >/dev/null
-TINTORA_REQUIRE_PEERS=1 build/bin/tintora_model_tests --gtest_filter='ScalePeers.*'
+TINTORA_REQUIRE_PEERS=1 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300 --no-tests=error -L '^peers-scale$'

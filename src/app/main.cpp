@@ -29,22 +29,6 @@
 #include "util/first_frame_qt.h"
 #include "util/services_qt.h"
 
-#ifdef _WIN32
-namespace {
-// The Win32 file dialog wants its owner's native window, not the QWidget the views pass.
-class NativeOwnerFileDialogs : public tintora::FileDialogService {
- public:
-  bool show(tintora::FileDialogRequest& request) override {
-    if (auto* widget = static_cast<QWidget*>(request.owner)) request.owner = tintora::nativeWindowOf(widget);
-    return dialogs_.show(request);
-  }
-
- private:
-  tintora::Win32FileDialogService dialogs_;
-};
-}  // namespace
-#endif
-
 int main(int argc, char** argv) {
 #ifdef _WIN32
   // Every DLL loaded from here on comes from the system folder, never from the program folder that
@@ -85,7 +69,8 @@ int main(int argc, char** argv) {
     else
       QGuiApplication::restoreOverrideCursor();
   });
-  static NativeOwnerFileDialogs fileDialogs;
+  static tintora::Win32FileDialogService fileDialogs(
+      [](QWidget* window) { return tintora::NativeWindow{tintora::nativeWindowOf(window)}; });
 #else
   static tintora::DBusHostAutomation automation;
   static tintora::QtFileDialogService fileDialogs;

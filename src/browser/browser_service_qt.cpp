@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "editor/editor_model.h"
+#include "editor/range_class_data.h"
 
 namespace tintora {
 
@@ -19,6 +20,7 @@ void QtLutBrowserService::openBrowser(LutEditor& editor) {
   LutBrowser& browser = window_->model();
   browser.setDataMax(editor.dataMax());
   browser.setDataMin(editor.dataMin());
+  browser.setClassData(classDataOf(editor.range()));
   browser.relist();
   const std::optional<LutBrowser::Choice> choice = window_->choose();
   if (window_ && window_->unloadRequested()) unload();

@@ -39,7 +39,6 @@ class ColorBarRow {
   // The fitting option, 0..2 (others reshape nothing). Setting it refits the ramp the file gave,
   // unless the path box is empty; the file is not read again, so a bad file's report is not shown
   // again.
-  int16_t ApplyOptions() const { return option_; }
   void setApplyOptions(int16_t option);
 
   // Reads the file at path (its first ramp), fits and redraws. The path box shows it even when it
@@ -55,7 +54,6 @@ class ColorBarRow {
   void setLut(const LutTable& table);
 
   // Store only: it takes effect at the next load or option change.
-  float DataMin() const { return part_.dataMin(); }
   void setDataMin(float value) { part_.setDataRange(value, part_.dataMax()); }
   void setDataMax(float value) { part_.setDataRange(part_.dataMin(), value); }
 

@@ -4,6 +4,9 @@
 #include <filesystem>
 
 #include "browser/ramp_loading.h"
+#include "classes/class_recipe.h"
+#include "lut/lut_file.h"
+#include "lut/last_used_lut.h"
 #include "util/misc_files.h"
 #include "util/native_path.h"
 #include "util/numbers.h"
@@ -58,6 +61,18 @@ void LutBrowser::beginShowing() {
   choice_.reset();
 }
 
+namespace {
+// In the program's myLuts, the last export's LUT goes first; true when it was there.
+bool moveLastUsedFirst(std::vector<std::string>& files, const std::string& folder, const std::string& myLuts) {
+  std::error_code ec;
+  if (myLuts.empty() || !std::filesystem::equivalent(nativePath(folder), nativePath(myLuts), ec)) return false;
+  const auto last = std::find(files.begin(), files.end(), kLastUsedLutName);
+  if (last == files.end()) return false;
+  std::rotate(files.begin(), last, last + 1);
+  return true;
+}
+}  // namespace
+
 void LutBrowser::Form_Load() {
   const std::string programPath = programFolder();
   const std::string myLuts = joinPath(programPath, "myLuts");
@@ -72,6 +87,7 @@ void LutBrowser::Form_Load() {
   if (drive_.empty()) drive_ = DriveFromPath(programPath);
   if (!drive_.empty() && std::find(drives_.begin(), drives_.end(), drive_) == drives_.end()) drives_.push_back(drive_);
   option_ = 0;
+  myLuts_ = myLuts;
   setFolder(myLuts);
 }
 
@@ -98,14 +114,21 @@ void LutBrowser::setFolder(const std::string& path) {
     else
       patterns.assign(std::begin(kLutPatterns), std::end(kLutPatterns));
     std::vector<std::string> files = listFiles(current, patterns);
+    const bool lastUsedFirst = moveLastUsedFirst(files, current, myLuts_);
     folders_ = std::move(folders);
     folder_ = current;
     files_ = std::move(files);
+    lastUsedFirst_ = lastUsedFirst;
   } catch (const std::exception& e) {
     // The lists stay on the folder they showed.
     reportError("DirList", e);
   }
   if (listsChanged) listsChanged();
+}
+
+std::string LutBrowser::fileLabel(std::size_t index) const {
+  if (index == 0 && lastUsedFirst_) return kLastUsedLutLabel;
+  return index < files_.size() ? files_[index] : std::string();
 }
 
 void LutBrowser::FileList_Click(std::size_t index) {
@@ -169,6 +192,28 @@ void LutBrowser::VScroll_Change(int value) {
 
 void LutBrowser::Cancel_Click() {
   finished_ = true;
+}
+
+bool LutBrowser::canClassifyAgain(std::size_t index) const {
+  if (index >= files_.size() || classData_.size() == 0) return false;
+  const std::string path = joinPath(folder_, files_[index]);
+  // Only a .lut has a recipe beside it: another file's would be NAME.EXT.classes.
+  return recipePathFor(path) != path + ".classes" && FileExists(recipePathFor(path));
+}
+
+void LutBrowser::ClassifyAgain_Click(std::size_t index) {
+  if (!canClassifyAgain(index)) return;
+  const std::string path = joinPath(folder_, files_[index]);
+  try {
+    LutTable saved;
+    int32_t noDataColor = 0;
+    parseLut(readWholeFile(path), saved, noDataColor);
+    const LutTable table = classesByRecipe(parseRecipe(readWholeFile(recipePathFor(path))), classData_);
+    choice_ = Choice{table, noDataColor};
+    finished_ = true;
+  } catch (const std::exception& e) {
+    showMessage("Can't classify again by " + recipePathFor(path) + ":\n" + e.what());
+  }
 }
 
 void LutBrowser::arrangeScrollBars() {

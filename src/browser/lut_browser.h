@@ -9,6 +9,7 @@
 
 #include "browser/color_bar_row.h"
 #include "browser/folder_lists.h"
+#include "classes/class_data.h"
 #include "lut/lut_table.h"
 
 namespace tintora {
@@ -87,6 +88,14 @@ class LutBrowser {
   void HScroll_Change(int value);
   void VScroll_Change(int value);
   void Cancel_Click();
+  // The data "Classify again" classes: the editor's, handed over as the browser opens.
+  void setClassData(ClassData data) { classData_ = std::move(data); }
+  // Whether file `index` is a .lut with a recipe beside it (NAME.classes) and there are data to class.
+  bool canClassifyAgain(std::size_t index) const;
+  // "Classify again": the recipe's classes of the data, with the .lut's no-data colour, become the
+  // choice and the browser is finished. A recipe or a .lut that cannot be read, or data its method
+  // cannot class, is said in a message and nothing is chosen.
+  void ClassifyAgain_Click(std::size_t index);
   // Lays the controls out for the window's inner size (twips); nothing while minimised. A step
   // that would give a negative size is skipped.
   void Form_Resize(int innerWidth, int innerHeight, bool minimised = false);
@@ -97,6 +106,9 @@ class LutBrowser {
   const std::string& folder() const { return folder_; }
   const std::vector<FolderEntry>& folders() const { return folders_; }
   const std::vector<std::string>& files() const { return files_; }
+  // What the file list shows for file `index`: its name, or "Last used" for the LUT of the last
+  // export, which heads the list of the program's myLuts.
+  std::string fileLabel(std::size_t index) const;
 
   // The rows, the template row 0 first.
   std::size_t rowCount() const { return rows_.size(); }
@@ -123,6 +135,9 @@ class LutBrowser {
   std::string drive_, folder_;
   std::vector<FolderEntry> folders_;
   std::vector<std::string> files_;
+  std::string myLuts_;
+  ClassData classData_;
+  bool lastUsedFirst_ = false;  // files_ starts with the last export's LUT
   std::size_t fileType_ = 0;
 };
 

@@ -1,9 +1,11 @@
 #include "browser/lut_browser_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -141,6 +143,9 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner) {
   connect(fileList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     runGuarded([&] { model_.FileList_Click(static_cast<std::size_t>(fileList_->row(item))); });
   });
+  // A LUT saved with the classes that made it can have them made again on the current data.
+  fileList_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(fileList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { fileMenu(at); });
   connect(fileType_, &QComboBox::activated, this,
           [this](int index) { runGuarded([&] { model_.FileType_Change(static_cast<std::size_t>(index)); }); });
   connect(hScroll_, &QScrollBar::valueChanged, this,
@@ -191,6 +196,20 @@ std::optional<LutBrowser::Choice> LutBrowserWindow::choose() {
   model_.beginShowing();
   exec();
   return model_.choice();
+}
+
+void LutBrowserWindow::fileMenu(const QPoint& at) {
+  if (QListWidgetItem* item = fileList_->itemAt(at)) fileList_->setCurrentItem(item);
+  const int row = fileList_->currentRow();
+  QMenu menu(this);
+  menu.setObjectName("FileMenu");
+  QAction* again = menu.addAction("Classify again");
+  again->setObjectName("ClassifyAgain");
+  again->setEnabled(row >= 0 && model_.canClassifyAgain(static_cast<std::size_t>(row)));
+  giveAccessKeys(&menu);
+  if (menu.exec(fileList_->viewport()->mapToGlobal(at)) != again) return;
+  runGuarded([&] { model_.ClassifyAgain_Click(static_cast<std::size_t>(row)); });
+  hideWhenFinished();
 }
 
 void LutBrowserWindow::hideWhenFinished() {
@@ -283,7 +302,7 @@ void LutBrowserWindow::fillLists() {
   fileList_->clear();
   QStringList names;
   names.reserve(static_cast<int>(model_.files().size()));
-  for (const std::string& name : model_.files()) names << qText(name);
+  for (std::size_t i = 0; i < model_.files().size(); ++i) names << qText(model_.fileLabel(i));
   fileList_->addItems(names);
   const QSignalBlocker blocker(fileType_);
   fileType_->setCurrentIndex(static_cast<int>(model_.fileType()));

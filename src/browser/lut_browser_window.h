@@ -48,6 +48,9 @@ class LutBrowserWindow : public QDialog {
   void applyLayout();
   void fillLists();
   void hideWhenFinished();
+  // The file list's context menu at `at` (viewport coordinates): "Classify again" for a .lut with
+  // its classes beside it.
+  void fileMenu(const QPoint& at);
 
   LutBrowser model_;
   QComboBox* driveList_;

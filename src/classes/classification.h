@@ -4,47 +4,12 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "classes/class_data.h"
+#include "classes/class_methods.h"
 
 namespace tintora {
-
-// The classification methods. Every method weights each distinct value by its count.
-enum class ClassMethod {
-  Equal,        // k classes of equal width from the minimum to the maximum
-  Fixed,        // classes of a given width from the minimum
-  Quantile,     // k classes of equal objects: R's quantile type 7; repeated bounds merge
-  Percentiles,  // bounds at a list of percentiles (0 < p < 100), type 7
-  Jenks,        // natural breaks: the exact Fisher/Jenks optimum (least within-class squares)
-  Pretty,       // R's pretty(range, k)
-  StdDev,       // the mean plus whole (or half) multiples of the sample sigma
-  HeadTail,     // Jiang's head/tail breaks
-  MaxBreaks,    // midpoints of the k - 1 widest gaps between neighbouring values
-  BoxPlot,      // hinges at the type-7 quartiles, whiskers 1.5 IQR beyond them
-  Geometric,    // min * r^i up to the maximum (positive data only)
-  Manual,       // a typed or pasted list of breaks
-};
-inline constexpr ClassMethod kClassMethods[] = {
-    ClassMethod::Equal,  ClassMethod::Fixed,    ClassMethod::Quantile,  ClassMethod::Percentiles,
-    ClassMethod::Jenks,  ClassMethod::Pretty,   ClassMethod::StdDev,    ClassMethod::HeadTail,
-    ClassMethod::MaxBreaks, ClassMethod::BoxPlot, ClassMethod::Geometric, ClassMethod::Manual};
-
-// The command-line name (equal, fixed, quantile, percentiles, jenks, pretty, stddev, headtail,
-// maxbreaks, boxplot, geometric, manual) and the label a window shows ("Natural breaks (Jenks)").
-const char* methodName(ClassMethod method);
-const char* methodLabel(ClassMethod method);
-std::optional<ClassMethod> methodFromName(std::string_view name);
-// Whether the method reads ClassParameters::classes (equal, quantile, jenks, pretty, maxbreaks,
-// geometric); whether "Centre on" makes its classes symmetric (equal, stddev, pretty) rather than
-// only splitting at the centre and centring the colours.
-bool methodTakesClassCount(ClassMethod method);
-bool methodCentresSymmetric(ClassMethod method);
-
-// The tooltip of standard deviation classes.
-inline constexpr const char* kSigmaNote =
-    "\xcf\x83 is the sample standard deviation (n \xe2\x88\x92 1), as classInt and mapclassify use";
 
 // More classes than this are refused with a message (a LUT of classes is for reading a map).
 inline constexpr int kMaxClasses = 256;
@@ -111,33 +76,5 @@ Classification classify(const ClassData& data, const ClassParameters& parameters
 // The classes for bounds already chosen (k + 1 ascending): counts, shares, minima and maxima by the
 // rule of ClassInterval. Used by classify; bounds must not be empty.
 std::vector<ClassInterval> classesForBounds(const ClassData& data, const std::vector<double>& bounds);
-
-// A typed or pasted list of numbers (breaks or percentiles): numbers separated by blanks, commas,
-// semicolons or line ends, a point as decimal separator. What is not a number, repeats and
-// (for `low`..`high`, exclusive, where given) what lies outside are dropped, and the rest sorted; the
-// notes say what was dropped or reordered.
-struct BreakList {
-  std::vector<double> values;
-  std::vector<std::string> notes;
-};
-BreakList parseBreakList(std::string_view text, std::optional<double> low = std::nullopt,
-                         std::optional<double> high = std::nullopt);
-
-// Fit of any classes to the data. SDAM and SDCM: the squared deviations (weighted) about the mean of
-// all objects and about each class's mean; GVF = 1 - SDCM / SDAM. ADAM, ADCM: absolute deviations
-// about the median of all objects and of each class (type-7 medians); GADF = 1 - ADCM / ADAM. Data
-// of one value fit any classes: GVF and GADF are 1.
-struct FitMeasures {
-  double sdam = 0, sdcm = 0, gvf = 1;
-  double adam = 0, adcm = 0, gadf = 1;
-};
-FitMeasures fitMeasures(const ClassData& data, const std::vector<ClassInterval>& classes);
-
-// "Suggest": the smallest k from 2 to 15 whose natural breaks reach a GVF of 0.9 (the largest k
-// possible when none does; 0 for data of fewer than two distinct values).
-int suggestClassCount(const ClassData& data);
-inline constexpr const char* kSuggestRule =
-    "The smallest number of classes from 2 to 15 whose natural breaks (Jenks) reach a goodness of "
-    "variance fit (GVF) of 0.9";
 
 }  // namespace tintora

@@ -6,14 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "classes/bivariate.h"
 #include "classes/class_data.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
 // Data that cannot be read at all: what() names the file and the reason.
-class ClassDataError : public std::runtime_error {
+class ClassDataError : public DescribedError {
  public:
-  using std::runtime_error::runtime_error;
+  using DescribedError::DescribedError;
 };
 
 struct DataReadOptions {
@@ -24,6 +26,8 @@ struct DataReadOptions {
 struct DataReading {
   ClassData data;
   std::vector<std::string> notes;  // lines or fields left out, and why
+  // Read with a second column: every row with both values (data holds the first column's).
+  std::vector<BivariateObject> objects;
 };
 
 // The values of a col.tmp (value,count lines; CR LF, CR or LF; read up to the first line that is not
@@ -35,5 +39,8 @@ struct DataReading {
 // file that cannot be read, a column that is not there, or a table without any value.
 DataReading readClassData(std::string_view bytes, const DataReadOptions& options, const std::string& name);
 DataReading readClassDataFile(const std::string& path, const DataReadOptions& options);
+// The same with a second value column: each row is one object of two values (a table with a header
+// only, the first column named), and a row without a number in either column is no-data.
+DataReading readClassDataFile(const std::string& path, const DataReadOptions& options, const std::string& column2);
 
 }  // namespace tintora

@@ -170,23 +170,4 @@ NaturalBreaks naturalBreaks(const ClassData& data, int k) {
   });
 }
 
-NaturalBreaks naturalBreaksQuadratic(const ClassData& data, int k) {
-  return solve(data, k, [&](int c, const RunCosts& cost, const std::vector<long double>& previous,
-                           std::vector<long double>& current, Layers& layers) {
-    for (std::size_t j = static_cast<std::size_t>(c); j <= layers.m; ++j) {
-      long double best = kInfinite;
-      std::size_t at = static_cast<std::size_t>(c - 1);
-      for (std::size_t i = static_cast<std::size_t>(c - 1); i < j; ++i) {
-        const long double v = previous[i] + cost(i, j);
-        if (v < best) {
-          best = v;
-          at = i;
-        }
-      }
-      current[j] = best;
-      layers.split(c, j) = static_cast<uint32_t>(at);
-    }
-  });
-}
-
 }  // namespace tintora

@@ -21,7 +21,4 @@ struct NaturalBreaks {
 };
 NaturalBreaks naturalBreaks(const ClassData& data, int k);
 
-// The same optimum by the plain O(k m^2) programme: the reference the fast one is measured against.
-NaturalBreaks naturalBreaksQuadratic(const ClassData& data, int k);
-
 }  // namespace tintora

@@ -78,8 +78,6 @@ class ColorDialogModel {
   // A press on the current-colour box (with the capture: anywhere) ends a running mode.
   void colorBoxPressed();
 
-  modColorDialog::ColorChoice lastSystemChoice() const { return lastChoice_; }
-
   std::function<void()> changed;
 
   // The number at the start of a box text, held within 0..maximum and rounded: what the box shows.

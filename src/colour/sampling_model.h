@@ -35,7 +35,6 @@ class SamplingModel {
 
   // Cell i shows the pixel at column i mod 5, row i div 5 of the area; the pointer's pixel is cell 12.
   int32_t cellColor(int cell) const { return cells_.at(cell); }
-  ScreenPoint lastPickPosition() const { return lastPick_; }
   ScreenSize screenSize() const { return screen_; }
 
  private:

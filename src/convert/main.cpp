@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "classes/data_reader.h"
+#include "legend/legend.h"
+#include "legend/legend_drawing.h"
+#include "legend/legend_png.h"
 #include "ramps/linear_ramp.h"
 #include "ramps/ramp_files.h"
 #include "ramps/ramp_text.h"
 #include "ramps/ramp_transforms.h"
+#include "styles/layer_style.h"
 #include "util/command_line.h"
+#include "util/misc_files.h"
 #include "util/native_path.h"
 #include "util/services.h"
 
@@ -19,9 +24,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tintora-convert IN OUT [--range MIN MAX] [--fit MIN MAX] [--old-cpt] [--percent]\n"
+    "       tintora-convert IN [OUT] --legend LEGEND.svg|png|csv [--title T] [--unit U]\n"
+    "                       [--axis linear|log10|symlog:T|power:G]\n"
     "                       [--from FORMAT] [--to FORMAT] [--ramp NAME]\n"
     "                       [--scale log10|symlog:T|power:G|centre:C|equalise:DATA]\n"
-    "                       [--column NAME] [--counts NAME]\n"
+    "                       [--column NAME] [--counts NAME] [--field NAME]\n"
     "                       [--blend lab|msh|oklab] [--even-lightness] [--reverse]\n"
     "  FORMAT is lut, cpt, gdal, qgis or paraview; without --from/--to the file names' extensions\n"
     "  (.lut .cpt .txt .xml .json) tell. --range places percent and relative positions (GDAL's \"50%\",\n"
@@ -33,7 +40,12 @@ constexpr const char* kUsage =
     "  (value,count lines as in col.tmp, or a CSV/TSV table with a header: --column names the values,\n"
     "  --counts the objects of each row), on DATA's range; --blend blends every interval in CIELAB,\n"
     "  Moreland's Msh (diverging) or Oklab; --even-lightness places the colours so L* runs evenly;\n"
-    "  --reverse mirrors the ramp. They apply in that order, after reading and before --range/--fit.\n";
+    "  --reverse mirrors the ramp. They apply in that order, after reading and before --range/--fit.\n"
+    "  --legend draws the ramp's legend (of the ramp as converted) as an SVG drawing, a PNG picture or\n"
+    "  a CSV table, with no counts: classes for at most 9 hard-edged intervals, else a bar on --axis,\n"
+    "  by default the axis along which the colours change most evenly; --title and --unit head it.\n"
+    "  OUT.qml (a QGIS layer style) or OUT.sld (OGC SLD 1.0) styles a layer's field --field NAME by\n"
+    "  the LUT's intervals, each in its colour (a blended one in the colour of its middle).\n";
 
 // Files carry numbers with a point whatever the user's settings.
 class PointSeparator : public tintora::DecimalSeparator {
@@ -105,6 +117,32 @@ void applyTransforms(const Transforms& transforms, tintora::LutTable& table) {
   if (transforms.reverse) table = reversedTable(table);
 }
 
+// The legend of the ramp as converted, by the name's extension.
+void writeLegend(const std::string& path, const tintora::Ramp& ramp, const tintora::LegendOptions& options) {
+  using namespace tintora;
+  const std::string suffix = std::filesystem::path(path).extension().string();
+  const Legend legend = stopsLegend(ramp.table, ramp.noDataColor, nullptr, options);
+  if (legend.empty()) throw DescribedError("the ramp has fewer than two stops: no legend to draw");
+  if (suffix == ".csv") {
+    replaceFile(path, legendCsv(legend));
+  } else if (suffix == ".svg") {
+    replaceFile(path, legendSvg(legendDrawing(legend)));
+  } else {
+#ifdef TINTORA_LEGEND_PNG
+    const std::string png = legendPng(legendDrawing(legend));
+    if (png.empty()) throw DescribedError(path + ": the PNG could not be made");
+    replaceFile(path, png);
+#else
+    throw DescribedError("this build writes SVG and CSV legends only");
+#endif
+  }
+}
+
+bool isLegendName(const std::string& path) {
+  const std::string suffix = std::filesystem::path(path).extension().string();
+  return suffix == ".svg" || suffix == ".png" || suffix == ".csv";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,9 +154,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   std::optional<RampFormat> from, to;
   std::optional<RampRange> range, fit;
-  std::optional<std::string> rampName;
+  std::optional<std::string> rampName, field;
   RampWriteOptions options;
   Transforms transforms;
+  std::optional<std::string> legendPath;
+  LegendOptions legendOptions;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     auto next = [&]() -> std::optional<std::string> {
@@ -168,6 +208,21 @@ int main(int argc, char** argv) {
       transforms.evenLightness = true;
     } else if (arg == "--reverse") {
       transforms.reverse = true;
+    } else if (arg == "--field") {
+      field = next();
+      if (!field) return usage("--field takes a field name");
+    } else if (arg == "--legend") {
+      if (legendPath) return usage("--legend is given once");
+      legendPath = next();
+      if (!legendPath || !isLegendName(*legendPath)) return usage("--legend takes a name ending in .svg, .png or .csv");
+    } else if (arg == "--title" || arg == "--unit") {
+      const auto text = next();
+      if (!text) return usage(arg + " takes a text");
+      (arg == "--title" ? legendOptions.title : legendOptions.unit) = *text;
+    } else if (arg == "--axis") {
+      const auto text = next();
+      legendOptions.axis = text ? legendAxisFromText(*text) : std::nullopt;
+      if (!legendOptions.axis) return usage("--axis takes linear, log10, symlog:T or power:G (T and G above 0)");
     } else if (arg == "--ramp") {
       rampName = next();
       if (!rampName) return usage("--ramp takes a name");
@@ -177,9 +232,14 @@ int main(int argc, char** argv) {
       files.push_back(arg);
     }
   }
-  if (files.size() != 2) return usage("give one input and one output file");
-  if (!to) to = rampFormatFromPath(files[1]);
-  if (!to) return usage("the output's format is not known by its name: give --to");
+  if (!legendPath && files.size() != 2) return usage("give one input and one output file");
+  if (legendPath && (files.empty() || files.size() > 2)) return usage("give one input file, and an output file or not");
+  if (!legendPath && (legendOptions.axis || !legendOptions.title.empty() || !legendOptions.unit.empty()))
+    return usage("--title, --unit and --axis go with --legend");
+  const std::optional<StyleFormat> style = to || files.size() != 2 ? std::nullopt : styleFormatFromPath(files[1]);
+  if (style && !field) return usage("a layer style needs --field, the layer's field the LUT colours");
+  if (!to && !style && files.size() == 2) to = rampFormatFromPath(files[1]);
+  if (!to && !style && files.size() == 2) return usage("the output's format is not known by its name: give --to");
   options.range = range;
 
   PointSeparator separator;
@@ -212,10 +272,24 @@ int main(int argc, char** argv) {
       table.back().value = fit->max;  // exactly, whatever the rounding
       fillUpperValues(table);
     }
-    std::vector<std::string> written;
-    options.notes = &written;
-    writeRampFile(files[1], *to, *chosen, options);
-    for (const std::string& note : written) std::cerr << "note: " << note << "\n";
+    if (files.size() == 2) {
+      std::vector<std::string> written;
+      if (style) {
+        // Labelled as the LUT's legend labels its classes.
+        const Legend legend = stopsLegend(chosen->table, chosen->noDataColor, nullptr);
+        std::vector<std::string> labels;
+        if (legend.classes && legend.rows.size() + 1 == chosen->table.size())
+          for (const LegendRow& row : legend.rows) labels.push_back(row.label);
+        const StyleClasses classes = styleClassesOf(chosen->table, labels);
+        written = classes.notes;
+        writeLayerStyle(files[1], *style, classes, *field, chosen->name);
+      } else {
+        options.notes = &written;
+        writeRampFile(files[1], *to, *chosen, options);
+      }
+      for (const std::string& note : written) std::cerr << "note: " << note << "\n";
+    }
+    if (legendPath) writeLegend(*legendPath, *chosen, legendOptions);
   } catch (const std::exception& error) {
     std::cerr << "tintora-convert: " << error.what() << "\n";
     return 1;

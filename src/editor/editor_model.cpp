@@ -361,12 +361,25 @@ void LutEditor::OpenBrowser_Click() {
 }
 
 void LutEditor::cmdSave_Click() {
-  const WindowRef window = installed<EditorWindowService>() ? use<EditorWindowService>().windowOf(*this) : nullptr;
-  cmdSaveFlow(stops_.BuildLutTable(), NoDataColor.color(), window);
+  const DialogOwner window = installed<EditorWindowService>() ? use<EditorWindowService>().windowOf(*this) : DialogOwner();
+  const std::string recipe = classRecipe();
+  cmdSaveFlow(stops_.BuildLutTable(), NoDataColor.color(), window, recipe);
 }
 
 void LutEditor::LutSaveAs(const std::string& path) {
-  tintora::LutSaveAs(path, stops_.BuildLutTable(), NoDataColor.color());
+  const std::string recipe = classRecipe();
+  tintora::LutSaveAs(path, stops_.BuildLutTable(), NoDataColor.color(), RampFormat::Lut, recipe);
+}
+
+void LutEditor::keepClassRecipe(const std::string& text) {
+  recipeText_ = text;
+  recipeTable_ = stops_.BuildLutTable();
+}
+
+std::string LutEditor::classRecipe() {
+  // Whatever changed the stops since (a drag, undo, a LUT from the browser) leaves a table the
+  // classification did not place.
+  return !recipeText_.empty() && stops_.BuildLutTable() == recipeTable_ ? recipeText_ : std::string();
 }
 
 void LutEditor::closeRequested() {

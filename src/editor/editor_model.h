@@ -55,6 +55,7 @@ class LutEditor : public EditorView, public StopsCommand, public PreviewCommand,
   // ignored; an entry whose items do not convert throws RuntimeError before anything changes.
   void SetLutTable(const LutTable& table);
   void replaceStops(const LutTable& table) override { SetLutTable(table); }
+  void keepClassRecipe(const std::string& text) override;
 
   int32_t noDataColor() const override { return NoDataColor.color(); }
   void setNoDataColor(int32_t color);
@@ -106,8 +107,11 @@ class LutEditor : public EditorView, public StopsCommand, public PreviewCommand,
   void OpenBrowser_Click();
   // Asks for a name in the save dialog, in myLuts, and saves the LUT there.
   void cmdSave_Click();
-  // Writes the current LUT to path, asking first when a file is there.
+  // Writes the current LUT to path, asking first when a file is there; with the recipe of the
+  // classification that placed the stops beside a .lut, while they are as it placed them.
   void LutSaveAs(const std::string& path);
+  // That recipe's text; empty once the stops changed otherwise.
+  std::string classRecipe();
   // The close box: ends the program, writing nothing.
   void closeRequested();
 
@@ -133,6 +137,8 @@ class LutEditor : public EditorView, public StopsCommand, public PreviewCommand,
   ColorPicker NoDataColor;
 
  private:
+  std::string recipeText_;
+  LutTable recipeTable_;  // the stops the recipe placed
   class Batch;
   friend class Batch;
 

@@ -66,6 +66,9 @@ class StopsCommand {
   virtual void replaceStops(const LutTable& table) = 0;
   // The current table handed to the editor's owner, which keeps it as what "Reset" returns to.
   virtual void sendLutTable() = 0;
+  // The classification the stops were just replaced by, as a recipe's text: saved beside a .lut
+  // while the stops stay as it placed them.
+  virtual void keepClassRecipe(const std::string& text) { (void)text; }
 };
 
 // The preview choice, which is no edit.

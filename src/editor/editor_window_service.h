@@ -15,7 +15,7 @@ class EditorWindowService {
   virtual void showModal(const LutEditor& editor) = 0;
   virtual void hide(const LutEditor& editor) = 0;
   // The window, as the owner of the dialogs the editor opens; null when it has none.
-  virtual WindowRef windowOf(const LutEditor& editor) = 0;
+  virtual DialogOwner windowOf(const LutEditor& editor) = 0;
 };
 
 }  // namespace tintora

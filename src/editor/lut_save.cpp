@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "classes/class_recipe.h"
 #include "lut/lut_file.h"
 #include "ramps/ramp_files.h"
 #include "util/file_dialog.h"
@@ -21,9 +22,24 @@ bool somethingToOverwrite(const std::string& path) {
   return FileExists(path) || std::filesystem::is_regular_file(nativePath(path), ec);
 }
 
+// The recipe beside a saved .lut, or none; a failure says so and leaves the .lut saved.
+void keepRecipeBeside(const std::string& lutPath, const std::string& recipe) {
+  const std::string path = recipePathFor(lutPath);
+  try {
+    if (!recipe.empty()) {
+      replaceFile(path, recipe);
+    } else {
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(nativePath(path), ec)) std::filesystem::remove(nativePath(path), ec);
+    }
+  } catch (const std::exception& error) {
+    showMessage("Can't access: " + path + "\n" + error.what());
+  }
+}
+
 }  // namespace
 
-void cmdSaveFlow(const LutTable& table, int32_t noDataColor, WindowRef owner) {
+void cmdSaveFlow(const LutTable& table, int32_t noDataColor, DialogOwner owner, const std::string& recipe) {
   std::string folder = joinPath(programFolder(), "myLuts");
   if (!DirExists(folder)) {
     std::error_code ec;
@@ -49,15 +65,16 @@ void cmdSaveFlow(const LutTable& table, int32_t noDataColor, WindowRef owner) {
     format = kSaveTypes[chosen - 1];
   else if (chosen == static_cast<int>(std::size(kSaveTypes)) + 1)
     format = rampFormatFromPath(dialog.FileName).value_or(RampFormat::Lut);
-  LutSaveAs(dialog.FileName, table, noDataColor, format);
+  LutSaveAs(dialog.FileName, table, noDataColor, format, recipe);
 }
 
-void LutSaveAs(const std::string& path, const LutTable& table, int32_t noDataColor, RampFormat format) {
+void LutSaveAs(const std::string& path, const LutTable& table, int32_t noDataColor, RampFormat format,
+               const std::string& recipe) {
   if (somethingToOverwrite(path) &&
       showMessage("Overwrite " + path + " ?", "File exists ...", MessageButtons::OkCancel) == MessageResult::Cancel)
     return;
   if (format == RampFormat::Lut) {
-    writeLutFile(path, noDataColor, table);
+    if (writeLutFile(path, noDataColor, table)) keepRecipeBeside(path, recipe);
     return;
   }
   Ramp ramp;

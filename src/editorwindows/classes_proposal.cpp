@@ -1,9 +1,10 @@
 #include "editorwindows/classes_proposal.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "classes/break_list.h"
 #include "classes/class_stops.h"
+#include "ramps/ramp_files.h"
 #include "util/numbers.h"
 
 namespace tintora {
@@ -12,6 +13,25 @@ void ClassesProposal::setData(ClassData data, float firstStop, float lastStop) {
   data_ = std::move(data);
   firstStop_ = firstStop;
   lastStop_ = lastStop;
+}
+
+void ClassesProposal::takeRampFile(const std::string& path) {
+  if (path != rampPath_) {
+    rampPath_ = path;
+    ramp_ = Ramp{};
+    rampError_.clear();
+    try {
+      RampReadResult read = readRampFile(path, std::nullopt);
+      if (!read.ramps.empty()) ramp_ = placedOn(std::move(read.ramps.front()), RampRange{0, 100});
+    } catch (const std::exception& e) {
+      rampError_ = e.what();
+    }
+  }
+  colourSource = ColourSource{};
+  colourSource.kind = ColourSource::Kind::Ramp;
+  colourSource.ramp = ramp_.table;
+  colourSource.noDataColor = ramp_.noDataColor;
+  colourNote = rampError_;
 }
 
 bool ClassesProposal::readTexts() {
@@ -23,24 +43,15 @@ bool ClassesProposal::readTexts() {
     messages_.push_back(std::string(what) + " \"" + text + "\" is not a number.");
     return false;
   };
-  switch (parameters.method) {
-    case ClassMethod::Fixed:
-      if (!number(widthText, "The width", parameters.width)) return false;
-      break;
-    case ClassMethod::Percentiles: {
-      BreakList list = parseBreakList(percentilesText);
-      parameters.percentiles = std::move(list.values);
-      for (std::string& note : list.notes) messages_.push_back(std::move(note));
-      break;
-    }
-    case ClassMethod::Manual: {
-      BreakList list = parseBreakList(breaksText);
-      parameters.breaks = std::move(list.values);
-      for (std::string& note : list.notes) messages_.push_back(std::move(note));
-      break;
-    }
-    default: break;
-  }
+  const MethodInfo& method = methodInfo(parameters.method);
+  if (method.takes(MethodInput::Width) && !number(widthText, "The width", parameters.width)) return false;
+  auto list = [&](const std::string& text, std::vector<double>& into) {
+    BreakList read = parseBreakList(text);
+    into = std::move(read.values);
+    for (std::string& note : read.notes) messages_.push_back(std::move(note));
+  };
+  if (method.takes(MethodInput::Percentiles)) list(percentilesText, parameters.percentiles);
+  if (method.takes(MethodInput::Breaks)) list(breaksText, parameters.breaks);
   parameters.centre.reset();
   if (centred) {
     double centre = 0;

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "classes/class_colours.h"
+#include "classes/class_fit.h"
 #include "classes/classification.h"
 #include "editor/range_class_data.h"
 #include "lut/lut_table.h"
+#include "ramps/ramp.h"
 
 namespace tintora {
 
@@ -31,6 +33,11 @@ class ClassesProposal {
   char decimalSeparator = '.';
   // Said beside the classes: why the colour source gave no colours (a ramp file that cannot be read).
   std::string colourNote;
+
+  // colourSource from a ramp file, sampled on its own range (relative positions on 0 to 100, as
+  // tintora-classify samples it); a file that cannot be read gives grey classes and the reason in
+  // colourNote. The file read last is kept, so classing again reads no file.
+  void takeRampFile(const std::string& path);
 
   // Classes again from the fields above.
   void update();
@@ -57,6 +64,8 @@ class ClassesProposal {
   void takeColours();
 
   ClassData data_;
+  std::string rampPath_, rampError_;
+  Ramp ramp_;
   float firstStop_ = 0, lastStop_ = 0;
   Classification classes_;
   std::vector<int32_t> colours_;

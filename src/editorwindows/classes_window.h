@@ -1,37 +1,39 @@
 #pragma once
 
-#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "editor/editor_model.h"
+#include "editor/editor_view.h"
 #include "editorwindows/classes_proposal.h"
-#include "ramps/ramp.h"
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace tintora {
 
+class ClassColoursBox;
 class GraphView;
 
 // "Classes": a tool window beside the editor that proposes classes of the editor's data (method,
 // number of classes, colours, reverse, centre), lists them with their bounds, objects and share and
 // their fit, and shows the proposed stops as lines in the graph while it is open. "Apply" replaces
 // the editor's stops by the classes, one step of the editor's undo; closing the window or Esc
-// changes nothing in the editor.
+// changes nothing in the editor. It reads the editor through its view and changes only its stops,
+// as a whole; its undo keys reach the editor's undo.
 class ClassesWindow : public QWidget {
   Q_OBJECT
  public:
-  ClassesWindow(LutEditor& model, GraphView* graph, QWidget* owner);
+  ClassesWindow(const EditorView& editor, StopsCommand& stops, UndoCommand& undo, GraphView* graph, QWidget* owner);
 
   // Its size where the screen has room.
   static constexpr QSize kPreferredSize{340, 520};
@@ -49,41 +51,40 @@ class ClassesWindow : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  QString myLutsFolder() const;
-  void buildColourList();
-  void pickRampFile();
+  void addMethodRows(QFormLayout* form);
+  QWidget* inputField(const MethodInputInfo& input);
+  void addColourRows(QFormLayout* form);
+  void addClassTable(QVBoxLayout* layout);
+  void addButtons(QVBoxLayout* layout);
+  void connectControls();
   void takeEditorData();
   // Reads the controls into the proposal, classes again and shows the result.
   void propose();
+  void takeColourChoice();
   void showProposal();
   void showMethodControls();
   void suggest();
   void apply();
 
-  LutEditor& model_;
+  const EditorView& editor_;
+  StopsCommand& stops_;
+  UndoCommand& undo_;
   GraphView* graph_;
   ClassesProposal proposal_;
-  QStringList pickedRamps_;  // files taken through "Ramp file…" in this run
-  QString lastColours_;      // the colour choice before "Ramp file…", for a cancelled dialog
-  // The ramp file read last, kept so that changing the method or k reads no file.
-  std::string rampPath_, rampError_;
-  Ramp ramp_;
   float firstStop_ = 0, lastStop_ = 0;
-  bool building_ = false;
   bool coloursChosen_ = false;  // the user picked the colours: a centre keeps them
 
+  QFormLayout* form_;
   QComboBox* method_;
   QSpinBox* classCount_;
   QPushButton* suggest_;
-  QLabel* widthLabel_;
+  // The field of each method input, by MethodInput.
+  std::vector<QWidget*> inputs_;
   QLineEdit* width_;
-  QLabel* percentilesLabel_;
   QLineEdit* percentiles_;
-  QLabel* stepLabel_;
   QComboBox* sigmaStep_;
-  QLabel* breaksLabel_;
   QPlainTextEdit* breaks_;
-  QComboBox* colours_;
+  ClassColoursBox* colours_;
   QCheckBox* reverse_;
   QCheckBox* centred_;
   QLineEdit* centre_;
@@ -92,6 +93,7 @@ class ClassesWindow : public QWidget {
   QLabel* fit_;
   QLabel* messages_;
   QPushButton* apply_;
+  QPushButton* close_;
 };
 
 }  // namespace tintora

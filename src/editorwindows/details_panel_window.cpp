@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPolygonF>
@@ -23,6 +24,8 @@
 #include "editor/graph_layout.h"
 #include "editorwindows/colour_checks.h"
 #include "editorwindows/legend_drawing.h"
+#include "legend/legend_drawing.h"
+#include "legend/legend_image_qt.h"
 #include "lut/channels_qt.h"
 #include "lut/color_eval.h"
 #include "lut/colour_difference.h"
@@ -30,6 +33,7 @@
 #include "util/file_dialog.h"
 #include "util/first_frame_qt.h"
 #include "util/keyboard_qt.h"
+#include "util/legend_numbers.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -68,37 +72,6 @@ NumberStyle editorNumberStyle() {
 }
 
 }  // namespace
-
-QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio) {
-  QImage image(QSize(int(drawing.width), int(drawing.height)) * devicePixelRatio, QImage::Format_RGB32);
-  image.setDevicePixelRatio(devicePixelRatio);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QColor ink(0x30, 0x30, 0x30);
-  for (const LegendDrawing::Box& box : drawing.boxes) {
-    const QRectF rect(box.x, box.y, box.width, box.height);
-    if (box.fill >= 0) {
-      painter.setRenderHint(QPainter::Antialiasing, false);
-      painter.fillRect(rect, qColorOf(box.fill));
-      painter.setRenderHint(QPainter::Antialiasing);
-    }
-    if (box.outline) {
-      painter.setPen(QPen(ink, 1));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-  }
-  painter.setPen(QPen(ink, 1));
-  for (const LegendDrawing::Line& line : drawing.lines)
-    painter.drawLine(QPointF(line.x1, std::floor(line.y1) + 0.5), QPointF(line.x2, std::floor(line.y2) + 0.5));
-  QFont font("Sans Serif");
-  font.setPixelSize(int(drawing.fontSize));
-  painter.setFont(font);
-  for (const LegendDrawing::Text& text : drawing.texts)
-    painter.drawText(QPointF(text.x, text.baseline), qText(text.text));
-  return image;
-}
 
 // The intervals as table rows, read from the editor when asked: only the rows in view are read.
 class IntervalTableModel : public QAbstractTableModel {
@@ -139,7 +112,7 @@ class IntervalTableModel : public QAbstractTableModel {
       case 1: return QString();  // the swatch says it
       case 2: return model_.row(k).GetMode() < 6 ? kMethodNames[model_.row(k).GetMode()] : "";
       case 3: return qText(numberToText(objects, separator, 15));
-      default: return total > 0 ? QString::number(100.0 * objects / total, 'f', 1) + " %" : QString();
+      default: return total > 0 ? qText(percentText(objects / total, separator)) : QString();
     }
   }
 
@@ -260,6 +233,56 @@ DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& 
   connect(preview_, &QComboBox::activated, this,
           [this](int index) { runGuarded([&] { previewCommand_.setPreview(kVisions[index]); }); });
   layout->addWidget(preview_);
+  buildIntervalTable(layout);
+  previews_ = new RampPreviews(model_, this);
+  layout->addWidget(previews_);
+  profile_ = new LightnessProfile(model_, this);
+  layout->addWidget(profile_);
+  totals_ = new QLabel(this);
+  totals_->setObjectName("Totals");
+  layout->addWidget(totals_);
+  auto* legendButtons = new QHBoxLayout;
+  auto* copyLegend = new QPushButton("Copy legend", this);
+  copyLegend->setObjectName("CopyLegend");
+  copyLegend->setToolTip("The legend as a picture and as a tab-separated table on the clipboard");
+  connect(copyLegend, &QPushButton::clicked, this, [this] { runGuarded([&] { this->copyLegend(); }); });
+  auto* saveLegend = new QPushButton("Save legend…", this);
+  saveLegend->setObjectName("SaveLegend");
+  saveLegend->setToolTip("The legend as an SVG drawing, a PNG picture or a CSV table");
+  connect(saveLegend, &QPushButton::clicked, this, [this] { runGuarded([&] { this->saveLegend(); }); });
+  legendTitle_ = new QLineEdit(this);
+  legendTitle_->setObjectName("LegendTitle");
+  legendTitle_->setPlaceholderText("Legend title");
+  legendUnit_ = new QLineEdit(this);
+  legendUnit_->setObjectName("LegendUnit");
+  legendUnit_->setPlaceholderText("Unit");
+  legendUnit_->setMaximumWidth(90);
+  legendButtons->addWidget(copyLegend);
+  legendButtons->addWidget(saveLegend);
+  legendButtons->addWidget(legendTitle_, 1);
+  legendButtons->addWidget(legendUnit_);
+  layout->addLayout(legendButtons);
+  warnings_ = new QLabel(this);
+  warnings_->setObjectName("Warnings");
+  warnings_->setWordWrap(true);
+  warnings_->setTextFormat(Qt::PlainText);
+  layout->addWidget(warnings_);
+  warningsTimer_ = new QTimer(this);
+  warningsTimer_->setSingleShot(true);
+  warningsTimer_->setInterval(kWarningsPause);
+  connect(warningsTimer_, &QTimer::timeout, this, [this] { refreshWarnings(); });
+  previewsTimer_ = new QTimer(this);
+  previewsTimer_->setSingleShot(true);
+  connect(previewsTimer_, &QTimer::timeout, this, [this] {
+    previews_->update();
+    profile_->update();
+    previewsShown_.restart();
+  });
+  giveAccessKeys(this);
+}
+
+// The interval table, its columns sized to their texts in the face it is shown in.
+void DetailsPanelWindow::buildIntervalTable(QVBoxLayout* layout) {
   table_ = new IntervalTableModel(model_);
   tableView_ = new QTableView(this);
   tableView_->setObjectName("Intervals");
@@ -290,47 +313,11 @@ DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& 
   preferredSize_.setWidth(std::max(kDesignedSize.width(), columns + beside));
   resize(preferredSize_);
   layout->addWidget(tableView_, 1);
-  previews_ = new RampPreviews(model_, this);
-  layout->addWidget(previews_);
-  profile_ = new LightnessProfile(model_, this);
-  layout->addWidget(profile_);
-  totals_ = new QLabel(this);
-  totals_->setObjectName("Totals");
-  layout->addWidget(totals_);
-  auto* legendButtons = new QHBoxLayout;
-  auto* copyLegend = new QPushButton("Copy legend", this);
-  copyLegend->setObjectName("CopyLegend");
-  copyLegend->setToolTip("The legend as a picture and as a tab-separated table on the clipboard");
-  connect(copyLegend, &QPushButton::clicked, this, [this] { runGuarded([&] { this->copyLegend(); }); });
-  auto* saveLegend = new QPushButton("Save legend…", this);
-  saveLegend->setObjectName("SaveLegend");
-  saveLegend->setToolTip("The legend as an SVG drawing, a PNG picture or a CSV table");
-  connect(saveLegend, &QPushButton::clicked, this, [this] { runGuarded([&] { this->saveLegend(); }); });
-  legendButtons->addWidget(copyLegend);
-  legendButtons->addWidget(saveLegend);
-  legendButtons->addStretch(1);
-  layout->addLayout(legendButtons);
-  warnings_ = new QLabel(this);
-  warnings_->setObjectName("Warnings");
-  warnings_->setWordWrap(true);
-  warnings_->setTextFormat(Qt::PlainText);
-  layout->addWidget(warnings_);
-  warningsTimer_ = new QTimer(this);
-  warningsTimer_->setSingleShot(true);
-  warningsTimer_->setInterval(kWarningsPause);
-  connect(warningsTimer_, &QTimer::timeout, this, [this] { refreshWarnings(); });
-  previewsTimer_ = new QTimer(this);
-  previewsTimer_->setSingleShot(true);
-  connect(previewsTimer_, &QTimer::timeout, this, [this] {
-    previews_->update();
-    profile_->update();
-    previewsShown_.restart();
-  });
-  giveAccessKeys(this);
 }
 
 void DetailsPanelWindow::modelChanged(unsigned what) {
-  if (!(what & (EditorView::kRows | EditorView::kBar | EditorView::kGraph | EditorView::kPreview))) return;
+  if (!(what & (EditorView::kRows | EditorView::kBar | EditorView::kGraph | EditorView::kPreview | EditorView::kNoData)))
+    return;
   if (!isVisible() || pending_) return;
   // A drag reports every move: the panel follows once per pass of the event loop.
   pending_ = true;
@@ -373,20 +360,26 @@ void DetailsPanelWindow::schedulePreviews() {
 void DetailsPanelWindow::refreshWarnings() {
   warningsTimer_->stop();
   int more = 0;
-  const std::vector<ColourWarning> found = checker_.warnings(classColours(model_.lutTable()), kWarningsPerKind, more);
+  const std::vector<ColourWarning> found = checker_.warnings(classColours(model_.lutTable()), kWarningsPerKind, more, decimalSeparator());
   QStringList lines;
   for (const ColourWarning& w : found) lines << qText(w.text);
+  for (const ColourWarning& w : checker_.noDataWarnings(model_.noDataColor(), kWarningsPerKind, more, decimalSeparator()))
+    lines << qText(w.text);
   if (more > 0) lines << QString("... and %1 more").arg(more);
-  if (lines.isEmpty()) lines << "No warnings: neighbouring classes differ enough in every vision.";
+  if (lines.isEmpty()) lines << "No warnings: neighbouring classes and the no-data colour differ enough in every vision.";
   warnings_->setText(lines.join('\n'));
 }
 
+LegendOptions DetailsPanelWindow::legendOptions() const {
+  return LegendOptions{editorNumberStyle(), std::nullopt, stdText(legendTitle_->text().trimmed()),
+                       stdText(legendUnit_->text().trimmed())};
+}
+
 void DetailsPanelWindow::copyLegend() {
-  const NumberStyle style = editorNumberStyle();
-  const std::vector<LegendRow> rows = editorLegendRows(model_, style);
+  const Legend legend = editorLegend(model_, legendOptions());
   auto* data = new QMimeData;
-  data->setImageData(legendImage(editorLegendDrawing(model_, rows, style), devicePixelRatioF()));
-  data->setText(qText(legendTable(rows, '\t')));
+  data->setImageData(legendImage(legendDrawing(legend), devicePixelRatioF()));
+  data->setText(qText(legendTable(legend, '\t')));
   QApplication::clipboard()->setMimeData(data);
 }
 
@@ -399,26 +392,25 @@ void DetailsPanelWindow::saveLegend() {
   dialog.Filter = "SVG drawing (*.svg)|*.svg|PNG picture (*.png)|*.png|CSV table (*.csv)|*.csv";
   dialog.FilterIndex = 1;
   dialog.Flags = ofn::kOverwritePrompt | ofn::kHideReadOnly;
-  dialog.hWndParent = nativeWindowOf(this);
+  dialog.hWndParent = this;
   if (!dialog.Show(false)) return;
   saveLegendAs(dialog.FileName);
 }
 
 void DetailsPanelWindow::saveLegendAs(const std::string& path) {
-  const NumberStyle style = editorNumberStyle();
   const QString suffix = QFileInfo(qText(path)).suffix().toLower();
   try {
-    const std::vector<LegendRow> rows = editorLegendRows(model_, style);
+    const Legend legend = editorLegend(model_, legendOptions());
     if (suffix == "png") {
       QByteArray bytes;
       QBuffer buffer(&bytes);
       buffer.open(QIODevice::WriteOnly);
-      legendImage(editorLegendDrawing(model_, rows, style), 1).save(&buffer, "PNG");
+      legendImage(legendDrawing(legend), 1).save(&buffer, "PNG");
       replaceFile(path, bytes.toStdString());
     } else if (suffix == "csv") {
-      replaceFile(path, legendCsv(rows));
+      replaceFile(path, legendCsv(legend));
     } else {
-      replaceFile(path, legendSvg(editorLegendDrawing(model_, rows, style)));
+      replaceFile(path, legendSvg(legendDrawing(legend)));
     }
   } catch (const std::exception& e) {
     reportError("SaveLegend", e);

@@ -8,11 +8,14 @@
 
 #include "editor/editor_view.h"
 #include "editorwindows/colour_checks.h"
+#include "legend/legend.h"
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QTableView;
 class QTimer;
+class QVBoxLayout;
 
 namespace tintora {
 
@@ -25,9 +28,6 @@ class LightnessProfile;
 // range, the warnings of the colour checks and the preview choice. A tool window of its own, so the
 // editor keeps its designed size and layout; it is rebuilt from the editor at most once per pass of
 // the event loop while it is shown.
-struct LegendDrawing;
-// The legend's picture, as its SVG draws it.
-QImage legendImage(const LegendDrawing& drawing, qreal devicePixelRatio);
 
 class DetailsPanelWindow : public QWidget {
   Q_OBJECT
@@ -47,15 +47,18 @@ class DetailsPanelWindow : public QWidget {
   void copyLegend();
   // "Save legend…": asks for a name, then saveLegendAs.
   void saveLegend();
-  // The legend as an SVG drawing, a PNG picture or (.csv) its table, by the name's extension (SVG
-  // when it is none of these); a failure is reported titled "SaveLegend" and leaves the file as it was.
+  // The legend (titled and with the unit typed beside the buttons) as an SVG drawing, a PNG picture
+  // or (.csv) its table, by the name's extension (SVG when it is none of these); a failure is reported titled "SaveLegend" and leaves the file as it was.
   void saveLegendAs(const std::string& path);
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The numbers in the user's separator, with the title and unit typed.
+  LegendOptions legendOptions() const;
   QSize preferredSize_ = kDesignedSize;
+  void buildIntervalTable(QVBoxLayout* layout);
   void refresh();
   void schedulePreviews();
   void refreshWarnings();
@@ -68,6 +71,8 @@ class DetailsPanelWindow : public QWidget {
   LightnessProfile* profile_;
   QLabel* warnings_;
   QLabel* totals_;
+  QLineEdit* legendTitle_;
+  QLineEdit* legendUnit_;
   QComboBox* preview_;
   bool pending_ = false;
   QTimer* warningsTimer_;

@@ -89,6 +89,18 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   face.setPixelSize(11);
   setFont(face);
 
+  buildViews();
+  buildButtons();
+  buildSideControls();
+  giveAccessKeys(this);
+  setTabOrderByLayout(this);
+  model_.viewChanged = [this](unsigned what) { modelChanged(what); };
+  openWindows().push_back(this);
+  modelChanged(~0u);
+}
+
+// The designed views of the editor: the row table, the graph, the colour bar and the read-out.
+void EditorWindow::buildViews() {
   rows_ = new RowTableView(model_, this);
   rows_->setGeometry(twipsRect(30, 15, 3135, 4320));
   graph_ = new GraphView(model_, this);
@@ -100,7 +112,11 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   xtxt_->setObjectName("Xtxt");
   xtxt_->setGeometry(twipsRect(7215, 3105, 750, 285));
   xtxt_->setStyleSheet("QLineEdit { background-color: #E0E0E0; }");
+}
 
+// The bottom row (the buttons, the no-data swatch, "Individual values") and the undo keys, each
+// forwarding to one editor operation; made in the design's order, which the focus chain follows.
+void EditorWindow::buildButtons() {
   auto* browse = makeButton(this, "OpenBrowser", QString(), twipsRect(3600, 4200, 495, 375));
   browse->setIcon(QIcon(browserPicture(48)));
   browse->setIconSize(QSize(18, 18));
@@ -145,7 +161,11 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   connect(cancel, &QPushButton::clicked, this, guarded([this] { model_.Cancel_Click(); }));
   connect(ok, &QPushButton::clicked, this, guarded([this] { model_.OK_Click(); }));
   connect(indiv_, &QCheckBox::clicked, this, guarded([this] { model_.Indiv_Click(); }));
+}
 
+// What the design had no room for: the details toggle and "Classes…" above the graph, and the
+// graph's own menu.
+void EditorWindow::buildSideControls() {
   // The details open beside the window, which keeps its designed size; the toggle sits in the free
   // corner above the graph.
   detailsToggle_ = new QToolButton(this);
@@ -177,13 +197,8 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   connect(histogram, &QAction::toggled, graph_, &GraphView::setHistogram);
   graph_->addAction(histogram);
   // The ramp's transforms, "Blend in…" offering the interval under the pointer first.
-  graph_->setMenuEntries([this](QMenu& menu, int interval) { addRampTransformEntries(menu, model_, model_, this, interval); });
-
-  giveAccessKeys(this);
-  setTabOrderByLayout(this);
-  model_.viewChanged = [this](unsigned what) { modelChanged(what); };
-  openWindows().push_back(this);
-  modelChanged(~0u);
+  graph_->setMenuEntries(
+      [this](QMenu& menu, int interval) { addRampTransformEntries(menu, model_, model_, this, interval); });
 }
 
 EditorWindow::~EditorWindow() {
@@ -209,7 +224,7 @@ DetailsPanelWindow* EditorWindow::details() {
 }
 
 ClassesWindow* EditorWindow::classes() {
-  if (!classes_) classes_ = new ClassesWindow(model_, graph_, this);
+  if (!classes_) classes_ = new ClassesWindow(model_, model_, model_, graph_, this);
   return classes_;
 }
 

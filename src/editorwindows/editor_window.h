@@ -54,6 +54,9 @@ class EditorWindow : public QDialog {
   void reject() override;  // Escape is the close box
 
  private:
+  void buildViews();
+  void buildButtons();
+  void buildSideControls();
   void modelChanged(unsigned what);
 
   LutEditor& model_;

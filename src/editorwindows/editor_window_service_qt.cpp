@@ -12,7 +12,7 @@ void QtEditorWindowService::hide(const LutEditor& editor) {
   if (EditorWindow* window = EditorWindow::of(editor)) window->done(QDialog::Accepted);
 }
 
-WindowRef QtEditorWindowService::windowOf(const LutEditor& editor) {
+DialogOwner QtEditorWindowService::windowOf(const LutEditor& editor) {
   return EditorWindow::of(editor);
 }
 

@@ -9,7 +9,7 @@ class QtEditorWindowService : public EditorWindowService {
  public:
   void showModal(const LutEditor& editor) override;
   void hide(const LutEditor& editor) override;
-  WindowRef windowOf(const LutEditor& editor) override;
+  DialogOwner windowOf(const LutEditor& editor) override;
 };
 
 }  // namespace tintora

@@ -20,6 +20,8 @@
 #include "ramps/ramp_text.h"
 #include "util/bridge_qt.h"
 #include "util/keyboard_qt.h"
+#include "util/numbers.h"
+#include "util/services.h"
 
 namespace tintora {
 
@@ -43,7 +45,9 @@ void run(QWidget* parent, const QString& title, const std::function<double(const
     if (looser > 1)
       QMessageBox::information(
           parent, title,
-          QString("The result keeps to %1 stops with tolerances %2 times looser.").arg(kMaxTransformStops).arg(looser));
+          QString("The result keeps to %1 stops with tolerances %2 times looser.")
+              .arg(kMaxTransformStops)
+              .arg(qText(numberToText(looser, decimalSeparator(), 3))));
   } catch (const TransformError& refused) {
     progress.reset();
     QMessageBox::information(parent, title, qText(refused.what()));

@@ -5,20 +5,18 @@
 #include <objbase.h>
 #include <oleauto.h>
 
-#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
 #include "host/call_thread_com.h"
+#include "util/numbers.h"
 
 namespace tintora {
 
 namespace {
 
 std::string hresultText(HRESULT hr) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(hr));
-  return text;
+  return "0x" + hexDigits(static_cast<unsigned long>(hr), 8);
 }
 
 [[noreturn]] void fail(const std::string& what, HRESULT hr) {

@@ -16,9 +16,18 @@ struct EmbeddedFile {
 // licences), built into the program.
 const std::vector<EmbeddedFile>& builtinPresets();
 
-// Makes `myLuts` in the program folder with the presets in its folder `presets`, when the program
-// folder has no `myLuts` yet; an existing `myLuts` is left as it is. Quiet: a folder that cannot be
-// made is reported where it is needed (the browser, saving). True when it made the folder.
-bool createMyLutsWithPresets(const std::string& programFolder);
+struct PresetsWritten {
+  bool madeMyLuts = false;
+  int written = 0, failed = 0;
+};
+
+// Makes `myLuts` in the program folder with the presets in its folder `presets` when the program
+// folder has no `myLuts` yet, and fills in any preset missing from an existing `myLuts/presets` or
+// left there empty or cut short by an earlier failed write. Each file is written whole, as a `.lut`
+// is saved, or not at all, so a full disk leaves no broken preset and the next start tries again; a
+// file of the user's with other content, a link or a folder under a preset's name is left as it is,
+// and so is a `myLuts` without `presets`. Quiet: a folder that cannot be made is reported where it is
+// needed (the browser, saving).
+PresetsWritten createMyLutsWithPresets(const std::string& programFolder);
 
 }  // namespace tintora

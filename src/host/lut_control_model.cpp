@@ -59,9 +59,8 @@ void LUTCtl::OK_Clicked(bool&) {
 
 void LUTCtl::ReceiveLutTable(const LutTable& table) {
   storedLut_ = table;
-  stopSpans_ = computeStopSpans(storedLut_);
   int32_t color = editor().noDataColor();
-  evaluator_ = LutEvaluator(storedLut_, stopSpans_, color);
+  evaluator_ = LutEvaluator(storedLut_, computeStopSpans(storedLut_), color);
   LutTable copy = table;
   if (LUTChanged) LUTChanged(color, copy);
 }

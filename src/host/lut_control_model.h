@@ -37,17 +37,15 @@ class LUTCtl : public EditorOwner {
   void SetValues(const OrderedValues& pairs, int32_t noDataValue);
   bool loaded() const { return isLoaded_; }
   int32_t NoDataColor();
-  LutTable getLUT() const { return storedLut_; }
   void OK_Clicked(bool& flag) override;
-  int32_t ClutInterpolate(float value) const { return evaluator_.colorAt(value); }
-  // What ClutInterpolate evaluates with: the stored table, its spans and no-data colour (the no-data
-  // colour alone before the first table).
+  // The colours of the values: the stored table with its stop spans and the no-data colour stored
+  // with it (the no-data colour alone before the first table). The export colours every value by it.
   const LutEvaluator& evaluator() const { return evaluator_; }
+  // The table the editor last sent, which the export colours by.
+  const LutTable& storedLut() const { return storedLut_; }
 
   void ReceiveLutTable(const LutTable& table) override;
   void ReturnLutTable() override;
-
-  const std::vector<float>& stopSpans() const { return stopSpans_; }
 
  private:
   void createEditor();
@@ -55,7 +53,6 @@ class LUTCtl : public EditorOwner {
   std::string editorCaption_;
   std::unique_ptr<LutEditor> editor_;
   LutTable storedLut_;
-  std::vector<float> stopSpans_;
   bool isLoaded_ = false;
   LutEvaluator evaluator_;
 };

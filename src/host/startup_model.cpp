@@ -4,6 +4,9 @@
 #include "host/builtin_presets.h"
 #include "host/colour_export.h"
 #include "host/exchange_table.h"
+#include "host/start_lut.h"
+#include "lut/last_used_lut.h"
+#include "lut/lut_file.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
@@ -21,10 +24,19 @@ MILut::MILut() : lutControl_(std::make_unique<LUTCtl>()) {
 }
 
 void MILut::Form_Load() {
-  if (const std::optional<RunStatus> ending = takeValues())
+  if (const std::optional<RunStatus> ending = takeValues()) {
     finish(*ending);
-  else
-    LUTCtl1().showCLut();
+    return;
+  }
+  // A host that hands a LUT to start from (the map host's "Recolour…"): the editor opens on it, as
+  // on a LUT the browser hands over.
+  LutTable start;
+  int32_t noData = 0;
+  if (takeStartLut(programFolder(), start, noData)) {
+    LUTCtl1().editor().SetLutTable(start);
+    LUTCtl1().editor().setNoDataColor(noData);
+  }
+  LUTCtl1().showCLut();
 }
 
 std::optional<MILut::RunStatus> MILut::takeValues() {
@@ -129,10 +141,22 @@ MILut::RunStatus MILut::exportColours() {
       reportError("AppendToTextFile", e);
       return RunStatus::Failed;
     }
+    keepLastUsedLut();
     return RunStatus::Exported;
   } catch (const std::exception& e) {
     reportError("", e);
     return RunStatus::Failed;
+  }
+}
+
+void MILut::keepLastUsedLut() {
+  // The host has its colours whatever happens here: a myLuts that takes no file costs only the
+  // "Last used" entry, never the run.
+  try {
+    const std::string myLuts = joinPath(programFolder(), "myLuts");
+    if (!DirExists(myLuts)) return;
+    replaceFile(joinPath(myLuts, kLastUsedLutName), lutFileText(LUTCtl1().evaluator().noDataColor(), LUTCtl1().storedLut()));
+  } catch (const std::exception&) {
   }
 }
 

@@ -53,6 +53,8 @@ class MILut {
   std::optional<RunStatus> takeValues();
   // Colours the values, rewrites lut.tmp; how that went.
   RunStatus exportColours();
+  // After a complete export: the LUT it coloured by, as myLuts/last.lut (saved as a .lut is).
+  void keepLastUsedLut();
   // getFileLineNumber's count of col.tmp or lut.tmp, made while reading the file once; the reading
   // waits for GetOrderedFile or GetOutPutFile of the same path.
   int16_t countValuesFile(const std::string& path);

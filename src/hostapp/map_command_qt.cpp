@@ -4,16 +4,22 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
+#include "hostapp/bivariate_command_qt.h"
+#include "host/start_lut.h"
 #include "hostapp/map_exchange.h"
 #include "hostapp/map_layer.h"
 #include "hostapp/map_picture_qt.h"
 #include "hostapp/map_projection.h"
 #include "hostapp/map_window.h"
 #include "hostapp/tintora_run_dbus.h"
+#include "util/bridge_qt.h"
+#include "legend/class_labels.h"
+#include "legend/legend_axis.h"
 
 namespace tintora {
 
@@ -24,7 +30,11 @@ constexpr const char* kUsage =
     "                        [--values TABLE --join COLUMN --value COLUMN | --value FIELD]\n"
     "                        [--tintora PROGRAM] [--folder DIR] [--projection DEF]\n"
     "                        [--png OUT.png] [--svg OUT.svg] [--legend OUT.svg|OUT.png|OUT.csv]\n"
-    "                        [--size WxH] [--scale N | --dpi N] [NAME...]\n";
+    "                        [--size WxH] [--scale N | --dpi N] [--title T] [--unit U]\n"
+    "                        [--axis linear|log10|symlog:T|power:G]\n"
+    "                        [--labels auto|range|exclusive|integer|data] [NAME...]\n"
+    "       tintora-host map ... --value A (--value2 B | --value-by-alpha B) [--bivariate 3|4]\n"
+    "                        [--method M] [--method2 M] [--palette NAME] [--unit2 U]\n";
 
 constexpr const char* kHelp =
     "Reads a vector layer, writes its values as col.tmp and lut.tmp into Tintora's program folder,\n"
@@ -47,6 +57,13 @@ constexpr const char* kHelp =
     "                        map's shape\n"
     "  --scale N             device pixels per pixel in PNGs (2 or 3 for print; default 1)\n"
     "  --dpi N               the PNG's resolution: N/96 device pixels per pixel, tagged N dpi\n"
+    "  --title T, --unit U   the legend's heading: its title and the values' unit\n"
+    "  --axis AXIS           the legend bar's axis; by default the one along which the colours\n"
+    "                        received change most evenly (log10 for a ramp made on a log scale)\n"
+    "  --labels FORM         the classes' labels: by default round bounds on the side a value on\n"
+    "                        them belongs to, integer ranges for whole numbers, sigma for\n"
+    "                        standard-deviation classes; or always a – b, the inequalities, integer\n"
+    "                        ranges, or each class's own values\n"
     "  NAME...               the companion applications served on the bus (default HUEPAINT.MBX)\n"
     "\n"
     "The output folders and the picture's size are checked before Tintora starts.\n"
@@ -55,8 +72,12 @@ constexpr const char* kHelp =
     "to make).\n";
 
 struct Options {
-  QString layer, key, values, join, value, tintora, folder, png, svg, projection, size, scale, dpi;
+  QString layer, key, values, join, value, tintora, folder, png, svg, projection, size, scale, dpi, title, unit,
+      axisText, labelsText;
+  QString value2, valueByAlpha, bivariate, method, method2, palette, unit2;
   QStringList legends;
+  std::optional<LegendAxis> axis;
+  LabelForm labels = LabelForm::Auto;
   QStringList names;
   QSize pictureSize = kMapPictureSize;
   double pixelScale = 1;
@@ -78,6 +99,11 @@ int refuse(const QString& why) {
   return 2;
 }
 
+BivariateMapOptions bivariateOptions(const Options& o) {
+  return {o.layer, o.key,    o.values, o.join,  o.value, o.value2, o.valueByAlpha, o.bivariate, o.method, o.method2,
+          o.palette, o.title, o.unit, o.unit2, o.png, o.svg, o.legends, o.pictureSize, o.pixelScale};
+}
+
 // Options with a value; anything else is an application name.
 std::optional<Options> parse(const QStringList& args, QString& error) {
   Options options;
@@ -86,7 +112,11 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
       {"--join", &Options::join},     {"--value", &Options::value}, {"--tintora", &Options::tintora},
       {"--folder", &Options::folder}, {"--png", &Options::png},     {"--svg", &Options::svg},
       {"--projection", &Options::projection}, {"--size", &Options::size}, {"--scale", &Options::scale},
-      {"--dpi", &Options::dpi},
+      {"--dpi", &Options::dpi}, {"--title", &Options::title}, {"--unit", &Options::unit},
+      {"--axis", &Options::axisText}, {"--labels", &Options::labelsText},
+      {"--value2", &Options::value2}, {"--value-by-alpha", &Options::valueByAlpha}, {"--bivariate", &Options::bivariate},
+      {"--method", &Options::method}, {"--method2", &Options::method2}, {"--palette", &Options::palette},
+      {"--unit2", &Options::unit2},
   };
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
@@ -159,6 +189,16 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
   for (const QString& legend : options.legends)
     if (error.isEmpty() && exportKindOf(legend, true) == MapExport::LegendPng)
       error = pictureProblem(QSize(options.pictureSize.width(), kLegendRowsHeight), options.pixelScale);
+  if (error.isEmpty() && !options.axisText.isEmpty()) {
+    options.axis = legendAxisFromText(options.axisText.toStdString());
+    if (!options.axis) error = "--axis " + options.axisText + ": give linear, log10, symlog:T or power:G (T, G above 0)";
+  }
+  if (error.isEmpty() && !options.labelsText.isEmpty()) {
+    const std::optional<LabelForm> form = labelFormFromText(options.labelsText.toStdString());
+    if (form) options.labels = *form;
+    else error = "--labels " + options.labelsText + ": give auto, range, exclusive, integer or data";
+  }
+  if (error.isEmpty() && bivariateOptions(options).asked()) bivariateRequest(bivariateOptions(options), error);
   if (!error.isEmpty()) return std::nullopt;
   if (options.names.isEmpty()) options.names << "HUEPAINT.MBX";
   return options;
@@ -168,10 +208,12 @@ std::optional<MapLayer> load(const Options& options) {
   QElapsedTimer timer;
   timer.start();
   try {
+    std::optional<ValueTable> table;
+    if (!options.values.isEmpty())
+      table = readTable({options.values.toStdString(), options.join.toStdString(), options.value.toStdString()});
     MapLayer layer = readLayer({options.layer.toStdString(), options.key.toStdString(),
                                 options.values.isEmpty() ? options.value.toStdString() : std::string()});
-    if (!options.values.isEmpty())
-      joinValues(layer, {options.values.toStdString(), options.join.toStdString(), options.value.toStdString()});
+    if (table) joinValues(layer, *table);
     projectLayer(layer, options.projection.toStdString());
     say(QString("%1: %2 (%3 ms)")
             .arg(options.layer, QString::fromStdString(countsText(layer, nullptr)))
@@ -193,7 +235,7 @@ int runMapCommand(int argc, char** argv) {
   const std::optional<Options> options = parse(args, error);
   if (!options) return refuse(error);
   if (options->help) {
-    std::printf("%s\n%s", kUsage, kHelp);
+    std::printf("%s\n%s\n%s", kUsage, kHelp, kBivariateMapHelp);
     return 0;
   }
   // Every output is known to be writable before anything is read or Tintora started.
@@ -209,6 +251,7 @@ int runMapCommand(int argc, char** argv) {
   // The layer first: what is wrong with it is said even where no window could open.
   std::optional<MapLayer> layer = load(*options);
   if (!layer) return 1;
+  if (bivariateOptions(*options).asked()) return runBivariateMap(*layer, bivariateOptions(*options), argv[0]);
   // The picture needs no screen: a headless run draws on the offscreen platform, chosen on our own
   // command line so that Tintora, which inherits the environment, still opens on the user's display.
   std::vector<char*> qtArgs{argv[0]};
@@ -218,6 +261,19 @@ int runMapCommand(int argc, char** argv) {
   qtArgs.push_back(nullptr);
   QApplication app(qtArgc, qtArgs.data());
   MapPicture picture(*layer);
+  if (options->axis) {
+    // A forced axis must fit the values it is drawn over.
+    double low = INFINITY, high = -INFINITY;
+    for (const MapObject& object : layer->objects)
+      if (object.hasValue()) low = std::min(low, object.value), high = std::max(high, object.value);
+    std::string why;
+    if (low < high && !axisFits(*options->axis, low, high, why)) {
+      std::fprintf(stderr, "tintora-host map: %s\n", why.c_str());
+      return 1;
+    }
+  }
+  picture.setLegendOptions(
+      {{}, options->axis, options->title.toStdString(), options->unit.toStdString(), options->labels});
 
   const QString program =
       options->tintora.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath("tintora") : options->tintora;
@@ -236,6 +292,7 @@ int runMapCommand(int argc, char** argv) {
     window->showWithinScreen();
     QObject::connect(window.get(), &MapWindow::recolourRequested, [&] {
       QString why;
+      offerLastUsedLut(stdText(run.programFolder()));  // the run starts from the design the map shows
       if (run.start(why)) {
         window->setRecolourEnabled(false);
         window->setMessage("waiting for Tintora…");
@@ -265,12 +322,14 @@ int runMapCommand(int argc, char** argv) {
     for (const auto& [path, kind] : files) {
       if (path.isEmpty()) continue;
       QString why;
-      if (!exportMap(picture, *kind, path, options->pictureSize, options->pixelScale, why)) {
+      const bool map = kind == MapExport::Png || kind == MapExport::Svg;
+      const QSize size = map ? picture.fittedSize(options->pictureSize) : options->pictureSize;
+      if (!exportMap(picture, *kind, path, size, options->pixelScale, why)) {
         std::fprintf(stderr, "tintora-host map: %s\n", why.toLocal8Bit().constData());
         QCoreApplication::exit(1);
         return;
       }
-      say((kind == MapExport::Png || kind == MapExport::Svg ? "Map written to " : "Legend written to ") +
+      say((map ? "Map written to " : "Legend written to ") +
           QFileInfo(path).absoluteFilePath());
     }
     QCoreApplication::exit(0);

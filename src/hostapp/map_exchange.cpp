@@ -84,18 +84,30 @@ ExchangeFiles writeExchange(const MapLayer& layer) {
 
 std::string countsText(const MapLayer& layer, const std::vector<int32_t>* colours) {
   int coloured = 0, withoutShape = 0, missing = 0, notNumbers = 0;
+  std::map<std::string, int> undrawn;  // by geometry type
   for (std::size_t i = 0; i < layer.objects.size(); ++i) {
     const MapObject& object = layer.objects[i];
     if (colours && i < colours->size() && (*colours)[i] != kNoColour) ++coloured;
     withoutShape += object.hasShape() ? 0 : 1;
+    if (!object.undrawn.empty()) ++undrawn[object.undrawn];
     missing += object.valueKind == MapObject::Value::Missing ? 1 : 0;
     notNumbers += object.valueKind == MapObject::Value::NotANumber ? 1 : 0;
   }
   const std::string objects = std::to_string(layer.objects.size()) + " objects";
   std::string text = colours ? std::to_string(coloured) + " of " + objects + " coloured" : objects;
+  // What the map cannot draw is named, so an empty map is never left unexplained.
+  std::string shapes = " without shape";
+  if (!layer.hasGeometry && !layer.objects.empty()) {
+    shapes += " (the layer has no geometry to draw)";
+  } else if (!undrawn.empty()) {
+    std::string kinds;
+    for (const auto& [kind, count] : undrawn)
+      kinds += (kinds.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
+    shapes += " (" + kinds + ", which the map cannot draw)";
+  }
   // Only what there is: the line stays short enough for a status bar.
   const std::pair<int, const char*> parts[] = {
-      {withoutShape, " without shape"}, {missing, " without value"}, {notNumbers, " with a value that is not a number"}};
+      {withoutShape, shapes.c_str()}, {missing, " without value"}, {notNumbers, " with a value that is not a number"}};
   for (const auto& [count, what] : parts)
     if (count > 0) text += ", " + std::to_string(count) + what;
   return text;

@@ -8,8 +8,10 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "util/legend_numbers.h"
@@ -72,6 +74,15 @@ void requireDbf(const std::string& file) {
   throw LayerError(file + " has no " + dbf.filename().string() + " beside it, which holds the fields");
 }
 
+// OGR reads a UTF-16 table as bytes, whose first "field" then names nothing the user asked for.
+void requireEightBitText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  char mark[2] = {};
+  if (!in.read(mark, 2)) return;
+  if ((mark[0] == '\xFF' && mark[1] == '\xFE') || (mark[0] == '\xFE' && mark[1] == '\xFF'))
+    throw LayerError(file + ": the table is UTF-16 text; save it as UTF-8");
+}
+
 GDALDatasetUniquePtr openVector(const std::string& file) {
   GDALAllRegister();
   GdalErrors errors;
@@ -107,32 +118,64 @@ int findField(OGRFeatureDefn& definition, const std::string& name, const std::st
   throw LayerError(file + " has no field " + name + (names.empty() ? "" : " (its fields: " + names + ")"));
 }
 
-void addRing(const OGRLinearRing& ring, std::vector<MapRing>& rings) {
+// A field missing from a layer without any object says so: an empty GeoJSON layer has no fields at all.
+int findFieldOf(OGRLayer& layer, const std::string& name, const std::string& file) {
+  if (layer.GetLayerDefn()->GetFieldIndex(name.c_str()) < 0) {
+    layer.ResetReading();
+    const OGRFeatureUniquePtr first(layer.GetNextFeature());
+    layer.ResetReading();
+    if (!first) throw LayerError(file + ": the layer has no objects");
+  }
+  return findField(*layer.GetLayerDefn(), name, file);
+}
+
+void addRing(const OGRSimpleCurve& ring, std::size_t minimum, std::vector<MapRing>& rings) {
   MapRing out;
   out.reserve(ring.getNumPoints());
   for (int i = 0; i < ring.getNumPoints(); ++i) out.push_back({ring.getX(i), ring.getY(i)});
-  if (out.size() >= 3) rings.push_back(std::move(out));
+  if (out.size() >= minimum) rings.push_back(std::move(out));
 }
 
-void collectRings(const OGRGeometry& geometry, std::vector<MapRing>& rings) {
-  switch (wkbFlatten(geometry.getGeometryType())) {
-    case wkbPolygon: {
-      const auto& polygon = *geometry.toPolygon();
-      for (const OGRLinearRing* ring : polygon) addRing(*ring, rings);
-      break;
-    }
-    case wkbMultiPolygon:
-    case wkbGeometryCollection:
-      for (const OGRGeometry* part : *geometry.toGeometryCollection()) collectRings(*part, rings);
-      break;
-    case wkbCurvePolygon:
-    case wkbMultiSurface: {
-      std::unique_ptr<OGRGeometry> linear(geometry.getLinearGeometry());
-      if (linear) collectRings(*linear, rings);
-      break;
-    }
-    default: break;  // points and lines have no area to colour
+// The parts of one kind of shape; the others are left out.
+void collectShapes(const OGRGeometry& geometry, MapObject::Shape shape, std::vector<MapRing>& rings) {
+  const OGRwkbGeometryType type = wkbFlatten(geometry.getGeometryType());
+  switch (type) {
+    case wkbPolygon:
+      if (shape == MapObject::Shape::Area)
+        for (const OGRLinearRing* ring : *geometry.toPolygon()) addRing(*ring, 3, rings);
+      return;
+    case wkbLineString:
+      if (shape == MapObject::Shape::Line) addRing(*geometry.toLineString(), 2, rings);
+      return;
+    case wkbPoint:
+      if (shape == MapObject::Shape::Point && !geometry.IsEmpty())
+        rings.push_back({{geometry.toPoint()->getX(), geometry.toPoint()->getY()}});
+      return;
+    default: break;
   }
+  if (OGR_GT_IsSubClassOf(type, wkbGeometryCollection) && type != wkbMultiSurface && type != wkbMultiCurve &&
+      type != wkbPolyhedralSurface && type != wkbTIN) {
+    for (const OGRGeometry* part : *geometry.toGeometryCollection()) collectShapes(*part, shape, rings);
+  } else if (type == wkbTriangle || type == wkbTIN || type == wkbPolyhedralSurface) {
+    std::unique_ptr<OGRGeometry> polygons(OGRGeometryFactory::forceToMultiPolygon(geometry.clone()));
+    if (polygons && wkbFlatten(polygons->getGeometryType()) == wkbMultiPolygon) collectShapes(*polygons, shape, rings);
+  } else if (OGR_GT_IsCurve(type) || OGR_GT_IsSurface(type) || type == wkbMultiSurface || type == wkbMultiCurve) {
+    std::unique_ptr<OGRGeometry> linear(geometry.getLinearGeometry());
+    if (linear && wkbFlatten(linear->getGeometryType()) != type) collectShapes(*linear, shape, rings);
+  }
+}
+
+// An object's shape: its areas where it has any, else its lines, else its points; the name of a
+// geometry that gives none of these.
+void readShape(const OGRGeometry& geometry, MapObject& object) {
+  for (MapObject::Shape shape : {MapObject::Shape::Area, MapObject::Shape::Line, MapObject::Shape::Point}) {
+    collectShapes(geometry, shape, object.rings);
+    if (object.hasShape()) {
+      object.shape = shape;
+      return;
+    }
+  }
+  if (!geometry.IsEmpty()) object.undrawn = OGRGeometryTypeToName(geometry.getGeometryType());
 }
 
 bool fitsTheGlobe(const OGREnvelope& extent) {
@@ -219,11 +262,12 @@ MapLayer readLayer(const LayerRequest& request) {
   requireDbf(where.file);
   OGRLayer* layer = findLayer(*dataset, where);
   OGRFeatureDefn& definition = *layer->GetLayerDefn();
-  const int keyIndex = findField(definition, request.keyField, where.file);
-  const int valueIndex = request.valueField.empty() ? -1 : findField(definition, request.valueField, where.file);
+  const int keyIndex = findFieldOf(*layer, request.keyField, where.file);
+  const int valueIndex = request.valueField.empty() ? -1 : findFieldOf(*layer, request.valueField, where.file);
 
   const OGRSpatialReference* crs = layer->GetSpatialRef();
   MapLayer result;
+  result.hasGeometry = definition.GetGeomFieldCount() > 0;
   std::unique_ptr<OGRCoordinateTransformation> transformation = toWgs84(crs);
   OGREnvelope extent;
   if (crs) {
@@ -255,7 +299,7 @@ MapLayer readLayer(const LayerRequest& request) {
         setValueFromText(object, feature->GetFieldAsString(valueIndex));
       }
     }
-    if (const OGRGeometry* geometry = feature->GetGeometryRef()) collectRings(*geometry, object.rings);
+    if (const OGRGeometry* geometry = feature->GetGeometryRef()) readShape(*geometry, object);
     result.objects.push_back(std::move(object));
     if (!errors.failure().empty()) break;
   }
@@ -272,31 +316,54 @@ MapLayer readLayer(const LayerRequest& request) {
   return result;
 }
 
-void joinValues(MapLayer& layer, const TableRequest& request) {
+ValueTable::ValueTable(std::vector<Row> rows) : rows_(std::move(rows)), byKey_(rows_.size()) {
+  for (const Row& row : rows_) byKey_.emplace(row.key, &row);
+}
+
+const ValueTable::Row* ValueTable::find(std::string_view key) const {
+  const auto found = byKey_.find(key);
+  return found == byKey_.end() ? nullptr : found->second;
+}
+
+ValueTable readTable(const TableRequest& request) {
+  requireEightBitText(request.path);
   GDALDatasetUniquePtr dataset = openVector(request.path);
   OGRLayer* table = findLayer(*dataset, {request.path, ""});
   OGRFeatureDefn& definition = *table->GetLayerDefn();
   const int joinIndex = findField(definition, request.joinColumn, request.path);
   const int valueIndex = findField(definition, request.valueColumn, request.path);
-
-  std::unordered_map<std::string, std::string> byText;
-  std::unordered_map<long long, std::string> byNumber;
+  std::vector<ValueTable::Row> rows;
   table->ResetReading();
-  for (const auto& row : *table) {
-    const std::string key = trimmed(row->GetFieldAsString(joinIndex));
-    const std::string value = row->IsFieldSetAndNotNull(valueIndex) ? row->GetFieldAsString(valueIndex) : "";
-    byText.emplace(key, value);
-    if (auto number = wholeNumber(key)) byNumber.emplace(*number, value);
-  }
+  for (const auto& row : *table)
+    rows.push_back({trimmed(row->GetFieldAsString(joinIndex)),
+                    row->IsFieldSetAndNotNull(valueIndex) ? row->GetFieldAsString(valueIndex) : ""});
+  return ValueTable(std::move(rows));
+}
+
+void joinValues(MapLayer& layer, const ValueTable& table) {
+  // Keys written differently ("01001" and "1001") are looked up by number only when one misses, so
+  // a table whose keys match as they are written pays for one map.
+  std::unordered_map<long long, const ValueTable::Row*> byNumber;
+  bool numbered = false;
   for (MapObject& object : layer.objects) {
     object.valueKind = MapObject::Value::Missing;
     object.valueText.clear();
-    if (auto found = byText.find(object.key); found != byText.end()) {
-      setValueFromText(object, found->second);
+    if (const ValueTable::Row* row = table.find(object.key)) {
+      setValueFromText(object, row->value);
     } else if (auto number = wholeNumber(object.key)) {
-      if (auto match = byNumber.find(*number); match != byNumber.end()) setValueFromText(object, match->second);
+      if (!numbered) {
+        byNumber.reserve(table.rows().size());
+        for (const ValueTable::Row& each : table.rows())
+          if (auto rowNumber = wholeNumber(each.key)) byNumber.emplace(*rowNumber, &each);
+        numbered = true;
+      }
+      if (auto match = byNumber.find(*number); match != byNumber.end()) setValueFromText(object, match->second->value);
     }
   }
+}
+
+void joinValues(MapLayer& layer, const TableRequest& request) {
+  joinValues(layer, readTable(request));
 }
 
 }  // namespace tintora

@@ -16,6 +16,7 @@
 
 #include "hostapp/map_exchange.h"
 #include "lut/channels_qt.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
@@ -38,6 +39,11 @@ QString qs(const std::string& text) {
   return QString::fromUtf8(text.c_str());
 }
 
+// A swatch's text: the row's label and its objects.
+std::string counted(const LegendRow& row, const NumberStyle& style) {
+  return row.label + " (" + peopleNumber(double(row.count), 0, style) + ")";
+}
+
 }  // namespace
 
 QColor hostColour(int32_t colour) {
@@ -54,25 +60,57 @@ NumberStyle localeNumberStyle() {
 
 MapPicture::MapPicture(const MapLayer& layer) : layer_(layer), colours_(layer.objects.size(), kNoColour) {
   paths_.reserve(layer.objects.size());
+  bool anyShape = false;
   for (const MapObject& object : layer.objects) {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     for (const MapRing& ring : object.rings) {
       path.moveTo(ring.front().x, -ring.front().y);
       for (std::size_t i = 1; i < ring.size(); ++i) path.lineTo(ring[i].x, -ring[i].y);
-      path.closeSubpath();
+      if (object.shape == MapObject::Shape::Area) path.closeSubpath();
     }
-    pathBounds_.push_back(path.boundingRect());
-    if (object.hasShape()) bounds_ = bounds_.isNull() ? pathBounds_.back() : bounds_.united(pathBounds_.back());
+    if (object.shape == MapObject::Shape::Point) points_ += int(object.rings.size());
+    pathBounds_.push_back(path.controlPointRect());
+    // By hand: QRectF::united drops a lone point's box, which has no size.
+    if (object.hasShape()) {
+      const QRectF& box = pathBounds_.back();
+      if (!anyShape) bounds_ = box;
+      bounds_.setCoords(std::min(bounds_.left(), box.left()), std::min(bounds_.top(), box.top()),
+                        std::max(bounds_.right(), box.right()), std::max(bounds_.bottom(), box.bottom()));
+      anyShape = true;
+    }
     if (!object.hasValue()) ++withoutValue_;
     paths_.push_back(std::move(path));
+  }
+  // Points in a row, or one point, still get a map around them.
+  if (anyShape && (bounds_.width() <= 0 || bounds_.height() <= 0)) {
+    const double side = std::max({bounds_.width(), bounds_.height(), 1.0});
+    bounds_ = QRectF(bounds_.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+  }
+  makeLegend();
+}
+
+void MapPicture::setLegendOptions(const LegendOptions& options) {
+  legendOptions_ = options;
+  makeLegend();
+}
+
+void MapPicture::makeLegend() {
+  LegendOptions options = legendOptions_;
+  options.style = localeNumberStyle();
+  try {
+    legend_ = mapLegend(layer_, colours_, options);
+  } catch (const DescribedError&) {
+    // An axis that does not fit these values (the command line checks it first): the one found.
+    options.axis.reset();
+    legend_ = mapLegend(layer_, colours_, options);
   }
 }
 
 void MapPicture::setColours(std::vector<int32_t> colours) {
   colours.resize(layer_.objects.size(), kNoColour);
   colours_ = std::move(colours);
-  legend_ = buildLegend(layer_, colours_);
+  makeLegend();
 }
 
 QTransform MapPicture::fit(const QRectF& target) const {
@@ -82,26 +120,68 @@ QTransform MapPicture::fit(const QRectF& target) const {
   return QTransform(scale, 0, 0, scale, shift.x(), shift.y());
 }
 
+// Diagonal stripes over `area` (device units), as plain shapes: every renderer draws them alike.
+static QPainterPath hatchStripes(const QRectF& area) {
+  constexpr double kSpacing = 6, kStripe = 1.2;
+  QPainterPath stripes;
+  const double reach = area.width() + area.height();
+  for (double d = std::floor(area.left() + area.top()) - kSpacing; d < area.left() + area.top() + reach; d += kSpacing) {
+    // The band between the lines x + y = d and x + y = d + kStripe, rising to the right.
+    QPolygonF band;
+    band << QPointF(d - area.top() + 1, area.top() - 1) << QPointF(d - area.top() + 1 + kStripe, area.top() - 1)
+         << QPointF(d + kStripe - area.bottom() - 1, area.bottom() + 1) << QPointF(d - area.bottom() - 1, area.bottom() + 1);
+    stripes.addPolygon(band);
+    stripes.closeSubpath();
+  }
+  return stripes;
+}
+
+static void paintHatched(QPainter& painter, const QPainterPath& shape) {
+  painter.fillPath(shape, kNoData);
+  painter.fillPath(shape.intersected(hatchStripes(shape.boundingRect())), kNoDataHatch);
+}
+
 void MapPicture::paintMap(QPainter& painter, const QTransform& mapToDevice) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF visible = mapToDevice.inverted().mapRect(QRectF(painter.window()));
-  painter.setTransform(mapToDevice, true);
-  QPen outline(kOutline, 0);  // cosmetic: one device pixel whatever the zoom
-  outline.setCosmetic(true);
-  painter.setPen(outline);
+  const QRectF window(painter.window());
+  const QRectF visible = mapToDevice.inverted().mapRect(window);
+  // Paths are brought to the painter's units here and drawn with a pen in those units: an outline
+  // that would need a non-scaling stroke under a map-to-page matrix is lost in some SVG renderers.
+  const double pixel = 1 / std::max(1.0, painter.device()->devicePixelRatioF());
+  const QPen outline(kOutline, pixel);
+  // Points as circles that keep apart on the page, and lines as strokes, in the object's colour.
+  const double radius =
+      points_ > 0 ? std::clamp(std::sqrt(window.width() * window.height() / points_) / 6, 2.0, 6.0) : 0;
+  const QColor waitingStroke(0xb0, 0xb0, 0xb0);
+  // A circle or a stroke reaches past its object's box by this much, in map units.
+  const double pad = (radius + 2) * std::sqrt(std::abs(mapToDevice.inverted().determinant()));
   for (std::size_t i = 0; i < paths_.size(); ++i) {
-    if (paths_[i].isEmpty() || !visible.intersects(pathBounds_[i])) continue;
-    if (!layer_.objects[i].hasValue()) {
-      painter.setBrush(kNoData);
-      painter.drawPath(paths_[i]);
-      QBrush hatch(kNoDataHatch, Qt::BDiagPattern);
-      hatch.setTransform(painter.transform().inverted());  // the hatch stays fine when zoomed
-      painter.setBrush(hatch);
-      painter.drawPath(paths_[i]);
-    } else {
-      painter.setBrush(colours_[i] == kNoColour ? kWaiting : hostColour(colours_[i]));
-      painter.drawPath(paths_[i]);
+    const MapObject& object = layer_.objects[i];
+    if (!object.hasShape() || !visible.intersects(pathBounds_[i].adjusted(-pad, -pad, pad, pad))) continue;
+    const bool valued = object.hasValue();
+    const QColor colour = !valued ? kNoData : colours_[i] == kNoColour ? kWaiting : hostColour(colours_[i]);
+    switch (object.shape) {
+      case MapObject::Shape::Area: {
+        const QPainterPath shape = mapToDevice.map(paths_[i]);
+        if (valued)
+          painter.fillPath(shape, colour);
+        else
+          paintHatched(painter, shape);
+        painter.strokePath(shape, outline);
+        break;
+      }
+      case MapObject::Shape::Line: {
+        const QColor stroke = !valued ? kNoDataHatch : colours_[i] == kNoColour ? waitingStroke : colour;
+        painter.strokePath(mapToDevice.map(paths_[i]), QPen(stroke, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        break;
+      }
+      case MapObject::Shape::Point:
+        painter.setPen(outline);
+        painter.setBrush(!valued ? kNoDataHatch : colours_[i] == kNoColour ? waitingStroke : colour);
+        for (const MapRing& ring : object.rings)
+          painter.drawEllipse(mapToDevice.map(QPointF(ring.front().x, -ring.front().y)), radius, radius);
+        break;
     }
   }
   painter.restore();
@@ -138,43 +218,45 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
     layout.items.push_back(item);
   };
 
+  if (const QString heading = qs(legendHeading(legend_)); !heading.isEmpty()) {
+    const QPointF at = place(metrics.horizontalAdvance(heading));
+    layout.items.push_back({LegendLayout::Item::Message, {}, QRectF(at, QSizeF(metrics.horizontalAdvance(heading), metrics.height())), heading, -1});
+    x = right;  // the legend itself on the rows below
+  }
   if (legend_.empty()) {
     const QString text = "No colours yet";
     const QPointF at = place(metrics.horizontalAdvance(text));
     layout.items.push_back({LegendLayout::Item::Message, {}, QRectF(at, QSizeF(metrics.horizontalAdvance(text), metrics.height())), text, -1});
   } else if (legend_.classes) {
-    const std::vector<std::string> labels = classLabels(legend_, style);
-    for (std::size_t i = 0; i < legend_.entries.size(); ++i)
-      addLabelled(LegendLayout::Item::Swatch,
-                  QString("%1 (%2)").arg(qs(labels[i]), qs(peopleNumber(legend_.entries[i].count, 0, style))), int(i));
+    for (std::size_t i = 0; i < legend_.rows.size(); ++i)
+      addLabelled(LegendLayout::Item::Swatch, qs(counted(legend_.rows[i], style)), int(i));
   } else {
-    const double low = legend_.entries.front().low, high = legend_.entries.back().low;
     const double barWidth = std::min(kBarWidth, std::max(40.0, width - 2 * kMargin));
-    rowHeight = kBarHeight + kTickLength + metrics.height() + 2;
     const QPointF at = place(barWidth);
+    rowHeight = std::max(rowHeight, kBarHeight + kTickLength + metrics.height() + 2);
     LegendLayout::Item bar;
     bar.kind = LegendLayout::Item::Bar;
     bar.swatch = QRectF(at, QSizeF(barWidth, kBarHeight));
     layout.items.push_back(bar);
-    const LegendTicks ticks = barTicks(low, high);
-    double lastRight = -1e300;
-    for (double value : ticks.values) {
-      const double tickX = high > low ? at.x() + (value - low) / (high - low) * barWidth : at.x() + barWidth / 2;
-      const QString text = qs(peopleNumber(value, ticks.decimals, style));
+    // From the top tick down, so the top one is always labelled.
+    double nextLeft = 1e300;
+    for (auto tick = legend_.ticks.rbegin(); tick != legend_.ticks.rend(); ++tick) {
+      const double tickX = at.x() + legend_.placeOf(tick->value) * barWidth;
+      const QString text = qs(tick->label);
       const double textWidth = metrics.horizontalAdvance(text);
-      // Centred under its tick, kept within the bar's ends, and left out where it would touch the last.
+      // Centred under its tick and kept within the bar's ends.
       const double left = std::clamp(tickX - textWidth / 2, at.x() - kMargin / 2, at.x() + barWidth + kMargin / 2 - textWidth);
-      // A label that would touch the last one is left out; its tick mark stays.
-      if (left < lastRight + kGap) {
-        layout.ticks.push_back({tickX, {}, {}});
+      // A label that would touch the one above it is left out; its tick mark stays.
+      if (left + textWidth + kGap > nextLeft) {
+        layout.ticks.insert(layout.ticks.begin(), {tickX, {}, {}});
         continue;
       }
-      lastRight = left + textWidth;
-      layout.ticks.push_back({tickX, QRectF(left, at.y() + kBarHeight + kTickLength + 1, textWidth, metrics.height()), text});
+      nextLeft = left;
+      layout.ticks.insert(layout.ticks.begin(),
+                          {tickX, QRectF(left, at.y() + kBarHeight + kTickLength + 1, textWidth, metrics.height()), text});
     }
   }
-  if (withoutValue_ > 0)
-    addLabelled(LegendLayout::Item::NoValue, QString("no value (%1)").arg(qs(peopleNumber(withoutValue_, 0, style))), -1);
+  if (legend_.rest) addLabelled(LegendLayout::Item::NoValue, qs(counted(*legend_.rest, style)), -1);
   layout.height = y + rowHeight + kMargin / 2;
   return layout;
 }
@@ -197,27 +279,24 @@ void MapPicture::paintLegend(QPainter& painter, const QRectF& area, const Legend
   for (const LegendLayout::Item& item : layout.items) {
     switch (item.kind) {
       case LegendLayout::Item::Swatch:
-        painter.fillRect(item.swatch, hostColour(legend_.entries[item.entry].colour));
+        painter.fillRect(item.swatch, hostColour(legend_.rows[item.entry].colour));
         outline(item.swatch);
         break;
       case LegendLayout::Item::NoValue:
-        painter.fillRect(item.swatch, kNoData);
-        painter.fillRect(item.swatch, QBrush(kNoDataHatch, Qt::BDiagPattern));
+        {
+          QPainterPath swatch;
+          swatch.addRect(item.swatch);
+          paintHatched(painter, swatch);
+        }
         outline(item.swatch);
         break;
       case LegendLayout::Item::Bar: {
-        // Each pixel column takes the colour of the last value at or below its position; the last
-        // column is the top value's, so the bar ends in the ramp's top colour.
-        const double low = legend_.entries.front().low, high = legend_.entries.back().low;
+        // The last column is the top value's, so the bar ends in the ramp's top colour.
         const QRectF inside = item.swatch.adjusted(1, 1, -1, -1);  // within the outline
         const int columns = std::max(1, int(inside.width()));
-        std::size_t step = 0;
         for (int c = 0; c < columns; ++c) {
-          const double value = columns > 1 ? low + (high - low) * c / (columns - 1) : high;
-          while (step + 1 < legend_.entries.size() && legend_.entries[step + 1].low <= value) ++step;
-          if (c + 1 == columns) step = legend_.entries.size() - 1;
-          painter.fillRect(QRectF(inside.left() + c, inside.top(), 1, inside.height()),
-                           hostColour(legend_.entries[step].colour));
+          const double value = columns > 1 && c + 1 < columns ? legend_.valueAt(double(c) / (columns - 1)) : legend_.high;
+          painter.fillRect(QRectF(inside.left() + c, inside.top(), 1, inside.height()), hostColour(legend_.colourAt(value)));
         }
         outline(item.swatch);
         for (const LegendLayout::Tick& tick : layout.ticks) {
@@ -234,10 +313,26 @@ void MapPicture::paintLegend(QPainter& painter, const QRectF& area, const Legend
   painter.restore();
 }
 
-int MapPicture::objectAt(const QPointF& mapPoint) const {
+int MapPicture::objectAt(const QPointF& mapPoint, double reach) const {
   // Later objects are drawn over earlier ones, so the last hit is the one seen.
-  for (int i = int(paths_.size()) - 1; i >= 0; --i)
-    if (pathBounds_[i].contains(mapPoint) && paths_[i].contains(mapPoint)) return i;
+  for (int i = int(paths_.size()) - 1; i >= 0; --i) {
+    if (!pathBounds_[i].adjusted(-reach, -reach, reach, reach).contains(mapPoint)) continue;
+    if (layer_.objects[i].shape == MapObject::Shape::Area) {
+      if (paths_[i].contains(mapPoint)) return i;
+      continue;
+    }
+    // A line or a point is hit within `reach` of it.
+    for (const MapRing& ring : layer_.objects[i].rings)
+      for (std::size_t k = 0; k < ring.size(); ++k) {
+        const QPointF a(ring[k].x, -ring[k].y);
+        const QPointF b = k + 1 < ring.size() ? QPointF(ring[k + 1].x, -ring[k + 1].y) : a;
+        const QPointF along = b - a;
+        const double length = QPointF::dotProduct(along, along);
+        const double t = length > 0 ? std::clamp(QPointF::dotProduct(mapPoint - a, along) / length, 0.0, 1.0) : 0;
+        const QPointF gap = mapPoint - (a + along * t);
+        if (QPointF::dotProduct(gap, gap) <= reach * reach) return i;
+      }
+  }
   return -1;
 }
 
@@ -265,6 +360,25 @@ void MapPicture::paint(QPainter& painter, const QSizeF& size) const {
   const QRectF mapArea = QRectF(QPointF(0, 0), size).adjusted(kMargin, kMargin, -kMargin, -legend);
   paintMap(painter, fit(mapArea));
   paintLegend(painter, QRectF(0, size.height() - legend, size.width(), legend));
+}
+
+QSize MapPicture::fittedSize(const QSize& box) const {
+  if (bounds_.isEmpty()) return box;
+  QSize size = box;
+  // A narrower picture may wrap the legend into another row, which leaves the map less height: a
+  // few rounds settle it.
+  for (int round = 0; round < 4; ++round) {
+    const double legend = legendHeight(size.width());
+    const QRectF area = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(kMargin, kMargin, -kMargin, -legend);
+    if (area.isEmpty()) return size;
+    const double scale = std::min(area.width() / bounds_.width(), area.height() / bounds_.height());
+    const QSize wanted(int(std::ceil(bounds_.width() * scale + 2 * kMargin)),
+                       int(std::ceil(bounds_.height() * scale + kMargin + legend)));
+    const QSize next = wanted.boundedTo(box).expandedTo(kLeastPictureSize);
+    if (next == size) break;
+    size = next;
+  }
+  return size;
 }
 
 QImage MapPicture::render(const QSize& size, qreal devicePixelRatio) const {
@@ -306,10 +420,10 @@ QString pictureProblem(const QSize& size, double scale) {
   return QString("a picture of %1x%2 at scale %3 is %4x%5 pixels (%6 GB), more than this machine can hold")
       .arg(size.width())
       .arg(size.height())
-      .arg(scale)
+      .arg(qs(peopleNumber(scale)))
       .arg(pixels.width())
       .arg(pixels.height())
-      .arg(4.0 * pixels.width() * pixels.height() / 1e9, 0, 'f', 1);
+      .arg(qs(peopleNumber(4.0 * pixels.width() * pixels.height() / 1e9, 1)));
 }
 
 std::optional<MapExport> exportKindOf(const QString& path, bool legendOnly) {
@@ -331,9 +445,15 @@ bool exportMap(const MapPicture& picture, MapExport kind, const QString& path, c
     case MapExport::LegendPng: {
       const QImage image =
           kind == MapExport::Png ? picture.render(size, scale) : picture.renderLegend(size.width(), scale);
+      if (image.isNull()) return cannot(pictureProblem(size, scale));
+      // Tagged with its resolution, so a page takes it at the layout's size in inches.
+      QImage tagged = image;
+      const int dotsPerMetre = int(std::lround(kLayoutDpi * scale / 0.0254));
+      tagged.setDotsPerMeterX(dotsPerMetre);
+      tagged.setDotsPerMeterY(dotsPerMetre);
       QSaveFile file(path);
       if (!file.open(QIODevice::WriteOnly)) return cannot(file.errorString());
-      if (!image.save(&file, "PNG")) return cannot("the PNG could not be made");
+      if (!tagged.save(&file, "PNG")) return cannot("the PNG could not be made");
       if (!file.commit()) return cannot(file.errorString());
       return true;
     }
@@ -351,6 +471,10 @@ bool exportMap(const MapPicture& picture, MapExport kind, const QString& path, c
       svg.setTitle(kind == MapExport::Svg ? "Map" : "Legend");
       {
         QPainter painter(&svg);
+        // The generic family, which every renderer knows; fontconfig gives it the same face to measure.
+        QFont font = painter.font();
+        font.setFamily("sans-serif");
+        painter.setFont(font);
         painter.fillRect(QRectF(QPointF(0, 0), QSizeF(whole)), Qt::white);
         if (kind == MapExport::Svg)
           picture.paint(painter, QSizeF(whole));
@@ -361,7 +485,7 @@ bool exportMap(const MapPicture& picture, MapExport kind, const QString& path, c
       return true;
     }
     case MapExport::LegendCsv: {
-      const std::string text = legendCsv(legendRows(picture.legend(), picture.withoutValue()));
+      const std::string text = legendCsv(picture.legend());
       QSaveFile file(path);
       if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
         return cannot(file.errorString());

@@ -47,8 +47,11 @@ class MapPicture {
 
   // Colours per object (readColours); the legend follows them.
   void setColours(std::vector<int32_t> colours);
+  // The legend's title, unit and axis (the numbers are always the locale's); an axis that does not
+  // fit the values gives way to the one found.
+  void setLegendOptions(const LegendOptions& options);
   const std::vector<int32_t>& colours() const { return colours_; }
-  const MapLegend& legend() const { return legend_; }
+  const Legend& legend() const { return legend_; }
   const MapLayer& layer() const { return layer_; }
   int withoutValue() const { return withoutValue_; }
 
@@ -57,7 +60,7 @@ class MapPicture {
   // Maps the bounds into `target`, centred, keeping the aspect ratio.
   QTransform fit(const QRectF& target) const;
 
-  // The map drawn with `mapToDevice`; thin outlines at any scale.
+  // The map drawn with `mapToDevice`; thin outlines at any scale; no value hatched in plain shapes.
   void paintMap(QPainter& painter, const QTransform& mapToDevice) const;
   // The legend laid out for a strip `width` wide, in the font of `metrics`.
   LegendLayout layoutLegend(const QFontMetricsF& metrics, double width) const;
@@ -68,11 +71,14 @@ class MapPicture {
   // How tall the legend is in a strip `width` wide, in the application's font.
   double legendHeight(double width) const;
 
-  // The object under a point in map units, or -1.
-  int objectAt(const QPointF& mapPoint) const;
+  // The object under a point in map units, or -1; lines and points are hit within `reach` map units.
+  int objectAt(const QPointF& mapPoint, double reach = 0) const;
   // Key, value and colour of an object, for its tooltip.
   QString describe(int object) const;
 
+  // The size of a picture at most `box`, one side trimmed to the map's shape so that no band wider
+  // than the margin is left empty beside it.
+  QSize fittedSize(const QSize& box) const;
   // The whole picture (map above, legend below) as an image of `size` logical pixels.
   QImage render(const QSize& size, qreal devicePixelRatio = 1) const;
   // The whole picture painted into `size` logical pixels of any device (an image, an SVG).
@@ -83,20 +89,26 @@ class MapPicture {
   QImage renderLegend(int width, qreal devicePixelRatio = 1) const;
 
  private:
+  void makeLegend();
+
   const MapLayer& layer_;
   std::vector<QPainterPath> paths_;
   std::vector<QRectF> pathBounds_;
   std::vector<int32_t> colours_;
-  MapLegend legend_;
+  Legend legend_;
+  LegendOptions legendOptions_;
   QRectF bounds_;
   int withoutValue_ = 0;
+  int points_ = 0;  // of point objects, for the size of their circles
 };
 
 // The layout's resolution: a logical pixel of a picture is 1/96 inch, as on a screen at 100 %.
 inline constexpr int kLayoutDpi = 96;
 
-// The size of the pictures that tintora-host map --png writes unless told.
+// The size of the pictures that tintora-host map --png writes unless told (before fittedSize), and
+// the least a picture is.
 inline constexpr QSize kMapPictureSize(960, 640);
+inline constexpr QSize kLeastPictureSize(100, 100);
 
 // A host colour (red * 65536 + green * 256 + blue) as a Qt colour.
 QColor hostColour(int32_t colour);
@@ -106,8 +118,9 @@ NumberStyle localeNumberStyle();
 
 // What the map can be written as.
 enum class MapExport { Png, Svg, LegendPng, LegendSvg, LegendCsv };
-// Writes the picture (`size` logical pixels at `scale` device pixels each) or its legend (`size`'s
-// width). False with the reason in `error` when the file cannot be written.
+// Writes the picture (`size` logical pixels at `scale` device pixels each; a PNG tagged 96 x `scale`
+// dpi, an SVG sized in millimetres at 96 dpi) or its legend (`size`'s width). False with the reason
+// in `error` when the file cannot be written.
 bool exportMap(const MapPicture& picture, MapExport kind, const QString& path, const QSize& size, double scale,
                QString& error);
 // Why a file could not be written at `path`, said before any work is done: its folder missing, not

@@ -10,7 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sstream>
+
+#include "util/numbers.h"
 
 namespace tintora {
 
@@ -74,12 +75,8 @@ constexpr double kWorldSpan = 180;
 
 constexpr const char* kEqualEarth = "+proj=eqearth +lon_0=%1 +datum=WGS84 +units=m +no_defs";
 
-std::string numberText(double value) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << value;
-  return text.str();
-}
+// Six significant digits, a point whatever the locale: PROJ reads it, the status line shows it.
+std::string numberText(double value) { return numberToText(value, '.', 6); }
 
 std::string withCentre(const char* pattern, double lon) {
   std::string text = pattern;
@@ -196,11 +193,51 @@ void cutAtTheAntimeridian(std::vector<MapRing>& rings, double centre) {
   rings = std::move(out);
 }
 
+// Lines and points in longitudes relative to `centre`: a point is brought into -180..180, a line is
+// broken where it crosses the meridian opposite, ending on the cut on either side, and densified.
+void cutOpenShapesAtTheAntimeridian(std::vector<MapRing>& lines, double centre) {
+  auto wrapped = [](double x) { return x - 360 * std::floor((x + 180) / 360); };
+  std::vector<MapRing> out;
+  for (const MapRing& line : lines) {
+    MapRing piece;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const double relative = line[i].x - centre;
+      const MapPoint here{wrapped(relative), line[i].y};
+      if (i > 0) {
+        const double before = line[i - 1].x - centre;
+        // The strip of 360 degrees each end lies in; a change means the line crossed the cut.
+        const double from = std::floor((before + 180) / 360), to = std::floor((relative + 180) / 360);
+        if (from != to) {
+          const double cut = -180 + 360 * std::max(from, to);
+          const double t = (cut - before) / (relative - before);
+          const double y = line[i - 1].y + (line[i].y - line[i - 1].y) * t;
+          piece.push_back({to > from ? 180.0 : -180.0, y});
+          out.push_back(std::move(piece));
+          piece = {{to > from ? -180.0 : 180.0, y}};
+        }
+      }
+      piece.push_back(here);
+    }
+    out.push_back(std::move(piece));
+  }
+  lines.clear();
+  for (MapRing& piece : out) {
+    if (hasLongEdges(piece)) piece = densified(piece);
+    for (MapPoint& p : piece) p.x = std::clamp(p.x, -180 + kCutInset, 180 - kCutInset) + centre;
+    lines.push_back(std::move(piece));
+  }
+}
+
 // Projects the object's rings; the cut (given for geographic coordinates) is the meridian opposite
 // the projection's centre, where rings are split so no polygon is smeared across the map.
 void transform(OGRCoordinateTransformation& transformation, MapObject& object,
                std::optional<double> centre = std::nullopt) {
-  if (centre) cutAtTheAntimeridian(object.rings, *centre);
+  if (centre) {
+    if (object.shape == MapObject::Shape::Area)
+      cutAtTheAntimeridian(object.rings, *centre);
+    else
+      cutOpenShapesAtTheAntimeridian(object.rings, *centre);
+  }
   std::vector<double> x, y;
   std::vector<int> ok;
   for (MapRing& ring : object.rings) {
@@ -216,7 +253,7 @@ void transform(OGRCoordinateTransformation& transformation, MapObject& object,
       if (ok[i] && std::isfinite(x[i]) && std::isfinite(y[i])) out.push_back({x[i], y[i]});
     ring = std::move(out);
   }
-  std::erase_if(object.rings, [](const MapRing& ring) { return ring.size() < 3; });
+  std::erase_if(object.rings, [&](const MapRing& ring) { return ring.size() < object.ringMinimum(); });
 }
 
 void projectTheUnitedStates(MapLayer& layer) {

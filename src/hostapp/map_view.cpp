@@ -48,7 +48,10 @@ QTransform MapView::mapToWidget(const QRectF& mapArea) const {
 
 int MapView::objectAt(const QPointF& widgetPoint) const {
   if (!mapArea().contains(widgetPoint)) return -1;
-  return picture_.objectAt(mapToWidget().inverted().map(widgetPoint));
+  // Lines and points are picked within a few pixels.
+  constexpr double kReach = 5;
+  const QTransform toMap = mapToWidget().inverted();
+  return picture_.objectAt(toMap.map(widgetPoint), kReach * std::sqrt(std::abs(toMap.determinant())));
 }
 
 void MapView::zoomBy(double factor, const QPointF& about) {

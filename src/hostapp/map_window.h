@@ -30,6 +30,9 @@ class MapWindow : public QMainWindow {
   // Writes the map (the view's size) or its legend as the file's extension says; false with the
   // reason in the status line when it cannot.
   bool exportTo(const QString& path, bool legendOnly);
+  // The same in a picture at most `box` pixels of the layout (trimmed to the map's shape; the
+  // legend takes its width) at `dpi`.
+  bool exportTo(const QString& path, bool legendOnly, const QSize& box, int dpi);
   // Shows the window at its designed size, or smaller where the screen's available area is smaller,
   // wholly inside that area.
   void showWithinScreen();

@@ -179,10 +179,6 @@ UnitRgb unitRgbFromHsv(const HsvColour& hsv) {
   return {channel(pure.red), channel(pure.green), channel(pure.blue)};
 }
 
-UnitRgb blendIn(ColourSpace space, const UnitRgb& from, const UnitRgb& to, double t) {
-  return ColourBlend(space, from, to).at(t);
-}
-
 ColourBlend::ColourBlend(ColourSpace space, const UnitRgb& from, const UnitRgb& to)
     : space_(space), from_(from), to_(to) {
   const UnitRgb ends[2] = {from, to};

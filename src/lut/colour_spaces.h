@@ -43,16 +43,14 @@ UnitRgb unitRgbFromHsv(const HsvColour& hsv);
 // The spaces two colours can be blended in. Hsv takes the shorter way round the hue circle.
 enum class ColourSpace { Rgb, Lab, Msh, Oklab, Hsv };
 
-// The colour at fraction t (0..1) from `from` to `to` blended in the space. Msh is Moreland's
-// diverging blend: two saturated colours of distant hues (more than 60 degrees apart) pass through an
-// unsaturated middle of at least M = 88, and an unsaturated end takes a hue that keeps the change
-// even. Every channel of the result lies in 0..1.
-UnitRgb blendIn(ColourSpace space, const UnitRgb& from, const UnitRgb& to, double t);
-
-// The same blend with its ends converted once, for sampling one pair at many fractions.
+// The colours from `from` to `to` blended in the space, the ends converted once for sampling one pair
+// at many fractions. Msh is Moreland's diverging blend: two saturated colours of distant hues (more
+// than 60 degrees apart) pass through an unsaturated middle of at least M = 88, and an unsaturated end
+// takes a hue that keeps the change even.
 class ColourBlend {
  public:
   ColourBlend(ColourSpace space, const UnitRgb& from, const UnitRgb& to);
+  // The colour at fraction t (0..1); every channel lies in 0..1.
   UnitRgb at(double t) const;
 
  private:

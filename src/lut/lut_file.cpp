@@ -1,6 +1,8 @@
 #include "lut/lut_file.h"
 
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "util/byte_order_mark.h"
 #include "util/field_reader.h"
@@ -29,6 +31,12 @@ double numberField(const Cell& field) {
   return field.number();
 }
 
+// Why a write failed, in words: a described failure's own, else the runtime error's description.
+std::string failureReason(const std::exception& error) {
+  if (dynamic_cast<const DescribedError*>(&error)) return error.what();
+  return asRuntimeError(error).description();
+}
+
 }  // namespace
 
 std::string lutFileText(int32_t noDataColor, const LutTable& table) {
@@ -53,9 +61,8 @@ bool writeLutFile(const std::string& path, int32_t noDataColor, const LutTable& 
     replaceFile(path, lutFileText(noDataColor, table));
     return true;
   } catch (const std::exception& e) {
-    // The report the line-by-line append gave, then the save's own message.
-    reportError("AppendToTextFile", e);
-    showMessage("Can't access: " + path);
+    // One failure, one box: the file and why it was not written.
+    showMessage("Can't access: " + path + "\n" + failureReason(e));
     return false;
   }
 }

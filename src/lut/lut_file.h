@@ -19,8 +19,8 @@ namespace tintora {
 std::string lutFileText(int32_t noDataColor, const LutTable& table);
 
 // Writes the LUT to path as a whole: the old file is replaced only once the new one is complete, so a
-// failure leaves it as it was. A failure shows the common error report titled "AppendToTextFile", then
-// "Can't access: " and the path, and returns false.
+// failure leaves it as it was. A failure shows one message, "Can't access: " and the path, then on
+// the next line the reason ("Path not found"), and returns false.
 bool writeLutFile(const std::string& path, int32_t noDataColor, const LutTable& table);
 
 // Replaces table and noDataColor with the file's content. An empty path changes nothing and shows

@@ -91,7 +91,7 @@ class CptReader {
 
 double CptReader::numberOf(std::string_view token, const char* what) const {
   double value = 0;
-  if (!readNumber(token, value)) fail("\"" + std::string(token.substr(0, 30)) + "\" is not " + what);
+  if (!readNumber(token, value)) fail(notANumberText(token, what));
   return value;
 }
 

@@ -5,10 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ramps/ramp.h"
-#include "ramps/ramp_text.h"
+#include "ramps/text_cursor.h"
 #include "ramps/utf8.h"
-#include "util/byte_order_mark.h"
 
 namespace tintora {
 
@@ -21,36 +19,18 @@ const JsonValue* JsonValue::member(std::string_view name) const {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
-
-class JsonParser {
+class JsonParser : TextCursor {
  public:
-  explicit JsonParser(std::string_view bytes) : text_(rampFileText(bytes)) {}
+  explicit JsonParser(std::string_view bytes) : TextCursor(bytes) {}
 
   JsonValue document() {
     JsonValue v = value(1);
     skipBlanks();
-    if (pos_ < text_.size()) fail("content after the value");
+    if (!atEnd()) fail("content after the value");
     return v;
   }
 
  private:
-  [[noreturn]] void fail(const std::string& why) {
-    throw RampReadError("line " + std::to_string(lineHere()) + ": " + why);
-  }
-  std::size_t lineHere() {
-    const std::size_t to = std::min(pos_, text_.size());
-    if (to < countedTo_) countedTo_ = 0, line_ = 1;
-    for (; countedTo_ < to; ++countedTo_)
-      if (text_[countedTo_] == '\n') ++line_;
-    return line_;
-  }
-  void skipBlanks() {
-    while (pos_ < text_.size() &&
-           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r' || text_[pos_] == '\n'))
-      ++pos_;
-  }
-  char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
   void expectWord(std::string_view word) {
     if (text_.substr(pos_, word.size()) != word) fail("an unknown word");
     pos_ += word.size();
@@ -64,69 +44,73 @@ class JsonParser {
     const char c = peek();
     if (c == '{') {
       v.kind = JsonValue::Kind::Object;
-      ++pos_;
-      skipBlanks();
-      if (peek() == '}') {
-        ++pos_;
-        return v;
-      }
-      for (;;) {
-        skipBlanks();
-        if (peek() != '"') fail("an object member has no name");
-        std::string key = string();
-        skipBlanks();
-        if (peek() != ':') fail("':' is missing after \"" + key.substr(0, 30) + "\"");
-        ++pos_;
-        v.memberNames.push_back(std::move(key));
-        v.memberValues.push_back(value(depth + 1));
-        skipBlanks();
-        if (peek() == ',') {
-          ++pos_;
-          continue;
-        }
-        if (peek() != '}') fail("',' or '}' is missing in an object");
-        ++pos_;
-        return v;
-      }
-    }
-    if (c == '[') {
+      members(v, depth);
+    } else if (c == '[') {
       v.kind = JsonValue::Kind::Array;
-      ++pos_;
-      skipBlanks();
-      if (peek() == ']') {
-        ++pos_;
-        return v;
-      }
-      for (;;) {
-        v.items.push_back(value(depth + 1));
-        skipBlanks();
-        if (peek() == ',') {
-          ++pos_;
-          continue;
-        }
-        if (peek() != ']') fail("',' or ']' is missing in an array");
-        ++pos_;
-        return v;
-      }
-    }
-    if (c == '"') {
+      items(v, depth);
+    } else if (c == '"') {
       v.kind = JsonValue::Kind::String;
       v.string = string();
-      return v;
-    }
-    if (c == 't' || c == 'f') {
+    } else if (c == 't' || c == 'f') {
       v.kind = JsonValue::Kind::Boolean;
       v.boolean = c == 't';
       expectWord(v.boolean ? "true" : "false");
-      return v;
-    }
-    if (c == 'n') {
+    } else if (c == 'n') {
       expectWord("null");
-      return v;
+    } else {
+      v.kind = JsonValue::Kind::Number;
+      v.number = number();
     }
-    v.kind = JsonValue::Kind::Number;
-    v.number = number();
     return v;
+  }
+
+  // An object's members, from its '{' to its '}'.
+  void members(JsonValue& v, int depth) {
+    ++pos_;
+    skipBlanks();
+    if (peek() == '}') {
+      ++pos_;
+      return;
+    }
+    for (;;) {
+      skipBlanks();
+      if (peek() != '"') fail("an object member has no name");
+      std::string key = string();
+      skipBlanks();
+      if (peek() != ':') fail("':' is missing after \"" + key.substr(0, 30) + "\"");
+      ++pos_;
+      v.memberNames.push_back(std::move(key));
+      v.memberValues.push_back(value(depth + 1));
+      skipBlanks();
+      if (peek() == ',') {
+        ++pos_;
+        continue;
+      }
+      if (peek() != '}') fail("',' or '}' is missing in an object");
+      ++pos_;
+      return;
+    }
+  }
+
+  // An array's items, from its '[' to its ']'.
+  void items(JsonValue& v, int depth) {
+    ++pos_;
+    skipBlanks();
+    if (peek() == ']') {
+      ++pos_;
+      return;
+    }
+    for (;;) {
+      v.items.push_back(value(depth + 1));
+      skipBlanks();
+      if (peek() == ',') {
+        ++pos_;
+        continue;
+      }
+      if (peek() != ']') fail("',' or ']' is missing in an array");
+      ++pos_;
+      return;
+    }
   }
 
   double number() {
@@ -160,11 +144,7 @@ class JsonParser {
     if (pos_ + 4 > text_.size()) fail("a short \\u escape");
     unsigned code = 0;
     for (int k = 0; k < 4; ++k) {
-      const char c = text_[pos_++];
-      const int d = c >= '0' && c <= '9'   ? c - '0'
-                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                           : -1;
+      const int d = hexDigit(text_[pos_++]);
       if (d < 0) fail("a bad \\u escape");
       code = code * 16 + static_cast<unsigned>(d);
     }
@@ -212,11 +192,6 @@ class JsonParser {
       }
     }
   }
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  std::size_t countedTo_ = 0;
-  std::size_t line_ = 1;
 };
 
 }  // namespace

@@ -74,7 +74,7 @@ std::string rampNumber(double value) {
 }
 
 bool readNumber(std::string_view field, double& out) {
-  if (field.empty() || field.size() > 64) return false;
+  if (field.empty() || field.size() > kLongestNumber) return false;
   if (field.front() == '+') field.remove_prefix(1);
   const char* end = field.data() + field.size();
   double value = 0;
@@ -82,6 +82,15 @@ bool readNumber(std::string_view field, double& out) {
   if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return false;
   out = value;
   return true;
+}
+
+std::string notANumberText(std::string_view field, const char* what) {
+  const std::string quoted = "\"" + std::string(field.substr(0, 30)) + (field.size() > 30 ? "...\"" : "\"");
+  const bool numeric = !field.empty() && field.find_first_not_of("+-.0123456789eE") == std::string_view::npos;
+  if (numeric && field.size() > kLongestNumber)
+    return "the number " + quoted + " is too long (" + std::to_string(field.size()) + " characters, at most " +
+           std::to_string(kLongestNumber) + ")";
+  return quoted + " is not " + what;
 }
 
 bool channelOf(double value, int& channel) {

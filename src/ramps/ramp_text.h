@@ -31,8 +31,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 // A number as the foreign formats write it: the shortest text that reads back as the same double.
 std::string rampNumber(double value);
 
-// A whole field as a finite number, point as the decimal separator.
+// A whole field as a finite number, point as the decimal separator; a field longer than
+// kLongestNumber characters is none.
+inline constexpr std::size_t kLongestNumber = 64;
 bool readNumber(std::string_view field, double& out);
+// Why a field that readNumber refused is not `what` ("a position"), quoting at most 30 characters of it.
+std::string notANumberText(std::string_view field, const char* what);
 
 // A channel 0..255 from a number, rounded to nearest; false when out of range.
 bool channelOf(double value, int& channel);

@@ -9,6 +9,7 @@
 #include "lut/colour_spaces.h"
 #include "lut/lut_table.h"
 #include "ramps/linear_ramp.h"
+#include "util/runtime_error.h"
 
 namespace tintora {
 
@@ -27,7 +28,7 @@ enum class ScaleKind { Log10, Symlog, Power, Centre, Equalise };
 // A value scale: which value of the data range takes which place of the ramp.
 struct ValueScale {
   ScaleKind kind = ScaleKind::Log10;
-  // Symlog: the linear threshold (above 0); Power: gamma (above 0); Centre: the value that takes the
+  // Symlog: the linear threshold (above 0); Power: gamma (0.01 to 100); Centre: the value that takes the
   // ramp's middle (inside the range).
   double parameter = 1;
   // Equalise: the values, ascending and distinct, with their counts (the weights of the share).
@@ -35,10 +36,10 @@ struct ValueScale {
 };
 
 // Why a transform was refused, with a message for the user.
-class TransformError : public std::runtime_error {
+class TransformError : public DescribedError {
  public:
   enum class Reason { NotPositive, BadParameter, NotMonotone, TooManyStops };
-  TransformError(Reason reason, const std::string& what) : std::runtime_error(what), reason_(reason) {}
+  TransformError(Reason reason, const std::string& what) : DescribedError(what), reason_(reason) {}
   Reason reason() const { return reason_; }
 
  private:

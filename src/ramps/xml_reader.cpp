@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "ramps/ramp.h"
-#include "ramps/ramp_text.h"
+#include "ramps/text_cursor.h"
 #include "ramps/utf8.h"
-#include "util/byte_order_mark.h"
 
 namespace tintora {
 
@@ -19,45 +17,25 @@ const std::string* XmlElement::attribute(std::string_view attributeName) const {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
-
-class XmlParser {
+class XmlParser : TextCursor {
  public:
-  explicit XmlParser(std::string_view bytes) : text_(rampFileText(bytes)) {}
+  explicit XmlParser(std::string_view bytes) : TextCursor(bytes) {}
 
   XmlElement document() {
     skipMisc(true);
     if (!startsWith("<")) fail("the document has no root element");
     XmlElement root = element(1);
     skipMisc(false);
-    if (pos_ < text_.size()) fail("content after the root element");
+    if (!atEnd()) fail("content after the root element");
     return root;
   }
 
  private:
-  [[noreturn]] void fail(const std::string& why) {
-    throw RampReadError("line " + std::to_string(lineHere()) + ": " + why);
-  }
-  bool startsWith(std::string_view s) const { return text_.substr(pos_, s.size()) == s; }
-  bool atEnd() const { return pos_ >= text_.size(); }
-  static bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-  void skipBlanks() {
-    while (!atEnd() && blank(text_[pos_])) ++pos_;
-  }
   void skipPast(std::string_view end, const char* what) {
     const std::size_t at = text_.find(end, pos_);
     if (at == std::string_view::npos) fail(std::string("unterminated ") + what);
     pos_ = at + end.size();
   }
-  // Counted on from the last call, so the lines of a large file are counted once.
-  std::size_t lineHere() {
-    const std::size_t to = std::min(pos_, text_.size());
-    if (to < countedTo_) countedTo_ = 0, line_ = 1;
-    for (; countedTo_ < to; ++countedTo_)
-      if (text_[countedTo_] == '\n') ++line_;
-    return line_;
-  }
-
   // Blanks, comments and processing instructions; before the root also the declaration and DOCTYPE.
   void skipMisc(bool prolog) {
     for (;;) {
@@ -111,8 +89,7 @@ class XmlParser {
       const std::string_view digits = ref.substr(hex ? 2 : 1);
       if (digits.empty()) fail("an empty character reference");
       for (char c : digits) {
-        int d = c >= '0' && c <= '9' ? c - '0' : -1;
-        if (hex && d < 0) d = c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        const int d = hex ? hexDigit(c) : c >= '0' && c <= '9' ? c - '0' : -1;
         if (d < 0) fail("a bad character reference");
         code = code * (hex ? 16 : 10) + static_cast<uint32_t>(d);
         if (code > 0x10FFFF) fail("a character reference out of range");
@@ -193,11 +170,6 @@ class XmlParser {
         e.children.push_back(element(depth + 1));
     }
   }
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  std::size_t countedTo_ = 0;
-  std::size_t line_ = 1;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "util/numbers.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
@@ -40,9 +41,8 @@ RuntimeError nameDoesNotFit(std::size_t room) {
 }
 
 RuntimeError fileDialogFailed(long code) {
-  char text[80];
-  std::snprintf(text, sizeof text, "The file dialog could not be shown (error 0x%04lX)", code);
-  return RuntimeError(err::InvalidProcedureCall, text);
+  return RuntimeError(err::InvalidProcedureCall, "The file dialog could not be shown (error 0x" +
+                                                     hexDigits(static_cast<unsigned long>(code), 4) + ")");
 }
 
 std::string CFileDialog::TrimNulls(const std::string& text) {

@@ -21,7 +21,7 @@ inline constexpr int32_t kCreatePrompt = 0x2000;
 // The dialog's structure as the platform call receives it, texts in the ANSI code page.
 struct FileDialogRequest {
   bool openDialog = false;
-  WindowRef owner = nullptr;
+  DialogOwner owner;
   // Description NUL pattern NUL ... then two NULs; patterns may list several, separated by ';'.
   std::string filter;
   // In: 1 = first pair; 0 or out of range selects the first. Out, when confirmed: the pair the user
@@ -64,7 +64,7 @@ class CFileDialog {
   std::string Filter;       // description|pattern|description|pattern...
   int16_t FilterIndex = 0;  // in: the type shown first; out: the type the user chose (from 1)
   int32_t Flags = 0;        // ofn:: bits, passed unchanged
-  WindowRef hWndParent = nullptr;
+  DialogOwner hWndParent;
   std::string InitialDir;
   int16_t MaxFileSize = 260;  // characters in each name buffer
 

@@ -85,7 +85,11 @@ bool fillBuffer(std::string& buffer, const std::string& text) {
 }  // namespace
 
 bool QtFileDialogService::show(FileDialogRequest& request) {
-  CommonFileDialog dialog(static_cast<QWidget*>(request.owner), request.flags);
+  // A native owner is taken as the program's window of that handle, if it is one of ours.
+  QWidget* owner = request.owner.widget();
+  if (!owner && request.owner.native().handle)
+    owner = QWidget::find(reinterpret_cast<WId>(request.owner.native().handle));
+  CommonFileDialog dialog(owner, request.flags);
   dialog.setObjectName("CFileDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & ofn::kOverwritePrompt));

@@ -6,6 +6,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cassert>
 
 namespace tintora {
 
@@ -48,7 +49,12 @@ const wchar_t* optionalText(const std::wstring& text) {
 bool Win32FileDialogService::show(FileDialogRequest& request) {
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = static_cast<HWND>(request.owner);
+  NativeWindow owner = request.owner.native();
+  if (QWidget* window = request.owner.widget()) {
+    assert(nativeOf_ && "a program window owns the dialog, but the service cannot find its native window");
+    if (nativeOf_) owner = nativeOf_(window);
+  }
+  dialog.hwndOwner = static_cast<HWND>(owner.handle);
   const std::wstring filter = toWide(request.filter);
   dialog.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
   dialog.nFilterIndex = request.filterIndex > 0 ? static_cast<DWORD>(request.filterIndex) : 0;

@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
+#include "util/numbers.h"
 #include "util/pretty_breaks.h"
 
 namespace tintora {
@@ -36,10 +36,12 @@ std::string styled(const std::string& plain, const NumberStyle& style) {
   return out;
 }
 
-std::string exponentForm(double value) {
+std::string exponentForm(double value, const NumberStyle& style) {
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
-  return std::string(buffer, end);
+  std::string text(buffer, end);
+  if (const auto point = text.find('.'); point != std::string::npos) text.replace(point, 1, style.decimalPoint);
+  return text;
 }
 
 }  // namespace
@@ -100,7 +102,7 @@ double roundestBetween(double above, double upTo, int& decimals) {
 
 std::string peopleNumber(double value, int decimals, const NumberStyle& style) {
   if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-  if (std::abs(value) >= kExponentFrom) return exponentForm(value);
+  if (std::abs(value) >= kExponentFrom) return exponentForm(value, style);
   char buffer[64];
   const auto end =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::clamp(decimals, 0, 20)).ptr;
@@ -111,44 +113,19 @@ std::string peopleNumber(double value, int decimals, const NumberStyle& style) {
 
 std::string peopleNumber(double value, const NumberStyle& style) {
   if (!std::isfinite(value)) return peopleNumber(value, 0, style);
-  if (std::abs(value) >= kExponentFrom) return exponentForm(value);
+  if (std::abs(value) >= kExponentFrom) return exponentForm(value, style);
   if (value == 0) value = 0;
   char buffer[400];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
   return styled(std::string(buffer, end), style);
 }
 
+std::string percentText(double share, char decimalSeparator) {
+  return peopleNumber(100 * share, 1, NumberStyle{std::string(1, decimalSeparator), ""}) + " %";
+}
+
 std::string hexColour(int32_t rgb) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "#%06x", unsigned(rgb) & 0xFFFFFFu);
-  return buffer;
-}
-
-std::string legendCsv(const std::vector<LegendRow>& rows) {
-  return legendTable(rows, ',');
-}
-
-std::string legendTable(const std::vector<LegendRow>& rows, char separator) {
-  long long total = 0;
-  for (const LegendRow& row : rows) total += row.count;
-  const std::string special = std::string(1, separator) + "\"\r\n";
-  auto quoted = [&](const std::string& text) {
-    if (text.find_first_of(special) == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-  };
-  auto plain = [](double value) { return peopleNumber(value); };
-  const std::string sep(1, separator);
-  std::string out = "label" + sep + "from" + sep + "to" + sep + "colour" + sep + "count" + sep + "share\r\n";
-  for (const LegendRow& row : rows) {
-    const std::string colour = row.colour >= 0 ? hexColour(row.colour) : std::string();
-    out += quoted(row.label) + sep + (row.openBelow ? "" : plain(row.from)) + sep +
-           (row.openAbove ? "" : plain(row.to)) + sep + colour + sep + std::to_string(row.count) + sep +
-           (total > 0 ? peopleNumber(std::round(double(row.count) / double(total) * 1e6) / 1e6) : std::string("0")) +
-           "\r\n";
-  }
-  return out;
+  return "#" + hexDigits(unsigned(rgb) & 0xFFFFFFu, 6, false);
 }
 
 }  // namespace tintora

@@ -1,7 +1,7 @@
 #pragma once
 
 // Numbers for legends: round tick values as R's pretty() finds them, the roundest bound between two
-// classes, numbers written for people, and the legend as a table.
+// classes, and numbers written for people.
 
 #include <cstdint>
 #include <string>
@@ -37,21 +37,10 @@ std::string peopleNumber(double value, int decimals, const NumberStyle& style = 
 // on in exponent form.
 std::string peopleNumber(double value, const NumberStyle& style = {});
 
+// A share (0..1) as people read it: a percentage with one decimal and the separator given, "12.5 %".
+std::string percentText(double share, char decimalSeparator);
+
 // A colour given as red * 65536 + green * 256 + blue, as "#rrggbb".
 std::string hexColour(int32_t rgb);
-
-// A legend as CSV: a header line, then per row its label, its bounds (empty where open), its colour
-// as #rrggbb (empty for no value), its count of objects and its share of all counted, point decimals,
-// CR LF. The share is of the sum of the rows' counts.
-struct LegendRow {
-  std::string label;
-  double from = 0, to = 0;
-  bool openBelow = false, openAbove = false;
-  int32_t colour = -1;  // red * 65536 + green * 256 + blue; -1 for the row of objects without value
-  long long count = 0;
-};
-std::string legendCsv(const std::vector<LegendRow>& rows);
-// The same table with another field separator (a tab for the clipboard).
-std::string legendTable(const std::vector<LegendRow>& rows, char separator);
 
 }  // namespace tintora

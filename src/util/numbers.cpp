@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <limits>
 
@@ -100,9 +100,9 @@ std::string exponentForm(const Decimal& d, char separator) {
     out.append(d.digits, 1, std::string::npos);
   }
   const int exp10 = d.exponent - 1;
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "E%c%02d", exp10 < 0 ? '-' : '+', std::abs(exp10));
-  return out + buffer;
+  // At least two digits, as E+05.
+  const std::string digits = std::to_string(std::abs(exp10));
+  return out + (exp10 < 0 ? "E-" : "E+") + (digits.size() < 2 ? "0" : "") + digits;
 }
 
 std::string generalForm(double value, char separator, int significant, bool leadingZero) {
@@ -275,6 +275,16 @@ std::string formatShortestSignedNumber(double value) {
   if (!d.digits.empty())
     body = d.exponent > 15 || d.exponent < -4 ? exponentForm(d, '.') : positional(d, -1, '.', false);
   return (d.negative ? "-" : " ") + body;
+}
+
+std::string hexDigits(unsigned long long value, int width, bool upperCase) {
+  char buffer[32];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value, 16).ptr;
+  std::string digits(buffer, static_cast<std::size_t>(end - buffer));
+  if (upperCase)
+    for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+  return digits;
 }
 
 std::string numberToText(double value, char decimalSeparator, int significantDigits) {

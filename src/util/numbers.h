@@ -60,6 +60,10 @@ inline std::string singleToText(float value, char decimalSeparator) {
   return numberToText(value, decimalSeparator, 7);
 }
 
+// `value` in hexadecimal digits, at least `width` of them (zeros in front), upper case unless asked
+// otherwise: "0x" + hexDigits(hr, 8) writes an HRESULT as Windows shows it.
+std::string hexDigits(unsigned long long value, int width, bool upperCase = true);
+
 // The platform's numeric test of typed text under the user's settings: blanks around, a sign, digits
 // with the user's decimal separator and its thousands separator, an exponent.
 bool isNumericText(const std::string& text, char decimalSeparator);

@@ -3,6 +3,9 @@
 #include <cassert>
 #include <string>
 
+// Only declared: the views' window type, which a dialog's owner may name without this header needing Qt.
+class QWidget;
+
 namespace tintora {
 
 // The way models reach the outside world. Each service is a small interface; the program installs
@@ -51,6 +54,31 @@ class ScopedService {
 
 // An opaque window reference: a QWidget* in the Qt program, a window handle on Win32; null means none.
 using WindowRef = void*;
+
+// A window handle of the system (an HWND on Windows).
+struct NativeWindow {
+  void* handle = nullptr;
+  friend bool operator==(NativeWindow, NativeWindow) = default;
+};
+
+// The window that owns a dialog: one of the program's windows or a window of the system, each kept
+// as the type it is, so that a native handle can never be read as a widget (the compiler refuses to
+// make an owner from an untyped pointer). The default owner is none.
+class DialogOwner {
+ public:
+  DialogOwner() = default;
+  DialogOwner(QWidget* window) : widget_(window) {}
+  explicit DialogOwner(NativeWindow window) : native_(window) {}
+  // The program's window, or null when the owner is a native window or none.
+  QWidget* widget() const { return widget_; }
+  // The native window, or a null handle when the owner is the program's window or none.
+  NativeWindow native() const { return native_; }
+  friend bool operator==(const DialogOwner&, const DialogOwner&) = default;
+
+ private:
+  QWidget* widget_ = nullptr;
+  NativeWindow native_;
+};
 
 enum class MessageButtons { Ok, OkCancel };
 enum class MessageIcon { None, Critical };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/build_paths.h"
 #include "support/fakes.h"
 
 namespace tintora {
@@ -47,6 +48,51 @@ TEST_F(LutBrowserTest, LoadOpensMyLutsWithItsLutFiles) {
   EXPECT_TRUE(browser.files().empty());
   EXPECT_FALSE(browser.drive().empty());
   EXPECT_EQ(browser.option(), 0);
+}
+
+// The last export's LUT heads myLuts as "Last used" and opens as itself; elsewhere a last.lut is a
+// file like any other.
+TEST_F(LutBrowserTest, TheLastExportsLutHeadsMyLutsAsLastUsed) {
+  fs::copy_file(sample("two_stops.lut"), services.file("myLuts/last.lut"));
+  fs::copy_file(sample("two_stops.lut"), services.file("myLuts/a/last.lut"));
+  fs::copy_file(sample("two_stops.lut"), services.file("myLuts/a/b.lut"));
+  browser.Form_Load();
+  ASSERT_EQ(browser.files().size(), 4u);
+  EXPECT_EQ(browser.files()[0], "last.lut");
+  EXPECT_EQ(browser.fileLabel(0), "Last used");
+  EXPECT_EQ(browser.fileLabel(1), "five_stops.lut");
+  EXPECT_EQ(browser.fileLabel(3), "UPPER.LUT");
+  browser.FileList_Click(0);
+  EXPECT_EQ(browser.row(0).model->FilePath(), services.file("myLuts/last.lut"));
+  browser.setFolder(services.file("myLuts/a"));
+  EXPECT_EQ(browser.files(), (std::vector<std::string>{"b.lut", "last.lut"}));
+  EXPECT_EQ(browser.fileLabel(1), "last.lut");
+}
+
+TEST_F(LutBrowserTest, ClassifyAgainMakesTheSavedClassesOfTheCurrentData) {
+  std::ofstream(services.file("myLuts/five_stops.classes")) << "method=jenks\nclasses=3\n";
+  std::ofstream(services.file("myLuts/two_stops.classes")) << "method=jenks\nclasses=x\n";
+  browser.Form_Load();
+  const std::size_t five = fileIndex("five_stops.lut"), two = fileIndex("two_stops.lut");
+  EXPECT_FALSE(browser.canClassifyAgain(five)) << "no data to class yet";
+  std::vector<ClassValue> values;
+  for (double v : {1, 2, 3, 10, 11, 12, 30, 31, 32}) values.push_back({v, 1});
+  browser.setClassData(ClassData(values));
+  EXPECT_TRUE(browser.canClassifyAgain(five));
+  EXPECT_FALSE(browser.canClassifyAgain(fileIndex("UPPER.LUT"))) << "no recipe beside it";
+
+  browser.ClassifyAgain_Click(two);
+  EXPECT_FALSE(browser.finished()) << "a recipe that cannot be used chooses nothing";
+  ASSERT_EQ(services.messages.shown.size(), 1u);
+  EXPECT_NE(services.messages.shown[0].text.find("two_stops.classes"), std::string::npos) << services.messages.shown[0].text;
+
+  browser.ClassifyAgain_Click(five);
+  ASSERT_TRUE(browser.finished());
+  ASSERT_TRUE(browser.choice());
+  ASSERT_EQ(browser.choice()->table.size(), 4u);
+  EXPECT_EQ(browser.choice()->table[1].value, 6.5);
+  EXPECT_EQ(browser.choice()->table[2].value, 21);
+  EXPECT_EQ(browser.choice()->noDataColor, 16777215) << "the saved LUT's no-data colour";
 }
 
 TEST_F(LutBrowserTest, RelistingShowsALutSavedSinceTheLastLook) {
@@ -163,7 +209,6 @@ TEST_F(LutBrowserTest, RowsStackBelowEachOtherAndScroll) {
   ASSERT_EQ(browser.rowCount(), 1u) << "the first file uses the hidden row 0";
   EXPECT_TRUE(browser.row(0).visible);
   EXPECT_EQ(browser.row(0).model->FilePath(), services.file("myLuts/five_stops.lut"));
-  EXPECT_EQ(browser.row(0).model->DataMin(), 12);
 
   browser.FileList_Click(fileIndex("five_stops.lut"));
   ASSERT_EQ(browser.rowCount(), 2u) << "the same file twice shows two rows";
@@ -193,13 +238,12 @@ TEST_F(LutBrowserTest, AnOptionRefitsEveryRow) {
     EXPECT_EQ(browser.row(i).model->max(), "25");
   }
   browser.FileList_Click(fileIndex("five_stops.lut"));
-  EXPECT_EQ(browser.row(2).model->ApplyOptions(), 2) << "a new row takes the current option";
-  EXPECT_EQ(browser.row(2).model->max(), "25");
+  EXPECT_EQ(browser.row(2).model->max(), "25") << "a new row takes the current option";
 
   browser.Option_Click(1);  // two_stops (0..10) lies wholly below data 12..25: message A, option 0
   EXPECT_EQ(services.messages.shown.size(), 1u);
-  EXPECT_EQ(browser.row(1).model->ApplyOptions(), 0);
-  EXPECT_EQ(browser.row(0).model->ApplyOptions(), 1);
+  EXPECT_EQ(browser.row(1).model->min(), "0") << "the refused row falls back to its own range";
+  EXPECT_EQ(browser.row(1).model->max(), "10");
   EXPECT_EQ(browser.option(), 1);
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
@@ -17,6 +21,9 @@
 #include "browser/browser_service_qt.h"
 #include "browser/color_bar_row_widget.h"
 #include "editor/editor_model.h"
+#include "host/lut_control_model.h"
+#include "support/build_paths.h"
+#include "support/value_pairs.h"
 #include "support/fakes.h"
 
 namespace tintora {
@@ -39,6 +46,30 @@ struct LutBrowserWindowTest : ::testing::Test {
     ASSERT_EQ(items.size(), 1) << "the file list should show " << name.toStdString();
     files->scrollToItem(items[0]);
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(items[0]).center());
+  }
+  // Right-clicks a file and picks "Classify again" in the file list's menu; whether the entry could be
+  // picked (it is there but off for a file without classes).
+  static bool classifyAgainFromMenu(QListWidget* files, const QString& name) {
+    const auto items = files->findItems(name, Qt::MatchExactly);
+    if (items.size() != 1) return false;
+    const QPoint at = files->visualItemRect(items[0]).center();
+    bool picked = false, found = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QAction* again = menu ? menu->findChild<QAction*>("ClassifyAgain") : nullptr;
+      found = again != nullptr;
+      if (again && again->isEnabled()) {
+        menu->setActiveAction(again);
+        QTest::keyClick(menu, Qt::Key_Return);
+        picked = true;
+      } else if (menu) {
+        menu->close();
+      }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, files->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(files->viewport(), &event);
+    EXPECT_TRUE(found) << "the file list's menu needs its ClassifyAgain entry";
+    return picked;
   }
   static QList<ColorBarRowWidget*> visibleRows(QWidget& window) {
     QList<ColorBarRowWidget*> rows;
@@ -87,6 +118,20 @@ TEST_F(LutBrowserWindowTest, ClickingFilesAddsRowsAndOptionsRefitThemAll) {
     EXPECT_EQ(row->findChild<QLineEdit*>("MaxVal")->text(), "25");
   }
   EXPECT_TRUE(window.findChild<QRadioButton*>("Option3")->isChecked());
+}
+
+TEST_F(LutBrowserWindowTest, LastUsedComesFirstAndOpensTheLastExportsLut) {
+  fs::copy_file(std::string(TINTORA_TEST_DATA) + "/luts/two_stops.lut", services.file("myLuts/last.lut"));
+  LutBrowserWindow window;
+  window.show();
+  auto* files = window.findChild<QListWidget*>("FileList");
+  ASSERT_TRUE(files);
+  ASSERT_EQ(files->count(), 3);
+  EXPECT_EQ(files->item(0)->text(), "Last used");
+  clickFile(files, "Last used");
+  ASSERT_EQ(visibleRows(window).size(), 1);
+  EXPECT_EQ(visibleRows(window)[0]->findChild<QLineEdit*>("Pathtxt")->text().toStdString(),
+            services.file("myLuts/last.lut"));
 }
 
 TEST_F(LutBrowserWindowTest, TheFileTypeChoiceListsEveryColourRamp) {
@@ -183,6 +228,33 @@ TEST_F(LutBrowserWindowTest, SelectHandsTheFittedLutToTheEditorAndHides) {
   service.openBrowser(editor);
   EXPECT_FALSE(service.window()->isVisible());
   EXPECT_EQ(editor.lutTable(), before);
+  service.unload();
+}
+
+TEST_F(LutBrowserWindowTest, ClassifyAgainOnAFileWithItsClassesRecolourTheEditor) {
+  std::ofstream(services.file("myLuts/five_stops.classes")) << "method=jenks\nclasses=3\n";
+  LUTCtl control;
+  CellTable pairs = testing::oneObjectEach(testing::kThreeClusters);
+  control.SetValues(pairs, -1, 2);
+  LutEditor& editor = control.editor();
+  QtLutBrowserService service;
+  bool triggered = false;
+  QTimer::singleShot(0, [&] {
+    LutBrowserWindow* window = service.window();
+    ASSERT_TRUE(window && window->isVisible());
+    auto* files = window->findChild<QListWidget*>("FileList");
+    ASSERT_TRUE(files);
+    EXPECT_FALSE(classifyAgainFromMenu(files, "two_stops.lut")) << "two_stops has no classes beside it";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(classifyAgainFromMenu(files, "five_stops.lut"));
+    triggered = true;
+  });
+  service.openBrowser(editor);
+  ASSERT_TRUE(triggered);
+  EXPECT_FALSE(service.window()->isVisible()) << "classifying again hides the browser";
+  ASSERT_EQ(editor.rowCount(), 4);
+  EXPECT_EQ(editor.row(1).GetValue(), 6.5f);
+  EXPECT_EQ(editor.row(2).GetValue(), 21.0f);
   service.unload();
 }
 

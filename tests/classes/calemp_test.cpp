@@ -2,27 +2,26 @@
 // published results as the expectations.
 #include <gtest/gtest.h>
 
+#include "support/class_parameters.h"
+
 #include <cmath>
 
 #include "classes/classification.h"
+#include "classes/class_fit.h"
 #include "classes/data_reader.h"
 #include "classes/natural_breaks.h"
+#include "support/build_paths.h"
 
 namespace tintora {
 namespace {
 
 ClassData calemp() {
   static const ClassData data =
-      readClassDataFile(TINTORA_TEST_DATA "/classes/calemp.csv", DataReadOptions{"emp/sq km", std::nullopt}).data;
+      readClassDataFile(std::string(TINTORA_TEST_DATA) + "/classes/calemp.csv", DataReadOptions{"emp/sq km", std::nullopt}).data;
   return data;
 }
 
-ClassParameters withMethod(ClassMethod method, int k = 5) {
-  ClassParameters p;
-  p.method = method;
-  p.classes = k;
-  return p;
-}
+using testing::withMethod;
 
 struct Expected {
   ClassMethod method;

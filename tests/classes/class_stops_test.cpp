@@ -26,7 +26,8 @@ ClassData sample(double shift) {
 // The classes' counts are what the editor's own interval counts give for the stops placed, in every
 // method: the stops sit between the classes, never on a value of the class below.
 TEST(ClassStops, EditorCountsPerIntervalEqualTheClassCounts) {
-  for (ClassMethod method : kClassMethods) {
+  for (const MethodInfo& info : classMethods()) {
+    const ClassMethod method = info.method;
     // Geometric classes take positive data only.
     const ClassData data = sample(method == ClassMethod::Geometric ? 2.5 : 0);
     std::vector<DataRange::Point> points;
@@ -114,7 +115,7 @@ TEST(ClassStops, RandomClassesKeepEveryObjectInItsClass) {
     }
     const ClassData data(pairs);
     ClassParameters p;
-    p.method = kClassMethods[random() % std::size(kClassMethods)];
+    p.method = classMethods()[random() % classMethods().size()].method;
     p.classes = 1 + static_cast<int>(random() % 12);
     p.width = scale * unit(random) * 0.5 + 1e-30;
     p.percentiles = {unit(random) * 100, unit(random) * 100};

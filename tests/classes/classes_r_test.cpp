@@ -13,6 +13,8 @@
 //   the data's end: the fences and quartiles are compared.
 #include <gtest/gtest.h>
 
+#include "support/class_parameters.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,8 +28,10 @@
 #include <string>
 
 #include "classes/classification.h"
+#include "classes/class_fit.h"
 #include "classes/data_reader.h"
 #include "classes/natural_breaks.h"
+#include "support/build_paths.h"
 #include "util/pretty_breaks.h"
 #include "support/workspace.h"
 
@@ -93,7 +97,7 @@ struct DataSet {
 
 std::vector<DataSet> dataSets() {
   std::vector<DataSet> sets;
-  sets.push_back({"unemployment", readClassDataFile(TINTORA_TEST_DATA "/../../data/us-unemployment/unemployment.tsv",
+  sets.push_back({"unemployment", readClassDataFile(std::string(TINTORA_TEST_DATA) + "/../../data/us-unemployment/unemployment.tsv",
                                                     DataReadOptions{"rate", std::nullopt})
                                       .data});
   std::mt19937 random(2013);
@@ -123,12 +127,7 @@ void expectBounds(const std::vector<double>& ours, const std::vector<double>& th
     EXPECT_NEAR(ours[i], theirs[i], tolerance) << what << ", bound " << i;
 }
 
-ClassParameters withMethod(ClassMethod method, int k) {
-  ClassParameters p;
-  p.method = method;
-  p.classes = k;
-  return p;
-}
+using testing::withMethod;
 
 // The script's part that loads data set `name` as x, the values repeated by their counts.
 std::string loadR(const Workspace& work, const DataSet& set) {

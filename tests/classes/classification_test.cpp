@@ -1,9 +1,14 @@
 #include "classes/classification.h"
+#include "classes/break_list.h"
+#include "classes/class_fit.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include "support/class_parameters.h"
+
 #include <cmath>
+
+#include "support/comma_locale.h"
 
 namespace tintora {
 namespace {
@@ -22,12 +27,7 @@ std::vector<double> countsOf(const Classification& c) {
   return counts;
 }
 
-ClassParameters withMethod(ClassMethod method, int k = 5) {
-  ClassParameters p;
-  p.method = method;
-  p.classes = k;
-  return p;
-}
+using testing::withMethod;
 
 TEST(ClassData, SortsMergesAndLeavesOutNoData) {
   const ClassData data = dataOf({{3, 1}, {1, 2}, {3, 4}, {NAN, 5}, {2, 0}, {INFINITY, 1}, {4, -1}, {-0.0, 1}});
@@ -120,7 +120,8 @@ TEST(Classification, BadInputNamesTheProblemAndClassesNothing) {
 }
 
 TEST(Classification, AllValuesEqualMakeOneClassInEveryMethod) {
-  for (ClassMethod method : kClassMethods) {
+  for (const MethodInfo& info : classMethods()) {
+    const ClassMethod method = info.method;
     SCOPED_TRACE(methodName(method));
     ClassParameters p = withMethod(method);
     p.percentiles = {25, 50};
@@ -246,17 +247,13 @@ TEST(Classification, CentringOneValueOrAFarCentreStaysBounded) {
 // Qt on Unix sets the C library's locale from the environment: typed breaks keep their point in a
 // locale whose decimal separator is a comma.
 TEST(Classification, BreakListsReadAPointInACommaLocale) {
-  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  const char* comma = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"})
-    if (std::setlocale(LC_NUMERIC, name)) {
-      comma = name;
-      break;
-    }
-  if (!comma) GTEST_SKIP() << "no de_DE or fr_FR locale here (Debian's locales-all has them)";
-  const BreakList list = parseBreakList("-0.25 1e-1 2.5 10");
-  std::setlocale(LC_NUMERIC, before.c_str());
-  EXPECT_EQ(list.values, (std::vector<double>{-0.25, 0.1, 2.5, 10})) << "in " << comma;
+  BreakList list;
+  {
+    const testing::CommaLocale comma;
+    if (!comma.name()) GTEST_SKIP() << "no de_DE or fr_FR locale here (Debian's locales-all has them)";
+    list = parseBreakList("-0.25 1e-1 2.5 10");
+  }
+  EXPECT_EQ(list.values, (std::vector<double>{-0.25, 0.1, 2.5, 10}));
   EXPECT_TRUE(list.notes.empty()) << list.notes.front();
 }
 

@@ -11,6 +11,14 @@ function(expect_run code)
   set(last_error "${err}" PARENT_SCOPE)
 endfunction()
 
+# Runs it and checks that its output or its error output matches a pattern.
+function(expect_said code stream pattern)
+  expect_run(${code} ${ARGN})
+  if(NOT last_${stream} MATCHES "${pattern}")
+    message(FATAL_ERROR "tintora-classify ${ARGN}: the ${stream} does not say \"${pattern}\":\n${last_${stream}}")
+  endif()
+endfunction()
+
 function(expect_text what actual expected)
   if(NOT actual STREQUAL expected)
     message(FATAL_ERROR "${what}:\n${actual}\nexpected\n${expected}")
@@ -54,18 +62,125 @@ expect_text("the .lut" "${lut}" "${wanted}")
 
 # Failures: unreadable or unclassable data exit 1, usage errors 2.
 expect_run(1 ${WORK}/missing.tmp --method equal)
-expect_run(1 ${DATA}/classes/calemp.csv --column "nope" --method equal)
-if(NOT last_error MATCHES "no column \"nope\"")
-  message(FATAL_ERROR "the error does not name the column: ${last_error}")
-endif()
+expect_said(1 error "no column \"nope\"" ${DATA}/classes/calemp.csv --column "nope" --method equal)
 file(WRITE ${WORK}/negative.tmp "-1,1\n2,1\n")
-expect_run(1 ${WORK}/negative.tmp --method geometric)
-if(NOT last_error MATCHES "above zero")
-  message(FATAL_ERROR "the geometric message does not name the problem: ${last_error}")
-endif()
+expect_said(1 error "above zero" ${WORK}/negative.tmp --method geometric)
 expect_run(2 ${WORK}/col.tmp)
 expect_run(2 ${WORK}/col.tmp --method nearest)
 expect_run(2 ${WORK}/col.tmp --method equal --classes 2.5)
 expect_run(2 ${WORK}/col.tmp --method equal --frobnicate)
 expect_run(2 ${WORK}/col.tmp --method equal --out ${WORK}/x.png)
 expect_run(2 ${WORK}/col.tmp --method equal --colours NoSuchScheme)
+
+# What a method reads comes from its entry: a needed option is asked for, a wrong value refused,
+# one the method does not read is noted.
+expect_said(2 error "--method fixed needs --width" ${WORK}/col.tmp --method fixed)
+expect_run(2 ${WORK}/col.tmp --method stddev --step 2)
+expect_said(0 error "--classes is not read by --method stddev" ${WORK}/col.tmp --method stddev --step 0.5 --classes 3)
+expect_said(0 output "\n    headtail +Split at the mean" ${WORK}/col.tmp --help)
+
+# What it is given is read, or refused with the reason and exit 1.
+file(WRITE ${WORK}/list.txt "329.92\n13.3\n2\n")
+expect_said(0 output "\n1\t2\t171.61\t2\t" ${WORK}/list.txt --method equal --classes 2)
+file(WRITE ${WORK}/huge.tmp "1,1\n1e39,1\n")
+expect_said(1 error "line 2: the value 1e39 is beyond the 32-bit range" ${WORK}/huge.tmp --method equal)
+# Stops closer than 0.01 keep apart in a .lut (it keeps full precision): no note says otherwise.
+file(WRITE ${WORK}/close.tmp "1,1\n1.001,1\n1.002,1\n1.003,1\n")
+expect_run(0 ${WORK}/close.tmp --method equal --classes 3 --out ${WORK}/close.lut)
+if(last_error MATCHES "decimals")
+  message(FATAL_ERROR "a stale note on the .lut's precision: ${last_error}")
+endif()
+# Past a file-size limit the LUT is not written, the old file stays, and the message says why.
+file(WRITE ${WORK}/limited.lut "old")
+execute_process(COMMAND /bin/sh -c "ulimit -f 0 && exec \"$0\" \"$@\"" ${CLASSIFY} ${WORK}/col.tmp --method equal
+                        --out ${WORK}/limited.lut
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${WORK}/limited.lut kept)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "limited.lut: the LUT \\([0-9]+ bytes\\) is larger than the file-size limit \\(0 bytes\\)" OR
+   NOT kept STREQUAL "old")
+  message(FATAL_ERROR "a file-size limit: exit ${rc}, kept \"${kept}\"\n${err}")
+endif()
+# A layer style needs the layer's field; with it, the classes reach the style whole, labelled as
+# their legend labels them.
+expect_run(2 ${DATA}/classes/calemp.csv --column "emp/sq km" --method jenks --out ${WORK}/calemp.qml)
+if(NOT last_error MATCHES "needs --field")
+  message(FATAL_ERROR "the missing field is not asked for: ${last_error}")
+endif()
+expect_run(0 ${DATA}/classes/calemp.csv --column "emp/sq km" --method jenks --colours Blues --out ${WORK}/calemp.sld
+           --field density)
+file(READ ${WORK}/calemp.sld sld)
+string(REGEX MATCHALL "<Rule>" rules "${sld}")
+list(LENGTH rules rule_count)
+if(NOT rule_count EQUAL 5 OR NOT sld MATCHES "<Title>100 – 200</Title>" OR NOT sld MATCHES "#08519c")
+  message(FATAL_ERROR "the SLD does not hold the five classes:\n${sld}")
+endif()
+# A .lut gets its recipe beside it; the recipe makes the same .lut again, byte for byte, and an option
+# after it on the command line has the last word. A recipe that cannot be read says where.
+expect_run(0 ${DATA}/classes/calemp.csv --column "emp/sq km" --method jenks --classes 4 --colours PuOr --reverse
+           --out ${WORK}/kept.lut)
+file(READ ${WORK}/kept.classes recipe)
+expect_text("the recipe" "${recipe}" "# Tintora classes: tintora-classify DATA --recipe FILE makes them again
+method=jenks
+classes=4
+colours=PuOr
+reverse=yes
+")
+expect_run(0 ${DATA}/classes/calemp.csv --column "emp/sq km" --recipe ${WORK}/kept.classes --out ${WORK}/again.lut)
+file(SHA256 ${WORK}/kept.lut kept_hash)
+file(SHA256 ${WORK}/again.lut again_hash)
+if(NOT kept_hash STREQUAL again_hash)
+  message(FATAL_ERROR "the recipe does not make the same .lut again")
+endif()
+expect_run(0 ${DATA}/classes/calemp.csv --column "emp/sq km" --recipe ${WORK}/kept.classes --classes 3)
+string(REGEX MATCHALL "\n[0-9]\t" rows "${last_output}")
+list(LENGTH rows row_count)
+if(NOT row_count EQUAL 3)
+  message(FATAL_ERROR "--classes after --recipe does not win:\n${last_output}")
+endif()
+file(WRITE ${WORK}/bad.classes "method=jenks\nout=x.lut\n")
+expect_run(1 ${DATA}/classes/calemp.csv --recipe ${WORK}/bad.classes)
+if(NOT last_error MATCHES "bad.classes: line 2")
+  message(FATAL_ERROR "the bad recipe's line is not named: ${last_error}")
+endif()
+
+# Two variables: known classes on both axes (x by breaks at 3.5 and 6.5, y equal thirds of 0..90, a
+# value on a bound in the lower class), a row of two objects, a row without its second value.
+file(WRITE ${WORK}/two.csv "id,a,b,n\n1,1,0,1\n2,2,50,1\n3,3,90,1\n4,4,10,1\n5,5,40,2\n6,6,70,1\n7,7,30,1\n8,8,60,1\n9,9,90,1\n10,9,NA,1\n")
+expect_run(0 ${WORK}/two.csv --column a --column b --counts n --method manual --breaks 3.5,6.5 --method2 equal
+           --classes 3 --palette green-blue)
+expect_text("two variables" "${last_output}"
+"cell\tx\ty\tx lower\tx upper\ty lower\ty upper\tcount\tshare\tcolour
+1\t1\t1\t1\t3.5\t0\t30\t1\t0.1\t#e8e8e8
+2\t2\t1\t3.5\t6.5\t0\t30\t1\t0.1\t#abb4cf
+3\t3\t1\t6.5\t9\t0\t30\t1\t0.1\t#6c83b5
+4\t1\t2\t1\t3.5\t30\t60\t1\t0.1\t#aecbb3
+5\t2\t2\t3.5\t6.5\t30\t60\t2\t0.2\t#7e9b9d
+6\t3\t2\t6.5\t9\t30\t60\t1\t0.1\t#4c6e87
+7\t1\t3\t1\t3.5\t60\t90\t1\t0.1\t#73ae80
+8\t2\t3\t3.5\t6.5\t60\t90\t1\t0.1\t#4f836e
+9\t3\t3\t6.5\t9\t60\t90\t1\t0.1\t#2a5a5b
+GVF x\t0.9
+GVF y\t0.879386
+GADF x\t0.7
+GADF y\t0.666667
+")
+expect_said(0 error "line 11" ${WORK}/two.csv --column a --column b --method quantile --classes 4)
+# A palette that fails a check says where; what two variables cannot take is refused.
+expect_said(0 error "palette blue-pink: x1 y1 – x2 y1: 4.9 ΔE in Protanopia" ${WORK}/two.csv --column a --column b
+            --method quantile --classes 3)
+expect_said(2 error "--palette nope: give blue-pink, " ${WORK}/two.csv --column a --column b --method equal --classes 3
+            --palette nope)
+expect_said(2 error "take --classes 3 or 4" ${WORK}/two.csv --column a --column b --method equal --classes 5)
+expect_said(2 error "take --classes 3 or 4" ${WORK}/two.csv --column a --column b --method manual --breaks 4 --method2 equal --classes 6)
+expect_said(2 error "as a layer style" ${WORK}/two.csv --column a --column b --method equal --classes 3 --out ${WORK}/x.lut)
+expect_said(2 error "--colours and --reverse" ${WORK}/two.csv --column a --column b --method equal --classes 3 --reverse)
+# The style's rules are on the columns' names unless --field and --field2 name the layer's fields.
+expect_run(0 ${WORK}/two.csv --column a --column b --method manual --breaks 3.5,6.5 --method2 equal --classes 3
+           --out ${WORK}/two.qml --field2 B2)
+file(READ ${WORK}/two.qml qml)
+if(NOT qml MATCHES "label=\"a 3.5 – 6.5, B2 30 – 60\" filter=\"&quot;a&quot; &gt; 3.5 AND &quot;a&quot; &lt;= 6.5 AND &quot;B2&quot; &gt; 30 AND &quot;B2&quot; &lt;= 60\"")
+  message(FATAL_ERROR "the middle cell's rule:\n${qml}")
+endif()
+expect_said(2 error "go with a second --column" ${WORK}/two.csv --column a --method equal --classes 3 --method2 equal)
+expect_said(1 error "b: Geometric classes need values above zero" ${WORK}/two.csv --column a --column b --method equal --method2 geometric --classes 3)
+expect_said(1 error "no column \"c\"" ${WORK}/two.csv --column a --column c --method equal --classes 3)

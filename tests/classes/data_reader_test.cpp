@@ -17,6 +17,10 @@ TEST(DataReader, ReadsColTmpAndTablesWithAHeader) {
       {"name,rate\n\"a, b\",2\nc,NA\nd,\ne,2\nf,7.5\n", {"rate", std::nullopt}, {2, 7.5}, {2, 1}, 1},
       {"rate\tn\n2\t10\n3\t0\n", {"rate", "n"}, {2}, {10}, 1},
       {"value\n4\n4\n1\n", {}, {1, 4}, {1, 2}, 0},
+      // A plain list of numbers: one object a line, no header.
+      {"329.92\n13.3\nNA\n13.3\n", {}, {13.3, 329.92}, {2, 1}, 1},
+      // A comma as decimal separator splits a row into more fields than the header has.
+      {"v\n1,5\n2.5\n", {}, {2.5}, {1}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -34,7 +38,16 @@ TEST(DataReader, UnreadableDataSayWhy) {
     const char* message;
   } cases[] = {
       {"", {}, "data.csv: the file holds no values"},
-      {"a,b\nx,y\n", {"b", std::nullopt}, "data.csv: the file holds no values"},
+      {"a,b\nx,y\n", {"b", std::nullopt},
+       "data.csv: the file holds no values: 1 row without a number (empty, NA or text) left out as no-data (the "
+       "first is line 2)"},
+      {"v\n1,5\n2,5\n", {},
+       "data.csv: the file holds no values: 2 rows with more fields than the header left out as no-data (the first "
+       "is line 2); numbers take a point as the decimal separator, not a comma"},
+      {"329.92\n13.3\n", {"v", std::nullopt}, "data.csv: line 1 is a number, not a header: there is no column \"v\""},
+      {"1,1\n1e39,1\n", {}, "data.csv: line 2: the value 1e39 is beyond the 32-bit range of Tintora's values (about \xC2\xB1" "3.4e38)"},
+      {"v,n\n1,-4e38\n", {"v", "n"}, "data.csv: line 2: the count -4e38 is beyond the 32-bit range of Tintora's values (about \xC2\xB1" "3.4e38)"},
+      {"\n-1e300\n", {}, "data.csv: line 2: the value -1e300 is beyond the 32-bit range of Tintora's values (about \xC2\xB1" "3.4e38)"},
       {"a,b\n1,2\n", {"c", std::nullopt}, "data.csv: there is no column \"c\" (the columns are a, b)"},
       {"a,b\n1,2\n", {}, "data.csv: say which column holds the values with --column (the columns are a, b)"},
       {"\xFF\xFE" "1\0,\0", {}, "data.csv: the file is UTF-16 text; save it as UTF-8 or ANSI text"},

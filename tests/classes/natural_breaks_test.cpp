@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "support/natural_breaks_plain.h"
+
 namespace tintora {
 namespace {
 
@@ -22,8 +24,8 @@ TEST(NaturalBreaks, DivideAndConquerGivesThePlainProgrammesPartition) {
     }
     const ClassData data(pairs);
     for (int k : {2, 5, 9}) {
-      SCOPED_TRACE(testing::Message() << "round " << round << ", k " << k);
-      const NaturalBreaks fast = naturalBreaks(data, k), plain = naturalBreaksQuadratic(data, k);
+      SCOPED_TRACE(::testing::Message() << "round " << round << ", k " << k);
+      const NaturalBreaks fast = naturalBreaks(data, k), plain = testing::plainNaturalBreaks(data, k);
       EXPECT_EQ(fast.ends, plain.ends);
       ASSERT_EQ(fast.sdcm.size(), static_cast<std::size_t>(k));
       for (int j = 0; j < k; ++j) EXPECT_NEAR(fast.sdcm[j], plain.sdcm[j], 1e-9 * plain.sdcm[0]);

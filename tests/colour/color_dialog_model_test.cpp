@@ -140,8 +140,6 @@ TEST_F(DialogFixture, SystemDialogStartsBlackThenFromItsLastAnswer) {
   model.systemDialogClicked(&model);
   EXPECT_EQ(systemDialog.calls[1].initial, composeColor(1, 2, 3));
   EXPECT_EQ(model.currentColor(), composeColor(1, 2, 3));  // a cancel leaves the colour
-  EXPECT_TRUE(model.lastSystemChoice().cancelled);
-  EXPECT_EQ(model.lastSystemChoice().chosenColor, 0);
 
   model.systemDialogClicked(&model);
   EXPECT_EQ(systemDialog.calls[2].initial, 0);  // after a cancel: black again

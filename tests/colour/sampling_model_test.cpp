@@ -53,7 +53,7 @@ TEST(SamplingModel, PickFollowsThePointerAndIgnoresAPointerAtRest) {
 
   screen.pointer = {0, 0};
   EXPECT_EQ(model.pickTick(screen), composeColor(0, 0, 7));
-  EXPECT_EQ(model.lastPickPosition(), (ScreenPoint{0, 0}));
+  EXPECT_EQ(model.pickTick(screen), std::nullopt) << "(0, 0) is the position kept now";
 }
 
 TEST(SamplingModel, PickOnAnUnreadableScreenLeavesTheColour) {

@@ -93,6 +93,7 @@ TEST(EditorUndo, RandomEditsUndoToTheInitialTableAndRedoToTheLast) {
     pairs.at(i, 2) = Cell(static_cast<double>(i % 4 + 1));
   }
   control.SetValues(pairs, -1, 2);
+  const LutTable given = editor.lutTable();
   editor.showModal();  // no window here: the history starts
   struct State {
     std::vector<StopRecord> stops;
@@ -163,7 +164,7 @@ TEST(EditorUndo, RandomEditsUndoToTheInitialTableAndRedoToTheLast) {
     ASSERT_TRUE(state() == passed[i - 1]) << "undo to state " << i - 1 << " of edit kind " << kinds[i];
   }
   EXPECT_FALSE(editor.undo());
-  EXPECT_EQ(editor.lutTable(), control.getLUT()) << "back to the table the data gave";
+  EXPECT_EQ(editor.lutTable(), given) << "back to the table the data gave";
   for (std::size_t i = 1; i < passed.size(); ++i) {
     ASSERT_TRUE(editor.redo());
     ASSERT_TRUE(state() == passed[i]) << "redo to state " << i;

@@ -8,14 +8,15 @@
 #include "host/lut_control_model.h"
 #include "lut/color_eval.h"
 #include "support/colour_dialog_fakes.h"
+#include "support/editor_fixture.h"
 #include "support/fakes.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
 namespace {
 
-using testing::FakeServices;
-using testing::ScopedColourDialogs;
+using testing::EditorFixture;
+using testing::valuesOf;
 
 constexpr int32_t kBlack = 0, kWhite = 0xFFFFFF, kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 constexpr int L = LutEditor::kLeftButton, R = LutEditor::kRightButton;
@@ -25,25 +26,6 @@ LutTable tableOf(std::initializer_list<std::tuple<float, int, int32_t>> stops) {
   for (const auto& [v, m, c] : stops) t.push_back(LutEntry::stop(v, static_cast<uint8_t>(m), c, v));
   return t;
 }
-
-std::vector<float> valuesOf(const LutEditor& e) {
-  std::vector<float> v;
-  for (int i = 0; i < e.rowCount(); ++i) v.push_back(e.row(i).GetValue());
-  return v;
-}
-
-// The editor as its LUT control creates it: the default LUT over 0, 100 and 200, handed to the control.
-struct EditorFixture : ::testing::Test {
-  FakeServices services;
-  ScopedColourDialogs colours;
-  LUTCtl control;
-  LutEditor& editor = control.editor();
-  int received = 0;
-  void SetUp() override {
-    control.LUTChanged = [this](int32_t&, LutTable&) { ++received; };
-  }
-  void release(float x, int button = L) { editor.Graph_MouseUp(button, 0, x, 1); }
-};
 
 TEST_F(EditorFixture, DefaultLutSpansTheSampleData) {
   ASSERT_EQ(editor.rowCount(), 2);
@@ -57,7 +39,7 @@ TEST_F(EditorFixture, DefaultLutSpansTheSampleData) {
   EXPECT_FLOAT_EQ(editor.range().graphScale().top + editor.range().graphScale().height, -20);
   EXPECT_EQ(editor.maxCount(), 100);
   EXPECT_EQ(editor.range().dataValues(), (std::vector<float>{0, 100, 200}));
-  EXPECT_EQ(control.getLUT().size(), 2u);
+  EXPECT_EQ(control.evaluator().colorAt(200), kWhite);
   EXPECT_EQ(control.NoDataColor(), kBlack);
   EXPECT_EQ(editor.range().distribution().size(), 3u);
 }
@@ -392,7 +374,7 @@ TEST_F(EditorFixture, ResetCancelAndOk) {
   struct FakeWindows : EditorWindowService {
     void showModal(const LutEditor&) override {}
     void hide(const LutEditor& e) override { hidden.push_back(&e); }
-    WindowRef windowOf(const LutEditor&) override { return nullptr; }
+    DialogOwner windowOf(const LutEditor&) override { return {}; }
     std::vector<const LutEditor*> hidden;
   } windows;
   ScopedService<EditorWindowService> windowsScope(windows);
@@ -409,7 +391,7 @@ TEST_F(EditorFixture, ResetCancelAndOk) {
   EXPECT_EQ(windows.hidden, std::vector<const LutEditor*>{&editor}) << "OK hides the editor's window";
   EXPECT_EQ(confirmed.size(), 3u);
   EXPECT_EQ(confirmedNoData, kRed);
-  EXPECT_EQ(control.ClutInterpolate(50), kWhite);
+  EXPECT_EQ(control.evaluator().colorAt(50), kWhite);
 }
 
 TEST_F(EditorFixture, ObjectsPerIntervalFollowTheStops) {

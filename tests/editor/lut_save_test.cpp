@@ -37,14 +37,15 @@ struct SaveTest : ::testing::Test {
 
 TEST_F(SaveTest, SavesIntoMyLutsCreatedWhenMissing) {
   int editor = 0;
+  const DialogOwner owner(NativeWindow{&editor});
   const std::string path = myLuts() + "/ramp.lut";
   dialogs.file = path + '\0';
-  cmdSaveFlow(kTable, 255, &editor);
+  cmdSaveFlow(kTable, 255, owner);
 
   ASSERT_EQ(dialogs.requests.size(), 1u);
   const FileDialogRequest& r = dialogs.requests[0];
   EXPECT_FALSE(r.openDialog);
-  EXPECT_EQ(r.owner, &editor);
+  EXPECT_TRUE(r.owner == owner) << "the owner passes through as it came";
   EXPECT_EQ(r.initialDir, myLuts());
   EXPECT_EQ(r.title, "Save your LUT");
   EXPECT_EQ(r.defaultExt, "lut");
@@ -120,26 +121,23 @@ TEST_F(SaveTest, TheOverwriteQuestionWorksBothWays) {
   }
 }
 
-TEST_F(SaveTest, AFailedSaveShowsBothMessagesAndChangesNothingOnDisk) {
+TEST_F(SaveTest, AFailedSaveShowsOneMessageAndChangesNothingOnDisk) {
   services.write("ro.lut", "old");
   fs::permissions(services.file("ro.lut"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   struct Case {
     std::string path, report;
     std::size_t question;  // 1 when the overwrite question comes first
-  } cases[] = {{services.file("ro.lut"), "Error: 75. Path/File access error", 1},
-               {services.file("gone/x.lut"), "Error: 76. Path not found", 0}};
+  } cases[] = {{services.file("ro.lut"), "Path/File access error", 1}, {services.file("gone/x.lut"), "Path not found", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     services.messages.shown.clear();
     LutSaveAs(c.path, kTable, 255);
     const auto& shown = services.messages.shown;
-    ASSERT_EQ(shown.size(), c.question + 2);
-    EXPECT_EQ(shown[c.question].title, "AppendToTextFile");
-    EXPECT_EQ(shown[c.question].text, c.report);
-    EXPECT_EQ(shown[c.question + 1].title, "");
-    EXPECT_EQ(shown[c.question + 1].text, "Can't access: " + c.path);
-    EXPECT_EQ(shown[c.question + 1].buttons, MessageButtons::Ok);
+    ASSERT_EQ(shown.size(), c.question + 1);
+    EXPECT_EQ(shown[c.question].title, "");
+    EXPECT_EQ(shown[c.question].text, "Can't access: " + c.path + "\n" + c.report);
+    EXPECT_EQ(shown[c.question].buttons, MessageButtons::Ok);
   }
   EXPECT_EQ(services.read("ro.lut"), "old");
   EXPECT_FALSE(fs::exists(services.file("gone")));

@@ -2,27 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "host/lut_control_model.h"
 #include "lut/color_eval.h"
-#include "support/colour_dialog_fakes.h"
-#include "support/fakes.h"
+#include "support/editor_fixture.h"
 
 namespace tintora {
 namespace {
 
-using testing::FakeServices;
-using testing::ScopedColourDialogs;
-
 constexpr int32_t kBlack = 0, kWhite = 0xFFFFFF;
 
 // The editor of a LUT control with data of the given values and counts; black to white by default.
-struct RampEditsFixture : ::testing::Test {
-  FakeServices services;
-  ScopedColourDialogs colours;
-  LUTCtl control;
-  LutEditor& editor = control.editor();
-  int received = 0;
-
+struct RampEditsFixture : testing::EditorFixture {
   void data(const std::vector<std::pair<double, double>>& pairs) {
     CellTable table(1, static_cast<int>(pairs.size()), 1, 2);
     for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -31,7 +20,7 @@ struct RampEditsFixture : ::testing::Test {
     }
     control.SetValues(table, -1, 2);
     editor.showModal();  // the undo history starts here
-    control.LUTChanged = [this](int32_t&, LutTable&) { ++received; };
+    received = 0;
   }
   int32_t colourAt(float value) const {
     const LutTable& t = editor.lutTable();

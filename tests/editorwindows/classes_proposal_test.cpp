@@ -92,7 +92,8 @@ TEST(ClassesProposal, AppliedClassesHoldTheObjectsTheEditorCountsOnEveryMethod) 
     pairs.counts.push_back(static_cast<double>(1 + (7 * i) % 5));
   }
   editor.InitFromOrderedArray(pairs, -1);
-  for (ClassMethod method : kClassMethods) {
+  for (const MethodInfo& info : classMethods()) {
+    const ClassMethod method = info.method;
     SCOPED_TRACE(methodName(method));
     ClassesProposal p;
     p.setData(classDataOf(editor.range()), editor.dataMin(), editor.dataMax());

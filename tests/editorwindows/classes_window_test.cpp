@@ -91,6 +91,26 @@ TEST_F(ClassesWindowTest, CtrlKNaturalBreaksApplyPlacesTheClassesAndOneCtrlZTake
   EXPECT_EQ(editor.lutTable(), before) << "one Ctrl+Z takes the classes back";
 }
 
+// The fields in sight are those the chosen method reads, and each method says what it does.
+TEST_F(ClassesWindowTest, EachMethodShowsTheFieldsItReads) {
+  window.openClasses();
+  const std::pair<MethodInput, const char*> fields[] = {{MethodInput::Width, "Width"},
+                                                        {MethodInput::Percentiles, "Percentiles"},
+                                                        {MethodInput::SigmaStep, "SigmaStep"},
+                                                        {MethodInput::Breaks, "Breaks"}};
+  auto* list = in<QComboBox>("Method");
+  ASSERT_EQ(list->count(), static_cast<int>(classMethods().size()));
+  for (const MethodInfo& m : classMethods()) {
+    SCOPED_TRACE(m.name);
+    chooseMethod(m.method);
+    EXPECT_EQ(list->currentText(), m.label);
+    EXPECT_EQ(list->itemData(list->currentIndex(), Qt::ToolTipRole).toString(), m.help);
+    EXPECT_EQ(in<QSpinBox>("ClassCount")->isEnabled(), m.takes(MethodInput::ClassCount));
+    for (const auto& [input, name] : fields) EXPECT_EQ(in<QWidget>(name)->isVisible(), m.takes(input)) << name;
+    EXPECT_TRUE(classes()->proposal().canApply()) << classes()->proposal().messages().front();
+  }
+}
+
 // Two classes, {1 .. 12} and {30 .. 32}, already reach a GVF of 0.904: "Suggest" shows them.
 TEST_F(ClassesWindowTest, SuggestShowsTheFewestNaturalBreaksThatFitWell) {
   window.openClasses();

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "editorwindows/details_panel_window.h"
 #include "editorwindows/editor_window_fixture.h"
 #include "editorwindows/legend_drawing.h"
+#include "legend/legend_drawing.h"
 #include "support/file_dialog_fakes.h"
 #include "util/bridge_qt.h"
 
@@ -63,12 +65,21 @@ TEST_F(DetailsLegendTest, CopyPutsThePictureAndTheTableOnTheClipboard) {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
   const QImage image = qvariant_cast<QImage>(data->imageData());
-  const LegendDrawing drawing = editorLegendDrawing(editor, editorLegendRows(editor));
+  const LegendDrawing drawing = legendDrawing(editorLegend(editor));
   EXPECT_EQ(image.size(), QSize(int(drawing.width), int(drawing.height)) * details().devicePixelRatioF());
   const QStringList lines = data->text().split("\r\n", Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 1 + 3 + 1);
   EXPECT_EQ(lines[0], "label\tfrom\tto\tcolour\tcount\tshare");
   EXPECT_EQ(lines[1].split('\t')[4].toDouble(), editor.intervalObjects(0));
+}
+
+// The title and unit typed beside the buttons head the saved legend.
+TEST_F(DetailsLegendTest, TheTitleAndUnitHeadTheLegend) {
+  classes(3);
+  QTest::keyClicks(details().findChild<QLineEdit*>("LegendTitle"), "Unemployment");
+  QTest::keyClicks(details().findChild<QLineEdit*>("LegendUnit"), "%");
+  details().saveLegendAs(services.file("legend.svg"));
+  EXPECT_NE(services.read("legend.svg").find(">Unemployment (%)</text>"), std::string::npos) << services.read("legend.svg");
 }
 
 // The SVG drawn by librsvg is the PNG within 2 % of its pixels, for classes and for a bar.

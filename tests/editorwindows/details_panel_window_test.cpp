@@ -60,6 +60,25 @@ TEST_F(DetailsPanelTest, IntervalTableCountsAddUpAndWarningsShowACloseDeuteranop
   EXPECT_TRUE(QTest::qWaitFor([&] { return table->rowCount() == 5; })) << table->rowCount();
 }
 
+TEST_F(DetailsPanelTest, WarningsShowOneGreyAndANoDataColourThatFollowsItsSwatch) {
+  hundredthsData();
+  // Four RdBu classes centred on 0.2: the two either side print as one grey.
+  LutTable ramp;
+  const int32_t colours[] = {rgb(0xca, 0x00, 0x20), rgb(0xfd, 0xdb, 0xc7), rgb(0xd1, 0xe5, 0xf0), rgb(0x05, 0x71, 0xb0)};
+  for (int k = 0; k < 4; ++k) ramp.push_back(LutEntry::stop(0.01f + 0.1f * k, kNone, colours[k], 0));
+  ramp.push_back(LutEntry::stop(0.4f, kNone, colours[3], 0));
+  editor.SetLutTable(ramp);
+  editor.setNoDataColor(rgb(0xc8, 0x00, 0x22));  // all but the first class's red
+  window.toggleDetails();
+  auto shown = [&](const char* text) { return window.details()->warnings().join('\n').contains(text); };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown("Classes 2 and 3 print as one grey"); }))
+      << window.details()->warnings().join('\n').toStdString();
+  EXPECT_TRUE(shown("The no-data colour looks like class 1")) << window.details()->warnings().join('\n').toStdString();
+  editor.setNoDataColor(rgb(0, 0, 0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("looks like class 1"); }))
+      << "a new no-data colour is checked again: " << window.details()->warnings().join('\n').toStdString();
+}
+
 // At the panel's default width every column is in view and the widest share, "100.0 %", fits. (A
 // screen without room beside the editor narrows the panel; the offscreen screen under Wine does.)
 TEST_F(DetailsPanelTest, TheIntervalTableFitsItsDefaultWidth) {

@@ -42,13 +42,14 @@ TEST_F(EditorWindowTest, ShowsTheDesignedControls) {
 }
 
 TEST_F(EditorWindowTest, ResetRestoresTheOwnersTable) {
+  const LutTable given = editor.lutTable();
   QTest::mouseClick(graph, Qt::LeftButton, {}, pointAt(50));
   window.findChild<QCheckBox*>("Indiv")->click();
   ASSERT_EQ(editor.rowCount(), 4);
   QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
   EXPECT_EQ(editor.rowCount(), 2);
   EXPECT_FALSE(window.findChild<QCheckBox*>("Indiv")->isChecked()) << "Reset unticks \"Individual values\"";
-  EXPECT_EQ(editor.lutTable(), control.getLUT());
+  EXPECT_EQ(editor.lutTable(), given);
   EXPECT_EQ(valueBox(0)->text(), "0");
 }
 
@@ -82,7 +83,7 @@ TEST_F(EditorWindowTest, SaveButtonSavesTheShownLutIntoMyLuts) {
   QTest::mouseClick(window.findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
   ASSERT_EQ(dialogs.requests.size(), 1u) << "the save button opens the save dialog";
   EXPECT_EQ(dialogs.requests[0].initialDir, services.file("myLuts"));
-  EXPECT_EQ(dialogs.requests[0].owner, static_cast<WindowRef>(&window));
+  EXPECT_EQ(dialogs.requests[0].owner.widget(), &window);
   EXPECT_EQ(services.read("myLuts/mine.lut"), " 65280,2\r\n 0, 0, 0, 0\r\n 200, 0, 16777215, 200\r\n");
 
   // Saving over it asks first; Cancel keeps the file.

@@ -19,6 +19,7 @@
 #include "host/silent_host_question_qt.h"
 #include "host/startup_model.h"
 #include "host/startup_window.h"
+#include "support/build_paths.h"
 #include "support/fakes.h"
 #include "util/native_path.h"
 

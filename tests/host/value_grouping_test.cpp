@@ -4,40 +4,18 @@
 
 #include <algorithm>
 
-#include "editor/editor_model.h"
-#include "host/lut_control_model.h"
-#include "support/colour_dialog_fakes.h"
-#include "support/fakes.h"
+#include "support/editor_fixture.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
 namespace {
 
-using testing::FakeServices;
-using testing::ScopedColourDialogs;
+using ValueModes = testing::EditorFixture;
+using testing::valuesOf;
 
 constexpr int32_t kBlack = 0, kWhite = 0xFFFFFF;
 
-std::vector<float> valuesOf(const LutEditor& e) {
-  std::vector<float> v;
-  for (int i = 0; i < e.rowCount(); ++i) v.push_back(e.row(i).GetValue());
-  return v;
-}
-
-// The editor of a LUT control over the default LUT, counting the tables it hands the control.
-struct ValueModesFixture : ::testing::Test {
-  FakeServices services;
-  ScopedColourDialogs colours;
-  LUTCtl control;
-  LutEditor& editor = control.editor();
-  int received = 0;
-  void SetUp() override {
-    control.LUTChanged = [this](int32_t&, LutTable&) { ++received; };
-  }
-  void release(float x) { editor.Graph_MouseUp(LutEditor::kLeftButton, 0, x, 1); }
-};
-
-TEST_F(ValueModesFixture, StraightArrayIsGroupedByRoundedValue) {
+TEST_F(ValueModes, StraightArrayIsGroupedByRoundedValue) {
   const struct {
     std::vector<double> values;
     int32_t noData;
@@ -63,7 +41,7 @@ TEST_F(ValueModesFixture, StraightArrayIsGroupedByRoundedValue) {
   EXPECT_EQ(editor.range().distribution()[1].count, 2);
 }
 
-TEST_F(ValueModesFixture, StdArrayReplacesNoDataAtTheEnds) {
+TEST_F(ValueModes, StdArrayReplacesNoDataAtTheEnds) {
   CellTable grid(0, 1, 0, 2);
   const double cells[2][3] = {{-1, 5, 9}, {5, 3, 9.0000001}};  // 9.0000001 prints as 9: one value
   for (int r = 0; r < 2; ++r)
@@ -76,7 +54,7 @@ TEST_F(ValueModesFixture, StdArrayReplacesNoDataAtTheEnds) {
   EXPECT_EQ(received, 1);
 }
 
-TEST_F(ValueModesFixture, InitialisersKeepAddedStopsBetweenTheNewEnds) {
+TEST_F(ValueModes, InitialisersKeepAddedStopsBetweenTheNewEnds) {
   release(50);
   release(150);
   std::vector<double> values = {-10, 300, 300};
@@ -87,7 +65,7 @@ TEST_F(ValueModesFixture, InitialisersKeepAddedStopsBetweenTheNewEnds) {
   EXPECT_EQ(editor.dragIndex(), -1);
 }
 
-TEST_F(ValueModesFixture, DegenerateDataKeepsAUsableRange) {
+TEST_F(ValueModes, DegenerateDataKeepsAUsableRange) {
   std::vector<double> single = {42, 42, 42};
   InitFromStraightArray(editor, single, -1);
   EXPECT_EQ(editor.range().dataValues(), std::vector<float>{42});
@@ -117,7 +95,7 @@ TEST_F(ValueModesFixture, DegenerateDataKeepsAUsableRange) {
 
 // Rows of cells are the typed pairs once every cell converts (an empty cell is 0); a text that is
 // not a number fails before the data, the stops or the owner's table change.
-TEST_F(ValueModesFixture, OrderedArrayOfCellsConvertsEveryCellFirst) {
+TEST_F(ValueModes, OrderedArrayOfCellsConvertsEveryCellFirst) {
   CellTable pairs(1, 3, 1, 2);
   pairs.at(1, 1) = Cell(std::string("10"));
   pairs.at(1, 2) = Cell(4.0);

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "hostapp/map_exchange.h"
+#include "hostapp/map_projection.h"
+#include "support/build_paths.h"
 #include "support/workspace.h"
 
 namespace tintora {
@@ -61,6 +64,32 @@ TEST(MapLayer, ReadsTheFeaturesOfGeoJsonAndTopoJson) {
   EXPECT_DOUBLE_EQ(topojson.objects[2].rings[1][1].x, 14.8);
 }
 
+// Points and lines are read as the shapes they are (a multipoint gives a point each, a multiline a
+// line each); a table without geometry says the map has nothing to draw rather than counting blanks.
+TEST(MapLayer, ReadsPointsAndLinesAndSaysWhatItCannotDraw) {
+  const MapLayer points = readLayer({kData + "/points.geojson", "id", "bikes"});
+  expectObjects(points, {{"p1", Value::Number, 4, 1},
+                         {"p2", Value::Number, 12, 1},
+                         {"p3", Value::Number, 20, 1},
+                         {"p4", Value::Number, 31, 2},
+                         {"p5", Value::Missing, 0, 1}});
+  for (const MapObject& object : points.objects) EXPECT_EQ(object.shape, MapObject::Shape::Point);
+  EXPECT_DOUBLE_EQ(points.objects[3].rings[1][0].x, -0.12);
+  EXPECT_EQ(countsText(points, nullptr), "5 objects, 1 without value");
+
+  MapLayer lines = readLayer({kData + "/lines.geojson", "id", "flow"});
+  expectObjects(lines, {{"l1", Value::Number, 1, 1}, {"l2", Value::Number, 5, 2}, {"l3", Value::Missing, 0, 1}});
+  EXPECT_EQ(lines.objects[0].shape, MapObject::Shape::Line);
+  EXPECT_EQ(lines.objects[0].rings[0].size(), 3u);  // open: not closed back to its start
+  projectLayer(lines);
+  EXPECT_EQ(lines.objects[1].rings.size(), 2u) << "a line has two points, which projecting keeps";
+
+  const MapLayer table = readLayer({kData + "/rates.tsv", "id", "rate"});
+  EXPECT_FALSE(table.hasGeometry);
+  EXPECT_EQ(countsText(table, nullptr), "4 objects, 4 without shape (the layer has no geometry to draw), 1 without "
+                                        "value, 1 with a value that is not a number");
+}
+
 // A Shapefile in a projected coordinate system (ETRS89 LAEA Europe) keeps its own coordinates.
 TEST(MapLayer, AProjectedShapefileKeepsItsCoordinates) {
   const MapLayer layer = readLayer({kData + "/shapes_3035.shp", "name", "rate"});
@@ -112,6 +141,10 @@ TEST(MapLayer, WhatIsMissingIsNamed) {
       {{kData + "/shapes.geojson", "fips", ""},
        {kData + "/rates.tsv", "fips", "rate"},
        "no field fips (its fields: id, rate)"},
+      {{kData + "/empty.geojson", "fips", "rate"}, {}, "empty.geojson: the layer has no objects"},
+      {{kData + "/shapes.geojson", "fips", ""},
+       {kData + "/rates-utf16.tsv", "id", "rate"},
+       "rates-utf16.tsv: the table is UTF-16 text; save it as UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);

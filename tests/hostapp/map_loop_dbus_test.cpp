@@ -8,6 +8,7 @@
 
 #include "hostapp/map_exchange.h"
 #include "hostapp/map_test_support.h"
+#include "support/build_paths.h"
 
 namespace tintora {
 
@@ -75,8 +76,9 @@ TEST(MapLoop, TheColoursOfTheProgramReachThePicture) {
     const ColourReading reading = readColours(std::string_view(lut.constData(), lut.size()), layer);
     ASSERT_EQ(reading.error, "");
     const QImage image(png);
-    ASSERT_EQ(image.size(), kMapPictureSize);
     MapPicture picture(layer);
+    picture.setColours(reading.colours);
+    ASSERT_EQ(image.size(), picture.fittedSize(kMapPictureSize));
     const QTransform toImage = picture.renderTransform(image.size());
     for (int object : {0, 1, 2, 4}) {
       SCOPED_TRACE(object);
@@ -87,19 +89,36 @@ TEST(MapLoop, TheColoursOfTheProgramReachThePicture) {
   }
 }
 
-// --size and --scale make the picture, --svg the drawing and --legend the legend alone.
+// --size and --dpi make the picture (trimmed to the map's shape, tagged with its resolution), --svg
+// the drawing sized in millimetres, and every --legend is written.
 TEST(MapLoop, ThePicturesAreWrittenAsAsked) {
   QTemporaryDir folder;
   const HostRun run =
       runHost({"--layer", kLayer, "--key", "name", "--value", "rate", "--tintora", kBin + "/tintora_standin_painter",
-               "--folder", folder.path(), "--png", folder.filePath("map.png"), "--size", "400x300", "--scale", "2",
-               "--svg", folder.filePath("map.svg"), "--legend", folder.filePath("legend.csv")});
+               "--folder", folder.path(), "--png", folder.filePath("map.png"), "--size", "400x300", "--dpi", "192",
+               "--svg", folder.filePath("map.svg"), "--legend", folder.filePath("legend.csv"), "--legend",
+               folder.filePath("legend.svg")});
   ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-  EXPECT_EQ(QImage(folder.filePath("map.png")).size(), QSize(800, 600));
+  const MapLayer layer = testing::fixtureLayer();
+  MapPicture picture(layer);
+  picture.setColours(readColours(readAll(folder.filePath("lut.tmp")).toStdString(), layer).colours);
+  const QSize fitted = picture.fittedSize(QSize(400, 300));
+  EXPECT_TRUE(fitted.width() == 400 || fitted.height() == 300) << fitted.width() << "x" << fitted.height();
+  const QImage png(folder.filePath("map.png"));
+  EXPECT_EQ(png.size(), fitted * 2);
+  EXPECT_EQ(png.dotsPerMeterX(), 7559);  // 192 dpi
+  EXPECT_EQ(png.dotsPerMeterY(), 7559);
   const QByteArray svg = readAll(folder.filePath("map.svg"));
-  EXPECT_TRUE(svg.contains("viewBox=\"0 0 400 300\"")) << svg.left(400).toStdString();
-  EXPECT_TRUE(readAll(folder.filePath("legend.csv")).startsWith("label,from,to,colour,count,share\r\n"));
-  EXPECT_TRUE(run.output.contains("Legend written to " + folder.filePath("legend.csv"))) << run.output.toStdString();
+  const QString sized = QString("<svg width=\"%1mm\" height=\"%2mm\"\n viewBox=\"0 0 %3 %4\"")
+                            .arg(fitted.width() * 25.4 / 96, 0, 'g', 6)
+                            .arg(fitted.height() * 25.4 / 96, 0, 'g', 6)
+                            .arg(fitted.width())
+                            .arg(fitted.height());
+  EXPECT_TRUE(svg.contains(sized.toUtf8())) << sized.toStdString() << "\n" << svg.left(300).toStdString();
+  EXPECT_TRUE(readAll(folder.filePath("legend.csv")).contains("label,from,to,colour,count,share\r\n"));
+  EXPECT_TRUE(readAll(folder.filePath("legend.svg")).contains("<svg"));
+  for (const char* name : {"legend.csv", "legend.svg"})
+    EXPECT_TRUE(run.output.contains("Legend written to " + folder.filePath(name))) << run.output.toStdString();
 }
 
 // No G0, no picture: the host says why and ends with a failure.
@@ -149,6 +168,10 @@ TEST(MapLoop, HelpAndRefusalsSayWhy) {
        "--scale 0: give a number from 1 to 8"},
       {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--legend", "legend.txt"}, 2,
        "--legend legend.txt: the name should end in .svg, .png or .csv"},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--axis", "log"}, 2,
+       "--axis log: give linear, log10, symlog:T or power:G (T, G above 0)"},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--labels", "sigma"}, 2,
+       "--labels sigma: give auto, range, exclusive, integer or data"},
       {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--tintora", painter, "--png", "/no/such/dir/m.png"},
        1, "cannot write /no/such/dir/m.png: "},
   };

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "support/build_paths.h"
+
 namespace tintora {
 
 namespace {
@@ -39,12 +41,16 @@ double ellipsoidCell(double lat) {
 struct Box {
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
 };
-Box boxOf(const MapObject& object) {
+Box boxOf(const std::vector<MapRing>& rings) {
   Box box;
-  for (const MapRing& ring : object.rings)
+  for (const MapRing& ring : rings)
     for (const MapPoint& p : ring)
       box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
   return box;
+}
+
+Box boxOf(const MapObject& object) {
+  return boxOf(object.rings);
 }
 
 }  // namespace
@@ -99,11 +105,29 @@ TEST(MapProjection, AProjectionAsAskedSplitsAtItsCut) {
   projectLayer(layer, "+proj=eqearth +lon_0=-170");
   EXPECT_EQ(layer.projection, "+proj=eqearth +lon_0=-170");
   ASSERT_EQ(layer.objects[0].rings.size(), 2u);
-  const Box west = boxOf(MapObject{"", {}, 0, "", {layer.objects[0].rings[0]}});
-  const Box east = boxOf(MapObject{"", {}, 0, "", {layer.objects[0].rings[1]}});
+  const Box west = boxOf({layer.objects[0].rings[0]});
+  const Box east = boxOf({layer.objects[0].rings[1]});
   EXPECT_TRUE((west.maxX < -1.6e7 && east.minX > 1.6e7) || (east.maxX < -1.6e7 && west.minX > 1.6e7))
       << west.minX << " " << west.maxX << " / " << east.minX << " " << east.maxX;
   EXPECT_NEAR(boxOf(layer.objects[1]).minX, 0, 1);
+
+  // A line across the cut ends at both edges; a point beyond 180 comes back inside.
+  MapLayer open;
+  open.geographic = true;
+  MapObject line, point;
+  line.shape = MapObject::Shape::Line;
+  line.rings = {{{0, 10}, {20, 10}, {30, 12}}};  // crosses the cut at 10 (lon_0 -170)
+  point.shape = MapObject::Shape::Point;
+  point.rings = {{{195, 5}}};
+  open.objects = {line, point};
+  projectLayer(open, "+proj=eqearth +lon_0=-170");
+  ASSERT_EQ(open.objects[0].rings.size(), 2u);
+  EXPECT_EQ(open.objects[0].rings[0].size(), 11u);  // 0 to the cut, densified by the degree
+  EXPECT_GT(open.objects[0].rings[0].back().x, 1.6e7);
+  EXPECT_LT(open.objects[0].rings[1].front().x, -1.6e7);
+  EXPECT_EQ(open.objects[0].rings[1].size(), 21u);  // the cut to 20 to 30
+  ASSERT_EQ(open.objects[1].rings.size(), 1u);
+  EXPECT_LT(std::abs(open.objects[1].rings[0][0].x), 1.6e7);
 
   MapLayer planar = readLayer({kData + "/shapes_3035.shp", "name", "rate"});
   const double x = planar.objects[0].rings[0][0].x;

@@ -7,6 +7,7 @@
 #include "hostapp/map_layer.h"
 #include "hostapp/map_picture_qt.h"
 #include "hostapp/map_projection.h"
+#include "support/build_paths.h"
 
 namespace tintora::testing {
 

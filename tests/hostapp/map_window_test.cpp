@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +25,7 @@
 #include <cmath>
 
 #include "hostapp/map_exchange.h"
+#include "hostapp/map_projection.h"
 #include "hostapp/map_test_support.h"
 #include "hostapp/map_view.h"
 
@@ -77,7 +84,83 @@ TEST_F(MapFixture, ThePictureShowsTheColoursReceived) {
   const QPointF holeCentre((hole[0].x + hole[2].x) / 2, -(hole[0].y + hole[2].y) / 2);
   EXPECT_EQ(testing::hostColourAt(image, toImage.map(holeCentre)), 0xFFFFFF);
   const int32_t noData = testing::hostColourAt(image, toImage.map(insidePoint(layer.objects[3])));
-  EXPECT_TRUE(noData == 0xDCDCDC || noData == 0xA8A8A8) << std::hex << noData;
+  // The hatch's stripes are shapes drawn smooth: a grey between its two.
+  const int grey = noData & 0xFF;
+  EXPECT_TRUE(noData == grey * 0x010101 && grey >= 0xA8 && grey <= 0xDC) << std::hex << noData;
+}
+
+// Points are circles and lines strokes in their objects' colours (no value in the hatch's grey); the
+// view picks either near it.
+TEST(MapShapes, PointsAndLinesAreDrawnInTheirColours) {
+  for (const char* name : {"points.geojson", "lines.geojson"}) {
+    SCOPED_TRACE(name);
+    const std::string field = std::string(name) == "points.geojson" ? "bikes" : "flow";
+    MapLayer layer = readLayer({testing::kMapData + "/" + name, "id", field});
+    projectLayer(layer);
+    MapPicture picture(layer);
+    std::vector<int32_t> colours;
+    for (std::size_t i = 0; i < layer.objects.size(); ++i)
+      colours.push_back(layer.objects[i].hasValue() ? int32_t(0x200000 * (i + 1) + 0x40) : kNoColour);
+    picture.setColours(colours);
+    const QImage image = picture.render(kMapPictureSize);
+    const QTransform toImage = picture.renderTransform(kMapPictureSize);
+    for (std::size_t i = 0; i < layer.objects.size(); ++i) {
+      SCOPED_TRACE(layer.objects[i].key);
+      for (const MapRing& ring : layer.objects[i].rings) {
+        // A point's centre, or the middle of a line's first edge.
+        const MapPoint a = ring.front(), b = ring.size() > 1 ? ring[1] : ring.front();
+        const QPointF at = toImage.map(QPointF((a.x + b.x) / 2, -(a.y + b.y) / 2));
+        // A pixel by that spot that the stroke, 2 pixels wide, covers whole.
+        const int32_t wanted = layer.objects[i].hasValue() ? colours[i] : 0xA8A8A8;
+        bool found = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) found |= testing::hostColourAt(image, at + QPointF(dx, dy)) == wanted;
+        EXPECT_TRUE(found) << std::hex << wanted << " near " << at.x() << "," << at.y();
+      }
+    }
+    MapWindow window(picture);
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    MapView* view = window.view();
+    EXPECT_TRUE(pointOver(*view, 0)) << "the first object cannot be picked";
+    EXPECT_TRUE(window.findChild<QLabel*>("status")->text().startsWith(
+        QString("%1 of %2 objects coloured, 1 without value").arg(layer.objects.size() - 1).arg(layer.objects.size())));
+  }
+}
+
+// A picture of any box has the map's shape: the map reaches the margin on both sides one way, and one
+// side keeps the box's size.
+TEST(MapShapes, TheMapFillsItsPicture) {
+  auto rectangle = [](double width, double height) {
+    MapLayer layer;
+    MapObject object;
+    object.rings = {{{0, 0}, {width, 0}, {width, height}, {0, height}}};
+    object.valueKind = MapObject::Value::Number;
+    layer.objects = {object};
+    return layer;
+  };
+  const struct {
+    double width, height;
+    QSize box;
+  } cases[] = {{4, 1, {960, 640}}, {1, 4, {960, 640}}, {3, 2, {960, 640}}, {2, 1, {300, 1200}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << ":" << c.height << " in " << c.box.width() << "x" << c.box.height());
+    const MapLayer layer = rectangle(c.width, c.height);
+    MapPicture picture(layer);
+    picture.setColours({0x336699});
+    const QSize size = picture.fittedSize(c.box);
+    EXPECT_TRUE(size.width() == c.box.width() || size.height() == c.box.height());
+    EXPECT_LE(size.width(), c.box.width());
+    EXPECT_LE(size.height(), c.box.height());
+    const QRectF map = picture.renderTransform(size).mapRect(picture.bounds());
+    const double legend = picture.legendHeight(size.width());
+    constexpr double kMargin = 12;
+    EXPECT_LE(map.left(), kMargin + 1);
+    EXPECT_GE(map.right(), size.width() - kMargin - 1);
+    EXPECT_LE(map.top(), kMargin + 1);
+    EXPECT_GE(map.bottom(), size.height() - legend - 1);
+  }
 }
 
 TEST_F(MapFixture, TheWindowCountsShowsTooltipsZoomsAndPans) {
@@ -239,12 +322,13 @@ TEST_F(MapFixture, TheLegendFilesAgree) {
   QFile csv(folder.filePath("legend.csv"));
   ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
   EXPECT_EQ(csv.readAll().toStdString(),
+            "\xEF\xBB\xBF"
             "label,from,to,colour,count,share\r\n"
-            "< 2.0,,2,#ff0000,1,0.142857\r\n"
-            "2.0 – 2.5,2,2.5,#00ff00,1,0.142857\r\n"
-            "2.5 – 3.0,2.5,3,#ffff00,1,0.142857\r\n"
-            "3.0 – 4.0,3,4,#0000ff,1,0.142857\r\n"
-            "≥ 4.0,4,,#000000,1,0.142857\r\n"
+            "< 2,,2,#ff0000,1,0.142857\r\n"
+            "2 – 2.5,2,2.5,#00ff00,1,0.142857\r\n"
+            "2.5 – 3,2.5,3,#ffff00,1,0.142857\r\n"
+            "3 – 4,3,4,#0000ff,1,0.142857\r\n"
+            "≥ 4,4,,#000000,1,0.142857\r\n"
             "no value,,,,2,0.285714\r\n");
   if (rsvg.isEmpty()) {
     if (qEnvironmentVariableIsSet("TINTORA_REQUIRE_PEERS")) FAIL() << "no rsvg-convert";
@@ -268,6 +352,101 @@ TEST_F(MapFixture, TheLegendFilesAgree) {
   EXPECT_LE(differing, png.width() * png.height() / 50) << "of " << png.width() * png.height();
 }
 
+namespace {
+
+// The SVG drawn by a renderer into a PNG of `size`: librsvg's rsvg-convert or headless Chromium.
+QImage drawnBy(const QString& renderer, const QString& svg, const QSize& size, const QString& out) {
+  QProcess draw;
+  if (renderer == "rsvg-convert")
+    draw.start(QStandardPaths::findExecutable(renderer), {"-w", QString::number(size.width()), "-h",
+                                                          QString::number(size.height()), "-b", "white", "-o", out, svg});
+  else
+    draw.start(QStandardPaths::findExecutable(renderer),
+               {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--force-device-scale-factor=1",
+                QString("--window-size=%1,%2").arg(size.width()).arg(size.height()), "--screenshot=" + out,
+                QUrl::fromLocalFile(svg).toString()});
+  if (!draw.waitForFinished(60000) || draw.exitCode() != 0) return {};
+  return QImage(out).convertToFormat(QImage::Format_RGB32);
+}
+
+int pixelsApart(const QImage& a, const QImage& b, const QRect& area) {
+  int apart = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+      if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())}) > 64)
+        ++apart;
+    }
+  return apart;
+}
+
+int notWhite(const QImage& image, const QRect& area) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+// The map's SVG relies on nothing a renderer may lack: no non-scaling stroke, no pattern, a generic
+// font family.
+TEST_F(MapFixture, TheMapSvgNeedsNothingARendererMayLack) {
+  picture.setColours(colours());
+  QTemporaryDir folder;
+  QString error;
+  ASSERT_TRUE(exportMap(picture, MapExport::Svg, folder.filePath("map.svg"), QSize(640, 400), 1, error));
+  QFile file(folder.filePath("map.svg"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray svg = file.readAll();
+  EXPECT_FALSE(svg.contains("non-scaling-stroke"));
+  EXPECT_FALSE(svg.contains("<pattern"));
+  EXPECT_FALSE(svg.contains("font-family=\"Sans Serif\""));
+  EXPECT_TRUE(svg.contains("font-family=\"sans-serif\""));
+}
+
+// The map's SVG draws as the PNG does in librsvg and in Chromium: within 2 % of the pixels, and with
+// its outlines and hatch (a map in white keeps as many drawn pixels as the PNG's).
+TEST_F(MapFixture, TheMapSvgDrawsAsThePngInEveryRenderer) {
+  QTemporaryDir folder;
+  QString error;
+  const QSize size = [&] {
+    picture.setColours(colours());
+    return picture.fittedSize(QSize(640, 400));
+  }();
+  std::vector<int32_t> white = colours();
+  for (int32_t& colour : white)
+    if (colour != kNoColour) colour = 0xFFFFFF;
+  const struct {
+    const char* name;
+    std::vector<int32_t> colours;
+  } maps[] = {{"coloured", colours()}, {"white", white}};
+  for (const auto& map : maps) {
+    picture.setColours(map.colours);
+    ASSERT_TRUE(exportMap(picture, MapExport::Png, folder.filePath(QString(map.name) + ".png"), size, 1, error));
+    ASSERT_TRUE(exportMap(picture, MapExport::Svg, folder.filePath(QString(map.name) + ".svg"), size, 1, error));
+  }
+  const QRect mapArea = picture.renderTransform(size).mapRect(picture.bounds()).toAlignedRect().adjusted(-2, -2, 2, 2);
+  for (const QString renderer : {"rsvg-convert", "chromium"}) {
+    SCOPED_TRACE(renderer.toStdString());
+    if (QStandardPaths::findExecutable(renderer).isEmpty()) {
+      if (qEnvironmentVariableIsSet("TINTORA_REQUIRE_PEERS")) ADD_FAILURE() << "no " << renderer.toStdString();
+      continue;
+    }
+    for (const auto& map : maps) {
+      SCOPED_TRACE(map.name);
+      const QImage png(folder.filePath(QString(map.name) + ".png"));
+      const QImage drawn = drawnBy(renderer, folder.filePath(QString(map.name) + ".svg"), size,
+                                   folder.filePath(renderer + "-" + map.name + ".png"));
+      ASSERT_EQ(drawn.size(), png.size());
+      EXPECT_LE(pixelsApart(png, drawn, png.rect()), png.width() * png.height() / 50);
+      const int inPng = notWhite(png, mapArea), inDrawn = notWhite(drawn, mapArea);
+      EXPECT_GT(inDrawn, inPng * 0.7) << inDrawn << " drawn pixels against " << inPng;
+      EXPECT_LT(inDrawn, inPng * 1.4) << inDrawn << " drawn pixels against " << inPng;
+    }
+  }
+}
+
 // Export… writes what the extension asks for; a name it cannot write says so in the status line.
 // The window keeps inside the screen's available area (the suite runs this at a scale factor of 2 too).
 TEST_F(MapFixture, TheWindowExportsAndKeepsInsideTheScreen) {
@@ -282,12 +461,61 @@ TEST_F(MapFixture, TheWindowExportsAndKeepsInsideTheScreen) {
   window.setColours(colours());
   QTemporaryDir folder;
   EXPECT_TRUE(window.exportTo(folder.filePath("map.png"), false));
-  EXPECT_EQ(QImage(folder.filePath("map.png")).size(), window.view()->size() * window.devicePixelRatioF());
+  EXPECT_EQ(QImage(folder.filePath("map.png")).size(),
+            picture.fittedSize(window.view()->size()) * window.devicePixelRatioF());
   EXPECT_TRUE(window.exportTo(folder.filePath("legend.csv"), true));
   EXPECT_TRUE(QFileInfo(folder.filePath("legend.csv")).size() > 0);
   EXPECT_FALSE(window.exportTo(folder.filePath("map.bmp"), false));
   EXPECT_TRUE(window.findChild<QLabel*>("status")->text().endsWith("the name should end in .png, .svg or .csv"));
   EXPECT_NE(window.findChild<QAction*>("export"), nullptr);
+}
+
+// Export… asks where, then the size and resolution, and writes what they make: the PNG trimmed to
+// the map's shape within the size, tagged with the resolution; Cancel in either writes nothing.
+TEST_F(MapFixture, ExportAsksTheSizeAndResolution) {
+  picture.setColours(colours());
+  MapWindow window(picture);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTemporaryDir folder;
+  auto exportWith = [&](const QString& path, bool acceptSettings) {
+    QTimer::singleShot(0, [&] {
+      auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(files, nullptr) << "no file dialog";
+      files->selectFile(path);
+      QTimer::singleShot(0, [&] {
+        QWidget* settings = QApplication::activeModalWidget();
+        ASSERT_NE(settings, nullptr);
+        ASSERT_EQ(settings->objectName(), "exportSettings");
+        settings->findChild<QSpinBox*>("exportWidth")->setValue(600);
+        settings->findChild<QSpinBox*>("exportHeight")->setValue(600);
+        settings->findChild<QSpinBox*>("exportDpi")->setValue(300);
+        const QSize fitted = picture.fittedSize(QSize(600, 600));
+        EXPECT_EQ(settings->findChild<QLabel*>("exportResult")->text(),
+                  QString("%1 × %2 pixels, %3 × %4 in")
+                      .arg(std::lround(fitted.width() * 300 / 96.0))
+                      .arg(std::lround(fitted.height() * 300 / 96.0))
+                      .arg(fitted.width() / 96.0, 0, 'f', 1)
+                      .arg(fitted.height() / 96.0, 0, 'f', 1));
+        auto* buttons = settings->findChild<QDialogButtonBox*>();
+        QTest::mouseClick(buttons->button(acceptSettings ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+      });
+      static_cast<QDialog*>(files)->accept();  // QFileDialog hides it
+    });
+    window.findChild<QAction*>("export")->trigger();
+  };
+  exportWith(folder.filePath("cancelled.png"), false);
+  EXPECT_FALSE(QFile::exists(folder.filePath("cancelled.png")));
+  exportWith(folder.filePath("print.png"), true);
+  const QImage image(folder.filePath("print.png"));
+  const QSize fitted = picture.fittedSize(QSize(600, 600));
+  EXPECT_EQ(image.size(), QSize(std::lround(fitted.width() * 300 / 96.0), std::lround(fitted.height() * 300 / 96.0)));
+  EXPECT_EQ(image.dotsPerMeterX(), 11811);  // 300 dpi
+  // A bare name takes the chosen kind's ending (the first kind, the map as PNG).
+  exportWith(folder.filePath("bare"), true);
+  EXPECT_FALSE(QImage(folder.filePath("bare.png")).isNull());
+  EXPECT_FALSE(QFile::exists(folder.filePath("bare")));
 }
 
 TEST_F(MapFixture, RecolourAsksForAnotherRun) {
@@ -297,6 +525,8 @@ TEST_F(MapFixture, RecolourAsksForAnotherRun) {
   auto* action = window.findChild<QAction*>("recolour");
   ASSERT_NE(action, nullptr);
   auto* tools = window.findChild<QToolBar*>("tools");
+  // The context menu offers no entry that hides the only tool bar.
+  EXPECT_FALSE(tools->toggleViewAction()->isVisible());
   QWidget* button = tools->widgetForAction(action);
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(asked.count(), 1);

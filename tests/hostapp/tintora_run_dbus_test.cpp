@@ -9,6 +9,7 @@
 
 #include "hostapp/map_exchange.h"
 #include "hostapp/map_test_support.h"
+#include "support/build_paths.h"
 
 namespace tintora {
 

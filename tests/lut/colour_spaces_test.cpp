@@ -71,9 +71,10 @@ TEST(ColourSpaces, BlendsGiveTheKnownMiddles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.space));
-    expectNear(blendIn(c.space, c.from, c.to, 0.5), c.middle, c.tolerance);
-    expectNear(blendIn(c.space, c.from, c.to, 0), c.from, 1e-5);
-    expectNear(blendIn(c.space, c.from, c.to, 1), c.to, 1e-5);
+    const ColourBlend blend(c.space, c.from, c.to);
+    expectNear(blend.at(0.5), c.middle, c.tolerance);
+    expectNear(blend.at(0), c.from, 1e-5);
+    expectNear(blend.at(1), c.to, 1e-5);
   }
 }
 
@@ -82,7 +83,7 @@ TEST(ColourSpaces, BlendsGiveTheKnownMiddles) {
 TEST(ColourSpaces, OutOfGamutBlendsStayInside) {
   for (ColourSpace space : {ColourSpace::Lab, ColourSpace::Oklab, ColourSpace::Msh}) {
     for (int k = 0; k <= 20; ++k) {
-      const UnitRgb c = blendIn(space, {0, 0, 1}, {1, 1, 0}, k / 20.0);
+      const UnitRgb c = ColourBlend(space, {0, 0, 1}, {1, 1, 0}).at(k / 20.0);
       for (double channel : {c.red, c.green, c.blue}) {
         EXPECT_GE(channel, 0.0);
         EXPECT_LE(channel, 1.0);

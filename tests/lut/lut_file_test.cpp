@@ -102,7 +102,7 @@ TEST(LutFile, ReplacesTheOldFileWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(services.folder.folder), fs::directory_iterator()), 1);
 }
 
-TEST(LutFile, AFailedWriteShowsBothMessagesAndKeepsTheOldFile) {
+TEST(LutFile, AFailedWriteShowsOneMessageAndKeepsTheOldFile) {
   FakeServices services;
   services.write("ro.lut", "old content");
   fs::permissions(services.file("ro.lut"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -110,13 +110,12 @@ TEST(LutFile, AFailedWriteShowsBothMessagesAndKeepsTheOldFile) {
   const std::string missing = services.file("nowhere/x.lut");
   struct Case {
     std::string path, report;
-  } cases[] = {{services.file("ro.lut"), "Error: 75. Path/File access error"}, {missing, "Error: 76. Path not found"}};
+  } cases[] = {{services.file("ro.lut"), "Path/File access error"}, {missing, "Path not found"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     services.messages.shown.clear();
     EXPECT_FALSE(writeLutFile(c.path, 0, {row(1, 0, 0, 1)}));
-    EXPECT_EQ(shownMessages(services),
-              (std::vector<std::string>{"AppendToTextFile|" + c.report, "|Can't access: " + c.path}));
+    EXPECT_EQ(shownMessages(services), std::vector<std::string>{"|Can't access: " + c.path + "\n" + c.report});
   }
   EXPECT_EQ(services.read("ro.lut"), "old content");
   EXPECT_FALSE(fs::exists(services.file("nowhere")));

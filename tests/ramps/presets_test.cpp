@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ramps/ramp_files.h"
+#include "support/build_paths.h"
 
 namespace tintora {
 

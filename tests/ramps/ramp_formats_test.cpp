@@ -13,6 +13,7 @@
 #include "ramps/paraview_json.h"
 #include "ramps/qgis_style.h"
 #include "ramps/ramp_files.h"
+#include "support/build_paths.h"
 #include "util/services.h"
 #include "support/colour_distance.h"
 
@@ -507,6 +508,10 @@ TEST(RampFormats, BadFilesNameTheLine) {
       {RampFormat::Paraview, "[\n{\"a\": tru}]", "line 2: an unknown word"},
       {RampFormat::Paraview, "{}", "no preset with RGBPoints"},
       {RampFormat::Lut, " 0,2\n 1, 0, 255, 1\n", "fewer stops"},
+      {RampFormat::Cpt,
+       "0 red 1 blue\n1 red 1000000000000000000000000000000000000000000000000000000000000000000000000 blue\n",
+       "line 2 (\"1 red 100000000000000000000000000000000000000000000000000000...\"): the number "
+       "\"100000000000000000000000000000...\" is too long (73 characters, at most 64)"},
   };
   // UTF-16, with its byte-order mark either way round or without one, is named as such.
   const Case utf16[] = {

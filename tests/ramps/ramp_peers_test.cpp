@@ -18,37 +18,20 @@
 #include "lut/color_eval.h"
 #include "ramps/linear_ramp.h"
 #include "ramps/ramp_files.h"
+#include "support/build_paths.h"
 #include "util/services.h"
 #include "support/colour_distance.h"
+#include "support/peer_programs.h"
 #include "support/workspace.h"
-
-#ifdef _MSC_VER
-#define popen _popen
-#define pclose _pclose
-#endif
 
 namespace tintora {
 
 namespace {
 
+using testing::commandOutput;
+using testing::hasProgram;
+
 namespace fs = std::filesystem;
-
-bool peersRequired() {
-  return std::getenv("TINTORA_REQUIRE_PEERS") != nullptr;
-}
-
-#define SKIP_OR_FAIL(why)  \
-  do {                     \
-    if (peersRequired()) { \
-      FAIL() << why;       \
-    } else {               \
-      GTEST_SKIP() << why; \
-    }                      \
-  } while (0)
-
-bool hasProgram(const char* name) {
-  return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 LutEntry stop(double value, int method, int32_t color) {
   return LutEntry{value, double(method), double(color), 0, true};
@@ -123,20 +106,6 @@ std::vector<int32_t> gdaldemColours(const Workspace& work, const std::vector<dou
   for (std::size_t k = 0; k < bands[0].size() && k < bands[1].size() && k < bands[2].size(); ++k)
     cells.push_back(composeColor(bands[0][k], bands[1][k], bands[2][k]));
   return cells;
-}
-
-// A command's standard output; the exit code through `status`.
-std::string output(const std::string& command, int& status) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    status = -1;
-    return text;
-  }
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  status = pclose(pipe);
-  return text;
 }
 
 // The colours of the raster cells a band-by-band AAIGrid conversion gives; a grey image has one band.
@@ -279,22 +248,53 @@ TEST(RampPeers, GmtPalettesReadToTheirOwnColours) {
   }
 }
 
+namespace {
+
+const char* const kGmtPalettes = "/usr/share/gmt/cpt/";
+
+// gmt-common's palettes, in a fixed order.
+std::vector<std::string> gmtPalettePaths() {
+  std::vector<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(kGmtPalettes))
+    if (entry.path().extension() == ".cpt") paths.push_back(entry.path().string());
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+bool isCyclic(const std::string& path) {
+  std::ifstream in(path);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return whole.find("\n# CYCLIC") != std::string::npos;
+}
+
+// The palettes are checked in shards (every kGmtShards-th palette), so that each shard is a test of
+// its own and the shards run side by side.
+constexpr int kGmtShards = 8;
+
+class GmtPalettes : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+// The set the shards share: all of gmt-common, its cyclic palettes among them.
+TEST(RampPeers, GmtPaletteSetIsWhole) {
+  if (!fs::exists(std::string(kGmtPalettes) + "SCM/batlow.cpt")) SKIP_OR_FAIL("GMT's palettes are not installed (gmt-common)");
+  const std::vector<std::string> paths = gmtPalettePaths();
+  EXPECT_GE(paths.size(), 100u);
+  EXPECT_EQ(std::count_if(paths.begin(), paths.end(), isCyclic), 6);
+}
+
 // Every palette of gmt-common reads, and evaluates within 1 per channel of the colours GMT itself
 // gives when it resamples the palette (makecpt -Z at 100 steps; the slices of a discrete palette as
 // they are), the HSV and cyclic ones included; the top value is GMT's too (the bottom colour where
 // the palette is cyclic).
-TEST(RampPeers, EveryGmtPaletteEvaluatesAsGmtDoes) {
-  const std::string folder = "/usr/share/gmt/cpt/";
-  if (!fs::exists(folder + "SCM/batlow.cpt") || !hasProgram("gmt"))
+TEST_P(GmtPalettes, EvaluateAsGmtDoes) {
+  if (!fs::exists(std::string(kGmtPalettes) + "SCM/batlow.cpt") || !hasProgram("gmt"))
     SKIP_OR_FAIL("GMT is not installed (gmt, gmt-common)");
   const Workspace work;
-  std::vector<std::string> paths;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.path().extension() == ".cpt") paths.push_back(entry.path().string());
-  std::sort(paths.begin(), paths.end());
-  EXPECT_GE(paths.size(), 100u);
+  const std::vector<std::string> paths = gmtPalettePaths();
   int compared = 0, cyclic = 0;
-  for (const std::string& path : paths) {
+  for (std::size_t k = static_cast<std::size_t>(GetParam()); k < paths.size(); k += kGmtShards) {
+    const std::string& path = paths[k];
     SCOPED_TRACE(path);
     Ramp ramp;
     try {
@@ -311,9 +311,9 @@ TEST(RampPeers, EveryGmtPaletteEvaluatesAsGmtDoes) {
     int status = 0;
     const std::string gmt = "cd " + work.file("") + " && gmt makecpt -C" + path + " -Fr";
     // A categorical palette as it is (its keys); any other resampled.
-    std::vector<GmtSlice> slices = gmtSlices(output(gmt + " 2>/dev/null", status));
+    std::vector<GmtSlice> slices = gmtSlices(commandOutput(gmt + " 2>/dev/null", status));
     const bool categorical = !slices.empty() && slices.front().z0 == slices.front().z1;
-    if (!categorical) slices = gmtSlices(output(gmt + " -T" + range.str() + " -Z 2>/dev/null", status));
+    if (!categorical) slices = gmtSlices(commandOutput(gmt + " -T" + range.str() + " -Z 2>/dev/null", status));
     ASSERT_FALSE(slices.empty()) << "gmt makecpt gave nothing for " << path;
     for (const GmtSlice& slice : slices) {
       const auto z0 = static_cast<float>(slice.z0);
@@ -325,9 +325,7 @@ TEST(RampPeers, EveryGmtPaletteEvaluatesAsGmtDoes) {
     }
     // makecpt does not wrap a cyclic palette's top value, but GMT paints it so: ask grdimage.
     const auto top = static_cast<float>(slices.back().z1);
-    std::ifstream in(path);
-    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (whole.find("\n# CYCLIC") != std::string::npos) {
+    if (isCyclic(path)) {
       const std::vector<int32_t> painted = gmtColours(work, {static_cast<float>(low), top}, path);
       ASSERT_EQ(painted.size(), 2u);
       EXPECT_LE(channelDistance(ours.colorAt(top), painted[1]), 1) << "at the cyclic top, " << top;
@@ -337,9 +335,11 @@ TEST(RampPeers, EveryGmtPaletteEvaluatesAsGmtDoes) {
     }
     ++compared;
   }
-  EXPECT_EQ(cyclic, 6);
+  EXPECT_GT(compared, 0);
   std::printf("%d GMT palettes evaluated as GMT does, %d of them cyclic\n", compared, cyclic);
 }
+
+INSTANTIATE_TEST_SUITE_P(RampPeers, GmtPalettes, ::testing::Range(0, kGmtShards));
 
 // Every colour name Tintora takes from GMT's table, GMT reads to the same colour.
 TEST(RampPeers, GmtReadsEveryColourNameAsTintoraDoes) {
@@ -360,7 +360,7 @@ TEST(RampPeers, GmtReadsEveryColourNameAsTintoraDoes) {
   const LutEvaluator ours(ramp.table, computeStopSpans(ramp.table), 0);
   int status = 0;
   const std::vector<GmtSlice> slices =
-      gmtSlices(output("cd " + work.file("") + " && gmt makecpt -C" + work.file("names.cpt") + " -Fr 2>&1", status));
+      gmtSlices(commandOutput("cd " + work.file("") + " && gmt makecpt -C" + work.file("names.cpt") + " -Fr 2>&1", status));
   ASSERT_EQ(slices.size(), std::size(names));
   for (std::size_t k = 0; k < slices.size(); ++k) {
     SCOPED_TRACE(names[k].name);
@@ -387,7 +387,7 @@ TEST(RampPeers, GdaldemReadsEveryColourNameAsTintoraDoes) {
   }
   writeText(work.file("unknown.txt"), "0 lightsteelblue\n1 white\n");
   int status = 0;
-  const std::string said = output("gdaldem color-relief " + work.file("in.asc") + " " + work.file("unknown.txt") + " " +
+  const std::string said = commandOutput("gdaldem color-relief " + work.file("in.asc") + " " + work.file("unknown.txt") + " " +
                                       work.file("unknown.tif") + " 2>&1",
                                   status);
   EXPECT_NE(said.find("Unknown color"), std::string::npos) << said;

@@ -98,6 +98,9 @@ TEST(RampTransforms, ScalesRefuseRangesTheyCannotPlace) {
       {{ScaleKind::Equalise, 0, {{1, 1}}}, 0, 10, TransformError::Reason::BadParameter},
       {{ScaleKind::Equalise, 0, {{2, 1}, {1, 1}}}, 0, 10, TransformError::Reason::BadParameter},
       {{ScaleKind::Power, 2, {}}, 5, 5, TransformError::Reason::BadParameter},
+      // A gamma that crushes the ramp into one end (at 1e308 into one stop).
+      {{ScaleKind::Power, 1e308, {}}, 0, 10, TransformError::Reason::BadParameter},
+      {{ScaleKind::Power, 1e-308, {}}, 0, 10, TransformError::Reason::BadParameter},
   };
   const LutTable ramp = table({stop(0, kLin, kBlack), stop(1, kLin, kWhite)});
   for (const Case& c : cases) {
@@ -186,8 +189,9 @@ TEST(RampTransforms, BlendsFollowTheExactBlend) {
       const LutTable ramp = table({stop(0, method, cool), stop(1, kLin, warm)});
       const TransformResult result = blendedTable(ramp, space, 0, 0);
       auto expected = [&](double v) {
-        const UnitRgb c = blendIn(space, {59 / 255.0, 76 / 255.0, 192 / 255.0}, {180 / 255.0, 4 / 255.0, 38 / 255.0},
-                                  ShapeFraction(static_cast<uint8_t>(method), static_cast<float>(v)));
+        const UnitRgb c =
+            ColourBlend(space, {59 / 255.0, 76 / 255.0, 192 / 255.0}, {180 / 255.0, 4 / 255.0, 38 / 255.0})
+                .at(ShapeFraction(static_cast<uint8_t>(method), static_cast<float>(v)));
         return roundedColour({c.red * 255, c.green * 255, c.blue * 255});
       };
       EXPECT_LE(largestDifference(result.table, 0, 1, expected), 1);
@@ -268,6 +272,41 @@ TEST(RampTransforms, ResultsStayWithinTheStopLimit) {
   const TransformResult result = blendedTable(ramp, ColourSpace::Lab, 0, ramp.size() - 2);
   EXPECT_LE(result.table.size(), kMaxTransformStops);
   EXPECT_GT(result.looser, 1);
+}
+
+// A full table's stops alone leave no room for a sub-stop: loosened, a blend in every space keeps it
+// within the limit.
+class FullTableBlend : public ::testing::TestWithParam<ColourSpace> {};
+
+TEST_P(FullTableBlend, IsLoosenedIntoTheStopLimit) {
+  const int32_t colours[] = {kRed, 0x20A0F0, kBlue, kWhite, 0x208040};
+  LutTable full;
+  for (std::size_t k = 0; k < kMaxTransformStops; ++k) full.push_back(stop(k, kLin, colours[k % 5]));
+  fillUpperValues(full);
+  const TransformResult result = blendedTable(full, GetParam(), 0, full.size() - 2);
+  EXPECT_LE(result.table.size(), kMaxTransformStops);
+  EXPECT_GT(result.looser, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(RampTransforms, FullTableBlend,
+                         ::testing::Values(ColourSpace::Lab, ColourSpace::Msh, ColourSpace::Oklab));
+
+TEST(RampTransforms, BlendsSayWhyNot) {
+  const LutTable one = table({stop(0, kLin, kRed)}), two = table({stop(0, kLin, kRed), stop(1, kLin, kBlue)});
+  const struct Case {
+    const LutTable* ramp;
+    std::size_t first, last;
+    const char* why;
+  } cases[] = {{&one, 0, 0, "a blend needs two stops"}, {&two, 0, 1, "no such interval"}, {&two, 1, 0, "no such interval"}};
+  for (const Case& c : cases) {
+    try {
+      blendedTable(*c.ramp, ColourSpace::Msh, c.first, c.last);
+      ADD_FAILURE() << "accepted " << c.why;
+    } catch (const TransformError& error) {
+      EXPECT_EQ(error.reason(), TransformError::Reason::BadParameter);
+      EXPECT_STREQ(error.what(), c.why);
+    }
+  }
 }
 
 // A scaled and a Lab-blended ramp, saved in every format and read back, keep their colours within one

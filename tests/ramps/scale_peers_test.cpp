@@ -19,6 +19,7 @@
 #include "ramps/linear_ramp.h"
 #include "ramps/paraview_json.h"
 #include "ramps/ramp_transforms.h"
+#include "support/build_paths.h"
 #include "util/numbers.h"
 #include "support/colour_distance.h"
 #include "support/workspace.h"

@@ -16,48 +16,21 @@
 
 #include "editor/lut_save.h"
 #include "support/fakes.h"
+#include "support_qt/modal_answers.h"
 
 namespace tintora {
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing::clickButton;
 using testing::FakeServices;
+using testing::pressReturn;
+using testing::typeName;
+using testing::whenModal;
 
 const LutTable kTable = {LutEntry::stop(0, kLin, 0, 100), LutEntry::stop(100, kNone, 16777215, 100)};
 const std::string kFileText = " 255,2\r\n 0, 0, 0, 100\r\n 100, 5, 16777215, 100\r\n";
-
-// Runs `action` on the modal window of type W named `name` as soon as it is the active one.
-template <class W>
-void whenModal(const QString& name, std::function<void(W&)> action) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
-    auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
-    if (!window || window->objectName() != name) return;
-    timer->stop();
-    timer->deleteLater();
-    action(*window);
-  });
-  timer->start();
-}
-
-void clickButton(QMessageBox& box, QMessageBox::StandardButton which) {
-  QAbstractButton* button = box.button(which);
-  ASSERT_NE(button, nullptr) << "the question has no such button";
-  QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void typeName(QFileDialog& dialog, const QString& name) {
-  auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
-  ASSERT_NE(edit, nullptr) << "Qt's file dialog has no name box";
-  edit->clear();
-  QTest::keyClicks(edit, name);
-}
-
-void pressReturn(QFileDialog& dialog) {
-  QTest::keyClick(dialog.findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
-}
 
 struct QtDialogTest : ::testing::Test {
   QtDialogTest() {

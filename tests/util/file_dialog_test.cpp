@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "support/fakes.h"
 #include "support/file_dialog_fakes.h"
@@ -21,10 +22,15 @@ struct DialogTest : ::testing::Test {
   ScopedService<FileDialogService> scope{dialogs};
 };
 
+// A dialog's owner is never an untyped pointer, so a native handle cannot be taken for a widget.
+static_assert(!std::is_convertible_v<void*, DialogOwner> && !std::is_constructible_v<DialogOwner, void*>);
+static_assert(!std::is_convertible_v<NativeWindow, DialogOwner>);
+
 }  // namespace
 
 TEST_F(DialogTest, PassesThePropertiesInTheDialogsForm) {
-  int owner = 0;
+  int window = 0;
+  const DialogOwner owner(NativeWindow{&window});
   CFileDialog dialog;
   dialog.DefaultExt = "lut";
   dialog.DialogTitle = "Save your LUT";
@@ -32,14 +38,14 @@ TEST_F(DialogTest, PassesThePropertiesInTheDialogsForm) {
   dialog.Filter = "A|*.a|B|*.b";
   dialog.FilterIndex = 2;
   dialog.Flags = 0x3004;
-  dialog.hWndParent = &owner;
+  dialog.hWndParent = owner;
   dialog.InitialDir = "/luts";
   dialog.MaxFileSize = 12;
   dialog.Show(false);
   ASSERT_EQ(dialogs.requests.size(), 1u);
   const FileDialogRequest& r = dialogs.requests[0];
   EXPECT_FALSE(r.openDialog);
-  EXPECT_EQ(r.owner, &owner);
+  EXPECT_TRUE(r.owner == owner);
   EXPECT_EQ(r.filter, "A\0*.a\0B\0*.b\0\0"s);
   EXPECT_EQ(r.filterIndex, 2);
   EXPECT_EQ(r.file, "old.lut\0\0\0\0\0"s);

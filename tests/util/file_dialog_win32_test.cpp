@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/fakes.h"
@@ -62,6 +63,9 @@ std::function<bool()> answerDialog(HWND owner, SeenDialog& seen, const std::stri
   };
 }
 
+// A window handle makes no owner unless it is named a native window.
+static_assert(!std::is_constructible_v<DialogOwner, HWND>);
+
 class FileDialogUnderWindows : public ::testing::Test {
  protected:
   FileDialogUnderWindows() {
@@ -73,7 +77,7 @@ class FileDialogUnderWindows : public ::testing::Test {
     dialog.FilterIndex = 0;
     dialog.Flags = 0x3004;
     dialog.MaxFileSize = 255;
-    dialog.hWndParent = owner.handle;
+    dialog.hWndParent = DialogOwner(NativeWindow{owner.handle});
   }
   testing::FakeServices env;
   Win32FileDialogService service;

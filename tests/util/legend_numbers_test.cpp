@@ -85,20 +85,4 @@ TEST(LegendNumbers, NumbersForPeople) {
   EXPECT_EQ(peopleNumber(12345.678, 1, german), "12.345,7");
 }
 
-// The table: open ends empty, colours as #rrggbb, shares of all the rows' objects.
-TEST(LegendNumbers, TheLegendAsCsv) {
-  const std::vector<LegendRow> rows = {
-      {"< 0.06", 0, 0.06, true, false, 0xff0000, 1},
-      {"0.06 – 0.12", 0.06, 0.12, false, false, 0x00ff80, 2},
-      {"≥ 0.12", 0.12, 0, false, true, 0x0000ff, 4},
-      {"no value", 0, 0, true, true, -1, 1},
-  };
-  EXPECT_EQ(legendCsv(rows),
-            "label,from,to,colour,count,share\r\n"
-            "< 0.06,,0.06,#ff0000,1,0.125\r\n"
-            "0.06 – 0.12,0.06,0.12,#00ff80,2,0.25\r\n"
-            "≥ 0.12,0.12,,#0000ff,4,0.5\r\n"
-            "no value,,,,1,0.125\r\n");
-}
-
 }  // namespace tintora
