@@ -5,14 +5,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <random>
 
 #include "classes/class_colours.h"
-#include "classes/class_stops.h"
 #include "classes/class_fit.h"
+#include "classes/class_stops.h"
 #include "classes/classification.h"
 #include "classes/natural_breaks.h"
-#include "support/natural_breaks_plain.h"
 
 namespace tintora {
 namespace {
@@ -46,13 +47,69 @@ void BM_NaturalBreaks(benchmark::State& state) {
 }
 BENCHMARK(BM_NaturalBreaks)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The Classes window's steps of k on one table kept for the data: 5, then 9 and 15 (each extends the
+// layers from the last), then 5 again (a lookup); each must give the optimum a run for its k alone
+// gives.
+void BM_NaturalBreaksTableSteps(benchmark::State& state) {
+  const ClassData& data = skewedData();
+  std::map<int, std::vector<std::size_t>> alone;
+  for (int k : {5, 9, 15}) alone[k] = naturalBreaks(data, k).ends;
+  for (auto _ : state) {
+    NaturalBreaksTable table(data);
+    for (int k : {5, 9, 15, 5}) {
+      table.extendTo(k);
+      if (table.breaks(k).ends != alone[k]) state.SkipWithError("the table's optimum differs from the run's");
+    }
+  }
+}
+BENCHMARK(BM_NaturalBreaksTableSteps)->Unit(benchmark::kMillisecond);
+
+// The plain programme a user writes: prefix sums and the O(k m^2) table in double, the earliest
+// split on ties. It gives the class ends.
+std::vector<std::size_t> plainNaturalBreaks(const ClassData& data, int k) {
+  const std::size_t m = data.size();
+  std::vector<double> w(m + 1), s(m + 1), q(m + 1);
+  for (std::size_t i = 0; i < m; ++i) {
+    const double c = data.count(i), v = data.value(i);
+    w[i + 1] = w[i] + c;
+    s[i + 1] = s[i] + c * v;
+    q[i + 1] = q[i] + c * v * v;
+  }
+  const auto cost = [&](std::size_t from, std::size_t to) {
+    const double sum = s[to] - s[from];
+    return q[to] - q[from] - sum * sum / (w[to] - w[from]);
+  };
+  std::vector<double> previous(m + 1), current(m + 1);
+  std::vector<std::vector<std::size_t>> split(static_cast<std::size_t>(k), std::vector<std::size_t>(m + 1));
+  for (std::size_t j = 1; j <= m; ++j) previous[j] = cost(0, j);
+  for (int c = 2; c <= k; ++c) {
+    for (std::size_t j = static_cast<std::size_t>(c); j <= m; ++j) {
+      double best = INFINITY;
+      std::size_t at = static_cast<std::size_t>(c - 1);
+      for (std::size_t i = static_cast<std::size_t>(c - 1); i < j; ++i) {
+        const double v = previous[i] + cost(i, j);
+        if (v < best) {
+          best = v;
+          at = i;
+        }
+      }
+      current[j] = best;
+      split[static_cast<std::size_t>(c - 1)][j] = at;
+    }
+    std::swap(previous, current);
+  }
+  std::vector<std::size_t> ends(static_cast<std::size_t>(k), m);
+  for (std::size_t c = static_cast<std::size_t>(k), j = m; c >= 2; --c) ends[c - 2] = j = split[c - 1][j];
+  return ends;
+}
+
 // The plain programme takes seconds: it runs once, ours five times (the median counts), and both must
 // give the same partition.
 void BM_NaturalBreaksAgainstPlain(benchmark::State& state) {
   const ClassData& data = skewedData();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    const NaturalBreaks plain = testing::plainNaturalBreaks(data, 9);
+    const std::vector<std::size_t> plain = plainNaturalBreaks(data, 9);
     const double plainMs = milliseconds(std::chrono::steady_clock::now() - start);
     std::vector<double> ours;
     NaturalBreaks fast;
@@ -61,7 +118,7 @@ void BM_NaturalBreaksAgainstPlain(benchmark::State& state) {
       fast = naturalBreaks(data, 9);
       ours.push_back(milliseconds(std::chrono::steady_clock::now() - start));
     }
-    if (fast.ends != plain.ends) state.SkipWithError("the two programmes give different partitions");
+    if (fast.ends != plain) state.SkipWithError("the two programmes give different partitions");
     std::sort(ours.begin(), ours.end());
     state.counters["ours_ms"] = ours[2];
     state.counters["plain_ms"] = plainMs;
@@ -88,7 +145,8 @@ void BM_Method(benchmark::State& state) {
     if (!c.ok() || c.classCount() < 2) state.SkipWithError("no classes");
     const FitMeasures fit = fitMeasures(data, c.classes);
     const ClassColours painted = classColours(c, colours, false);
-    const std::vector<float> stops = classStopValues(c, data, static_cast<float>(data.min()), static_cast<float>(data.max()));
+    const std::vector<float> stops =
+        classStopValues(c, data, static_cast<float>(data.min()), static_cast<float>(data.max()));
     benchmark::DoNotOptimize(fit.gvf);
     benchmark::DoNotOptimize(painted.colours.data());
     benchmark::DoNotOptimize(stops.data());

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSpinBox>
+#include <QThread>
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -42,9 +44,50 @@ struct ClassesOpen {
   }
 };
 
-// A frame of changing the method (or, for the methods that take one, k between 5 and 6): the
-// classes proposed again, their table and fit shown, the proposed lines in the graph, and the editor
-// and the Classes window repainted.
+// The frames of one change in the Classes window: the change and its repaint of the editor and the
+// window, then (natural breaks the window's table does not hold yet, worked out away from the
+// window) each pass of the event loop until the classes arrive, the arrival repainted. Returns the
+// longest frame in milliseconds; the waits between the passes are no frames.
+template <class Change>
+double changeFrames(ClassesOpen& c, const Change& change, int& frames) {
+  ClassesWindow* classes = c.window.classes();
+  QPixmap editorFrame(c.window.size()), classesFrame(classes->size());
+  QElapsedTimer clock;
+  clock.start();
+  change();
+  c.window.render(&editorFrame);
+  classes->render(&classesFrame);
+  double longest = clock.nsecsElapsed() / 1e6;
+  ++frames;
+  while (classes->breaksPending()) {
+    QThread::usleep(100);
+    clock.restart();
+    QCoreApplication::processEvents();
+    if (!classes->breaksPending()) {
+      c.window.render(&editorFrame);
+      classes->render(&classesFrame);
+    }
+    longest = std::max(longest, clock.nsecsElapsed() / 1e6);
+    ++frames;
+  }
+  return longest;
+}
+
+void checkProposed(ClassesOpen& c, int classCount) {
+  ClassesWindow* classes = c.window.classes();
+  if (c.window.graph()->proposedBounds().empty() || !classes->proposal().canApply())
+    throw std::runtime_error("the change proposed no classes: " + (classes->proposal().messages().empty()
+                                                                       ? std::string()
+                                                                       : classes->proposal().messages().front()));
+  if (classCount > 0 && classes->proposal().classification().classCount() != classCount)
+    throw std::runtime_error("the classes shown are not those asked for");
+}
+
+// A change in the Classes window for each method, timed by its longest frame (the change proposed,
+// the table and fit shown, the proposed lines in the graph, the editor and the window repainted):
+// for the methods that take one, k steps 5, 9, 15, 5 over and over; for the others, the method
+// changes to equal intervals and back. The window keeps its natural-breaks table, so after the first
+// round k is a lookup (BM_ClassesFirstNaturalBreaks times the first round).
 void BM_ClassesChangeFrame(benchmark::State& state) {
   ClassesOpen c;
   const auto method = static_cast<ClassMethod>(state.range(0));
@@ -52,28 +95,64 @@ void BM_ClassesChangeFrame(benchmark::State& state) {
   auto* list = classes->findChild<QComboBox*>("Method");
   auto* count = classes->findChild<QSpinBox*>("ClassCount");
   classes->findChild<QLineEdit*>("Width")->setText("100000");  // 11 fixed classes over 0 to 1073741
-  list->setCurrentIndex(list->findData(static_cast<int>(method)));
+  int frames = 0;
+  changeFrames(
+      c, [&] { list->setCurrentIndex(list->findData(static_cast<int>(method))); }, frames);
   const int other =
       list->findData(static_cast<int>(method == ClassMethod::Equal ? ClassMethod::Quantile : ClassMethod::Equal));
-  QPixmap editorFrame(c.window.size()), classesFrame(classes->size());
+  const bool takesK = methodTakes(method, MethodInput::ClassCount);
+  constexpr int kSteps[] = {5, 9, 15, 5};
   int i = 0;
+  double longest = 0;
+  frames = 0;
   for (auto _ : state) {
-    if (methodTakes(method, MethodInput::ClassCount))
-      count->setValue(5 + i++ % 2);
-    else
-      list->setCurrentIndex(i++ % 2 ? other : list->findData(static_cast<int>(method)));
-    c.window.render(&editorFrame);
-    classes->render(&classesFrame);
+    const int step = i++;
+    const double frame = changeFrames(
+        c,
+        [&] {
+          if (takesK)
+            count->setValue(kSteps[step % 4]);
+          else
+            list->setCurrentIndex(step % 2 ? other : list->findData(static_cast<int>(method)));
+        },
+        frames);
+    longest = std::max(longest, frame);
+    state.SetIterationTime(frame / 1e3);
   }
-  if (c.window.graph()->proposedBounds().empty() || !classes->proposal().canApply())
-    throw std::runtime_error("the change proposed no classes: " + (classes->proposal().messages().empty()
-                                                                       ? std::string()
-                                                                       : classes->proposal().messages().front()));
+  checkProposed(c,
+                takesK && method != ClassMethod::Geometric && method != ClassMethod::Pretty ? kSteps[(i - 1) % 4] : 0);
+  state.counters["longest_frame_ms"] = longest;
+  state.counters["frames_per_change"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
   state.SetLabel(methodName(method));
 }
 BENCHMARK(BM_ClassesChangeFrame)
     ->DenseRange(static_cast<int>(ClassMethod::Equal), static_cast<int>(ClassMethod::Geometric))
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The first round of natural breaks in a window just opened: k 5, 9, 15, 5, the table extended away
+// from the window at each step up; timed by the longest frame of the round.
+void BM_ClassesFirstNaturalBreaks(benchmark::State& state) {
+  double longest = 0;
+  for (auto _ : state) {
+    ClassesOpen c;
+    ClassesWindow* classes = c.window.classes();
+    auto* list = classes->findChild<QComboBox*>("Method");
+    auto* count = classes->findChild<QSpinBox*>("ClassCount");
+    count->setValue(5);
+    int frames = 0;
+    double round = changeFrames(
+        c, [&] { list->setCurrentIndex(list->findData(static_cast<int>(ClassMethod::Jenks))); }, frames);
+    for (int k : {9, 15, 5})
+      round = std::max(round, changeFrames(
+                                  c, [&] { count->setValue(k); }, frames));
+    checkProposed(c, 5);
+    longest = std::max(longest, round);
+    state.SetIterationTime(round / 1e3);
+  }
+  state.counters["longest_frame_ms"] = longest;
+}
+BENCHMARK(BM_ClassesFirstNaturalBreaks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A frame of dragging a middle stop with the Classes window open (natural breaks, 5 classes): the
 // end stops stay, so the classes are not proposed again; the editor and the window repainted.

@@ -1,8 +1,8 @@
 // A plain Qt window over FOLDER/col.tmp, the reference for timing the program's start-up
 // (bench/startup_step): the values read with the standard library, and a dialog laid out from its
-// texts (rows, buttons, labels and a check box measured by Qt's layouts) with a graph of the
-// distribution drawn as one polyline and its points, and a colour bar. It notes "shown" at its first
-// frame as the program notes "editor-shown", and waits to be ended.
+// texts (rows, buttons, labels and a check box measured by Qt's layouts), with empty places where
+// the program has its graph and colour bar: it measures the same texts and draws nothing else. It
+// notes "shown" at its first frame as the program notes "editor-shown", and waits to be ended.
 //
 //   tintora_plain_startup FOLDER
 #include <QApplication>
@@ -12,8 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,46 +38,12 @@ Values readValues(const std::string& path) {
   return read;
 }
 
-class Graph : public QWidget {
- public:
-  explicit Graph(const Values& data) : data_(data) { setMinimumSize(280, 170); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), QColor(224, 224, 224));
-    if (data_.values.empty()) return;
-    const double low = data_.values.front(), high = data_.values.back();
-    const double largest = *std::max_element(data_.counts.begin(), data_.counts.end());
-    const double w = width() - 1, h = height() - 1;
-    QPolygonF points;
-    points.reserve(static_cast<qsizetype>(data_.values.size()));
-    for (std::size_t i = 0; i < data_.values.size(); ++i)
-      points.append(
-          QPointF(high > low ? (data_.values[i] - low) / (high - low) * w : w / 2, h - data_.counts[i] / largest * h));
-    p.setPen(QPen(Qt::white, 1));
-    p.drawPolyline(points);
-    p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap));
-    p.drawPoints(points);
-  }
-
- private:
-  const Values& data_;
-};
-
-class Bar : public QWidget {
- public:
-  Bar() { setFixedHeight(20); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    QLinearGradient ramp(0, 0, width(), 0);
-    ramp.setColorAt(0, Qt::black);
-    ramp.setColorAt(1, Qt::white);
-    p.fillRect(rect(), ramp);
-  }
-};
+// Where the program has its graph and its colour bar: places of the same size, drawn by no one.
+QWidget* place(int width, int height) {
+  auto* w = new QWidget;
+  w->setMinimumSize(width, height);
+  return w;
+}
 
 }  // namespace
 
@@ -116,8 +80,8 @@ int main(int argc, char** argv) {
   top->addWidget(new QPushButton("Classes…"));
   top->addWidget(new QToolButton);
   right->addLayout(top);
-  right->addWidget(new Graph(data), 1);
-  right->addWidget(new Bar);
+  right->addWidget(place(280, 170), 1);
+  right->addWidget(place(0, 20));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(new QToolButton);
   buttons->addWidget(new QToolButton);

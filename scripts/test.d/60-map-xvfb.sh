@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The map host with the real Tintora on an Xvfb screen: tintora-host map starts Tintora on the bundled
 # US counties, xdotool presses OK (the map is written as a PNG from the colours) or Cancel (the host
-# says so and writes no picture).
+# says so and writes no picture); the LUT it kept colours the same map through --lut.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/ensure-packages xvfb xdotool x11-utils dbus-daemon dbus-bin
@@ -62,8 +62,56 @@ greys=$(tr -d '\r' <"$work/ok/lut.tmp" | awk -F, '{ c = int($2); r = int(c / 655
 [ "$lines" -eq 3218 ] && [ "$greys" -eq "$lines" ] || fail "lut.tmp has $lines lines, $greys of them grey" ok
 echo "OK: $lines counties coloured by Tintora, map.png $(stat -c %s "$work/ok/map.png") bytes"
 
+# The LUT Tintora kept on OK colours the same map through --lut, without Tintora: the same picture.
+last="$work/ok/myLuts/last.lut"
+[ -s "$last" ] || fail "Tintora kept no $last" ok
+build/bin/tintora-host map --layer data/us-unemployment/us-10m.json:counties --key id \
+  --values data/us-unemployment/unemployment.tsv --join id --value rate --lut "$last" \
+  --png "$work/ok/from-lut.png" >"$work/from-lut.log" 2>&1 || fail "--lut $last failed" from-lut
+cmp -s "$work/ok/map.png" "$work/ok/from-lut.png" || fail "the map from last.lut differs from Tintora's" from-lut
+echo "--lut: the kept LUT gives Tintora's map, byte for byte"
+
 run "$cancel_button" cancel
 [ "$status" -eq 1 ] || fail "Cancel did not end the host with a failure (exit $status)" cancel
 grep -q "Tintora ended without sending colours" "$work/cancel.log" || fail "the host did not say why" cancel
 [ ! -e "$work/cancel/map.png" ] || fail "a picture after Cancel" cancel
 echo "Cancel: the host kept its colours and wrote no picture"
+
+# Recolour… starts Tintora on the design the last OK exported: classes applied in the first run, OK
+# in the second as it opens, and the second export is the first one's, colour for colour (a Tintora
+# that started afresh would send black to white).
+mkdir -p "$work/recolour"
+dbus-run-session -- build/bin/tintora-host map --layer data/us-unemployment/us-10m.json:counties --key id \
+  --values data/us-unemployment/unemployment.tsv --join id --value rate --folder "$work/recolour" \
+  >"$work/recolour.log" 2>&1 &
+host=$!
+trap 'kill "$host" 2>/dev/null || true; kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+# editor: the visible Tintora window, waited for.
+editor() { timeout 30 xdotool search --sync --onlyvisible --class '^tintora$' | head -n 1; }
+# exports N: waits until the host has been told of N exports.
+exports() { for _ in $(seq 300); do [ "$(grep -c '^Do HUEPAINT.MBX G0$' "$work/recolour.log")" -ge "$1" ] && return 0; sleep 0.1; done; return 1; }
+window=$(editor) || fail "Tintora's editor did not show" recolour
+sleep 0.5
+xdotool mousemove --window "$window" 474 31 click 1
+classes=$(timeout 10 xdotool search --sync --onlyvisible --name '^Classes$' | head -n 1) || fail "no Classes window" recolour
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$classes")"
+xdotool mousemove --window "$classes" $((WIDTH - 130)) $((HEIGHT - 22)) click 1
+sleep 0.3
+xdotool mousemove --window "$window" $ok_button click 1
+exports 1 || fail "the first run sent no colours" recolour
+cp "$work/recolour/lut.tmp" "$work/first.tmp"
+coloured=$(tr -d '\r' <"$work/first.tmp" | awk -F, '{ c = int($2); r = int(c / 65536); g = int(c / 256) % 256; b = c % 256;
+  if (!(r == g && g == b)) n++ } END { print n + 0 }')
+[ "$coloured" -gt 0 ] || fail "the classes applied in the first run gave no colour" recolour
+map=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tintora map host$' | head -n 1) || fail "no map window" recolour
+sleep 0.5
+xdotool mousemove --window "$map" 35 15 click 1  # the tool bar's first button, Recolour…
+sleep 1
+window=$(editor) || fail "Recolour… showed no editor" recolour
+sleep 0.5
+xdotool mousemove --window "$window" $ok_button click 1
+exports 2 || fail "the second run sent no colours" recolour
+cmp -s "$work/first.tmp" "$work/recolour/lut.tmp" || fail "the second run did not start on the first run's design" recolour
+kill "$host" 2>/dev/null || true
+echo "Recolour…: the second run started on the design the first exported"

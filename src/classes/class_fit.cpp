@@ -62,9 +62,16 @@ FitMeasures fitMeasures(const ClassData& data, const std::vector<ClassInterval>&
 }
 
 int suggestClassCount(const ClassData& data) {
+  NaturalBreaksTable table(data);
+  table.extendTo(kSuggestMost);
+  return suggestClassCount(data, table);
+}
+
+int suggestClassCount(const ClassData& data, const NaturalBreaksTable& table) {
   if (data.size() < 2) return 0;
-  const int most = static_cast<int>(std::min<std::size_t>(15, data.size()));
-  const NaturalBreaks breaks = naturalBreaks(data, most);
+  const int most = static_cast<int>(std::min<std::size_t>(kSuggestMost, data.size()));
+  if (table.classes() < most) return 0;
+  const std::vector<double>& sdcm = table.sdcm();
   long double sdam = 0;
   {
     const double mean = data.mean();
@@ -74,7 +81,7 @@ int suggestClassCount(const ClassData& data) {
     }
   }
   for (int k = 2; k <= most; ++k) {
-    if (sdam <= 0 || 1 - breaks.sdcm[static_cast<std::size_t>(k - 1)] / sdam >= 0.9) return k;
+    if (sdam <= 0 || 1 - sdcm[static_cast<std::size_t>(k - 1)] / sdam >= 0.9) return k;
   }
   return most;
 }

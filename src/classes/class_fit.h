@@ -20,6 +20,10 @@ FitMeasures fitMeasures(const ClassData& data, const std::vector<ClassInterval>&
 // "Suggest": the smallest k from 2 to 15 whose natural breaks reach a GVF of 0.9 (the largest k
 // possible when none does; 0 for data of fewer than two distinct values).
 int suggestClassCount(const ClassData& data);
+// The same from the data's natural-breaks table, which must hold kSuggestMost classes (or as many
+// as the data have values); 0 when it does not.
+constexpr int kSuggestMost = 15;
+int suggestClassCount(const ClassData& data, const NaturalBreaksTable& table);
 inline constexpr const char* kSuggestRule =
     "The smallest number of classes from 2 to 15 whose natural breaks (Jenks) reach a goodness of "
     "variance fit (GVF) of 0.9";

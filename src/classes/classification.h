@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "classes/class_data.h"
+#include "classes/natural_breaks.h"
 #include "classes/class_methods.h"
 
 namespace tintora {
@@ -28,6 +29,9 @@ struct ClassParameters {
   // every method. With `astride` the centre is the middle of a class instead of a bound.
   std::optional<double> centre;
   bool astride = false;
+  // Natural breaks read from this table where it holds k (it must be the table of the same data);
+  // otherwise they are worked out for the call.
+  const NaturalBreaksTable* naturalBreaks = nullptr;
 };
 
 // One class. A value v belongs to class i when lower < v <= upper, the first class taking its lower

@@ -164,7 +164,8 @@ bool percentileBounds(MethodRun& run) {
 bool naturalBreakBounds(MethodRun& run) {
   auto& [data, p, result, lo, hi, symmetric, bounds, merged] = run;
   const int k = classesFor(data, p.classes, result);
-  const NaturalBreaks breaks = naturalBreaks(data, k);
+  const NaturalBreaks breaks =
+      p.naturalBreaks && p.naturalBreaks->classes() >= k ? p.naturalBreaks->breaks(k) : naturalBreaks(data, k);
   bounds.push_back(lo);
   for (std::size_t end : breaks.ends) bounds.push_back(data.value(end - 1));
   return true;

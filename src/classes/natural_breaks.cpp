@@ -58,116 +58,160 @@ class RunCosts {
   struct Sums {
     long double weight = 0, first = 0, second = 0;
   };
-  std::vector<Sums> sums_;  // sums_[i]: over values [0, i)
+  std::vector<Sums> sums_;              // sums_[i]: over values [0, i)
   std::vector<double> weight_, first_;  // the same rounded to double, for the quick search
   double deviation_ = 0, firstMax_ = 0;
 };
 
 constexpr long double kInfinite = std::numeric_limits<long double>::infinity();
 
-struct Layers {
+}  // namespace
+
+struct NaturalBreaksTable::State {
+  explicit State(const ClassData& data) : m(data.size()), cost(data) {}
   std::size_t m;
-  int k;
-  std::vector<uint32_t> splits;  // splits[(c - 2) * (m + 1) + j]: where the last class of c starts
+  RunCosts cost;
+  // splits[(c - 2) * (m + 1) + j]: where the last of c classes over values [0, j) starts.
+  std::vector<uint32_t> splits;
   uint32_t& split(int c, std::size_t j) { return splits[static_cast<std::size_t>(c - 2) * (m + 1) + j]; }
+  // The least SDCM of values [0, j) in `full` classes, for every j; the layer above it may be worked
+  // out for j = m alone, which is all its own count needs.
+  std::vector<long double> layer, next;
+  int full = 1;
+  std::vector<double> sdcm;
+  std::vector<double> quickReduced, quick;  // scratch, kept to spare allocations
+
+  void fillLayer(int c, bool partial);
 };
 
-NaturalBreaks backtrack(Layers& layers, std::vector<double> sdcm) {
+// Layer c from layer c - 1 (`layer`) into `next`.
+void NaturalBreaksTable::State::fillLayer(int c, bool partial) {
+  std::fill(next.begin(), next.end(), kInfinite);
+  // previous[i] + cost(i, j) = (previous[i] - S2[i]) + S2[j] - spread(i, j): the first part once per
+  // i. Each candidate is first valued in doubles; where another lies within the doubles' error of
+  // the best, those are valued again in long double, so the choice is the long double one, the
+  // earliest on ties.
+  quickReduced.resize(m + 1);
+  double reducedMax = 0;
+  for (std::size_t i = static_cast<std::size_t>(c - 1); i <= m; ++i) {
+    quickReduced[i] = static_cast<double>(layer[i] - cost.secondBefore(i));
+    reducedMax = std::max(reducedMax, std::fabs(quickReduced[i]));
+  }
+  const double slack = 2 * (cost.spreadError() + 0x1p-50 * reducedMax);
+  quick.resize(m + 1);
+  // The last class of c classes ending at j starts at split(c, j), which never decreases with j
+  // (the squared-deviation cost is Monge), so each middle j bounds the search on both halves; nor
+  // does it start before the last of c - 1 classes ending at j does.
+  struct Span {
+    std::size_t lo, hi, optLo, optHi;
+  };
+  std::vector<Span> stack{{partial ? m : static_cast<std::size_t>(c), m, static_cast<std::size_t>(c - 1), m - 1}};
+  while (!stack.empty()) {
+    const Span s = stack.back();
+    stack.pop_back();
+    const std::size_t mid = s.lo + (s.hi - s.lo) / 2;
+    const std::size_t from = c > 2 ? std::max<std::size_t>(s.optLo, split(c - 1, mid)) : s.optLo;
+    const std::size_t last = std::min(mid - 1, s.optHi);
+    double* values = quick.data();
+    double best = INFINITY, second = INFINITY;
+    std::size_t at = from;
+    for (std::size_t i = from; i <= last; ++i) {
+      const double v = quickReduced[i] - cost.quickSpread(i, mid);
+      values[i] = v;
+      if (v < best) {
+        second = best;
+        best = v;
+        at = i;
+      } else if (v < second) {
+        second = v;
+      }
+    }
+    if (!(second - best > slack)) {
+      const double within = best + slack;
+      long double exact = kInfinite;
+      for (std::size_t i = from; i <= last; ++i) {
+        if (!(values[i] <= within)) continue;
+        const long double v = layer[i] + cost(i, mid);
+        if (v < exact) {
+          exact = v;
+          at = i;
+        }
+      }
+    }
+    next[mid] = layer[at] + cost(at, mid);
+    split(c, mid) = static_cast<uint32_t>(at);
+    if (mid > s.lo) stack.push_back({s.lo, mid - 1, s.optLo, at});
+    if (mid < s.hi) stack.push_back({mid + 1, s.hi, at, s.optHi});
+  }
+}
+
+NaturalBreaksTable::NaturalBreaksTable(const ClassData& data) : state_(std::make_unique<State>(data)) {
+  State& s = *state_;
+  if (s.m == 0) return;
+  s.layer.assign(s.m + 1, kInfinite);
+  s.next.assign(s.m + 1, kInfinite);
+  for (std::size_t j = 1; j <= s.m; ++j) s.layer[j] = s.cost(0, j);
+  s.sdcm.push_back(static_cast<double>(s.layer[s.m]));
+}
+
+NaturalBreaksTable::~NaturalBreaksTable() = default;
+NaturalBreaksTable::NaturalBreaksTable(NaturalBreaksTable&&) noexcept = default;
+NaturalBreaksTable& NaturalBreaksTable::operator=(NaturalBreaksTable&&) noexcept = default;
+
+std::size_t NaturalBreaksTable::values() const {
+  return state_ ? state_->m : 0;
+}
+
+int NaturalBreaksTable::classes() const {
+  return state_ ? static_cast<int>(state_->sdcm.size()) : 0;
+}
+
+const std::vector<double>& NaturalBreaksTable::sdcm() const {
+  static const std::vector<double> none;
+  return state_ ? state_->sdcm : none;
+}
+
+void NaturalBreaksTable::extendTo(int k) {
+  if (!state_ || state_->m == 0) return;
+  State& s = *state_;
+  k = std::clamp(k, 1, static_cast<int>(s.m));
+  if (k <= classes()) return;
+  s.splits.resize(static_cast<std::size_t>(k - 1) * (s.m + 1), 0);
+  // A top layer worked out for j = m alone is worked out again in full under the new ones.
+  for (int c = s.full + 1; c <= k; ++c) {
+    const bool top = c == k;
+    s.fillLayer(c, top);
+    const double least = static_cast<double>(s.next[s.m]);
+    if (static_cast<std::size_t>(c) <= s.sdcm.size())
+      s.sdcm[static_cast<std::size_t>(c - 1)] = least;
+    else
+      s.sdcm.push_back(least);
+    if (!top) {
+      std::swap(s.layer, s.next);
+      s.full = c;
+    }
+  }
+}
+
+NaturalBreaks NaturalBreaksTable::breaks(int k) const {
   NaturalBreaks result;
-  result.sdcm = std::move(sdcm);
-  result.ends.assign(static_cast<std::size_t>(layers.k), layers.m);
-  std::size_t j = layers.m;
-  for (int c = layers.k; c >= 2; --c) {
-    j = layers.split(c, j);
+  if (classes() == 0) return result;
+  State& s = *state_;
+  k = std::clamp(k, 1, classes());
+  result.sdcm.assign(s.sdcm.begin(), s.sdcm.begin() + k);
+  result.ends.assign(static_cast<std::size_t>(k), s.m);
+  std::size_t j = s.m;
+  for (int c = k; c >= 2; --c) {
+    j = s.split(c, j);
     result.ends[static_cast<std::size_t>(c - 2)] = j;
   }
   return result;
 }
 
-template <typename FillLayer>
-NaturalBreaks solve(const ClassData& data, int k, FillLayer fillLayer) {
-  const std::size_t m = data.size();
-  if (m == 0) return {};
-  k = std::clamp(k, 1, static_cast<int>(m));
-  const RunCosts cost(data);
-  std::vector<long double> previous(m + 1, kInfinite), current(m + 1, kInfinite);
-  for (std::size_t j = 1; j <= m; ++j) previous[j] = cost(0, j);
-  std::vector<double> sdcm{static_cast<double>(previous[m])};
-  Layers layers{m, k, std::vector<uint32_t>(static_cast<std::size_t>(std::max(k - 1, 0)) * (m + 1), 0)};
-  for (int c = 2; c <= k; ++c) {
-    std::fill(current.begin(), current.end(), kInfinite);
-    fillLayer(c, cost, previous, current, layers);
-    sdcm.push_back(static_cast<double>(current[m]));
-    std::swap(previous, current);
-  }
-  return backtrack(layers, std::move(sdcm));
-}
-
-}  // namespace
-
 NaturalBreaks naturalBreaks(const ClassData& data, int k) {
-  std::vector<double> quickReduced, quick;
-  return solve(data, k, [&](int c, const RunCosts& cost, const std::vector<long double>& previous,
-                           std::vector<long double>& current, Layers& layers) {
-    const std::size_t m = layers.m;
-    // previous[i] + cost(i, j) = (previous[i] - S2[i]) + S2[j] - spread(i, j): the first part once per
-    // i. Each candidate is first valued in doubles; where another lies within the doubles' error of
-    // the best, those are valued again in long double, so the choice is the long double one, the
-    // earliest on ties.
-    quickReduced.resize(m + 1);
-    double reducedMax = 0;
-    for (std::size_t i = static_cast<std::size_t>(c - 1); i <= m; ++i) {
-      quickReduced[i] = static_cast<double>(previous[i] - cost.secondBefore(i));
-      reducedMax = std::max(reducedMax, std::fabs(quickReduced[i]));
-    }
-    const double slack = 2 * (cost.spreadError() + 0x1p-50 * reducedMax);
-    quick.resize(m + 1);
-    // The last class of c classes ending at j starts at split(c, j), which never decreases with j
-    // (the squared-deviation cost is Monge), so each middle j bounds the search on both halves; nor
-    // does it start before the last of c - 1 classes ending at j does.
-    struct Span {
-      std::size_t lo, hi, optLo, optHi;
-    };
-    // The last layer needs the partition of all m values only.
-    std::vector<Span> stack{{c == layers.k ? m : static_cast<std::size_t>(c), m, static_cast<std::size_t>(c - 1), m - 1}};
-    while (!stack.empty()) {
-      const Span s = stack.back();
-      stack.pop_back();
-      const std::size_t mid = s.lo + (s.hi - s.lo) / 2;
-      const std::size_t from = c > 2 ? std::max<std::size_t>(s.optLo, layers.split(c - 1, mid)) : s.optLo;
-      const std::size_t last = std::min(mid - 1, s.optHi);
-      double* values = quick.data();
-      double best = INFINITY, second = INFINITY;
-      std::size_t at = from;
-      for (std::size_t i = from; i <= last; ++i) {
-        const double v = quickReduced[i] - cost.quickSpread(i, mid);
-        values[i] = v;
-        if (v < best) {
-          second = best;
-          best = v;
-          at = i;
-        } else if (v < second) {
-          second = v;
-        }
-      }
-      if (!(second - best > slack)) {
-        const double within = best + slack;
-        long double exact = kInfinite;
-        for (std::size_t i = from; i <= last; ++i) {
-          if (!(values[i] <= within)) continue;
-          const long double v = previous[i] + cost(i, mid);
-          if (v < exact) {
-            exact = v;
-            at = i;
-          }
-        }
-      }
-      current[mid] = previous[at] + cost(at, mid);
-      layers.split(c, mid) = static_cast<uint32_t>(at);
-      if (mid > s.lo) stack.push_back({s.lo, mid - 1, s.optLo, at});
-      if (mid < s.hi) stack.push_back({mid + 1, s.hi, at, s.optHi});
-    }
-  });
+  NaturalBreaksTable table(data);
+  table.extendTo(k);
+  return table.breaks(k);
 }
 
 }  // namespace tintora

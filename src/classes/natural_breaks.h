@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "classes/class_data.h"
@@ -20,5 +21,30 @@ struct NaturalBreaks {
   std::vector<double> sdcm;
 };
 NaturalBreaks naturalBreaks(const ClassData& data, int k);
+
+// The optimum for every k up to the most asked so far, kept for one set of data: asking for a k
+// already worked out is a lookup, a larger one extends the layers from the last (one pass gives every
+// count below it, as "suggest" needs). Not to be used from two threads at once.
+class NaturalBreaksTable {
+ public:
+  explicit NaturalBreaksTable(const ClassData& data);
+  ~NaturalBreaksTable();
+  NaturalBreaksTable(NaturalBreaksTable&&) noexcept;
+  NaturalBreaksTable& operator=(NaturalBreaksTable&&) noexcept;
+
+  std::size_t values() const;
+  // The most classes worked out (0 without values).
+  int classes() const;
+  // Works out every count up to k (clamped to 1..values()).
+  void extendTo(int k);
+  // The optimum for k classes, k clamped to 1..classes(), with the SDCM of 1..k classes.
+  NaturalBreaks breaks(int k) const;
+  // The least SDCM for 1..classes() classes.
+  const std::vector<double>& sdcm() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace tintora

@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tintora-convert IN OUT [--range MIN MAX] [--fit MIN MAX] [--old-cpt] [--percent]\n"
     "       tintora-convert IN [OUT] --legend LEGEND.svg|png|csv [--title T] [--unit U]\n"
-    "                       [--axis linear|log10|symlog:T|power:G]\n"
+    "                       [--axis linear|log10|symlog:T|power:G] [--labels range|exclusive|integer]\n"
     "                       [--from FORMAT] [--to FORMAT] [--ramp NAME]\n"
     "                       [--scale log10|symlog:T|power:G|centre:C|equalise:DATA]\n"
     "                       [--column NAME] [--counts NAME] [--field NAME]\n"
@@ -43,7 +43,9 @@ constexpr const char* kUsage =
     "  --reverse mirrors the ramp. They apply in that order, after reading and before --range/--fit.\n"
     "  --legend draws the ramp's legend (of the ramp as converted) as an SVG drawing, a PNG picture or\n"
     "  a CSV table, with no counts: classes for at most 9 hard-edged intervals, else a bar on --axis,\n"
-    "  by default the axis along which the colours change most evenly; --title and --unit head it.\n"
+    "  by default the axis along which the colours change most evenly; --title and --unit head it;\n"
+    "  --labels writes the classes as a – b (the default), with their inequalities (a ≤ x < b, as a\n"
+    "  value on a stop belongs to the class above) or as integer ranges (0–9, 10–19).\n"
     "  OUT.qml (a QGIS layer style) or OUT.sld (OGC SLD 1.0) styles a layer's field --field NAME by\n"
     "  the LUT's intervals, each in its colour (a blended one in the colour of its middle).\n";
 
@@ -159,6 +161,7 @@ int main(int argc, char** argv) {
   Transforms transforms;
   std::optional<std::string> legendPath;
   LegendOptions legendOptions;
+  bool labelsGiven = false;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     auto next = [&]() -> std::optional<std::string> {
@@ -223,6 +226,13 @@ int main(int argc, char** argv) {
       const auto text = next();
       legendOptions.axis = text ? legendAxisFromText(*text) : std::nullopt;
       if (!legendOptions.axis) return usage("--axis takes linear, log10, symlog:T or power:G (T and G above 0)");
+    } else if (arg == "--labels") {
+      const auto text = next();
+      const auto form = text ? labelFormFromText(*text) : std::nullopt;
+      // Each class's own values need data, which a LUT alone does not have.
+      if (!form || *form == LabelForm::Data) return usage("--labels takes range, exclusive or integer");
+      legendOptions.labels = *form;
+      labelsGiven = true;
     } else if (arg == "--ramp") {
       rampName = next();
       if (!rampName) return usage("--ramp takes a name");
@@ -234,8 +244,8 @@ int main(int argc, char** argv) {
   }
   if (!legendPath && files.size() != 2) return usage("give one input and one output file");
   if (legendPath && (files.empty() || files.size() > 2)) return usage("give one input file, and an output file or not");
-  if (!legendPath && (legendOptions.axis || !legendOptions.title.empty() || !legendOptions.unit.empty()))
-    return usage("--title, --unit and --axis go with --legend");
+  if (!legendPath && (legendOptions.axis || !legendOptions.title.empty() || !legendOptions.unit.empty() || labelsGiven))
+    return usage("--title, --unit, --axis and --labels go with --legend");
   const std::optional<StyleFormat> style = to || files.size() != 2 ? std::nullopt : styleFormatFromPath(files[1]);
   if (style && !field) return usage("a layer style needs --field, the layer's field the LUT colours");
   if (!to && !style && files.size() == 2) to = rampFormatFromPath(files[1]);

@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "editor/graph_layout.h"
 #include "lut/channels_qt.h"
@@ -25,7 +26,8 @@ ColorBarView::ColorBarView(LutEditor& model, QWidget* parent) : QFrame(parent), 
 }
 
 void ColorBarView::modelChanged(unsigned what) {
-  if (what & (LutEditor::kBar | LutEditor::kGraph | LutEditor::kPreview)) {
+  if (!(what & (LutEditor::kBar | LutEditor::kGraph | LutEditor::kPreview))) return;
+  if ((what & (LutEditor::kGraph | LutEditor::kPreview)) || !followChange()) {
     stale_ = true;
     update();
   }
@@ -47,54 +49,75 @@ void ColorBarView::setLogAxis(bool on) {
   update();
 }
 
+SliceColumns::SpanOf ColorBarView::spanOf() const {
+  const GraphLayout layout = layoutOf(ratio_);
+  const qreal ratio = ratio_;
+  const int width = columns_.width();
+  return [layout, ratio, width](const BarSlice& s) {
+    return SliceColumns::floorSpan(layout.pixelX(s.left) * ratio, layout.pixelX(s.right) * ratio, width);
+  };
+}
+
+void ColorBarView::paintColumn(int x) const {
+  const int owner = owners_.owner(x);
+  const QRgb rgb =
+      owner < 0
+          ? palette().color(QPalette::Window).rgb()
+          : qColorOf(simulateVision(model_.colorBarSlices()[static_cast<std::size_t>(owner)].color, model_.preview()))
+                .rgb();
+  for (int y = 0; y < columns_.height(); ++y) reinterpret_cast<QRgb*>(columns_.scanLine(y))[x] = rgb;
+}
+
 void ColorBarView::renderColumns() const {
-  const qreal ratio = devicePixelRatioF();
+  ratio_ = devicePixelRatioF();
   const QRect client = contentsRect();
-  const int width = std::max(1, static_cast<int>(std::ceil(client.width() * ratio)));
-  columns_ = QImage(width, 1, QImage::Format_RGB32);
+  const int width = std::max(1, static_cast<int>(std::ceil(client.width() * ratio_)));
+  const int height = std::max(1, static_cast<int>(std::ceil(client.height() * ratio_)));
+  columns_ = QImage(width, height, QImage::Format_RGB32);
+  columns_.setDevicePixelRatio(ratio_);
   columns_.fill(palette().color(QPalette::Window));
   auto* line = reinterpret_cast<QRgb*>(columns_.scanLine(0));
-  const GraphLayout layout = layoutOf(ratio);
+  const GraphLayout layout = layoutOf(ratio_);
+  stale_ = false;
   if (layout.logAxis()) {
+    owners_.clear();
     // The slices step evenly in value, far too coarse for the low decades: each column takes the
     // colour of its own value instead, from the one evaluator.
     const LutTable& table = model_.lutTable();
     const LutEvaluator colours(table, computeStopSpans(table), model_.noDataColor());
     const double first = table.empty() ? 0 : table.front().value, last = table.empty() ? 0 : table.back().value;
     for (int x = 0; x < width; ++x) {
-      const double value = layout.valueAt((x + 0.5) / ratio);
+      const double value = layout.valueAt((x + 0.5) / ratio_);
       if (value < first || value > last) continue;
       line[x] = qColorOf(simulateVision(colours.colorAt(static_cast<float>(value)), model_.preview())).rgb();
     }
-    stale_ = false;
-    ratio_ = ratio;
-    return;
-  }
-  // A later slice paints over an earlier one: walked from the last, each column takes the first
-  // slice that reaches it, and a slice under columns already taken needs no colour (32767 stops
-  // fall into a few hundred columns).
-  std::vector<char> taken(static_cast<std::size_t>(width), 0);
-  int left = width;
-  const std::vector<BarSlice>& slices = model_.colorBarSlices();
-  for (auto s = slices.rbegin(); s != slices.rend() && left > 0; ++s) {
-    // A filled box covers the device columns from its left edge's to its right edge's, both included.
-    const double x0 = layout.pixelX(s->left) * ratio, x1 = layout.pixelX(s->right) * ratio;
-    const double lo = std::floor(std::min(x0, x1)), hi = std::floor(std::max(x0, x1));
-    if (hi < 0 || lo >= width || std::isnan(lo) || std::isnan(hi)) continue;
-    const int from = static_cast<int>(std::max(lo, 0.0)), to = static_cast<int>(std::min(hi, width - 1.0));
+  } else {
+    owners_.build(model_.colorBar(), width, spanOf());
+    const std::vector<BarSlice>& slices = model_.colorBarSlices();
     QRgb rgb = 0;
-    bool known = false;
-    for (int x = from; x <= to; ++x) {
-      if (taken[static_cast<std::size_t>(x)]) continue;
-      if (!known) rgb = qColorOf(simulateVision(s->color, model_.preview())).rgb();
-      known = true;
+    int known = -1;
+    for (int x = 0; x < width; ++x) {
+      const int owner = owners_.owner(x);
+      if (owner < 0) continue;
+      if (owner != known)
+        rgb = qColorOf(simulateVision(slices[static_cast<std::size_t>(owner)].color, model_.preview())).rgb();
+      known = owner;
       line[x] = rgb;
-      taken[static_cast<std::size_t>(x)] = 1;
-      --left;
     }
   }
-  stale_ = false;
-  ratio_ = ratio;
+  for (int y = 1; y < height; ++y) std::memcpy(columns_.scanLine(y), line, static_cast<std::size_t>(width) * 4);
+}
+
+bool ColorBarView::followChange() {
+  SliceColumns::Changed changed;
+  if (stale_ || ratio_ != devicePixelRatioF() || !owners_.follow(model_.colorBar(), spanOf(), changed)) return false;
+  if (changed.to < changed.from) return true;
+  for (int x = changed.from; x <= changed.to; ++x) paintColumn(x);
+  const QRect client = contentsRect();
+  const int left = static_cast<int>(std::floor(changed.from / ratio_));
+  const int right = static_cast<int>(std::ceil((changed.to + 1) / ratio_));
+  update(QRect(client.left() + left, client.top(), right - left, client.height()));
+  return true;
 }
 
 QColor ColorBarView::colorAt(double x) const {
@@ -131,11 +154,7 @@ void ColorBarView::contextMenuEvent(QContextMenuEvent* event) {
 void ColorBarView::paintEvent(QPaintEvent* event) {
   if (stale_ || ratio_ != devicePixelRatioF()) renderColumns();
   QPainter p(this);
-  const QRect client = contentsRect();
-  QImage picture =
-      columns_.scaled(columns_.width(), std::max(1, static_cast<int>(std::ceil(client.height() * ratio_))));
-  picture.setDevicePixelRatio(ratio_);
-  p.drawImage(client.topLeft(), picture);
+  p.drawImage(contentsRect().topLeft(), columns_);
   QFrame::paintEvent(event);
 }
 

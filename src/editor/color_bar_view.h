@@ -5,6 +5,7 @@
 
 #include "editor/editor_model.h"
 #include "editor/graph_layout.h"
+#include "editor/slice_columns.h"
 
 namespace tintora {
 
@@ -29,13 +30,19 @@ class ColorBarView : public QFrame {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Later slices cover earlier ones and every slice spans the height, so one row of device columns
-  // holds the whole picture; it is rebuilt only when the slices change.
+  // Later slices cover earlier ones and every slice spans the height, so each device column shows the
+  // last slice over it. A drag step recolours only the columns its resliced slices cross, and
+  // repaints those.
   void renderColumns() const;
+  // Follows the bar's last change alone when the picture showed the one before; false otherwise.
+  bool followChange();
+  SliceColumns::SpanOf spanOf() const;
+  void paintColumn(int x) const;
   GraphLayout layoutOf(double ratio) const;
 
   LutEditor& model_;
-  mutable QImage columns_;
+  mutable QImage columns_;       // the picture, device columns by the bar's height
+  mutable SliceColumns owners_;  // empty on the log axis
   mutable bool stale_ = true;
   mutable qreal ratio_ = 0;
   bool logAxis_ = false;

@@ -17,7 +17,9 @@ namespace tintora {
 // Collects the Change bits of one operation and raises viewChanged once when the outermost one ends.
 class LutEditor::Batch {
  public:
-  explicit Batch(LutEditor& editor) : editor_(editor) { ++editor_.batchDepth_; }
+  explicit Batch(LutEditor& editor) : editor_(editor) {
+    if (editor_.batchDepth_++ == 0) editor_.loneMove_ = {};
+  }
   ~Batch() {
     if (--editor_.batchDepth_ > 0) return;
     try {
@@ -228,10 +230,13 @@ void LutEditor::Graph_MouseMove(int, int, float x, float y) {
   xText_ = positionText(x, range_.readoutDecimals(), decimalSeparator());
   graphToolTip_ = "Val: " + xText_ + " nbVal: " + positionText(y, -1, decimalSeparator());
   touch(kReadouts);
+  const float from = dragIndex_ >= 0 && dragIndex_ < rowCount() ? row(dragIndex_).GetValue() : 0;
   if (!stops_.moveStop(dragIndex_, x)) return;
   dragMoved_ = true;
   touch(kRows | kTabs);
   DrawColorBarAround(dragIndex_);
+  // Alone only when nothing else in this batch changed more than the read-outs.
+  if (batchDepth_ == 1 && (pending_ & ~(kRows | kTabs | kBar | kReadouts)) == 0) loneMove_ = {dragIndex_, from, x};
 }
 
 void LutEditor::Graph_MouseUp(int button, int, float x, float) {

@@ -73,12 +73,15 @@ class LutEditor : public EditorView, public StopsCommand, public PreviewCommand,
   const DataRange& range() const override { return range_; }
   const RowScroll& scroll() const { return scroll_; }
   const std::vector<BarSlice>& colorBarSlices() const override { return bar_.slices(); }
+  const SlicedBar& colorBar() const override { return bar_; }
   // Objects per interval from the values and counts the data brought; and the tooltip text of an
   // interval (index -1: outside the end stops).
   double intervalObjects(int index) const override;
   double objectsOutside() const override;
   double objectTotal() const override { return counts_.total(); }
   std::string intervalToolTip(int index) const;
+
+  const LoneMove& loneMove() const override { return loneMove_; }
 
   // Read-outs that follow the mouse over the graph.
   const std::string& xText() const { return xText_; }
@@ -142,7 +145,10 @@ class LutEditor : public EditorView, public StopsCommand, public PreviewCommand,
   class Batch;
   friend class Batch;
 
-  void touch(unsigned what) { pending_ |= what; }
+  void touch(unsigned what) {
+    pending_ |= what;
+    if (what & ~(kReadouts | kCaption)) loneMove_ = {};
+  }
   // At the end of the outermost operation: the history takes the change as one step.
   void record();
   void restartHistory() { restartHistory_ = true; }
@@ -166,6 +172,7 @@ class LutEditor : public EditorView, public StopsCommand, public PreviewCommand,
   IntervalCounts counts_;
   SlicedBar bar_;
   int dragIndex_ = -1;
+  LoneMove loneMove_;
   std::string xText_, graphToolTip_;
   EditHistory history_;
   bool restartHistory_ = false;

@@ -43,8 +43,17 @@ class EditorView {
   float dataMin() const { return range().dataMin(); }
   float dataMax() const { return range().dataMax(); }
 
-  // The colour bar's slices in drawing order, in graph units.
+  // The colour bar's slices in drawing order, in graph units, with what their last change was.
   virtual const std::vector<BarSlice>& colorBarSlices() const = 0;
+  virtual const SlicedBar& colorBar() const = 0;
+  // When the operation being reported did no more than move one stop between its neighbours (a drag
+  // step): the stop and its value before and after, so a view can redraw around it alone. index is
+  // -1 for any other change.
+  struct LoneMove {
+    int index = -1;
+    float from = 0, to = 0;
+  };
+  virtual const LoneMove& loneMove() const = 0;
   // The objects the interval from stop index to the next colours, those outside the end stops, and
   // all of them.
   virtual double intervalObjects(int index) const = 0;

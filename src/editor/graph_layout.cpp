@@ -38,13 +38,10 @@ double GraphLayout::countAt(double py) const {
   return scale_.top + py * scale_.height / clientHeight_;
 }
 
-// A zero scale is never set (the editor widens a zero range); it maps everything to the left edge.
-double GraphLayout::pixelX(double value) const {
-  if (log_) return value > 0 ? (std::log10(value) - logLeft_) * clientWidth_ / logWidth_ : -1e7;
-  return scale_.width == 0 ? 0 : (value - scale_.left) * clientWidth_ / scale_.width;
-}
-double GraphLayout::pixelY(double count) const {
-  return scale_.height == 0 ? 0 : (count - scale_.top) * clientHeight_ / scale_.height;
+// A zero scale is never set (the editor widens a zero range); pixelX and pixelY map everything to
+// the left or top edge then.
+double GraphLayout::logPixelX(double value) const {
+  return value > 0 ? (std::log10(value) - logLeft_) * clientWidth_ / logWidth_ : -1e7;
 }
 
 GraphLayout::Rect GraphLayout::tabRect(float value) const {
@@ -80,43 +77,55 @@ int GraphLayout::tabAt(const std::vector<GraphTab>& tabs, double px, double py) 
 }
 
 std::vector<int> GraphLayout::paintOrder(const std::vector<GraphTab>& tabs) const {
+  return paintOrder(tabs, ascending(tabs), 0, static_cast<long>(std::ceil(clientWidth_ * ratio_)));
+}
+
+std::vector<int> GraphLayout::paintOrder(const std::vector<GraphTab>& tabs, bool jump, long fromColumn,
+                                         long toColumn) const {
   // Every tab has the same height and top, so a tab is hidden when the device columns it spans are
-  // all taken by later tabs. Columns outside the client count as taken.
-  const int columns = static_cast<int>(std::ceil(clientWidth_ * ratio_));
-  std::vector<char> taken(static_cast<std::size_t>(columns), 0);
-  int free = columns;
-  const int tabColumns = static_cast<int>(std::lround(kTabWidth * ratio_));
+  // all taken by later tabs. Columns outside the client, or outside the window asked for, count as
+  // taken.
+  const long columns = static_cast<long>(std::ceil(clientWidth_ * ratio_));
+  fromColumn = std::clamp(fromColumn, 0L, columns);
+  toColumn = std::clamp(toColumn, fromColumn, columns);
+  std::vector<char> taken(static_cast<std::size_t>(toColumn - fromColumn), 0);
+  long free = toColumn - fromColumn;
+  const long tabColumns = std::lround(kTabWidth * ratio_);
   const auto firstColumn = [&](int i) {
     return std::lround(tabRect(tabs[static_cast<std::size_t>(i)].center).left * ratio_);
   };
-  // Among ascending tabs, those that share a later tab's first column are wholly under it: jump past
-  // them, so a frame costs the visible columns rather than every one of 32767 tabs.
-  const bool jump = ascending(tabs);
+  // The first tab of [0, end) whose first column is not below `column`, among ascending tabs.
+  const auto firstFrom = [&](int end, long column) {
+    int below = 0, above = end;
+    while (below < above) {
+      const int mid = below + (above - below) / 2;
+      if (firstColumn(mid) < column)
+        below = mid + 1;
+      else
+        above = mid;
+    }
+    return below;
+  };
   std::vector<int> order;
-  for (int i = static_cast<int>(tabs.size()) - 1; i >= 0 && free > 0;) {
+  int i = static_cast<int>(tabs.size()) - 1;
+  // Ascending tabs that start right of the window cannot reach into it.
+  if (jump) i = firstFrom(i + 1, toColumn) - 1;
+  while (i >= 0 && free > 0) {
     const long first = firstColumn(i);
+    // Ascending, the tabs before this one start no later: none of them reaches the window.
+    if (jump && first + tabColumns <= fromColumn) break;
     bool visible = false;
-    for (long c = std::max(first, 0L); c < std::min(first + tabColumns, static_cast<long>(columns)); ++c) {
-      if (!taken[static_cast<std::size_t>(c)]) {
-        taken[static_cast<std::size_t>(c)] = 1;
+    for (long c = std::max(first, fromColumn); c < std::min(first + tabColumns, toColumn); ++c) {
+      if (!taken[static_cast<std::size_t>(c - fromColumn)]) {
+        taken[static_cast<std::size_t>(c - fromColumn)] = 1;
         --free;
         visible = true;
       }
     }
     if (visible) order.push_back(i);
-    if (!jump) {
-      --i;
-      continue;
-    }
-    int below = 0, above = i;  // the first tab of [0, i) whose first column is not below `first`
-    while (below < above) {
-      const int mid = below + (above - below) / 2;
-      if (firstColumn(mid) < first)
-        below = mid + 1;
-      else
-        above = mid;
-    }
-    i = below - 1;
+    // Among ascending tabs, those that share a later tab's first column are wholly under it: jump
+    // past them, so a frame costs the visible columns rather than every one of 32767 tabs.
+    i = jump ? firstFrom(i, first) - 1 : i - 1;
   }
   std::reverse(order.begin(), order.end());
   return order;

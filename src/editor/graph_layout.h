@@ -51,8 +51,14 @@ class GraphLayout {
 
   double valueAt(double px) const;
   double countAt(double py) const;
-  double pixelX(double value) const;
-  double pixelY(double count) const;
+  // Inline: the distribution places 32767 points with them at start-up.
+  double pixelX(double value) const {
+    if (log_) return logPixelX(value);
+    return scale_.width == 0 ? 0 : (value - scale_.left) * clientWidth_ / scale_.width;
+  }
+  double pixelY(double count) const {
+    return scale_.height == 0 ? 0 : (count - scale_.top) * clientHeight_ / scale_.height;
+  }
 
   // The tab standing on value, its left edge on a device pixel.
   Rect tabRect(float value) const;
@@ -60,11 +66,16 @@ class GraphLayout {
   int tabAt(const std::vector<GraphTab>& tabs, double px, double py) const;
   // The tabs to paint, bottom first: those that later tabs do not cover completely.
   std::vector<int> paintOrder(const std::vector<GraphTab>& tabs) const;
+  // The same within the device columns [fromColumn, toColumn) alone (a repaint of part of the graph),
+  // given ascending(tabs), which a caller that knows it need not work out again.
+  std::vector<int> paintOrder(const std::vector<GraphTab>& tabs, bool ascending, long fromColumn, long toColumn) const;
   // Whether the tabs stand left to right in their order, so each later tab covers the right part of
   // an earlier one that it overlaps.
   bool ascending(const std::vector<GraphTab>& tabs) const;
 
  private:
+  double logPixelX(double value) const;
+
   GraphScale scale_;
   double clientWidth_, clientHeight_, ratio_;
   bool log_ = false;

@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 #include "classes/value_histogram.h"
@@ -63,6 +65,7 @@ void GraphView::setLogAxis(bool on) {
   if (on == logAxis_) return;
   logAxis_ = on;
   distributionStale_ = true;
+  ascendingStale_ = true;
   update();
   emit logAxisChanged(logAxis());
 }
@@ -96,8 +99,29 @@ void GraphView::setProposedBounds(std::vector<float> bounds) {
 
 void GraphView::modelChanged(unsigned what) {
   if (what & LutEditor::kGraph) distributionStale_ = true;
-  if (what & (LutEditor::kGraph | LutEditor::kTabs | LutEditor::kPreview)) update();
+  const LutEditor::LoneMove& move = model_.loneMove();
+  if (move.index >= 0 && !(what & (LutEditor::kGraph | LutEditor::kPreview))) {
+    update(movedArea(move));
+  } else if (what & (LutEditor::kGraph | LutEditor::kTabs | LutEditor::kPreview)) {
+    ascendingStale_ = true;
+    update();
+  }
   if (what & LutEditor::kReadouts) setToolTip(qText(model_.graphToolTip()));
+}
+
+QRect GraphView::movedArea(const LutEditor::LoneMove& move) const {
+  const GraphLayout l = layout();
+  const double from = l.tabRect(move.from).left, to = l.tabRect(move.to).left;
+  const QRectF area(
+      QPointF(std::min(from, to) - 3, GraphLayout::kTabTop - 1),
+      QPointF(std::max(from, to) + GraphLayout::kTabWidth + 3, GraphLayout::kTabTop + GraphLayout::kTabHeight + 1));
+  return area.toAlignedRect().translated(contentsRect().topLeft()).intersected(contentsRect());
+}
+
+bool GraphView::tabsAscending() {
+  if (ascendingStale_) ascending_ = layout().ascending(model_.stops().tabs());
+  ascendingStale_ = false;
+  return ascending_;
 }
 
 void GraphView::resizeEvent(QResizeEvent* event) {
@@ -171,10 +195,14 @@ void GraphView::paintEvent(QPaintEvent* event) {
   }
   if (!proposedBounds_.empty()) drawBounds(p, proposedBounds_, QPen(kProposedBound, 0, Qt::DashLine));
   const QColor light(255, 255, 255), dark(64, 64, 64);
-  const std::vector<int> order = l.paintOrder(tabs);
+  // Only the tabs over the columns being repainted.
+  const bool ascending = tabsAscending();
+  const qreal ratio = devicePixelRatioF();
+  const QRect dirty = event->rect().translated(-client.topLeft());
+  const std::vector<int> order = l.paintOrder(tabs, ascending, static_cast<long>(std::floor(dirty.left() * ratio)),
+                                              static_cast<long>(std::ceil((dirty.right() + 1) * ratio)));
   // Ascending tabs are covered from the right by the next one painted, so only the part left of it
   // is drawn; a run of tabs that show no more than their light left edge is drawn as one.
-  const bool ascending = l.ascending(tabs);
   const double w = GraphLayout::kTabWidth, top = GraphLayout::kTabTop, h = GraphLayout::kTabHeight;
   double runLeft = 0, runRight = 0;
   const auto flushRun = [&] {

@@ -69,8 +69,13 @@ class GraphView : public QFrame {
   void drawHistogram(QPainter& p);
   void drawBounds(QPainter& p, const std::vector<float>& values, const QPen& pen) const;
 
+  // The widget area a lone stop move changes: its tab's old and new places, with the focus mark's margin.
+  QRect movedArea(const LutEditor::LoneMove& move) const;
+  bool tabsAscending();
+
   LutEditor& model_;
   QPixmap distribution_;
+  bool ascending_ = false, ascendingStale_ = true;  // a lone move keeps the tabs' order
   bool distributionStale_ = true;
   qreal distributionRatio_ = 0;
   int pressTab_ = -1;  // the tab a held press started on; its release belongs to the tab

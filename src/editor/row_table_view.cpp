@@ -1,7 +1,9 @@
 #include "editor/row_table_view.h"
 
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -47,7 +49,28 @@ void RowTableView::modelChanged(unsigned what) {
     bar_->setVisible(model_.scroll().scrollVisible());
     bar_->raise();
   }
+  // A drag step changes its own row's value alone; every other row stays as laid out.
+  const LutEditor::LoneMove& move = model_.loneMove();
+  if (move.index >= 0 && !(what & (LutEditor::kScroll | LutEditor::kPreview)) && !laying_) {
+    if (ColorTableRowWidget* w = widgetOf(move.index)) w->refresh();
+    return;
+  }
   if (what & (LutEditor::kRows | LutEditor::kScroll | LutEditor::kPreview)) layoutRows();
+}
+
+bool RowTableView::eventFilter(QObject* watched, QEvent* event) {
+  // Each row tells how many objects its interval colours (the last row, those outside the ends),
+  // worked out when the tip is asked for.
+  if (event->type() == QEvent::ToolTip) {
+    auto* w = static_cast<ColorTableRowWidget*>(watched);
+    const int index = w->row() ? w->property("index").toInt() : -1;
+    if (index >= 0 && index < model_.rowCount()) {
+      const QString text = qText(model_.intervalToolTip(index + 1 < model_.rowCount() ? index : -1));
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, w);
+      return true;
+    }
+  }
+  return QFrame::eventFilter(watched, event);
 }
 
 void RowTableView::layoutRows() {
@@ -75,6 +98,7 @@ void RowTableView::layoutOnce() {
   while (static_cast<int>(pool_.size()) < needed) {
     auto* w = new ColorTableRowWidget(container_);
     connect(w, &ColorTableRowWidget::edited, this, [this] { layoutRows(); });
+    w->installEventFilter(this);
     pool_.push_back(w);
   }
   // A widget whose row was removed lets go of it without reporting to it.
@@ -109,8 +133,6 @@ void RowTableView::layoutOnce() {
     const int index = w->property("index").toInt();
     if (index < 0) continue;
     w->setGeometry(QRect(0, index * RowScroll::kRowHeight / 15, twips(2910), twips(RowScroll::kRowHeight)));
-    // Each row tells how many objects its interval colours; the last row, those outside the ends.
-    w->setToolTip(qText(model_.intervalToolTip(index + 1 < model_.rowCount() ? index : -1)));
     w->refresh();
     w->swatch()->setPreview(model_.preview());
     w->show();

@@ -1,5 +1,6 @@
 #include "editorwindows/classes_proposal.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "classes/break_list.h"
@@ -13,6 +14,30 @@ void ClassesProposal::setData(ClassData data, float firstStop, float lastStop) {
   data_ = std::move(data);
   firstStop_ = firstStop;
   lastStop_ = lastStop;
+  ++generation_;
+  slot_.table.reset();
+  wanted_ = 0;
+}
+
+void ClassesProposal::wantBreaks(int k) {
+  k = std::min(k, static_cast<int>(data_.size()));
+  const NaturalBreaksTable* table = breaksTable();
+  if (k > 0 && !(table && table->classes() >= k)) wanted_ = std::max(wanted_, k);
+}
+
+std::unique_ptr<NaturalBreaksTable> ClassesProposal::lendBreaksTable() {
+  if (slot_.lent) return nullptr;
+  if (!slot_.table) slot_.table = std::make_unique<NaturalBreaksTable>(data_);
+  slot_.lent = true;
+  return std::move(slot_.table);
+}
+
+void ClassesProposal::returnBreaksTable(std::unique_ptr<NaturalBreaksTable> table, unsigned long generation) {
+  slot_.lent = false;
+  if (generation != generation_) return;
+  slot_.table = std::move(table);
+  // What the table now holds is no longer wanted; update() asks again for what it still lacks.
+  if (slot_.table && slot_.table->classes() >= wanted_) wanted_ = 0;
 }
 
 void ClassesProposal::takeRampFile(const std::string& path) {
@@ -62,6 +87,20 @@ bool ClassesProposal::readTexts() {
 }
 
 void ClassesProposal::update() {
+  // Natural breaks the table does not hold yet: the classes shown stay until it does.
+  if (parameters.method == ClassMethod::Jenks) {
+    wanted_ = 0;
+    wantBreaks(std::min(parameters.classes, kMaxClasses));
+    if (wanted_ > 0 && !breaksAway && !slot_.lent) {
+      if (!slot_.table) slot_.table = std::make_unique<NaturalBreaksTable>(data_);
+      slot_.table->extendTo(wanted_);
+      wanted_ = 0;
+    }
+    if (wanted_ > 0) return;
+  } else {
+    wanted_ = 0;
+  }
+  parameters.naturalBreaks = breaksTable();
   messages_.clear();
   colours_.clear();
   stops_.clear();

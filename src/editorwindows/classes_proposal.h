@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,22 @@ class ClassesProposal {
   // The message naming the problem when nothing can be classed, else the notes of the classes and
   // their colours (fewer classes, dropped breaks, ...).
   const std::vector<std::string>& messages() const { return messages_; }
-  bool canApply() const { return !stops_.empty(); }
+  bool canApply() const { return !stops_.empty() && wanted_ == 0; }
+
+  // Natural breaks come from a table kept for the data. A k it does not hold yet is worked out in
+  // update(), or with breaksAway by a worker the window runs (breaksWanted() says how far the table
+  // must reach, 0 when it holds all asked): meanwhile update() leaves the classes shown before, and
+  // nothing can be applied.
+  bool breaksAway = false;
+  int breaksWanted() const { return wanted_; }
+  // Asks for the table to reach k as well (the suggestion reads 15).
+  void wantBreaks(int k);
+  const NaturalBreaksTable* breaksTable() const { return slot_.lent ? nullptr : slot_.table.get(); }
+  // The table handed to the worker that extends it (null while one has it), and back with the data
+  // generation it was taken at: the table of data since replaced is dropped.
+  std::unique_ptr<NaturalBreaksTable> lendBreaksTable();
+  void returnBreaksTable(std::unique_ptr<NaturalBreaksTable> table, unsigned long generation);
+  unsigned long dataGeneration() const { return generation_; }
   // The editor's table for the classes: one "None" stop per class in its colour.
   LutTable stopTable() const;
 
@@ -72,6 +88,21 @@ class ClassesProposal {
   FitMeasures fit_;
   std::vector<float> stops_;
   std::vector<std::string> messages_;
+  // The data's table; a copy of the proposal starts without one (it makes its own).
+  struct TableSlot {
+    std::unique_ptr<NaturalBreaksTable> table;
+    bool lent = false;
+    TableSlot() = default;
+    TableSlot(const TableSlot&) {}
+    TableSlot& operator=(const TableSlot&) {
+      table.reset();
+      lent = false;
+      return *this;
+    }
+  };
+  TableSlot slot_;
+  int wanted_ = 0;
+  unsigned long generation_ = 0;
   bool classed_ = false;              // update() reached the colours
   std::size_t colourMessagesAt_ = 0;  // where the colours' notes begin in messages_
 };

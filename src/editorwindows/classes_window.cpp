@@ -1,7 +1,5 @@
 #include "editorwindows/classes_window.h"
 
-#include "editorwindows/class_colours_box_widget.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,15 +10,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "classes/class_recipe.h"
 #include "editor/graph_view.h"
+#include "editorwindows/class_colours_box_widget.h"
 #include "legend/legend.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
@@ -46,6 +47,7 @@ ClassesWindow::ClassesWindow(const EditorView& editor, StopsCommand& stops, Undo
   setObjectName("Classes");
   setWindowTitle("Classes");
   resize(kPreferredSize);
+  proposal_.breaksAway = true;  // tens of milliseconds at 32767 values: never on a frame
   auto* layout = new QVBoxLayout(this);
   form_ = new QFormLayout;
   layout->addLayout(form_);
@@ -195,14 +197,9 @@ void ClassesWindow::addButtons(QVBoxLayout* layout) {
 }
 
 void ClassesWindow::connectControls() {
-  // The editor's undo reaches through this window too, so an Apply is taken back where it was made.
-  auto* undo = new QShortcut(QKeySequence::Undo, this);
-  connect(undo, &QShortcut::activated, this, [this] { runGuarded([this] { undo_.undo(); }); });
-  for (const QKeySequence& keys :
-       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
-    auto* redo = new QShortcut(keys, this);
-    connect(redo, &QShortcut::activated, this, [this] { runGuarded([this] { undo_.redo(); }); });
-  }
+  // The editor's undo and redo keys reach through this tool window (Qt keeps a tool window's
+  // owner's shortcuts working), so an Apply is taken back where it was made; keys of its own would
+  // make both ambiguous, and neither would act.
   auto changed = [this] { propose(); };
   connect(method_, &QComboBox::currentIndexChanged, this, [this] {
     showMethodControls();
@@ -312,6 +309,49 @@ void ClassesWindow::propose() {
   takeColourChoice();
   p.update();
   showProposal();
+  workOutBreaks();
+}
+
+// The natural breaks the proposal waits for, worked out on a thread of the pool: the window stays
+// live and shows the classes it had, and the table comes back through the event loop, where a
+// proposal for data since replaced drops it.
+void ClassesWindow::workOutBreaks() {
+  const int most = std::max(proposal_.breaksWanted(), suggesting_ ? kSuggestMost : 0);
+  if (most == 0 || breaksWorking_) return;
+  std::unique_ptr<NaturalBreaksTable> table = proposal_.lendBreaksTable();
+  if (!table) return;
+  breaksWorking_ = true;
+  const unsigned long generation = proposal_.dataGeneration();
+  QPointer<ClassesWindow> self(this);
+  // Shared, so that a functor dropped unrun (the program ending) still frees the table.
+  auto held = std::make_shared<std::unique_ptr<NaturalBreaksTable>>(std::move(table));
+  QThreadPool::globalInstance()->start([self, held, most, generation] {
+    try {
+      (*held)->extendTo(most);
+    } catch (...) {  // out of memory: the table goes, and a fresh one is made when asked again
+      held->reset();
+    }
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, held, generation] {
+          if (self) self->breaksWorkedOut(std::move(*held), generation);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void ClassesWindow::breaksWorkedOut(std::unique_ptr<NaturalBreaksTable> table, unsigned long generation) {
+  breaksWorking_ = false;
+  const bool held = table != nullptr;
+  proposal_.returnBreaksTable(std::move(table), generation);
+  if (!held) {
+    suggesting_ = false;
+    return;
+  }
+  if (suggesting_)
+    suggest();
+  else if (proposal_.parameters.method == ClassMethod::Jenks)
+    propose();  // now a lookup, or a further extension
 }
 
 void ClassesWindow::takeColourChoice() {
@@ -369,9 +409,14 @@ void ClassesWindow::showProposal() {
 }
 
 void ClassesWindow::suggest() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int k = suggestClassCount(proposal_.data());
-  QApplication::restoreOverrideCursor();
+  // From the same table as the natural breaks; until it reaches far enough, the window waits for it.
+  const NaturalBreaksTable* table = proposal_.breaksTable();
+  const int k = table ? suggestClassCount(proposal_.data(), *table) : 0;
+  suggesting_ = k == 0 && proposal_.data().size() >= 2;
+  if (suggesting_) {
+    workOutBreaks();
+    return;
+  }
   if (k <= 0) return;
   // The suggestion is a number of natural breaks: the window shows them, classed once.
   {

@@ -45,6 +45,9 @@ class ClassesWindow : public QWidget {
   // The editor's change report: new data or other end stops class again while the window is open.
   void modelChanged(unsigned what);
   const ClassesProposal& proposal() const { return proposal_; }
+  // Natural breaks (or a suggestion) being worked out away from the window: until they arrive it
+  // shows the classes it had and applies nothing.
+  bool breaksPending() const { return breaksWorking_ || suggesting_ || proposal_.breaksWanted() > 0; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -64,6 +67,8 @@ class ClassesWindow : public QWidget {
   void showProposal();
   void showMethodControls();
   void suggest();
+  void workOutBreaks();
+  void breaksWorkedOut(std::unique_ptr<NaturalBreaksTable> table, unsigned long generation);
   void apply();
 
   const EditorView& editor_;
@@ -71,6 +76,8 @@ class ClassesWindow : public QWidget {
   UndoCommand& undo_;
   GraphView* graph_;
   ClassesProposal proposal_;
+  bool breaksWorking_ = false;  // a worker has the natural-breaks table
+  bool suggesting_ = false;     // "Suggest" waits for the table
   float firstStop_ = 0, lastStop_ = 0;
   bool coloursChosen_ = false;  // the user picked the colours: a centre keeps them
 

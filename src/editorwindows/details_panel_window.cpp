@@ -22,6 +22,7 @@
 #include "controls/color_picker_widget.h"
 #include "editor/editor_texts.h"
 #include "editor/graph_layout.h"
+#include "editor/slice_columns.h"
 #include "editorwindows/colour_checks.h"
 #include "editorwindows/legend_drawing.h"
 #include "legend/legend_drawing.h"
@@ -47,25 +48,84 @@ constexpr int kWarningsPause = 250;  // ms
 constexpr int kFrame = 16;           // ms
 
 // The colour bar's colours at n columns from the first to the last stop: each slice fills the
-// columns it covers, later slices over earlier ones, as the bar paints them. One pass over the
-// slices, so a table of 32767 stops stays within a frame.
-std::vector<int32_t> columnColours(const EditorView& model, int n) {
-  std::vector<int32_t> columns(static_cast<std::size_t>(std::max(1, n)), 0);
-  const double from = model.row(0).GetValue(), to = model.row(model.rowCount() - 1).GetValue();
-  if (!(to > from)) return columns;
-  const double scale = (columns.size() - 1) / (to - from);
-  const double last = static_cast<double>(columns.size() - 1);
-  for (const BarSlice& s : model.colorBarSlices()) {
-    const double lo = std::ceil((std::min(s.left, s.right) - from) * scale);
-    const double hi = std::ceil((std::max(s.left, s.right) - from) * scale) - 1;
-    if (std::isnan(lo) || std::isnan(hi) || hi < 0 || lo > last) continue;
-    for (int x = static_cast<int>(std::max(lo, 0.0)); x <= static_cast<int>(std::min(hi, last)); ++x)
-      columns[static_cast<std::size_t>(x)] = s.color;
+// columns it covers, later slices over earlier ones, as the bar paints them. Kept between frames:
+// after a drag step only the columns its resliced slices crossed are sought again.
+class RampColumns {
+ public:
+  const std::vector<int32_t>& colours(const EditorView& model, int n) {
+    n = std::max(1, n);
+    const double from = model.row(0).GetValue(), to = model.row(model.rowCount() - 1).GetValue();
+    if (!owners_.follows(model.colorBar()) || n != owners_.width() || from != from_ || to != to_) {
+      from_ = from;
+      to_ = to;
+      colours_.assign(static_cast<std::size_t>(n), 0);
+      if (!(to > from)) {
+        owners_.clear();
+        return colours_;
+      }
+      owners_.build(model.colorBar(), n, spanOf(n));
+      recolour(model, 0, n - 1);
+    }
+    return colours_;
   }
-  // The last stop's own colour closes the ramp.
-  columns.back() = model.row(model.rowCount() - 1).GetColor();
-  return columns;
-}
+  // After each change of the slices: the columns that may show another colour are kept for the
+  // next repaint, or all of them when the columns must be worked out again.
+  void follow(const EditorView& model) {
+    SliceColumns::Changed now;
+    const double from = model.row(0).GetValue(), to = model.row(model.rowCount() - 1).GetValue();
+    if (owners_.empty() || from != from_ || to != to_ ||
+        !owners_.follow(model.colorBar(), spanOf(owners_.width()), now)) {
+      forget();
+      return;
+    }
+    if (now.from > now.to) return;
+    recolour(model, now.from, now.to);
+    changed_.from = std::min(changed_.from > changed_.to ? now.from : changed_.from, now.from);
+    changed_.to = std::max(changed_.to, now.to);
+  }
+  void forget() {
+    owners_.clear();
+    all_ = true;
+  }
+  // Repaints what changed since the last time: the whole drawing, or the changed columns, which
+  // start at `offset` in it, widened by `margin` on either side.
+  void repaintChanged(QWidget* drawing, int offset, int margin) {
+    if (all_)
+      drawing->update();
+    else if (changed_.from <= changed_.to)
+      drawing->update(
+          QRect(offset + changed_.from - margin, 0, changed_.to - changed_.from + 1 + 2 * margin, drawing->height()));
+    changed_ = {};
+    all_ = false;
+  }
+
+ private:
+  SliceColumns::SpanOf spanOf(int n) const {
+    const double from = from_, scale = (n - 1) / (to_ - from_), last = n - 1.0;
+    return [from, scale, last](const BarSlice& s) -> SliceColumns::Span {
+      const double lo = std::ceil((std::min(s.left, s.right) - from) * scale);
+      const double hi = std::ceil((std::max(s.left, s.right) - from) * scale) - 1;
+      if (std::isnan(lo) || std::isnan(hi) || hi < 0 || lo > last) return {};
+      return {static_cast<int>(std::max(lo, 0.0)), static_cast<int>(std::min(hi, last))};
+    };
+  }
+  void recolour(const EditorView& model, int a, int b) {
+    const std::vector<BarSlice>& slices = model.colorBarSlices();
+    for (int x = a; x <= b; ++x) {
+      const int owner = owners_.owner(x);
+      colours_[static_cast<std::size_t>(x)] = owner < 0 ? 0 : slices[static_cast<std::size_t>(owner)].color;
+    }
+    // The last stop's own colour closes the ramp.
+    colours_.back() = model.row(model.rowCount() - 1).GetColor();
+  }
+
+  SliceColumns owners_;
+  std::vector<int32_t> colours_;
+  double from_ = 0, to_ = 0;
+  SliceColumns::Changed changed_;  // since the last repaint
+  bool all_ = true;
+};
+
 // The legend's numbers in the user's decimal separator, without thousands separators.
 NumberStyle editorNumberStyle() {
   return NumberStyle{std::string(1, decimalSeparator()), ""};
@@ -78,14 +138,14 @@ class IntervalTableModel : public QAbstractTableModel {
  public:
   explicit IntervalTableModel(const EditorView& model) : model_(model) {}
   // A drag changes two rows among thousands: with as many rows as before, the view (which reads the
-  // rows it shows as it paints) is only repainted.
-  void reload() {
+  // rows it shows as it paints) is only repainted. True when the rows were reset.
+  bool reload() {
     const int rows = std::max(0, model_.rowCount() - 1);
-    if (rows != rows_) {
-      beginResetModel();
-      rows_ = rows;
-      endResetModel();
-    }
+    if (rows == rows_) return false;
+    beginResetModel();
+    rows_ = rows;
+    endResetModel();
+    return true;
   }
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
   int columnCount(const QModelIndex& = {}) const override { return 5; }
@@ -158,8 +218,8 @@ class RampPreviews : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    const int labelWidth = 100, width = this->width() - labelWidth;
-    const std::vector<int32_t> columns = columnColours(model_, width);
+    const int labelWidth = kLabelWidth, width = this->width() - labelWidth;
+    const std::vector<int32_t>& columns = columns_.colours(model_, width);
     QImage strip(static_cast<int>(columns.size()), 1, QImage::Format_RGB32);
     auto* line = reinterpret_cast<QRgb*>(strip.scanLine(0));
     int y = 0;
@@ -178,8 +238,14 @@ class RampPreviews : public QWidget {
 
  private:
   static constexpr int kStrip = 22;
+  static constexpr int kLabelWidth = 100;
   const EditorView& model_;
+  RampColumns columns_;
   ColumnMemo<QRgb> memos_[std::size(kVisions)];
+
+ public:
+  RampColumns& columns() { return columns_; }
+  void repaintChanged() { columns_.repaintChanged(this, kLabelWidth, 0); }
 };
 
 // CIE L* of the ramp from the first to the last stop, 0 at the bottom and 100 at the top.
@@ -196,7 +262,7 @@ class LightnessProfile : public QWidget {
     p.fillRect(rect(), QColor(0xE0, 0xE0, 0xE0));
     const int samples = std::max(2, width());
     const std::vector<double>& lightnesses =
-        memo_.update(columnColours(model_, samples), [](int32_t c) { return cieLightness(c); });
+        memo_.update(columns_.colours(model_, samples), [](int32_t c) { return cieLightness(c); });
     QPolygonF line(samples);
     for (int i = 0; i < samples; ++i) {
       const double lightness = lightnesses[static_cast<std::size_t>(i)];
@@ -216,7 +282,13 @@ class LightnessProfile : public QWidget {
 
  private:
   const EditorView& model_;
+  RampColumns columns_;
   ColumnMemo<double> memo_;
+
+ public:
+  RampColumns& columns() { return columns_; }
+  // The line's segments beside the changed samples, with the antialiased pen's spread.
+  void repaintChanged() { columns_.repaintChanged(this, 0, 2); }
 };
 
 DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& preview, QWidget* owner)
@@ -274,8 +346,8 @@ DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& 
   previewsTimer_ = new QTimer(this);
   previewsTimer_->setSingleShot(true);
   connect(previewsTimer_, &QTimer::timeout, this, [this] {
-    previews_->update();
-    profile_->update();
+    previews_->repaintChanged();
+    profile_->repaintChanged();
     previewsShown_.restart();
   });
   giveAccessKeys(this);
@@ -316,8 +388,25 @@ void DetailsPanelWindow::buildIntervalTable(QVBoxLayout* layout) {
 }
 
 void DetailsPanelWindow::modelChanged(unsigned what) {
-  if (!(what & (EditorView::kRows | EditorView::kBar | EditorView::kGraph | EditorView::kPreview | EditorView::kNoData)))
+  if (!(what &
+        (EditorView::kRows | EditorView::kBar | EditorView::kGraph | EditorView::kPreview | EditorView::kNoData)))
     return;
+  // The previews follow each change of the slices, the table the intervals beside a moved stop;
+  // hidden, they work everything out again when shown.
+  const EditorView::LoneMove& move = model_.loneMove();
+  if (!isVisible() || (what & (EditorView::kGraph | EditorView::kPreview))) {
+    previews_->columns().forget();
+    profile_->columns().forget();
+  } else if (what & EditorView::kBar) {
+    previews_->columns().follow(model_);
+    profile_->columns().follow(model_);
+  }
+  if (isVisible() && move.index >= 0 && !(what & (EditorView::kGraph | EditorView::kPreview))) {
+    movedIntervals_.push_back(move.index - 1);
+    movedIntervals_.push_back(move.index);
+  } else {
+    allIntervals_ = true;
+  }
   if (!isVisible() || pending_) return;
   // A drag reports every move: the panel follows once per pass of the event loop.
   pending_ = true;
@@ -338,8 +427,16 @@ void DetailsPanelWindow::showEvent(QShowEvent* event) {
 void DetailsPanelWindow::refresh() {
   pending_ = false;
   preview_->setCurrentIndex(static_cast<int>(model_.preview()));
-  table_->reload();
-  tableView_->viewport()->update();
+  // A lone move changes the two intervals beside its stop: only their rows are repainted.
+  if (table_->reload() || allIntervals_) {
+    tableView_->viewport()->update();
+  } else {
+    for (int k : movedIntervals_)
+      tableView_->viewport()->update(
+          QRect(0, tableView_->rowViewportPosition(k), tableView_->viewport()->width(), tableView_->rowHeight(k)));
+  }
+  movedIntervals_.clear();
+  allIntervals_ = false;
   const char separator = decimalSeparator();
   totals_->setText(qText(("All: " + objectsText(model_.objectTotal(), 0, separator) + "; outside the end stops: " +
                           objectsText(model_.objectsOutside(), model_.objectTotal(), separator))));
@@ -366,7 +463,8 @@ void DetailsPanelWindow::refreshWarnings() {
   for (const ColourWarning& w : checker_.noDataWarnings(model_.noDataColor(), kWarningsPerKind, more, decimalSeparator()))
     lines << qText(w.text);
   if (more > 0) lines << QString("... and %1 more").arg(more);
-  if (lines.isEmpty()) lines << "No warnings: neighbouring classes and the no-data colour differ enough in every vision.";
+  if (lines.isEmpty())
+    lines << "No warnings: neighbouring classes and the no-data colour differ enough in every vision.";
   warnings_->setText(lines.join('\n'));
 }
 

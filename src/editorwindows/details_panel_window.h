@@ -75,6 +75,8 @@ class DetailsPanelWindow : public QWidget {
   QLineEdit* legendUnit_;
   QComboBox* preview_;
   bool pending_ = false;
+  std::vector<int> movedIntervals_;  // rows to repaint at the next refresh
+  bool allIntervals_ = true;
   QTimer* warningsTimer_;
   ColourChecker checker_;  // keeps what it measured, so checking after a drag is quick
   QTimer* previewsTimer_;

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QSizeF>
-#include <QTransform>
 #include <QString>
+#include <QTransform>
 #include <string>
 
 #include "hostapp/map_bivariate.h"
+#include "hostapp/map_export_qt.h"
 #include "hostapp/map_picture_qt.h"
 
 class QFontMetricsF;

@@ -9,17 +9,19 @@
 #include <optional>
 #include <vector>
 
-#include "hostapp/bivariate_command_qt.h"
 #include "host/start_lut.h"
+#include "hostapp/bivariate_command_qt.h"
 #include "hostapp/map_exchange.h"
+#include "hostapp/map_export_qt.h"
 #include "hostapp/map_layer.h"
+#include "hostapp/map_lut.h"
 #include "hostapp/map_picture_qt.h"
 #include "hostapp/map_projection.h"
 #include "hostapp/map_window.h"
 #include "hostapp/tintora_run_dbus.h"
-#include "util/bridge_qt.h"
 #include "legend/class_labels.h"
 #include "legend/legend_axis.h"
+#include "util/bridge_qt.h"
 
 namespace tintora {
 
@@ -28,7 +30,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tintora-host map --layer FILE[:LAYER] --key FIELD\n"
     "                        [--values TABLE --join COLUMN --value COLUMN | --value FIELD]\n"
-    "                        [--tintora PROGRAM] [--folder DIR] [--projection DEF]\n"
+    "                        [--tintora PROGRAM] [--folder DIR] [--lut FILE] [--projection DEF]\n"
     "                        [--png OUT.png] [--svg OUT.svg] [--legend OUT.svg|OUT.png|OUT.csv]\n"
     "                        [--size WxH] [--scale N | --dpi N] [--title T] [--unit U]\n"
     "                        [--axis linear|log10|symlog:T|power:G]\n"
@@ -46,6 +48,8 @@ constexpr const char* kHelp =
     "  --values TABLE        a CSV or TSV table of values, joined on --join COLUMN to the key\n"
     "  --tintora PROGRAM     the Tintora to run (default: tintora beside tintora-host)\n"
     "  --folder DIR          copy Tintora into DIR and run it there\n"
+    "  --lut FILE            colour the map by a saved LUT, as OK would, without Tintora (for\n"
+    "                        --png, --svg and --legend)\n"
     "  --projection DEF      any PROJ or EPSG definition (EPSG:3035, +proj=robin); default: Equal Earth\n"
     "                        for the world, Albers with insets for the United States, else Lambert\n"
     "                        azimuthal equal-area centred on the layer\n"
@@ -72,7 +76,7 @@ constexpr const char* kHelp =
     "to make).\n";
 
 struct Options {
-  QString layer, key, values, join, value, tintora, folder, png, svg, projection, size, scale, dpi, title, unit,
+  QString layer, key, values, join, value, tintora, folder, lut, png, svg, projection, size, scale, dpi, title, unit,
       axisText, labelsText;
   QString value2, valueByAlpha, bivariate, method, method2, palette, unit2;
   QStringList legends;
@@ -104,13 +108,25 @@ BivariateMapOptions bivariateOptions(const Options& o) {
           o.palette, o.title, o.unit, o.unit2, o.png, o.svg, o.legends, o.pictureSize, o.pixelScale};
 }
 
+// A map coloured by a saved LUT starts no Tintora and opens no window: what only a run uses means
+// nothing with it, and nothing would show its colours but the files.
+QString lutProblem(const Options& options) {
+  if (!options.tintora.isEmpty()) return "--lut colours the map without Tintora: --tintora has nothing to run";
+  if (!options.folder.isEmpty()) return "--lut colours the map without Tintora: --folder gets no exchange files";
+  if (!options.names.isEmpty())
+    return "--lut colours the map without Tintora: no application is served on the bus (" + options.names.join(' ') + ")";
+  if (bivariateOptions(options).asked()) return "--lut colours one variable: a map of two makes its own colours";
+  if (!options.headless()) return "--lut writes the map's files: give --png, --svg or --legend";
+  return {};
+}
+
 // Options with a value; anything else is an application name.
 std::optional<Options> parse(const QStringList& args, QString& error) {
   Options options;
   const std::pair<const char*, QString Options::*> named[] = {
       {"--layer", &Options::layer},   {"--key", &Options::key},     {"--values", &Options::values},
       {"--join", &Options::join},     {"--value", &Options::value}, {"--tintora", &Options::tintora},
-      {"--folder", &Options::folder}, {"--png", &Options::png},     {"--svg", &Options::svg},
+      {"--folder", &Options::folder}, {"--lut", &Options::lut}, {"--png", &Options::png},     {"--svg", &Options::svg},
       {"--projection", &Options::projection}, {"--size", &Options::size}, {"--scale", &Options::scale},
       {"--dpi", &Options::dpi}, {"--title", &Options::title}, {"--unit", &Options::unit},
       {"--axis", &Options::axisText}, {"--labels", &Options::labelsText},
@@ -156,6 +172,8 @@ std::optional<Options> parse(const QStringList& args, QString& error) {
     error = "--values and --join go together";
   else if (!options.scale.isEmpty() && !options.dpi.isEmpty())
     error = "--scale and --dpi say the same: give one";
+  else if (!options.lut.isEmpty())
+    error = lutProblem(options);
   for (const QString& legend : options.legends)
     if (error.isEmpty() && !exportKindOf(legend, true))
       error = "--legend " + legend + ": the name should end in .svg, .png or .csv";
@@ -226,6 +244,25 @@ std::optional<MapLayer> load(const Options& options) {
   }
 }
 
+// Writes the map and legend files asked for; the exit code.
+int writeFiles(const MapPicture& picture, const Options& options) {
+  std::vector<std::pair<QString, std::optional<MapExport>>> files = {{options.png, MapExport::Png},
+                                                                      {options.svg, MapExport::Svg}};
+  for (const QString& legend : options.legends) files.emplace_back(legend, exportKindOf(legend, true));
+  for (const auto& [path, kind] : files) {
+    if (path.isEmpty()) continue;
+    QString why;
+    const bool map = kind == MapExport::Png || kind == MapExport::Svg;
+    const QSize size = map ? picture.fittedSize(options.pictureSize) : options.pictureSize;
+    if (!exportMap(picture, *kind, path, size, options.pixelScale, why)) {
+      std::fprintf(stderr, "tintora-host map: %s\n", why.toLocal8Bit().constData());
+      return 1;
+    }
+    say((map ? "Map written to " : "Legend written to ") + QFileInfo(path).absoluteFilePath());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int runMapCommand(int argc, char** argv) {
@@ -248,9 +285,19 @@ int runMapCommand(int argc, char** argv) {
       return 1;
     }
   }
-  // The layer first: what is wrong with it is said even where no window could open.
-  std::optional<MapLayer> layer = load(*options);
-  if (!layer) return 1;
+  // The LUT, then the layer: what is wrong with them is said even where no window could open.
+  std::optional<MapLayer> layer;
+  std::vector<int32_t> lutColours;
+  try {
+    std::optional<MapLut> lut;
+    if (!options->lut.isEmpty()) lut = readMapLut(options->lut.toStdString());
+    layer = load(*options);
+    if (!layer) return 1;
+    if (lut) lutColours = coloursFromLut(*layer, *lut);
+  } catch (const LayerError& e) {
+    std::fprintf(stderr, "tintora-host map: %s\n", e.what());
+    return 1;
+  }
   if (bivariateOptions(*options).asked()) return runBivariateMap(*layer, bivariateOptions(*options), argv[0]);
   // The picture needs no screen: a headless run draws on the offscreen platform, chosen on our own
   // command line so that Tintora, which inherits the environment, still opens on the user's display.
@@ -274,6 +321,11 @@ int runMapCommand(int argc, char** argv) {
   }
   picture.setLegendOptions(
       {{}, options->axis, options->title.toStdString(), options->unit.toStdString(), options->labels});
+  if (!options->lut.isEmpty()) {
+    picture.setColours(lutColours);
+    say("Coloured by " + options->lut + ": " + QString::fromStdString(countsText(*layer, &lutColours)));
+    return writeFiles(picture, *options);
+  }
 
   const QString program =
       options->tintora.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath("tintora") : options->tintora;
@@ -316,23 +368,7 @@ int runMapCommand(int argc, char** argv) {
       QCoreApplication::exit(1);
       return;
     }
-    std::vector<std::pair<QString, std::optional<MapExport>>> files = {{options->png, MapExport::Png},
-                                                                        {options->svg, MapExport::Svg}};
-    for (const QString& legend : options->legends) files.emplace_back(legend, exportKindOf(legend, true));
-    for (const auto& [path, kind] : files) {
-      if (path.isEmpty()) continue;
-      QString why;
-      const bool map = kind == MapExport::Png || kind == MapExport::Svg;
-      const QSize size = map ? picture.fittedSize(options->pictureSize) : options->pictureSize;
-      if (!exportMap(picture, *kind, path, size, options->pixelScale, why)) {
-        std::fprintf(stderr, "tintora-host map: %s\n", why.toLocal8Bit().constData());
-        QCoreApplication::exit(1);
-        return;
-      }
-      say((map ? "Map written to " : "Legend written to ") +
-          QFileInfo(path).absoluteFilePath());
-    }
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(writeFiles(picture, *options));
   });
 
   if (!run.start(error)) {

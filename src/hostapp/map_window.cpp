@@ -6,15 +6,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QSpinBox>
 #include <QLabel>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
 
 #include "hostapp/map_exchange.h"
+#include "hostapp/map_export_qt.h"
 #include "hostapp/map_picture_qt.h"
 #include "hostapp/map_view.h"
 

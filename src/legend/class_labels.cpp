@@ -46,18 +46,21 @@ struct Gap {
   double below = 0, above = 0;
 };
 
-// "mean", "+1σ", "−0.5σ": a bound j steps of `step` σ from the mean.
-std::string sigmaName(int j, double step) {
-  if (j == 0) return "mean";
-  return (j > 0 ? "+" : "−") + peopleNumber(std::abs(j) * step) + "σ";
-}
-
 // The bounds of standard-deviation classes, when the gaps say the classes are such: the first
-// bound's j and the step (1 or 0.5 σ).
+// bound's j and the step (1 or 0.5 σ), counted from the mean or from a centre the classes were made
+// symmetric about (then written as its number).
 struct SigmaBounds {
   int first = 0;
   double step = 1;
+  double origin = 0;
+  std::optional<std::string> centre;  // the origin's text, when it is not the mean
 };
+
+// "mean" (or the centre), "+1σ", "−0.5σ": a bound j steps of `step` σ from the origin.
+std::string sigmaName(int j, const SigmaBounds& bounds) {
+  if (j == 0) return bounds.centre.value_or("mean");
+  return (j > 0 ? "+" : "−") + peopleNumber(std::abs(j) * bounds.step) + "σ";
+}
 
 std::optional<SigmaBounds> sigmaBounds(const std::vector<Gap>& gaps, double mean, double sigma) {
   if (gaps.size() < 2 || !(sigma > 0)) return std::nullopt;
@@ -69,7 +72,46 @@ std::optional<SigmaBounds> sigmaBounds(const std::vector<Gap>& gaps, double mean
       const double bound = mean + (first + int(i)) * unit, slack = 1e-9 * std::max(1.0, std::abs(bound));
       all = gaps[i].above - gaps[i].below < unit / 2 && bound >= gaps[i].below - slack && bound <= gaps[i].above + slack;
     }
-    if (all) return SigmaBounds{first, step};
+    if (all) return SigmaBounds{first, step, mean, std::nullopt};
+  }
+  return std::nullopt;
+}
+
+// Classes centred on a value other than the mean have their bounds a whole σ step apart from it
+// ("Centre on" 0: −2σ, −σ, 0, +σ, +2σ around 0), as many on each side (one more on the side the data
+// reach further, where the last class runs on to the data's end), the other side's end class within
+// a step of its end. The bounds are such when one spacing fits every gap and the centre, the roundest
+// number any gap allows for it (as a centre is typed), stands so; at least three bounds, as two
+// spaced by σ happen by chance. `lowest` and `highest` are the data's ends.
+std::optional<SigmaBounds> centredSigmaBounds(const std::vector<Gap>& gaps, double sigma, double lowest,
+                                              double highest, const NumberStyle& style) {
+  if (gaps.size() < 3 || !(sigma > 0)) return std::nullopt;
+  for (const double step : {1.0, 0.5}) {
+    const double unit = step * sigma;
+    // Where the first bound may lie so that bound i, i steps on, is inside gap i.
+    double low = -INFINITY, high = INFINITY;
+    bool narrow = true;
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+      narrow = narrow && gaps[i].above - gaps[i].below < unit / 2;
+      low = std::max(low, gaps[i].below - double(i) * unit);
+      high = std::min(high, gaps[i].above - double(i) * unit);
+    }
+    const double slack = 1e-9 * std::max({1.0, std::abs(low), std::abs(high)});
+    if (!narrow || !(low <= high + slack)) continue;
+    std::size_t at = 0;
+    double centre = 0;
+    int fewest = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+      int decimals = 0;
+      const double from = low + double(i) * unit, to = high + double(i) * unit;
+      const double roundest = roundestBetween(std::nextafter(from - slack, -INFINITY), to + slack, decimals);
+      if (decimals < fewest) fewest = decimals, centre = roundest, at = i;
+    }
+    const std::size_t below = at, above = gaps.size() - 1 - at;
+    if (std::max(below, above) - std::min(below, above) > 1) continue;
+    const double lowEnd = low - lowest, highEnd = highest - (low + double(gaps.size() - 1) * unit);
+    if ((below <= above && !(lowEnd <= unit + slack)) || (above <= below && !(highEnd <= unit + slack))) continue;
+    return SigmaBounds{-int(at), step, centre, trimmed(centre, fewest, style)};
   }
   return std::nullopt;
 }
@@ -136,25 +178,37 @@ std::vector<ClassLabel> classLabels(const std::vector<ClassSpan>& spans, const C
   }
   if (asked == LabelForm::Auto && limits.meanAndSigma) {
     const double mean = limits.meanAndSigma->first, sigma = limits.meanAndSigma->second;
-    if (const std::optional<SigmaBounds> found = sigmaBounds(gaps, mean, sigma)) {
+    std::optional<SigmaBounds> found = sigmaBounds(gaps, mean, sigma);
+    if (!found) {
+      double lowest = INFINITY, highest = -INFINITY;
+      for (const ClassSpan& span : spans)
+        if (!std::isnan(span.min)) lowest = std::min(lowest, span.min), highest = std::max(highest, span.max);
+      found = centredSigmaBounds(gaps, sigma, lowest, highest, style);
+    }
+    if (found) {
       const double unit = found->step * sigma;
       const int decimals = std::clamp(int(std::ceil(-std::log10(unit))) + 1, 0, 15);
       const bool closed = limits.first && limits.last;
-      auto valueOf = [&](std::size_t i) { return mean + (found->first + int(i)) * unit; };
+      auto valueOf = [&](std::size_t i) { return found->origin + (found->first + int(i)) * unit; };
+      // The centre's value as typed ("0", not "0.000"); the other bounds to the decimals of the step.
+      auto valueText = [&](double value, bool bound, std::size_t i) {
+        return bound && found->centre && found->first + int(i) == 0 ? *found->centre : number(value, decimals);
+      };
       for (std::size_t i = 0; i < k; ++i) {
         ClassLabel& label = labels[i];
         label.openBelow = i == 0 && !closed;
         label.openAbove = i + 1 == k && !closed;
         label.from = i > 0 ? valueOf(i - 1) : closed ? *limits.first : spans[i].min;
         label.to = i + 1 < k ? valueOf(i) : closed ? *limits.last : spans[i].max;
-        const std::string below = sigmaName(found->first + int(i) - 1, found->step);
-        const std::string above = sigmaName(found->first + int(i), found->step);
+        const std::string below = sigmaName(found->first + int(i) - 1, *found);
+        const std::string above = sigmaName(found->first + int(i), *found);
+        const std::string from = valueText(label.from, i > 0, i - 1), to = valueText(label.to, i + 1 < k, i);
         if (i == 0)
-          label.label = "< " + above + " (" + number(label.to, decimals) + ")";
+          label.label = "< " + above + " (" + to + ")";
         else if (i + 1 == k)
-          label.label = "≥ " + below + " (" + number(label.from, decimals) + ")";
+          label.label = "≥ " + below + " (" + from + ")";
         else
-          label.label = below + kDash + above + " (" + number(label.from, decimals) + kDash + number(label.to, decimals) + ")";
+          label.label = below + kDash + above + " (" + from + kDash + to + ")";
       }
       return labels;
     }

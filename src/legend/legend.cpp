@@ -105,6 +105,21 @@ void labelByData(Legend& legend, const std::vector<float>& stops, const StopCoun
   }
 }
 
+// The interval labels of a LUT alone in a form asked for: each bound its stop, a value on it in the
+// interval above (the interval rule), the ends closed.
+void labelByStops(Legend& legend, const std::vector<float>& stops, const LegendOptions& options) {
+  ClassLimits limits;
+  limits.first = shortestDecimalOf(stops.front());
+  limits.last = shortestDecimalOf(stops.back());
+  for (std::size_t k = 1; k + 1 < stops.size(); ++k) {
+    const double at = shortestDecimalOf(stops[k]);
+    limits.room.push_back({at, at});
+  }
+  const std::vector<ClassLabel> labels =
+      classLabels(std::vector<ClassSpan>(stops.size() - 1), limits, options.labels, options.style);
+  for (std::size_t k = 0; k < labels.size(); ++k) legend.rows[k].label = labels[k].label;
+}
+
 }  // namespace
 
 bool legendShowsClasses(std::size_t classes, bool oneColourEach) {
@@ -167,7 +182,10 @@ Legend stopsLegend(const LutTable& table, int32_t noDataColor, const StopCounts*
     legend.rows.push_back({rangeLabel(from, to, false, false, decimals, style), from, to, false, false,
                            toHostColor(colour), count});
   }
-  if (counts && !counts->values.empty()) labelByData(legend, stops, *counts, options);
+  if (counts && !counts->values.empty())
+    labelByData(legend, stops, *counts, options);
+  else if (options.labels != LabelForm::Auto && options.labels != LabelForm::Data)  // Data needs values
+    labelByStops(legend, stops, options);
   legend.classes = legendShowsClasses(legend.rows.size(), hardEdges);
   if (counts && counts->outside > 0)
     legend.rest = LegendRow{"outside the end stops", 0, 0, true, true, toHostColor(noDataColor), counts->outside};
@@ -275,7 +293,13 @@ std::string legendTable(const Legend& legend, char separator) {
   };
   auto plain = [](double value) { return peopleNumber(value); };
   const std::string sep(1, separator);
-  std::string out = "label" + sep + "from" + sep + "to" + sep + "colour";
+  // The heading as its own rows above the table, a blank line between, so a spreadsheet shows it on
+  // top and a script finds the table after the first empty line.
+  std::string out;
+  if (!legend.title.empty()) out += "title" + sep + quoted(legend.title) + "\r\n";
+  if (!legend.unit.empty()) out += "unit" + sep + quoted(legend.unit) + "\r\n";
+  if (!out.empty()) out += "\r\n";
+  out += "label" + sep + "from" + sep + "to" + sep + "colour";
   out += legend.counted ? sep + "count" + sep + "share\r\n" : "\r\n";
   for (const LegendRow& row : rows) {
     const std::string colour = row.colour >= 0 ? hexColour(row.colour) : std::string();

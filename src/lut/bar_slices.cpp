@@ -92,6 +92,8 @@ std::vector<BarSlice> sliceColorBar(const LutTable& table, double min, double ma
 void SlicedBar::slice(const LutTable& table, double min, double max, const BarSlicing& how) {
   slices_.clear();
   starts_.clear();
+  change_ = {};
+  ++changes_;
   min_ = min;
   max_ = max;
   how_ = how;
@@ -121,6 +123,8 @@ void SlicedBar::reslice(const LutTable& table, std::size_t first, std::size_t la
     appendSegment(fresh_, table, i, u, low, high, how_);
   }
   const auto begin = slices_.begin() + static_cast<std::ptrdiff_t>(from);
+  change_ = {false, from, to - from, fresh_.size()};
+  ++changes_;
   if (fresh_.size() == to - from) {
     std::copy(fresh_.begin(), fresh_.end(), begin);
     return;

@@ -53,6 +53,16 @@ class SlicedBar {
   // of another size, or segments it does not have, are sliced whole.
   void reslice(const LutTable& table, std::size_t first, std::size_t last);
 
+  // What the last slice or reslice changed: slices [from, from + removed) gave way to [from, from +
+  // added) (whole: every slice), and how many changes there have been, so a drawing that followed
+  // the one before can follow this one alone.
+  struct Change {
+    bool whole = true;
+    std::size_t from = 0, removed = 0, added = 0;
+  };
+  const Change& lastChange() const { return change_; }
+  unsigned long changeCount() const { return changes_; }
+
  private:
   std::vector<BarSlice> slices_;
   std::vector<std::size_t> starts_;  // segment i's slices begin at starts_[i]; one more for the end
@@ -60,6 +70,8 @@ class SlicedBar {
   double min_ = 0, max_ = 0;
   BarSlicing how_;
   bool bySegment_ = false;  // false when the slices do not follow the segments (no table, no width)
+  Change change_;
+  unsigned long changes_ = 0;
 };
 
 }  // namespace tintora

@@ -19,7 +19,9 @@ TEST(NaturalBreaks, DivideAndConquerGivesThePlainProgrammesPartition) {
     std::vector<ClassValue> pairs;
     const int m = 50 + round * 40;
     for (int i = 0; i < m; ++i) {
-      const double v = round % 3 == 0 ? uniform(random) : round % 3 == 1 ? skewed(random) : std::floor(uniform(random) / 50) * 50 + uniform(random) / 1000;
+      const double v = round % 3 == 0   ? uniform(random)
+                       : round % 3 == 1 ? skewed(random)
+                                        : std::floor(uniform(random) / 50) * 50 + uniform(random) / 1000;
       pairs.push_back({v, static_cast<double>(1 + random() % (round % 2 ? 9 : 1))});
     }
     const ClassData data(pairs);
@@ -31,6 +33,43 @@ TEST(NaturalBreaks, DivideAndConquerGivesThePlainProgrammesPartition) {
       for (int j = 0; j < k; ++j) EXPECT_NEAR(fast.sdcm[j], plain.sdcm[j], 1e-9 * plain.sdcm[0]);
     }
   }
+}
+
+// A table asked for k 5, 9, 15, then 5 and 3 again (looked up, or extended from its top layer, which
+// was worked out for all the values only) gives what a run for each k alone and the plain programme
+// give; a data set offset by 1e9 keeps the partition.
+TEST(NaturalBreaks, ATableSteppedThroughKGivesEachKsOptimum) {
+  std::mt19937 random(11);
+  std::lognormal_distribution<double> skewed(3, 1);
+  for (double offset : {0.0, 1e9}) {
+    SCOPED_TRACE(offset);
+    std::vector<ClassValue> pairs;
+    for (int i = 0; i < 400; ++i) pairs.push_back({skewed(random) + offset, static_cast<double>(1 + random() % 9)});
+    const ClassData data(pairs);
+    NaturalBreaksTable table(data);
+    EXPECT_EQ(table.classes(), 1);
+    int most = 1;
+    for (int k : {5, 9, 15, 5, 3, 16}) {
+      SCOPED_TRACE(k);
+      table.extendTo(k);
+      most = std::max(most, k);
+      EXPECT_EQ(table.classes(), most);
+      const NaturalBreaks fromTable = table.breaks(k), plain = testing::plainNaturalBreaks(data, k);
+      EXPECT_EQ(fromTable.ends, plain.ends);
+      EXPECT_EQ(fromTable.ends, naturalBreaks(data, k).ends);
+      ASSERT_EQ(fromTable.sdcm.size(), static_cast<std::size_t>(k));
+      for (int j = 0; j < k; ++j) EXPECT_NEAR(fromTable.sdcm[j], plain.sdcm[j], 1e-9 * plain.sdcm[0]);
+    }
+    if (offset == 0) {
+      const NaturalBreaksTable unshifted = std::move(table);
+      EXPECT_EQ(unshifted.breaks(9).ends, testing::plainNaturalBreaks(data, 9).ends)
+          << "a moved table keeps its layers";
+    }
+  }
+  NaturalBreaksTable none{ClassData()};
+  none.extendTo(5);
+  EXPECT_EQ(none.classes(), 0);
+  EXPECT_TRUE(none.breaks(5).ends.empty());
 }
 
 TEST(NaturalBreaks, SplitsAtTheWidestGapsOfSmallData) {

@@ -7,13 +7,17 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <random>
 
+#include "controls/color_table_row_widget.h"
 #include "editor/color_bar_view.h"
+#include "editor/row_table_view.h"
 #include "editorwindows/editor_window_fixture.h"
 #include "lut/channels_qt.h"
 
@@ -66,6 +70,55 @@ TEST_F(GraphViewTest, TheBarShowsTheLastSliceOverEachColumn) {
     for (int x = 0; x < client.width(); ++x)
       ASSERT_EQ(bar->colorAt(x), painted[static_cast<std::size_t>(x)]) << "column " << x;
   }
+}
+
+// A drag step repaints only around the moved stop: what reaches the screen must be what a whole
+// repaint draws, in the graph, in the bar (against a bar drawn afresh) and in the moved stop's row,
+// as the stop crosses its wide gap (which changes its segments' slice counts) and comes back.
+TEST_F(GraphViewTest, ADragStepShowsWhatAWholeRepaintDraws) {
+  std::mt19937 random(34);
+  CellTable range(1, 2, 1, 2);
+  range.at(1, 1) = Cell(0.0);
+  range.at(2, 1) = Cell(749.0);
+  range.at(1, 2) = range.at(2, 2) = Cell(1.0);
+  control.SetValues(range, -1, 2);
+  LutTable table;
+  for (int i = 0; i < 600; ++i)
+    table.push_back(LutEntry::stop(i < 300    ? i
+                                   : i == 300 ? 375.0f
+                                              : i + 150.0f,
+                                   static_cast<uint8_t>(i % 6), random() & 0xFFFFFF, 0));
+  editor.SetLutTable(table);
+  window.rows()->scrollBar()->setValue(295 * RowScroll::kRowHeight);
+  QApplication::processEvents();
+  const int middle = 300;
+  QTest::mousePress(graph, Qt::RightButton, Qt::ShiftModifier, tabCenter(middle));
+  ASSERT_EQ(editor.dragIndex(), middle);
+  const ColorBarView* bar = window.colorBar();
+  const auto onScreen = [&](const QWidget* w) {
+    const QPixmap shown = window.screen()->grabWindow(window.winId());
+    return shown.toImage()
+        .copy(QRect(w->mapTo(&window, QPoint(0, 0)), w->size()))
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  for (float value : {330.0f, 440.0f, 300.5f, 449.0f, 375.0f}) {
+    SCOPED_TRACE(value);
+    QTest::mouseMove(graph, pointAt(value));
+    ASSERT_EQ(editor.loneMove().index, middle) << "a drag step is a lone move";
+    QApplication::processEvents();
+    // The band of the tabs (the read-out box stands over the graph's foot).
+    const QRect band(0, 0, graph->width(),
+                     graph->contentsRect().top() + static_cast<int>(GraphLayout::kTabTop + GraphLayout::kTabHeight));
+    EXPECT_EQ(onScreen(graph).copy(band), graph->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(band));
+    ColorBarView fresh(editor);
+    fresh.resize(bar->size());
+    EXPECT_EQ(onScreen(bar), fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    for (int x = 0; x < bar->contentsRect().width(); ++x) ASSERT_EQ(bar->colorAt(x), fresh.colorAt(x)) << x;
+    const ColorTableRowWidget* row = window.rows()->widgetOf(middle);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->valueBox()->text().toStdString(), editor.row(middle).valueText());
+  }
+  QTest::mouseRelease(graph, Qt::RightButton, Qt::ShiftModifier, pointAt(375));
 }
 
 TEST_F(GraphViewTest, ShiftRightPressAndMovesDragAStop) {

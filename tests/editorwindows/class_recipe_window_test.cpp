@@ -38,6 +38,8 @@ TEST_F(ClassRecipeWindowTest, AppliedClassesAreSavedBesideTheLutUntilTheStopsCha
   auto* method = in<QComboBox>("Method");
   method->setCurrentIndex(method->findData(static_cast<int>(ClassMethod::Jenks)));
   in<QSpinBox>("ClassCount")->setValue(3);
+  // Natural breaks are worked out away from the window: Apply waits for them.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.classes()->breaksPending(); }));
   QTest::mouseClick(in<QPushButton>("Apply"), Qt::LeftButton);
   editor.LutSaveAs(services.file("myLuts/clusters.lut"));
   ASSERT_TRUE(exists("myLuts/clusters.lut"));

@@ -52,9 +52,18 @@ struct ClassesWindowTest : testing::EditorWindowFixture {
     EXPECT_NE(w, nullptr) << "the Classes window needs a widget named " << name;
     return w;
   }
+  // Natural breaks are worked out away from the window; these wait for them to arrive.
   void chooseMethod(ClassMethod method) {
     auto* list = in<QComboBox>("Method");
     list->setCurrentIndex(list->findData(static_cast<int>(method)));
+    settle();
+  }
+  void setClassCount(int k) {
+    in<QSpinBox>("ClassCount")->setValue(k);
+    settle();
+  }
+  void settle() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !classes()->breaksPending(); }));
   }
   QString messages() { return classes()->findChild<QLabel*>("Messages")->text(); }
 };
@@ -64,7 +73,7 @@ TEST_F(ClassesWindowTest, CtrlKNaturalBreaksApplyPlacesTheClassesAndOneCtrlZTake
   QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
   ASSERT_TRUE(classes()->isVisible()) << "Ctrl+K opens the Classes window";
   chooseMethod(ClassMethod::Jenks);
-  in<QSpinBox>("ClassCount")->setValue(3);
+  setClassCount(3);
   const std::vector<float> stops = {1, 6.5f, 21, 32};
   EXPECT_EQ(graph->proposedBounds(), stops) << "the graph shows the proposed stops while the window is open";
   EXPECT_EQ(editor.lutTable(), before) << "proposing changes nothing in the editor";
@@ -87,8 +96,34 @@ TEST_F(ClassesWindowTest, CtrlKNaturalBreaksApplyPlacesTheClassesAndOneCtrlZTake
     EXPECT_EQ(table->item(i, 3)->text().toDouble(), editor.intervalObjects(i))
         << "the window's objects per class are the editor's objects per interval";
 
-  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  // In the window where Apply was clicked, the active one.
+  classes()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(classes()));
+  QTest::keyClick(classes(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(editor.lutTable(), before) << "one Ctrl+Z takes the classes back";
+}
+
+// Natural breaks the window's table does not hold yet are worked out away from the window: until
+// they arrive it shows the classes it had and applies nothing; a k the table holds is a lookup.
+TEST_F(ClassesWindowTest, NewNaturalBreaksArriveWithoutAStaleApply) {
+  window.openClasses();
+  chooseMethod(ClassMethod::Jenks);
+  setClassCount(3);
+  const std::vector<float> three = graph->proposedBounds();
+  ASSERT_EQ(three.size(), 4u);
+  const LutTable before = editor.lutTable();
+  in<QSpinBox>("ClassCount")->setValue(7);  // beyond the table, which holds 1 to 5
+  EXPECT_TRUE(classes()->breaksPending());
+  EXPECT_EQ(graph->proposedBounds(), three) << "the classes shown stay until the new ones are ready";
+  EXPECT_FALSE(in<QPushButton>("Apply")->isEnabled());
+  QTest::mouseClick(in<QPushButton>("Apply"), Qt::LeftButton);
+  EXPECT_EQ(editor.lutTable(), before) << "nothing stale is applied";
+  settle();
+  EXPECT_EQ(classes()->proposal().classification().classCount(), 7);
+  EXPECT_TRUE(in<QPushButton>("Apply")->isEnabled());
+  in<QSpinBox>("ClassCount")->setValue(3);
+  EXPECT_FALSE(classes()->breaksPending()) << "a k the table holds is a lookup";
+  EXPECT_EQ(graph->proposedBounds(), three);
 }
 
 // The fields in sight are those the chosen method reads, and each method says what it does.
@@ -116,6 +151,7 @@ TEST_F(ClassesWindowTest, SuggestShowsTheFewestNaturalBreaksThatFitWell) {
   window.openClasses();
   EXPECT_TRUE(in<QPushButton>("Suggest")->toolTip().contains("GVF")) << "the tooltip says the rule";
   QTest::mouseClick(in<QPushButton>("Suggest"), Qt::LeftButton);
+  settle();
   EXPECT_EQ(in<QComboBox>("Method")->currentData().toInt(), static_cast<int>(ClassMethod::Jenks));
   EXPECT_EQ(in<QSpinBox>("ClassCount")->value(), 2);
   EXPECT_EQ(graph->proposedBounds(), (std::vector<float>{1, 21, 32}));
@@ -152,6 +188,7 @@ TEST_F(ClassesWindowTest, MovedEndStopsProposeWhatClassingAfreshProposes) {
         afresh.colourSource.ramp = editor.lutTable();
         afresh.colourSource.noDataColor = editor.noDataColor();
       }
+      afresh.breaksAway = false;  // classed on the spot
       afresh.update();
       ASSERT_TRUE(afresh.canApply());
       EXPECT_EQ(shown.stops(), afresh.stops());
@@ -197,7 +234,7 @@ TEST_F(ClassesWindowTest, EscAndCloseChangeNothingAndTakeTheLinesAway) {
 // What the model says about bad input shows in the window, and nothing can be applied.
 TEST_F(ClassesWindowTest, BadInputShowsTheModelsMessageAndAppliesNothing) {
   window.openClasses();
-  in<QSpinBox>("ClassCount")->setValue(12);
+  setClassCount(12);
   EXPECT_TRUE(messages().contains("only 9 distinct values")) << messages().toStdString();
   EXPECT_EQ(in<QTableWidget>("ClassTable")->rowCount(), 9) << "fewer classes, and the window says so";
   EXPECT_TRUE(in<QPushButton>("Apply")->isEnabled());
@@ -219,7 +256,7 @@ TEST_F(ClassesWindowTest, CentredClassesTakeADivergingSet) {
   setData({-10, -4, -1, 2, 6, 20});
   window.openClasses();
   chooseMethod(ClassMethod::Equal);
-  in<QSpinBox>("ClassCount")->setValue(4);
+  setClassCount(4);
   EXPECT_EQ(in<QLineEdit>("Centre")->text(), "0") << "the data span 0";
   in<QCheckBox>("Centred")->click();
   EXPECT_EQ(in<QComboBox>("Colours")->currentData().toString(), "brewer:RdBu");
@@ -245,7 +282,7 @@ TEST_F(ClassesWindowTest, ColoursFromARampFile) {
   services.write("elsewhere.lut", " 255,2\r\n 0, 0, 255, 0\r\n 1, 0, 16711680, 1\r\n");
   services.write("broken.lut", "not a lut\r\n");
   window.openClasses();
-  in<QSpinBox>("ClassCount")->setValue(3);
+  setClassCount(3);
   auto* colours = in<QComboBox>("Colours");
   colours->setCurrentIndex(colours->findText("grey"));
   const ClassesProposal& p = classes()->proposal();

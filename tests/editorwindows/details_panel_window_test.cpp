@@ -6,9 +6,11 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <random>
 
 #include "controls/color_picker_widget.h"
 #include "editor/color_bar_view.h"
@@ -136,6 +138,54 @@ TEST_F(DetailsPanelTest, ThePreviewStripsFollowARecolouredRamp) {
       << shown(0).name().toStdString() << ": the previews keep the colours they had";
   EXPECT_EQ(shown(2), qColorOf(simulateVision(rgb(255, 0, 0), Vision::Deuteranopia)));
   EXPECT_EQ(shown(4), qColorOf(simulateVision(rgb(255, 0, 0), Vision::Greyscale)));
+}
+
+// A drag step repaints only the rows of the two intervals beside the moved stop and the preview
+// columns that changed: what reaches the screen must be what a whole repaint (and, for the
+// previews, a panel built afresh) draws.
+TEST_F(DetailsPanelTest, ADragStepShowsWhatAWholeRepaintDraws) {
+  std::mt19937 random(34);
+  const auto valueOf = [](int i) { return i < 300 ? i : i == 300 ? 375.0f : i + 150.0f; };
+  CellTable data(1, 600, 1, 2);
+  for (int i = 1; i <= 600; ++i) {
+    data.at(i, 1) = Cell(static_cast<double>(valueOf(i - 1)));
+    data.at(i, 2) = Cell(static_cast<double>(1 + i % 5));
+  }
+  control.SetValues(data, -1, 2);
+  LutTable table;
+  for (int i = 0; i < 600; ++i)
+    table.push_back(LutEntry::stop(valueOf(i), static_cast<uint8_t>(i % 6), random() & 0xFFFFFF, 0));
+  editor.SetLutTable(table);
+  window.toggleDetails();
+  DetailsPanelWindow* details = window.details();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(details));
+  auto* intervals = details->findChild<QTableView*>("Intervals");
+  intervals->scrollTo(intervals->model()->index(299, 0), QAbstractItemView::PositionAtCenter);
+  DetailsPanelWindow fresh(editor, editor, &window);
+  fresh.resize(details->size());
+  const auto onScreen = [&](const QWidget* w) {
+    const QPixmap shown = details->screen()->grabWindow(details->winId());
+    return shown.toImage()
+        .copy(QRect(w->mapTo(details, QPoint(0, 0)), w->size()))
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const auto drawn = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const int middle = 300;
+  QTest::mousePress(graph, Qt::RightButton, Qt::ShiftModifier, tabCenter(middle));
+  ASSERT_EQ(editor.dragIndex(), middle);
+  for (float value : {330.0f, 440.0f, 300.5f, 449.0f, 375.0f}) {
+    SCOPED_TRACE(value);
+    QTest::mouseMove(graph, pointAt(value));
+    ASSERT_EQ(editor.loneMove().index, middle);
+    QTest::qWait(40);  // the previews follow at most once a frame
+    EXPECT_EQ(onScreen(intervals->viewport()), drawn(intervals->viewport()));
+    onScreen(details->findChild<QWidget*>("RampPreviews")).save(QString("/tmp/p_screen_%1.png").arg(value));
+    drawn(fresh.findChild<QWidget*>("RampPreviews")).save(QString("/tmp/p_fresh_%1.png").arg(value));
+    drawn(details->findChild<QWidget*>("RampPreviews")).save(QString("/tmp/p_grab_%1.png").arg(value));
+    for (const char* name : {"RampPreviews", "LightnessProfile"})
+      EXPECT_EQ(onScreen(details->findChild<QWidget*>(name)), drawn(fresh.findChild<QWidget*>(name))) << name;
+  }
+  QTest::mouseRelease(graph, Qt::RightButton, Qt::ShiftModifier, pointAt(375));
 }
 
 }  // namespace

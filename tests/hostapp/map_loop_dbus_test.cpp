@@ -121,6 +121,41 @@ TEST(MapLoop, ThePicturesAreWrittenAsAsked) {
     EXPECT_TRUE(run.output.contains("Legend written to " + folder.filePath(name))) << run.output.toStdString();
 }
 
+// A saved LUT colours the map as OK would, without Tintora: a value outside the stops takes the
+// no-data colour, a "None" interval its lower colour, a blend its fraction, and the legend counts them.
+TEST(MapLoop, ASavedLutColoursTheMapWithoutTintora) {
+  QTemporaryDir folder;
+  const QString lut = folder.filePath("classes.lut");
+  {
+    QFile file(lut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // No-data magenta; 2 red ("None") up to 2.75, then black to white up to 4 (COLORREF colours).
+    file.write(" 16711935,3\r\n 2, 5, 255, 2.75\r\n 2.75, 0, 0, 4\r\n 4, 0, 16777215, 4\r\n");
+  }
+  const QString png = folder.filePath("map.png"), csv = folder.filePath("legend.csv");
+  const HostRun run =
+      runHost({"--layer", kLayer, "--key", "name", "--value", "rate", "--lut", lut, "--png", png, "--legend", csv});
+  ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains("Coloured by " + lut + ": 5 of 7 objects coloured")) << run.output.toStdString();
+  EXPECT_FALSE(run.output.contains("ready")) << run.output.toStdString();
+  EXPECT_FALSE(QFile::exists(folder.filePath("col.tmp")));
+
+  const MapLayer layer = testing::fixtureLayer();
+  const QImage image(png);
+  MapPicture picture(layer);
+  ASSERT_EQ(image.size(), picture.fittedSize(kMapPictureSize));
+  const QTransform toImage = picture.renderTransform(image.size());
+  const std::pair<int, int32_t> expected[] = {{0, 0xFF00FF}, {1, 0xFF0000}, {4, 0xFF0000}, {2, 0x333333}};
+  for (const auto& [object, colour] : expected) {
+    SCOPED_TRACE(object);
+    EXPECT_EQ(testing::hostColourAt(image, toImage.map(testing::insidePoint(layer.objects[object]))), colour);
+  }
+  // 1.5, 2.5 twice, 3 and 4 (f, without shape, still counts): four colours, three objects unvalued.
+  const QByteArray table = readAll(csv);
+  for (const char* row : {",#ff00ff,1,", ",#ff0000,2,", ",#333333,1,", ",#ffffff,1,"})
+    EXPECT_TRUE(table.contains(row)) << row << "\n" << table.toStdString();
+}
+
 // No G0, no picture: the host says why and ends with a failure.
 TEST(MapLoop, WithoutColoursTheHostSaysWhy) {
   const struct {
@@ -174,6 +209,16 @@ TEST(MapLoop, HelpAndRefusalsSayWhy) {
        "--labels sigma: give auto, range, exclusive, integer or data"},
       {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--tintora", painter, "--png", "/no/such/dir/m.png"},
        1, "cannot write /no/such/dir/m.png: "},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--lut", "x.lut", "--tintora", painter, "--png", never},
+       2, "--lut colours the map without Tintora: --tintora has nothing to run"},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--lut", "x.lut", "--png", never, "HUEPAINT.MBX"},
+       2, "no application is served on the bus (HUEPAINT.MBX)"},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--lut", "x.lut"}, 2,
+       "--lut writes the map's files: give --png, --svg or --legend"},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--lut", "x.lut", "--value2", "count", "--png", never},
+       2, "--lut colours one variable: a map of two makes its own colours"},
+      {{"map", "--layer", kLayer, "--key", "name", "--value", "rate", "--lut", missing, "--png", never}, 1,
+       "--lut " + missing + ": "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -4,27 +4,28 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTimer>
-#include <QUrl>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
-#include <QProcess>
-#include <QScreen>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
 #include "hostapp/map_exchange.h"
+#include "hostapp/map_export_qt.h"
 #include "hostapp/map_projection.h"
 #include "hostapp/map_test_support.h"
 #include "hostapp/map_view.h"

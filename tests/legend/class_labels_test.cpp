@@ -29,6 +29,30 @@ std::vector<std::string> labelsOf(const std::vector<ClassSpan>& spans, const Cla
   return out;
 }
 
+// The labels of both legends of a classification: the map's, from the colours its objects received,
+// and the editor's, from the classes' stops over the data.
+std::vector<std::vector<std::string>> bothLegendsLabels(const Classification& classes, const ClassData& data) {
+  std::vector<ColouredValue> objects;
+  std::vector<int32_t> colours;
+  for (std::size_t c = 0; c < classes.classes.size(); ++c) {
+    colours.push_back(int32_t(0x101010 * (c + 1)));
+    for (std::size_t i = classes.classes[c].first; i < classes.classes[c].end; ++i)
+      for (int n = 0; n < int(data.count(i)); ++n) objects.push_back({data.value(i), colours.back()});
+  }
+  const std::vector<float> stops = classStopValues(classes, data, float(data.min()), float(data.max()));
+  StopCounts counts;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    counts.values.push_back(float(data.value(i)));
+    counts.objects.push_back(data.count(i));
+  }
+  std::vector<std::vector<std::string>> both;
+  for (const Legend& legend : {colourLegend(objects, 0), stopsLegend(classStopTable(stops, colours), 0, &counts)}) {
+    both.emplace_back();
+    for (const LegendRow& row : legend.rows) both.back().push_back(row.label);
+  }
+  return both;
+}
+
 ClassData dataFile(const std::string& path, const std::string& column) {
   return readClassDataFile(path, DataReadOptions{column, std::nullopt}).data;
 }
@@ -93,7 +117,7 @@ TEST(ClassLabels, TheFormFollowsWhereTheRoundestBoundsLie) {
 
 // Every method and k = 2..9 on two real data sets: every object's value lies inside its class's
 // label, in the map host's legend (from colours) and in the editor's (from stops and the data), and
-// neighbouring labels differ.
+// neighbouring labels differ, and none reads in σ.
 TEST(ClassLabels, NoObjectFallsOutsideItsLabel) {
   const ClassData sets[] = {
       dataFile(std::string(TINTORA_TEST_DATA) + "/classes/calemp.csv", "emp/sq km"),
@@ -131,6 +155,8 @@ TEST(ClassLabels, NoObjectFallsOutsideItsLabel) {
           ++legends;
           for (std::size_t r = 0; r + 1 < legend->rows.size(); ++r)
             EXPECT_NE(legend->rows[r].label, legend->rows[r + 1].label);
+          // None of these methods makes σ classes, whose labels would then mislead.
+          for (const LegendRow& row : legend->rows) EXPECT_EQ(row.label.find("σ"), std::string::npos) << row.label;
           for (std::size_t i = 0; i < data.size(); ++i) {
             std::size_t row = 0;
             double value = data.value(i);
@@ -164,22 +190,7 @@ TEST(ClassLabels, StandardDeviationClassesReadInSigma) {
     parameters.classes = 6;
     const Classification classes = classify(data, parameters);
     ASSERT_EQ(classes.error, "");
-    std::vector<ColouredValue> objects;
-    std::vector<int32_t> colours;
-    for (std::size_t c = 0; c < classes.classes.size(); ++c) {
-      colours.push_back(int32_t(0x101010 * (c + 1)));
-      for (std::size_t i = classes.classes[c].first; i < classes.classes[c].end; ++i)
-        for (int n = 0; n < int(data.count(i)); ++n) objects.push_back({data.value(i), colours.back()});
-    }
-    const std::vector<float> stops = classStopValues(classes, data, float(data.min()), float(data.max()));
-    StopCounts counts;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-      counts.values.push_back(float(data.value(i)));
-      counts.objects.push_back(data.count(i));
-    }
-    for (const Legend& legend : {colourLegend(objects, 0), stopsLegend(classStopTable(stops, colours), 0, &counts)}) {
-      std::vector<std::string> labels;
-      for (const LegendRow& row : legend.rows) labels.push_back(row.label);
+    for (const std::vector<std::string>& labels : bothLegendsLabels(classes, data)) {
       const bool sigma = std::any_of(labels.begin(), labels.end(),
                                      [](const std::string& l) { return l.find("σ") != std::string::npos; });
       EXPECT_EQ(sigma, method == ClassMethod::StdDev) << ::testing::PrintToString(labels);
@@ -187,6 +198,47 @@ TEST(ClassLabels, StandardDeviationClassesReadInSigma) {
         EXPECT_EQ(labels.front().rfind("< ", 0), 0u) << labels.front();
         EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
                                 [](const std::string& l) { return l.find("mean") != std::string::npos; }));
+      }
+    }
+  }
+}
+
+// Standard-deviation classes centred on a typed value count their σ from it, written as typed (the
+// classes are 1σ or 0.5σ wide, reaching over all the data); equal classes centred alike do not read in σ.
+TEST(ClassLabels, CentredStandardDeviationClassesReadInSigmaFromTheCentre) {
+  const ClassData data = dataFile(std::string(TINTORA_TEST_DATA) + "/../../data/us-unemployment/unemployment.tsv", "rate");
+  const struct {
+    ClassMethod method;
+    double centre;
+    double sigmaStep;
+    std::vector<std::string> labels;  // empty: not in σ
+  } cases[] = {
+      {ClassMethod::StdDev, 0.1, 1,
+       {"< −2σ (0.027)", "−2σ – −1σ (0.027 – 0.064)", "−1σ – 0.1 (0.064 – 0.1)", "0.1 – +1σ (0.1 – 0.136)",
+        "+1σ – +2σ (0.136 – 0.173)", "+2σ – +3σ (0.173 – 0.209)", "≥ +3σ (0.209)"}},
+      {ClassMethod::StdDev, 0.05, 0.5,
+       {"< −1σ (0.014)", "−1σ – −0.5σ (0.014 – 0.032)", "−0.5σ – 0.05 (0.032 – 0.05)", "0.05 – +0.5σ (0.05 – 0.068)",
+        "+0.5σ – +1σ (0.068 – 0.086)", "+1σ – +1.5σ (0.086 – 0.105)"}},
+      {ClassMethod::Equal, 0.1, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(methodName(c.method)) + " " + std::to_string(c.centre) + " step " + std::to_string(c.sigmaStep));
+    ClassParameters parameters;
+    parameters.method = c.method;
+    parameters.classes = 4;
+    parameters.centre = c.centre;
+    parameters.sigmaStep = c.sigmaStep;
+    const Classification classes = classify(data, parameters);
+    ASSERT_EQ(classes.error, "");
+    for (const std::vector<std::string>& labels : bothLegendsLabels(classes, data)) {
+      if (c.labels.empty()) {
+        for (const std::string& label : labels) EXPECT_EQ(label.find("σ"), std::string::npos) << label;
+      } else if (c.sigmaStep == 1) {
+        EXPECT_EQ(labels, c.labels);
+      } else {
+        // The first classes; the rest go on alike.
+        ASSERT_GE(labels.size(), c.labels.size());
+        EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + long(c.labels.size())), c.labels);
       }
     }
   }

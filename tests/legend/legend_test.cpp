@@ -103,6 +103,19 @@ TEST(Legend, TheLegendAsCsv) {
             "\xEF\xBB\xBF"
             "label,from,to,colour\r\n"
             "0 – 5,0,5,#181818\r\n");
+  // The heading goes above the table, as rows of its own and a blank line, quoted as labels are.
+  Legend headed;
+  headed.title = "=Population density";
+  headed.unit = "people per km²";
+  headed.counted = false;
+  headed.rows = {{"0 – 5", 0, 5, false, false, 0x181818, 0}};
+  EXPECT_EQ(legendCsv(headed),
+            "\xEF\xBB\xBF"
+            "title,\"=Population density\"\r\n"
+            "unit,people per km²\r\n"
+            "\r\n"
+            "label,from,to,colour\r\n"
+            "0 – 5,0,5,#181818\r\n");
   // Labels a spreadsheet would read as a formula are quoted, in the file and on the clipboard.
   Legend signs;
   signs.rows = {{"-2 – 0", -2, 0, false, false, 0xff0000, 1}, {"=x", 0, 1, false, false, 0x00ff00, 1},
@@ -113,6 +126,29 @@ TEST(Legend, TheLegendAsCsv) {
             "\"=x\"\t0\t1\t#00ff00\t1\t0.25\r\n"
             "\"+1\"\t1\t2\t#0000ff\t1\t0.25\r\n"
             "\"@a\"\t2\t3\t#000000\t1\t0.25\r\n");
+}
+
+// A LUT alone labels its classes by its stops in the form asked for: a value on a stop in the class
+// above, the last class holding its end; integer ranges stop one short of the next class's stop.
+TEST(Legend, StopLabelsInTheFormAsked) {
+  const struct {
+    LabelForm form;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {LabelForm::Auto, {"0.0 – 2.5", "2.5 – 10.0", "10.0 – 20.0"}},
+      {LabelForm::Range, {"0 – 2.5", "2.5 – 10", "10 – 20"}},
+      {LabelForm::Exclusive, {"0 ≤ x < 2.5", "2.5 ≤ x < 10", "10 ≤ x ≤ 20"}},
+      {LabelForm::Integer, {"0–2", "3–9", "10–20"}},
+      {LabelForm::Data, {"0.0 – 2.5", "2.5 – 10.0", "10.0 – 20.0"}},  // no values to show: the stops
+  };
+  for (const auto& c : cases) {
+    LegendOptions options;
+    options.labels = c.form;
+    std::vector<std::string> labels;
+    for (const LegendRow& row : stopsLegend(stopsAt({0, 2.5, 10, 20}, kNone), 0, nullptr, options).rows)
+      labels.push_back(row.label);
+    EXPECT_EQ(labels, c.labels) << int(c.form);
+  }
 }
 
 }  // namespace tintora
