@@ -40,9 +40,9 @@ sample_exchange "$folder"
 unexpected="" unnamed="" loaded=""
 # What the user is told could run inside the program, and what the README says loads under Wine.
 told=$(sed -n '/would run inside Tintora:/,/None of them/p' "$here/../../packaging/windows/README-Windows.txt" |
-  grep -oiE '[a-z0-9_]+\.dll' | lower | sort -u)
+  grep -oiE '[a-z0-9_]+\.dll' | lower | sort -u || true)
 documented=$(grep -F 'Loaded from the program folder under Wine' "$here/../../README.md" | grep -oE '`[a-z0-9_]+`' |
-  tr -d '`' | sed 's/$/.dll/' | sort -u)
+  tr -d '`' | sed 's/$/.dll/' | sort -u || true)
 [ -n "$told" ] && [ -n "$documented" ] || { echo "FAILED: the READMEs' lists of names were not found" >&2; exit 1; }
 for name in $names; do
   rm -f "$folder"/*.loaded

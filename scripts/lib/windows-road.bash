@@ -186,7 +186,7 @@ click Palettina $cancel_x $buttons_y
 probe gone Palettina 30 || fail "the editor stayed after Cancel"
 wait "$program" || fail "tintora.exe ended with $? (0 expected)"
 
-echo "-- a busy host (Do answered after 12 s): the editor repaints meanwhile, G0, exit 0, no message"
+echo "-- a busy host (Do answered after 12 s): the editor repaints meanwhile, G0, exit 0"
 folder=$(program_folder slowhost)
 start_host "$folder" --do-delay 12000
 start_program "$folder"
@@ -203,9 +203,30 @@ magenta=$(convert "$work/busy-host-repainted.png" -alpha off -fuzz 10% -transpar
   -format '%[fx:mean]' info:)
 awk -v m="$magenta" 'BEGIN { exit !(m < 0.01) }' || fail "the editor did not repaint while the host was busy ($magenta magenta)"
 echo "The editor repainted while the host was busy: $work/busy-host-repainted.png"
+# After 10 s the question about the silent host; the answer at 12 s takes it away by itself.
+box=$(probe owned Palettina 15) || fail "no question after 10 s without an answer"
+probe gone "$box" 10 || fail "the question stayed after the host answered"
 probe gone Palettina 30 || fail "the editor stayed after the busy host answered"
 wait "$program" || fail "tintora.exe ended with $? (0 expected)"
 [ "$(tr -d '\r' <"$folder/host.log" | grep '^Do ')" = "Do HUEPAINT.MBX G0" ] || fail "the host got: $(cat "$folder/host.log")"
+wait "$host" 2>/dev/null || true
+
+echo "-- a silent host (Do never answered): the question owned by the editor, Alt+S stops, exit 2"
+folder=$(program_folder silenthost)
+start_host "$folder" --do-delay 60000
+start_program "$folder"
+click Palettina $ok_x $buttons_y
+box=$(probe owned Palettina 30) || fail "no question owned by the editor about the silent host"
+[ "$box" = Tintora ] || fail "the editor owns \"$box\", not the question"
+probe above "$box" Palettina || fail "the question is behind the editor"
+import -window root "$work/silent-host-question.png"
+probe activate "$box"
+xdotool key alt+s
+probe gone Palettina 30 || fail "the editor stayed after Stop"
+wait "$program" && status=0 || status=$?
+[ "$status" -eq 2 ] || fail "tintora.exe ended with $status after Stop (2 expected)"
+cmp "$folder/lut.tmp" "$linux/lut.tmp" || fail "lut.tmp was not kept as written"
+kill "$host" 2>/dev/null || true
 wait "$host" 2>/dev/null || true
 
 echo "-- the host ends during Do: \"Problem\", exit 2"

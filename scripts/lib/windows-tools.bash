@@ -45,7 +45,9 @@ for line in "${cases[@]}"; do
   echo "$what: exit $linux_status, the same output"
 done
 diff -r "$work/linux/вывод Ł" "$work/windows/вывод Ł" >/dev/null || fail "the written files differ: $(diff -rq "$work/linux/вывод Ł" "$work/windows/вывод Ł")"
+for out in "κλάσεις ñ.lut" "classes ß.cpt" "Ramp ß.xml" "equal ø.json"; do
+  [ -s "$work/windows/вывод Ł/$out" ] || fail "no $out written: $(ls "$work/windows/вывод Ł")"
+done
 written=$(find "$work/windows/вывод Ł" -type f | wc -l)
-[ "$written" -eq 4 ] || fail "$written files written, 4 expected: $(ls "$work/windows/вывод Ł")"
 grep -q 'Ramp ß\|Χρώματα é' "$work/windows/вывод Ł/Ramp ß.xml" || fail "the QGIS file does not name the ramp by its file"
 echo "The tools from the package: $n runs on names outside the code page, the same as on Linux ($written files written)"

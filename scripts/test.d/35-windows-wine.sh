@@ -13,7 +13,7 @@ if [ -z "${TINTORA_WINE_BOUNDED:-}" ]; then
   # The reference output comes from the Linux program.
   [ -x build/bin/tintora ] && [ -x build/bin/tintora-host ] || scripts/build
   # From here on the step is bounded in time, whatever hangs inside Wine.
-  TINTORA_WINE_BOUNDED=1 exec timeout --kill-after=15 600 bash "$PWD/scripts/test.d/35-windows-wine.sh" "$@"
+  TINTORA_WINE_BOUNDED=1 exec timeout --kill-after=15 900 bash "$PWD/scripts/test.d/35-windows-wine.sh" "$@"
 fi
 
 source scripts/lib/wine.bash
@@ -43,6 +43,10 @@ if [ "$status" -ne 0 ] || ! grep -q '^\[  PASSED  \] 1 test' "$log" || grep -q '
   echo "screen sampling under Wine failed"
   exit 1
 fi
+
+# The side windows at 100, 150 and 200 % of two screen sizes, by the desktop's dpi.
+echo "-- the side windows' placement under Wine and Xvfb (Windows platform)"
+bash scripts/lib/side-windows.bash wine "$bin/tintora_view_tests.exe"
 
 # The program as the package installs it.
 installed=build-windows/installed

@@ -2,10 +2,11 @@
 # The user's package: dist/tintora-windows-x64.zip (scripts/package-windows) unpacked alone into an
 # empty folder with the host's exchange files starts under Wine, shows the editor, and OK writes
 # lut.tmp; every DLL it loads comes from that folder or from Windows itself. Its command-line tools
-# give the Linux build's output on names outside the code page (scripts/lib/windows-tools.bash). tintora.exe carries its
-# icon, version information and manifest; the package has no plugins the program never loads; and a
-# DLL planted in the folder under a system DLL's name is loaded only where Qt's own DLLs import it
-# at start-up (scripts/lib/planted-dlls.bash lists them).
+# give the Linux build's output on names outside the code page (scripts/lib/windows-tools.bash).
+# tintora.exe carries its icon, version information (with its copyright) and manifest; the package
+# has no plugins the program never loads; and a DLL planted in the folder under a system DLL's name
+# is loaded only where Qt's own DLLs import it at start-up, exactly the names the README lists
+# (scripts/lib/planted-dlls.bash).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [ -z "${TINTORA_WINE_BOUNDED:-}" ]; then

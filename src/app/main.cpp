@@ -23,6 +23,7 @@
 #include "host/automation_dbus.h"
 #include "util/file_dialog_qt.h"
 #endif
+#include "host/silent_host_question_qt.h"
 #include "host/startup_window.h"
 #include "qt_lookup_qt.h"
 #include "util/first_frame_qt.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
   static tintora::QtFileDialogService fileDialogs;
 #endif
   tintora::install<tintora::HostAutomation>(&automation);
+  static tintora::QtSilentHostQuestion silentHost;
+  tintora::install<tintora::SilentHostQuestion>(&silentHost);
   tintora::install<tintora::FileDialogService>(&fileDialogs);
   static tintora::QtLutBrowserService browser;
   tintora::install<tintora::LutBrowserService>(&browser);

@@ -18,8 +18,10 @@
 #include "browser/color_bar_row_widget.h"
 #include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
+#include "util/keyboard_qt.h"
 #include "util/misc_files.h"
 #include "util/runtime_error.h"
+#include "util/window_place_qt.h"
 
 namespace tintora {
 
@@ -157,6 +159,7 @@ LutBrowserWindow::LutBrowserWindow(QWidget* owner) : QDialog(owner) {
 
   addRowWidget(0);
   applyLayout();
+  giveAccessKeys(this);
   // The window's load.
   runGuarded([this] {
     FormOnTop(this, true);
@@ -184,7 +187,12 @@ void LutBrowserWindow::fitInto(const QRect& available) {
 }
 
 std::optional<LutBrowser::Choice> LutBrowserWindow::choose() {
-  if (const QScreen* s = screen()) fitInto(s->availableGeometry());
+  if (const QScreen* s = screen()) {
+    // Over the editor it works for, inside the screen.
+    if (const QWidget* owner = parentWidget())
+      move(placeOverEditor(s->availableGeometry(), owner->frameGeometry(), size() + frameExtra(this)).topLeft());
+    fitInto(s->availableGeometry());
+  }
   model_.beginShowing();
   exec();
   return model_.choice();
@@ -198,6 +206,7 @@ void LutBrowserWindow::fileMenu(const QPoint& at) {
   QAction* again = menu.addAction("Classify again");
   again->setObjectName("ClassifyAgain");
   again->setEnabled(row >= 0 && model_.canClassifyAgain(static_cast<std::size_t>(row)));
+  giveAccessKeys(&menu);
   if (menu.exec(fileList_->viewport()->mapToGlobal(at)) != again) return;
   runGuarded([&] { model_.ClassifyAgain_Click(static_cast<std::size_t>(row)); });
   hideWhenFinished();

@@ -17,6 +17,7 @@
 #include "lut/channels_qt.h"
 #include "lut/color_eval.h"
 #include "util/bridge_qt.h"
+#include "util/keyboard_qt.h"
 #include "util/misc_files.h"
 #include "util/runtime_error.h"
 #include "util/services_qt.h"
@@ -195,18 +196,17 @@ ColorDialogWindow::ColorDialogWindow(QWidget* parent)
   picture1_->setCursor(Qt::CrossCursor);
   picture1_->installEventFilter(this);
 
-  QFont buttonFont = font();
-  buttonFont.setPixelSize(10);
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("Cancel");
   cancel->setGeometry(14, 300, 63, 15);
-  cancel->setFont(buttonFont);
+  fitCaption(cancel, 10);
   cancel->setAutoDefault(false);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("OK");
   ok->setGeometry(88, 300, 63, 16);
-  ok->setFont(buttonFont);
+  fitCaption(ok, 10);
   ok->setAutoDefault(false);
+  ok->setDefault(true);  // Enter, also from a value box, whose typing has already taken
 
   tmrPick_ = new QTimer(this);
   tmrPick_->setObjectName("tmrPick");
@@ -227,6 +227,7 @@ ColorDialogWindow::ColorDialogWindow(QWidget* parent)
   });
   connect(cancel, &QPushButton::clicked, this, [this] { runGuarded([this] { reject(); }); });
 
+  giveAccessKeys(this);
   model_.setCaptureSurface(static_cast<QWidget*>(picColor_));
   model_.changed = [this] { showModel(); };
   FormOnTop(static_cast<QWidget*>(this), true);

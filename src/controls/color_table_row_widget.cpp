@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -154,6 +155,17 @@ bool ColorTableRowWidget::eventFilter(QObject* watched, QEvent* event) {
     const QSignalBlocker block(txtValue_);
     const QString whole = qText(row_->valueText());
     if (txtValue_->text() != whole) txtValue_->setText(whole);
+  }
+  // Enter takes the typed value, as leaving the box does, and stays with the box: the window's
+  // default button (the editor's OK) is not pressed by it.
+  if (watched == txtValue_ && event->type() == QEvent::KeyPress && row_) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      runGuarded([this] { row_->txtValue_LostFocus(); });
+      refresh();
+      emit edited();
+      return true;
+    }
   }
   // Leaving the window or opening the box's own menu is no loss of the focus within the editor.
   if (watched == txtValue_ && event->type() == QEvent::FocusOut && row_ &&

@@ -13,6 +13,7 @@
 #include "lut/channels_qt.h"
 #include "lut/color_eval.h"
 #include "util/bridge_qt.h"
+#include "util/keyboard_qt.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
@@ -146,6 +147,7 @@ void ColorBarView::contextMenuEvent(QContextMenuEvent* event) {
     action->setChecked(vision == model_.preview());
     connect(action, &QAction::triggered, this, [this, vision] { runGuarded([&] { model_.setPreview(vision); }); });
   }
+  giveAccessKeys(&menu);
   menu.exec(event->globalPos());
 }
 

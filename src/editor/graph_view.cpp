@@ -18,6 +18,7 @@
 #include "editor/range_class_data.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
+#include "util/keyboard_qt.h"
 #include "util/legend_numbers.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
@@ -452,6 +453,7 @@ void GraphView::contextMenuEvent(QContextMenuEvent* event) {
   log->setCheckable(true);
   log->setChecked(logAxis());
   log->setEnabled(model_.dataMin() > 0);
+  giveAccessKeys(&menu);
   menu.exec(event->globalPos());
 }
 

@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QThreadPool>
@@ -28,17 +27,16 @@
 #include "legend/legend.h"
 #include "lut/channels_qt.h"
 #include "util/bridge_qt.h"
+#include "util/keyboard_qt.h"
 #include "util/legend_numbers.h"
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
+#include "util/window_place_qt.h"
 
 namespace tintora {
 
 namespace {
-// Room for the title bar and the frame, which the window's own size does not include.
-const QSize kFrameAllowance(8, 32);
-constexpr int kGap = 4;  // between the editor's frame and this window's
 
 // The table's columns.
 constexpr int kFromColumn = 1, kToColumn = 2, kStopColumn = 3, kObjectsColumn = 4, kColumns = 6;
@@ -58,7 +56,7 @@ ClassesWindow::ClassesWindow(const EditorView& editor, StopsCommand& stops, Undo
     : QWidget(owner, Qt::Tool), editor_(editor), stops_(stops), undo_(undo), graph_(graph) {
   setObjectName("Classes");
   setWindowTitle("Classes");
-  resize(340, 520);
+  resize(kPreferredSize);
   proposal_.breaksAway = true;  // tens of milliseconds at 32767 values: never on a frame
   auto* layout = new QVBoxLayout(this);
   form_ = new QFormLayout;
@@ -70,6 +68,7 @@ ClassesWindow::ClassesWindow(const EditorView& editor, StopsCommand& stops, Undo
   colours_->rebuild();
   connectControls();
   showMethodControls();
+  giveAccessKeys(this);
 }
 
 // The method, then a field for each input a method may read; showMethodControls shows the ones the
@@ -274,36 +273,14 @@ void ClassesWindow::open() {
   if (!isVisible()) colours_->rebuild();
   takeEditorData();
   if (!isVisible()) {
+    // Beside the editor and its details where there is room, else over its graph side.
     const QWidget* editor = parentWidget();
-    const QScreen* screen = editor && editor->screen() ? editor->screen() : QApplication::primaryScreen();
-    QRect beside = editor ? editor->frameGeometry() : QRect();
-    // Beside the editor's details too, where they are open.
-    if (const QWidget* details = editor ? editor->findChild<QWidget*>("Details") : nullptr;
-        details && details->isVisible())
-      beside = beside.united(details->frameGeometry());
-    placeBeside(beside, screen ? screen->availableGeometry() : QRect());
+    placeBesideEditor(this, editor, {editor ? editor->findChild<QWidget*>("Details") : nullptr}, kPreferredSize);
     show();
   }
   raise();
   activateWindow();
   propose();
-}
-
-void ClassesWindow::placeBeside(const QRect& editor, const QRect& available) {
-  if (available.isEmpty()) return;
-  // The frame as the window system draws it once shown, else an allowance for a title bar.
-  const QSize frame = (frameGeometry().size() - size()).expandedTo(kFrameAllowance);
-  const QPoint inset = isVisible() ? pos() - frameGeometry().topLeft() : QPoint();
-  const QRect room = available.adjusted(inset.x(), inset.y(), inset.x() - frame.width(), inset.y() - frame.height());
-  const QSize fitted = size().boundedTo(room.size());
-  if (fitted != size()) resize(fitted);
-  // On the editor's right where the screen has room, else on its left, else at the screen's edge.
-  int x = editor.right() + kGap;
-  if (x + width() > room.right()) x = editor.left() - kGap - width() - frame.width();
-  x = std::clamp(x, room.left(), std::max(room.left(), room.right() - width() + 1));
-  const int y = std::clamp(editor.isNull() ? room.top() : editor.top(), room.top(),
-                           std::max(room.top(), room.bottom() - height() + 1));
-  move(x, y);
 }
 
 void ClassesWindow::takeEditorData() {

@@ -36,11 +36,13 @@ class ClassesWindow : public QWidget {
  public:
   ClassesWindow(const EditorView& editor, StopsCommand& stops, UndoCommand& undo, GraphView* graph, QWidget* owner);
 
+  // Its size where the screen has room.
+  static constexpr QSize kPreferredSize{340, 520};
+
   // Takes the editor's data and stops, opens beside the editor's window inside the available screen
-  // and proposes; an open window comes to the front.
+  // (over its graph side where there is no room beside it) and proposes; an open window comes to
+  // the front.
   void open();
-  // Sizes and places the window beside `editor` (a frame), inside `available`.
-  void placeBeside(const QRect& editor, const QRect& available);
   // The editor's change report: new data or other end stops class again while the window is open.
   void modelChanged(unsigned what);
   const ClassesProposal& proposal() const { return proposal_; }

@@ -33,6 +33,7 @@
 #include "util/bridge_qt.h"
 #include "util/file_dialog.h"
 #include "util/first_frame_qt.h"
+#include "util/keyboard_qt.h"
 #include "util/legend_numbers.h"
 #include "util/misc_files.h"
 #include "util/numbers.h"
@@ -349,6 +350,7 @@ DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& 
     profile_->repaintChanged();
     previewsShown_.restart();
   });
+  giveAccessKeys(this);
 }
 
 // The interval table, its columns sized to their texts in the face it is shown in.

@@ -24,10 +24,12 @@
 #include "editorwindows/ramp_menu_qt.h"
 #include "util/bridge_qt.h"
 #include "util/geometry_qt.h"
+#include "util/keyboard_qt.h"
 #include "util/milestones_qt.h"
 #include "util/misc_files.h"
 #include "util/pixmap_qt.h"
 #include "util/runtime_error.h"
+#include "util/window_place_qt.h"
 
 namespace tintora {
 
@@ -90,6 +92,8 @@ EditorWindow::EditorWindow(LutEditor& model, QWidget* parent) : QDialog(parent),
   buildViews();
   buildButtons();
   buildSideControls();
+  giveAccessKeys(this);
+  setTabOrderByLayout(this);
   model_.viewChanged = [this](unsigned what) { modelChanged(what); };
   openWindows().push_back(this);
   modelChanged(~0u);
@@ -122,6 +126,8 @@ void EditorWindow::buildButtons() {
   auto* reset = makeButton(this, "Command1", "Reset", twipsRect(5415, 4200, 735, 360));
   auto* cancel = makeButton(this, "Cancel", "Cancel", twipsRect(6240, 4200, 855, 360));
   auto* ok = makeButton(this, "OK", "OK", twipsRect(7170, 4200, 780, 360));
+  // Enter; a value box being typed in keeps it to take its value (ColorTableRowWidget).
+  ok->setDefault(true);
 
   noData_ = new ColorPickerWidget(&model_.NoDataColor, this);
   noData_->setObjectName("NoDataColor");
@@ -233,35 +239,14 @@ void EditorWindow::toggleDetails() {
   if (details_->isVisible()) {
     details_->hide();
   } else {
-    // Beside the window: on its right where the screen has room, else on its left, else over the row
-    // table at the screen's left edge; at its preferred width (the interval table's columns need it)
-    // where the screen has it, never taller than the screen or past it.
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-    const QRect frame = frameGeometry();
-    // The frame is known only once the window manager has it; allow at least a border and a title bar.
-    const QSize frameExtra = (details_->frameGeometry().size() - details_->size()).expandedTo(QSize(8, 32));
-    if (!screen.isNull()) {
-      const QSize fits = screen.size() - frameExtra;
-      QSize size = details_->preferredSize();
-      // Where neither side has room it goes over the row table: at no more than its designed width
-      // there, which leaves OK and Cancel in view.
-      const int roomBeside = std::max(screen.right() - frame.right() - 4, frame.left() - 4 - screen.left());
-      if (size.width() + frameExtra.width() > roomBeside)
-        size.setWidth(std::min(size.width(), DetailsPanelWindow::kDesignedSize.width()));
+    // Beside the window where the screen has room, else over the graph side (util/window_place_qt),
+    // at its preferred width (the interval table's columns need it) where the screen has it.
+    if (const QScreen* screen = this->screen()) {
       // An explicit minimum lets the panel's layout squeeze below its own on a small screen.
-      details_->setMinimumSize(details_->minimumSizeHint().boundedTo(fits));
-      details_->resize(size.boundedTo(fits).expandedTo(details_->minimumSize()));
+      details_->setMinimumSize(
+          details_->minimumSizeHint().boundedTo(screen->availableGeometry().size() - frameExtra(details_)));
     }
-    const int width = details_->width() + frameExtra.width(), height = details_->height() + frameExtra.height();
-    int x = frame.right() + 4, y = frame.top();
-    if (!screen.isNull()) {
-      // Over the row table where neither side has room, so the graph, OK and Cancel stay in view.
-      if (x + width > screen.right() + 1)
-        x = frame.left() - 4 - width >= screen.left() ? frame.left() - 4 - width : screen.left();
-      x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - width));
-      y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - height));
-    }
-    details_->move(x, y);
+    placeBesideEditor(details_, this, {classes_}, details_->preferredSize());
     details_->show();
   }
   detailsToggle_->setChecked(details_->isVisible());

@@ -19,6 +19,7 @@
 #include "editor/ramp_edits.h"
 #include "ramps/ramp_text.h"
 #include "util/bridge_qt.h"
+#include "util/keyboard_qt.h"
 #include "util/numbers.h"
 #include "util/services.h"
 
@@ -85,6 +86,7 @@ void logScale(const EditorView& editor, StopsCommand& stops, QWidget* parent) {
     positive = choice.addButton(qText("Start at " + rampNumber(*start)), QMessageBox::AcceptRole);
     positive->setObjectName("cmdSmallestPositive");
   }
+  giveAccessKeys(&choice);
   choice.exec();
   if (choice.clickedButton() == symlog) {
     const ValueScale scale{ScaleKind::Symlog, symlogThreshold(editor), {}};
@@ -124,6 +126,7 @@ void askScale(const EditorView& editor, StopsCommand& stops, QWidget* parent) {
   };
   QObject::connect(kind, &QComboBox::currentIndexChanged, &dialog, describe);
   describe(0);
+  giveAccessKeys(&dialog);
   if (dialog.exec() != QDialog::Accepted) return;
   const ScaleKind kinds[] = {ScaleKind::Log10, ScaleKind::Symlog, ScaleKind::Power, ScaleKind::Centre,
                              ScaleKind::Equalise};
@@ -168,6 +171,7 @@ void askBlend(const EditorView& editor, StopsCommand& stops, QWidget* parent, in
   form->addRow(buttons);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  giveAccessKeys(&dialog);
   if (dialog.exec() != QDialog::Accepted) return;
   const ColourSpace spaces[] = {ColourSpace::Lab, ColourSpace::Msh, ColourSpace::Oklab};
   const ColourSpace chosen = spaces[space->currentIndex()];

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace tintora {
@@ -34,9 +35,33 @@ inline constexpr const char* kCompanionName = "HUEPAINT.MBX";
 // automation road. Most calls are over long before: showing it for them only flickers.
 inline constexpr int kWaitPointerDelayMs = 200;
 
+// How long a command may go unanswered before the user is asked whether to keep waiting for the
+// host or to stop; asked again after each further period of silence. A GIS busy with a command
+// answers within a few seconds; one that stays silent longer may never answer.
+inline constexpr int kHostSilenceMs = 10000;
+
+// The question to the user about a host that has not answered a command, on every automation road.
+// keepWaiting shows it (the command has waited `waitedMs`) and returns the answer: true to keep
+// waiting, false to stop. Meanwhile it asks `answered` now and then, and once the host has answered
+// the question goes away by itself (true). Without one installed nobody is asked and the command
+// waits as long as its limit allows.
+class SilentHostQuestion {
+ public:
+  virtual ~SilentHostQuestion() = default;
+  virtual bool keepWaiting(int waitedMs, const std::function<bool()>& answered) = 0;
+};
+
+// A command the user stopped waiting for: the host may still take it, but the program goes on
+// without its answer.
+class HostWaitStopped : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Tells the companion application the status of the export: G0 for success, G-1 for a failure.
 // Returns true when the command was delivered; otherwise shows "Unable to find MapInfo application
-// running" and returns false. Ending the program is the caller's (MILut::finish).
+// running" (unless the user chose to stop waiting for the host) and returns false. Ending the
+// program is the caller's (MILut::finish).
 bool NotifyHost(int32_t status);
 
 }  // namespace tintora

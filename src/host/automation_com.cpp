@@ -5,14 +5,10 @@
 #include <objbase.h>
 #include <oleauto.h>
 
-#include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
+#include "host/call_thread_com.h"
 #include "util/numbers.h"
 
 namespace tintora {
@@ -124,167 +120,13 @@ void invoke(IDispatch* object, DISPID id, WORD flags, DISPPARAMS& arguments, Var
   fail("call of " + member + " failed" + description, hr);
 }
 
-// Waits until `done` is signalled or `timeoutMs` has passed (false then). Meanwhile the thread's
-// messages go on, all but the user's input, which waits in the queue until the call is over: windows
-// repaint, timers run, and calls from other apartments into this one are served.
-bool waitDispatching(HANDLE done, int timeoutMs, const std::function<void(bool)>& waitPointer) {
-  constexpr UINT kNotInput = QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT | QS_TIMER;
-  constexpr UINT kRemoveNotInput = PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT;
-  const ULONGLONG start = GetTickCount64();
-  const ULONGLONG until = start + static_cast<ULONGLONG>(timeoutMs);
-  const ULONGLONG pointerAt = start + kWaitPointerDelayMs;
-  bool pointerShown = false;
-  bool quit = false;
-  WPARAM quitCode = 0;
-  bool signalled = false;
-  for (;;) {
-    const ULONGLONG now = GetTickCount64();
-    if (!pointerShown && waitPointer && now >= pointerAt) {
-      waitPointer(true);
-      pointerShown = true;
-    }
-    if (now >= until) break;
-    ULONGLONG next = until;
-    if (!pointerShown && waitPointer) next = (std::min)(next, pointerAt);
-    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &done, static_cast<DWORD>(next - now), kNotInput, 0);
-    if (woke == WAIT_OBJECT_0) {
-      signalled = true;
-      break;
-    }
-    if (woke == WAIT_FAILED) break;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, kRemoveNotInput)) {
-      if (message.message == WM_QUIT) {
-        // Kept for the thread's own loop, after the call.
-        quit = true;
-        quitCode = message.wParam;
-        continue;
-      }
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-  if (!signalled) signalled = WaitForSingleObject(done, 0) == WAIT_OBJECT_0;
-  if (pointerShown) waitPointer(false);
-  if (quit) PostQuitMessage(static_cast<int>(quitCode));
-  return signalled;
-}
-
-// A manual-reset event, closed when it goes.
-class Event {
- public:
-  Event() : handle_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-    if (!handle_) throw std::runtime_error("no event for the call");
-  }
-  ~Event() { CloseHandle(handle_); }
-  Event(const Event&) = delete;
-  Event& operator=(const Event&) = delete;
-  HANDLE handle() const { return handle_; }
-  void set() { SetEvent(handle_); }
-
- private:
-  HANDLE handle_;
-};
-
-// The thread that makes the calls, in the multithreaded apartment: it never needs the window's
-// thread to go on, so that thread can wait for it with a time limit. Jobs run in the order given.
-// A call the host never answers keeps the thread; it is left to the end of the program.
-class CallThread {
- public:
-  // The longest wait for the last jobs; a thread that a host has not answered is not waited for.
-  static constexpr int kDrainMs = 2000;
-
-  CallThread() : queue_(std::make_shared<Queue>()) {
-    std::thread([queue = queue_] { queue->run(); }).detach();
-  }
-  // Lets the jobs given so far run, the releases of the host's objects among them, and waits a
-  // little for them: a host in this apartment must serve them before it goes on.
-  ~CallThread() {
-    {
-      const std::lock_guard lock(queue_->mutex);
-      queue_->stopping = true;
-    }
-    queue_->wake.notify_one();
-    if (!stuck_) waitDispatching(queue_->finished.handle(), kDrainMs, nullptr);
-  }
-  CallThread(const CallThread&) = delete;
-  CallThread& operator=(const CallThread&) = delete;
-
-  // Runs `job` on the call thread and waits for it (see waitDispatching). Its result, or the failure
-  // it threw; `timedOut` when it did not end within `timeoutMs` (it still runs then).
-  template <class Result>
-  Result call(std::function<Result()> job, int timeoutMs, const std::function<void(bool)>& waitPointer,
-              const std::string& what, bool* timedOut = nullptr) {
-    struct Outcome {
-      Event done;
-      Result result{};
-      std::exception_ptr failure;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    post([outcome, job = std::move(job)] {
-      try {
-        outcome->result = job();
-      } catch (...) {
-        outcome->failure = std::current_exception();
-      }
-      outcome->done.set();
-    });
-    if (!waitDispatching(outcome->done.handle(), timeoutMs, waitPointer)) {
-      stuck_ = true;
-      if (timedOut) {
-        *timedOut = true;
-        return Result{};
-      }
-      throw std::runtime_error(what + " was not answered in time");
-    }
-    if (outcome->failure) std::rethrow_exception(outcome->failure);
-    return std::move(outcome->result);
-  }
-
-  // Runs `job` on the call thread without waiting for it.
-  void post(std::function<void()> job) {
-    {
-      const std::lock_guard lock(queue_->mutex);
-      queue_->jobs.push_back(std::move(job));
-    }
-    queue_->wake.notify_one();
-  }
-
- private:
-  struct Queue {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<std::function<void()>> jobs;
-    bool stopping = false;
-    Event finished;
-
-    void run() {
-      const HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-      for (;;) {
-        std::function<void()> job;
-        {
-          std::unique_lock lock(mutex);
-          wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-          if (jobs.empty()) break;
-          job = std::move(jobs.front());
-          jobs.pop_front();
-        }
-        job();
-      }
-      if (SUCCEEDED(hr)) CoUninitialize();
-      finished.set();
-    }
-  };
-  std::shared_ptr<Queue> queue_;
-  bool stuck_ = false;
-};
-
 // What the objects of one attachment share: the call thread, the limits and the host's class.
 struct Connection {
   std::shared_ptr<CallThread> calls;
   CLSID hostClass{};
   int commandTimeoutMs = 0;
   int propertyTimeoutMs = 0;
+  int silenceMs = 0;
   std::function<void(bool)> waitPointer;
 
   template <class Result>
@@ -412,7 +254,7 @@ class DispatchObject : public AutomationObject {
           VariantClear(&passed);
           return true;
         },
-        connection.commandTimeoutMs, connection.waitPointer, method, &timedOut);
+        connection.commandTimeoutMs, connection.waitPointer, method, &timedOut, connection.silenceMs);
     if (!timedOut) return;
     // No answer in time, but the host is still there: it has the command and is busy with it. The
     // question goes to a thread of its own, as the call thread still waits for the host.
@@ -434,6 +276,7 @@ std::unique_ptr<AutomationObject> ComHostAutomation::attachToRunning(const std::
   connection->calls = std::make_shared<CallThread>();
   connection->commandTimeoutMs = commandTimeoutMs_;
   connection->propertyTimeoutMs = propertyTimeoutMs_;
+  connection->silenceMs = silenceMs_;
   connection->waitPointer = waitPointer_;
   struct Attached {
     IDispatch* host = nullptr;

@@ -18,14 +18,16 @@ namespace tintora {
 // stays queued until the call is over. A property read may take kPropertyTimeoutMs, a command
 // kCommandTimeoutMs; a command not answered in that time counts as delivered while the host's object
 // is still in the running object table, and fails once it is not. A host that ends during a call
-// fails it at once.
+// fails it at once. Each time a command has gone silenceMs unanswered the user is asked whether to
+// keep waiting (SilentHostQuestion); a stop throws HostWaitStopped.
 class ComHostAutomation : public HostAutomation {
  public:
   static constexpr int kPropertyTimeoutMs = 25000;
   static constexpr int kCommandTimeoutMs = 120000;
 
-  explicit ComHostAutomation(int commandTimeoutMs = kCommandTimeoutMs, int propertyTimeoutMs = kPropertyTimeoutMs)
-      : commandTimeoutMs_(commandTimeoutMs), propertyTimeoutMs_(propertyTimeoutMs) {}
+  explicit ComHostAutomation(int commandTimeoutMs = kCommandTimeoutMs, int propertyTimeoutMs = kPropertyTimeoutMs,
+                             int silenceMs = kHostSilenceMs)
+      : commandTimeoutMs_(commandTimeoutMs), propertyTimeoutMs_(propertyTimeoutMs), silenceMs_(silenceMs) {}
 
   // Shows (true) and hides (false) the pointer that says the program waits; the program passes its
   // toolkit's wait cursor. Without it nothing is shown.
@@ -36,6 +38,7 @@ class ComHostAutomation : public HostAutomation {
  private:
   int commandTimeoutMs_;
   int propertyTimeoutMs_;
+  int silenceMs_;
   std::function<void(bool)> waitPointer_;
 };
 

@@ -8,6 +8,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <stdexcept>
 
 #include "util/bridge_qt.h"
+#include "util/services.h"
 
 namespace tintora {
 
@@ -46,15 +48,38 @@ class WaitPointer {
 };
 
 // Sends one call and waits for its reply (or error) in a local event loop, so windows repaint while
-// the host works; user input is held back until the call is over.
-QDBusMessage callAndWait(const QDBusMessage& call, int timeoutMs) {
+// the host works; user input is held back until the call is over. With `silenceMs`, each time the
+// call has gone that long unanswered the user is asked whether to keep waiting (SilentHostQuestion);
+// a stop throws HostWaitStopped.
+QDBusMessage callAndWait(const QDBusMessage& call, int timeoutMs, int silenceMs = 0) {
   QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call, timeoutMs);
   if (!pending.isFinished()) {
-    const WaitPointer waiting;
+    std::optional<WaitPointer> waiting(std::in_place);
     QDBusPendingCallWatcher watcher(pending);
     QEventLoop loop;
     QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    QTimer silence;
+    QElapsedTimer waited;
+    waited.start();
+    bool stopped = false;
+    if (silenceMs > 0 && installed<SilentHostQuestion>()) {
+      silence.setSingleShot(true);
+      silence.setTimerType(Qt::PreciseTimer);  // the documented patience, not up to 5 % less
+      QObject::connect(&silence, &QTimer::timeout, [&] {
+        waiting.reset();  // the plain pointer over the question
+        if (!use<SilentHostQuestion>().keepWaiting(static_cast<int>(waited.elapsed()),
+                                                   [&] { return pending.isFinished(); })) {
+          stopped = true;
+          loop.quit();
+          return;
+        }
+        waiting.emplace();
+        if (!pending.isFinished()) silence.start(silenceMs);
+      });
+      silence.start(silenceMs);
+    }
     if (!pending.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (stopped) throw HostWaitStopped("the user stopped waiting for the host");
   }
   return pending.reply();
 }
@@ -71,11 +96,12 @@ bool nameHasOwner(const QString& service) {
 
 class DBusObject : public AutomationObject {
  public:
-  DBusObject(QString service, QString path, QString interface, int commandTimeoutMs)
+  DBusObject(QString service, QString path, QString interface, int commandTimeoutMs, int silenceMs)
       : service_(std::move(service)),
         path_(std::move(path)),
         interface_(std::move(interface)),
-        commandTimeoutMs_(commandTimeoutMs) {}
+        commandTimeoutMs_(commandTimeoutMs),
+        silenceMs_(silenceMs) {}
 
   // Reads a property ahead of its use, so that attaching and the first read share one round trip.
   // False when nobody owns the bus name; a property that cannot be read is left to its later read.
@@ -109,7 +135,7 @@ class DBusObject : public AutomationObject {
       throw std::runtime_error("property is not a collection: " + name);
     }
     for (const QDBusObjectPath& path : paths) {
-      DBusObject element(service_, path.path(), kElementInterface, commandTimeoutMs_);
+      DBusObject element(service_, path.path(), kElementInterface, commandTimeoutMs_, silenceMs_);
       if (!visit(element)) return;
     }
   }
@@ -118,7 +144,7 @@ class DBusObject : public AutomationObject {
     QDBusMessage call = QDBusMessage::createMethodCall(service_, path_, interface_, QString::fromStdString(method));
     call << qText(argument);
     call.setAutoStartService(false);  // the running host only; never one started for the call
-    const QDBusMessage reply = callAndWait(call, commandTimeoutMs_);
+    const QDBusMessage reply = callAndWait(call, commandTimeoutMs_, silenceMs_);
     if (reply.type() == QDBusMessage::ReplyMessage) return;
     // No answer in time, but the host is still there: it has the command and is busy with it. A host
     // that left the bus, or answered with an error, did not take it.
@@ -149,6 +175,7 @@ class DBusObject : public AutomationObject {
 
   QString service_, path_, interface_;
   int commandTimeoutMs_;
+  int silenceMs_;
   std::optional<std::string> readAheadName_;
   QVariant readAheadValue_;
 };
@@ -158,7 +185,7 @@ class DBusObject : public AutomationObject {
 std::unique_ptr<AutomationObject> DBusHostAutomation::attachToRunning(const std::string& progId) {
   if (!QDBusConnection::sessionBus().isConnected()) throw std::runtime_error("no session bus");
   const QString service = QString::fromStdString(progId);
-  auto host = std::make_unique<DBusObject>(service, "/", service, commandTimeoutMs_);
+  auto host = std::make_unique<DBusObject>(service, "/", service, commandTimeoutMs_, silenceMs_);
   // The collection every caller walks first, read now: a name nobody owns is answered at once by the
   // bus, so this one round trip also tells whether the host runs.
   if (!host->readAhead("MBApplications")) throw std::runtime_error("not running: " + progId);

@@ -17,11 +17,14 @@ class DBusHostAutomation : public HostAutomation {
   static constexpr int kPropertyTimeoutMs = 25000;
   static constexpr int kCommandTimeoutMs = 120000;
 
-  explicit DBusHostAutomation(int commandTimeoutMs = kCommandTimeoutMs) : commandTimeoutMs_(commandTimeoutMs) {}
+  // silenceMs: how long a command goes unanswered before the user is asked (kHostSilenceMs).
+  explicit DBusHostAutomation(int commandTimeoutMs = kCommandTimeoutMs, int silenceMs = kHostSilenceMs)
+      : commandTimeoutMs_(commandTimeoutMs), silenceMs_(silenceMs) {}
   std::unique_ptr<AutomationObject> attachToRunning(const std::string& progId) override;
 
  private:
   int commandTimeoutMs_;
+  int silenceMs_;
 };
 
 inline constexpr const char* kElementInterface = "MapInfo.MBApplication";

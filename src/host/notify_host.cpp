@@ -16,6 +16,7 @@ std::string upperCase(std::string text) {
 
 bool NotifyHost(int32_t status) {
   bool delivered = false;
+  bool stopped = false;
   try {
     auto host = use<HostAutomation>().attachToRunning(kHostProgId);
     const std::string command = "G" + std::to_string(status);
@@ -25,10 +26,13 @@ bool NotifyHost(int32_t status) {
       delivered = true;
       return false;
     });
+  } catch (const HostWaitStopped&) {
+    // The user has just said so; the colours stay in lut.tmp.
+    stopped = true;
   } catch (...) {
     delivered = false;
   }
-  if (!delivered)
+  if (!delivered && !stopped)
     showMessage("Unable to find MapInfo application running", "Problem", MessageButtons::Ok, MessageIcon::Critical);
   return delivered;
 }

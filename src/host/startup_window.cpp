@@ -6,6 +6,7 @@
 #include "controls/color_picker_widget.h"
 #include "host/lut_control_widget.h"
 #include "util/geometry_qt.h"
+#include "util/keyboard_qt.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
@@ -32,6 +33,7 @@ StartupWindow::StartupWindow(MILut& model, QWidget* parent) : QWidget(parent), m
   ok->setObjectName("OK");
   ok->setGeometry(twipsRect(3600, 1920, 855, 375));
   connect(ok, &QPushButton::clicked, this, [this] { runGuarded([this] { model_.OK_Click(); }); });
+  giveAccessKeys(this);
 }
 
 StartupWindow::~StartupWindow() = default;

@@ -118,8 +118,8 @@ TEST_F(ColourWindowTest, BoxesNormaliseWhatIsTyped) {
   } cases[] = {
       // The figures of each box's rule are the model's; these check that typing and pasting reach it and
       // that the box, its selection and its bar show what it answers.
-      {"txtR", "vR", "300", false, "255", true, 0},   {"txtB", "vB", "007", false, "7", false, 248},
-      {"txtH", "vH", "240", false, "239", true, 0},   {"txtR", "vR", "-12", true, "0", true, 255},
+      {"txtR", "vR", "300", false, "255", true, 0},    {"txtB", "vB", "007", false, "7", false, 248},
+      {"txtH", "vH", "240", false, "239", true, 0},    {"txtR", "vR", "-12", true, "0", true, 255},
       {"txtB", "vB", "&H80", true, "128", false, 127}, {"txtR", "vR", "-12", false, "12", false, 243},
   };
   for (const auto& c : cases) {
@@ -223,6 +223,60 @@ TEST_F(ColourWindowTest, ChooseGivesTheColourOnOkAndNothingOnCancelOrClose) {
             std::nullopt);
   EXPECT_EQ(chooseAndPress(grey(192), [this] { window.close(); }), std::nullopt) << "the close box";
   EXPECT_FALSE(window.isVisible());
+}
+
+// OK is the window's default: Enter gives the colour, also right after typing into a box, and
+// Esc is Cancel.
+TEST_F(ColourWindowTest, EnterGivesTheTypedColourAndEscCancels) {
+  for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    window.model().setCurrentColor(grey(100));
+    QTimer::singleShot(0, &window, [&] {
+      box("txtB")->setFocus();
+      type("txtB", "9");
+      QTest::keyClick(box("txtB"), key);
+    });
+    const std::optional<int32_t> chosen = window.choose(grey(100));
+    if (key == Qt::Key_Escape)
+      EXPECT_EQ(chosen, std::nullopt);
+    else
+      EXPECT_EQ(chosen, composeColor(100, 100, 9));
+  }
+}
+
+// OK and Cancel keep their designed places, and their captions fit inside them whatever face and
+// size the system's font has: the caption's font gives way, not the caption.
+TEST(ColourWindowButtons, CaptionsFitInsideTheButtonsInAnyFace) {
+  const QFont before = QApplication::font();
+  int faces = 0;
+  for (const char* face : {"DejaVu Sans", "DejaVu Serif", "Liberation Mono", "Liberation Sans"}) {
+    QFont small(face), large(face);
+    small.setPixelSize(7);
+    large.setPixelSize(10);
+    // Offscreen under Wine draws no real face at small sizes: the same advance at 7 and 10 pixels.
+    if (QFontMetrics(small).horizontalAdvance("Cancel") == QFontMetrics(large).horizontalAdvance("Cancel")) continue;
+    ++faces;
+    for (const int pixels : {9, 11, 16, 24}) {
+      SCOPED_TRACE(std::string(face) + " " + std::to_string(pixels));
+      QFont font(face);
+      font.setPixelSize(pixels);
+      QApplication::setFont(font);
+      testing::FakeServices services;
+      ColorDialogWindow window;
+      for (const char* name : {"Cancel", "OK"}) {
+        auto* button = window.findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr);
+        const QFontMetrics metrics(button->font());
+        const QString caption = button->text().remove('&');
+        EXPECT_LE(metrics.height(), button->height() - 2) << name;
+        EXPECT_LE(metrics.horizontalAdvance(caption), button->width() - 2) << name;
+        EXPECT_GE(button->font().pixelSize(), 7) << name << ": the caption is still readable";
+      }
+      EXPECT_EQ(window.findChild<QPushButton*>("Cancel")->geometry(), QRect(14, 300, 63, 15));
+    }
+  }
+  QApplication::setFont(before);
+  if (faces == 0) GTEST_SKIP() << "no real face on this platform: the Windows platform under Wine runs this";
 }
 
 TEST_F(ColourWindowTest, SystemDialogButtonTakesTheChosenColour) {

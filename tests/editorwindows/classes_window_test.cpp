@@ -23,6 +23,7 @@
 #include "lut/channels_qt.h"
 #include "support/file_dialog_fakes.h"
 #include "util/bridge_qt.h"
+#include "util/window_place_qt.h"
 
 namespace tintora {
 namespace {
@@ -434,10 +435,17 @@ TEST_F(ClassesWindowTest, KeepsInsideASmallScreen) {
   // A 1280 x 1024 screen at a scale factor of 2 has 640 x 512 logical pixels; the editor at its left.
   const QRect screen(0, 0, 640, 512);
   classes()->show();
-  classes()->placeBeside(QRect(0, 0, 556, 348), screen);
-  const QRect frame = classes()->frameGeometry();
+  SidePlacement placement;
+  placement.available = screen;
+  placement.editor = QRect(0, 0, 556, 348);
+  placement.keepInView = {QRect(0, 0, 215, 348)};
+  placement.wanted = ClassesWindow::kPreferredSize + frameExtra(classes());
+  placement.smallest = classes()->minimumSizeHint() + frameExtra(classes());
+  placement.squeezed = placement.smallest;
+  const QRect frame = placeSideWindow(placement).place;
   EXPECT_TRUE(screen.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                       << frame.height();
+  classes()->resize(frame.size() - frameExtra(classes()));
   EXPECT_LE(in<QPushButton>("Apply")->geometry().bottom(), classes()->height()) << "Apply stays in view";
 }
 

@@ -32,8 +32,9 @@ TEST_F(EditorWindowTest, ShowsTheDesignedControls) {
     EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << "missing control " << name;
   EXPECT_EQ(window.windowTitle(), "Palettina");
   EXPECT_EQ(window.size(), QSize(548, 314));
-  EXPECT_EQ(window.findChild<QPushButton*>("Command1")->text(), "Reset");
-  EXPECT_EQ(window.findChild<QCheckBox*>("Indiv")->text(), "Individual values");
+  // The captions as they read (an access key only underlines a letter).
+  EXPECT_EQ(window.findChild<QPushButton*>("Command1")->text().remove('&'), "Reset");
+  EXPECT_EQ(window.findChild<QCheckBox*>("Indiv")->text().remove('&'), "Individual values");
   EXPECT_FALSE(window.findChild<QScrollBar*>("VScroll1")->isVisible());
   ASSERT_NE(valueBox(1), nullptr);
   EXPECT_EQ(valueBox(1)->text(), "200");

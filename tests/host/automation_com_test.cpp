@@ -226,6 +226,52 @@ TEST_F(SlowComHost, ADoNotAnsweredInTimeIsDeliveredWhileTheHostIsRegistered) {
   }
 }
 
+// A Do the host leaves unanswered past the patience: the user is asked, with the plain pointer. A
+// stop ends the wait at once without a message; while the user keeps waiting, the question sees the
+// host answer, and the command is delivered.
+TEST_F(SlowComHost, TheUserIsAskedAboutASilentHostAndMayStop) {
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "stop" : "keep waiting until the host answers");
+    TearDown();
+    SetUp();
+    state_ = {};
+    doStarted_ = false;
+    revoked_ = false;
+    startHost(false);
+    ComHostAutomation automation(ComHostAutomation::kCommandTimeoutMs, 5000, 300);
+    bool pointerShown = false, pointerWhileAsked = false, answeredSeen = false;
+    automation.setWaitPointer([&](bool shown) { pointerShown = shown; });
+    struct Question : SilentHostQuestion {
+      std::function<bool(int, const std::function<bool()>&)> answer;
+      bool keepWaiting(int waitedMs, const std::function<bool()>& answered) override {
+        return answer(waitedMs, answered);
+      }
+    } question;
+    std::vector<int> asked;
+    question.answer = [&](int waitedMs, const std::function<bool()>& answered) {
+      asked.push_back(waitedMs);
+      pointerWhileAsked = pointerWhileAsked || pointerShown;
+      if (stop) return false;
+      SetEvent(release_);
+      for (int k = 0; k < 100 && !answeredSeen; ++k, Sleep(50)) answeredSeen = answered();
+      return true;
+    };
+    testing::FakeServices services;
+    ScopedService<HostAutomation> com(automation);
+    ScopedService<SilentHostQuestion> asking(question);
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(NotifyHost(0), !stop);
+    EXPECT_LT(GetTickCount64() - start, 4000u);
+    EXPECT_TRUE(doStarted_);
+    EXPECT_TRUE(services.messages.shown.empty());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_GE(asked[0], 300);
+    EXPECT_FALSE(pointerWhileAsked) << "the wait pointer is off while the user is asked";
+    EXPECT_FALSE(pointerShown) << "the wait pointer is gone after the call";
+    EXPECT_EQ(answeredSeen, !stop);
+  }
+}
+
 TEST_F(SlowComHost, APropertyReadNotAnsweredInTimeFails) {
   state_.onName = [this] { WaitForSingleObject(release_, 10000); };
   startHost(false);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <functional>
 
 #include "host/automation.h"
+#include "host/silent_host_question_qt.h"
 #include "host/startup_model.h"
 #include "host/startup_window.h"
 #include "support/build_paths.h"
@@ -164,6 +166,117 @@ TEST_F(DBusAutomation, OkInTheEditorReachesTheHost) {
   EXPECT_EQ(host.received(), QStringList{"Do HUEPAINT.MBX G0"});
   EXPECT_EQ(env.exit.ends, 1);
   EXPECT_EQ(env.exit.status, kExitDone);
+}
+
+namespace {
+
+// Answers the question about a silent host from a list (keep waiting once the list runs out) and
+// notes how long the command had waited each time it was asked.
+class ScriptedQuestion : public SilentHostQuestion {
+ public:
+  explicit ScriptedQuestion(std::vector<bool> answers) : answers_(std::move(answers)) {}
+  bool keepWaiting(int waitedMs, const std::function<bool()>&) override {
+    asked.push_back(waitedMs);
+    pointerWhileAsked.push_back(QGuiApplication::overrideCursor() != nullptr);
+    return asked.size() > answers_.size() || answers_[asked.size() - 1];
+  }
+  std::vector<int> asked;
+  std::vector<bool> pointerWhileAsked;
+
+ private:
+  std::vector<bool> answers_;
+};
+
+}  // namespace
+
+// A host silent for longer than the patience: the user is asked, again after each further period,
+// with the plain pointer; a stop ends the wait at once, with no message about a missing host.
+TEST_F(DBusAutomation, ASilentHostIsAskedAboutUntilItAnswersOrTheUserStops) {
+  const struct {
+    const char* what;
+    const char* doDelay;
+    std::vector<bool> answers;
+    bool delivered;
+    std::size_t minAsked, maxAsked;
+  } cases[] = {
+      {"stopped at the first question", "60000", {false}, false, 1, 1},
+      {"stopped at the second question", "60000", {true, false}, false, 2, 2},
+      {"kept waiting until the host answered", "1300", {}, true, 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DBusHostAutomation patient(DBusHostAutomation::kCommandTimeoutMs, 400);
+    ScopedService<HostAutomation> patientScope(patient);
+    ScriptedQuestion question(c.answers);
+    ScopedService<SilentHostQuestion> questionScope(question);
+    StandIn host({"--do-delay", c.doDelay, "HUEPAINT.MBX"});
+    ASSERT_TRUE(host.ready());
+    env.messages.shown.clear();
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(NotifyHost(0), c.delivered);
+    EXPECT_LT(took.elapsed(), 5000) << "a stop ends the wait at once";
+    EXPECT_TRUE(env.messages.shown.empty());
+    ASSERT_GE(question.asked.size(), c.minAsked);
+    ASSERT_LE(question.asked.size(), c.maxAsked);
+    for (std::size_t k = 0; k < question.asked.size(); ++k) {
+      EXPECT_GE(question.asked[k], 400 * static_cast<int>(k + 1) - 20);
+      EXPECT_FALSE(question.pointerWhileAsked[k]) << "the wait pointer is off while the user is asked";
+    }
+    EXPECT_EQ(host.received(), QStringList{"Do HUEPAINT.MBX G0"});
+  }
+}
+
+// The real question, after OK in the real editor: owned by the editor, "Keep waiting" the default.
+// Stop ends the program with 2 and the colours written; a host that answers meanwhile takes the
+// question away, and the program ends with 0.
+TEST_F(DBusAutomation, TheSilentHostQuestionInTheEditor) {
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "stop" : "the host answers while the question is open");
+    testing::FakeServices road;
+    DBusHostAutomation patient(DBusHostAutomation::kCommandTimeoutMs, 300);
+    ScopedService<HostAutomation> patientScope(patient);
+    QtSilentHostQuestion question;
+    ScopedService<SilentHostQuestion> questionScope(question);
+    StandIn host({"--do-delay", stop ? "60000" : "1500", "HUEPAINT.MBX"});
+    ASSERT_TRUE(host.ready());
+    road.write("col.tmp", "0,1\r\n50,2\r\n100,3\r\n");
+    road.write("lut.tmp", "50,5\r\n100,3\r\n");
+    MILut model;
+    StartupWindow window(model);
+    QWidget* editor = nullptr;
+    QMessageBox* seen = nullptr;
+    bool ownedByEditor = false, keepIsDefault = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "lut" && top->isVisible()) editor = top;
+      if (!editor) return;
+      editor->activateWindow();
+      editor->findChild<QPushButton*>("OK")->click();
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(top);
+        if (!box || box->objectName() != "silentHost" || !box->isVisible() || seen == box) continue;
+        seen = box;
+        ownedByEditor = editor && box->parentWidget() == editor;
+        keepIsDefault = box->defaultButton() == box->findChild<QPushButton*>("keepWaiting");
+        if (stop) box->findChild<QPushButton*>("stopWaiting")->click();
+      }
+    });
+    poll.start(20);
+    window.load();
+    poll.stop();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(seen, nullptr) << "no question about the silent host";
+    EXPECT_TRUE(ownedByEditor);
+    EXPECT_TRUE(keepIsDefault);
+    EXPECT_EQ(road.read("lut.tmp"), "5.00,8421504.00\r\n3.00,16777215.00\r\n");
+    EXPECT_TRUE(road.messages.shown.empty());
+    EXPECT_EQ(road.exit.ends, 1);
+    EXPECT_EQ(road.exit.status, stop ? kExitHostMissing : kExitDone);
+  }
 }
 
 namespace {
