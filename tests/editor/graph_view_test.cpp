@@ -121,9 +121,12 @@ TEST_F(GraphViewTest, ADragStepShowsWhatAWholeRepaintDraws) {
       fresh.resize(bar->size());
       EXPECT_EQ(onScreen(bar), fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
       for (int x = 0; x < bar->contentsRect().width(); ++x) ASSERT_EQ(bar->colorAt(x), fresh.colorAt(x)) << x;
-      const ColorTableRowWidget* row = window.rows()->widgetOf(middle);
+      ColorTableRowWidget* row = window.rows()->widgetOf(middle);
       ASSERT_NE(row, nullptr);
-      EXPECT_EQ(row->valueBox()->text().toStdString(), editor.row(middle).valueText());
+      // What a whole refresh of the row shows (the text fitted to the box, which a wider face shortens).
+      const QString shown = row->valueBox()->text();
+      row->refresh();
+      EXPECT_EQ(shown.toStdString(), row->valueBox()->text().toStdString());
     }
   QTest::mouseRelease(graph, Qt::RightButton, Qt::ShiftModifier, pointAt(375));
 }
