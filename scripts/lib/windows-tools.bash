@@ -39,8 +39,8 @@ for line in "${cases[@]}"; do
   what="$tool ${arguments[*]}"
   [ "$linux_status" = "$windows_status" ] || fail "$what: exit $windows_status on Windows, $linux_status on Linux ($(cat "$work/$n.windows.err"))"
   for stream in out err; do
-    cmp -s <(tr -d '\r' <"$work/$n.windows.$stream") "$work/$n.linux.$stream" ||
-      fail "$what: std$stream differs: $(diff <(tr -d '\r' <"$work/$n.windows.$stream") "$work/$n.linux.$stream" | head -n 6)"
+    cmp -s "$work/$n.windows.$stream" "$work/$n.linux.$stream" ||
+      fail "$what: std$stream differs: $(diff "$work/$n.windows.$stream" "$work/$n.linux.$stream" | head -n 6)"
   done
   echo "$what: exit $linux_status, the same output"
 done

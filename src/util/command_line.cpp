@@ -10,6 +10,8 @@
 #include <windows.h>
 // windows.h first: shellapi.h needs its types.
 #include <shellapi.h>
+#include <fcntl.h>
+#include <io.h>
 #endif
 
 #include "util/native_path.h"
@@ -23,6 +25,9 @@ CommandLine::CommandLine(int argc, char** argv) {
     for (int k = 0; k < count; ++k) arguments_.push_back(pathText(std::filesystem::path(wide[k])));
     LocalFree(wide);
   }
+  // What the tools print is the same bytes as on Linux, redirected into a file too: no CR added.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   DWORD mode = 0;
   if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) || GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode)) {
     consoleCodePage_ = GetConsoleOutputCP();
