@@ -79,6 +79,8 @@ class GraphView : public QFrame {
   void renderDistribution();
   void drawHistogram(QPainter& p);
   void drawBounds(QPainter& p, const std::vector<float>& values, const QPen& pen) const;
+  // The tabs over the columns of dirty (client coordinates), in the layout's paint order.
+  void drawTabs(QPainter& p, const GraphLayout& l, const QRect& dirty);
 
   // The widget area a lone stop move changes: its tab's old and new places, with the focus mark's margin
   // (and the class bound's line over the histogram).
