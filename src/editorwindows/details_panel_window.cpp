@@ -1,21 +1,17 @@
 #include "editorwindows/details_panel_window.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPolygonF>
 #include <QPushButton>
-#include <QStyle>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,6 +20,7 @@
 #include "editor/graph_layout.h"
 #include "editor/slice_columns.h"
 #include "editorwindows/colour_checks.h"
+#include "editorwindows/interval_table_view.h"
 #include "editorwindows/legend_drawing.h"
 #include "legend/legend_drawing.h"
 #include "legend/legend_image_qt.h"
@@ -132,61 +129,6 @@ NumberStyle editorNumberStyle() {
 }
 
 }  // namespace
-
-// The intervals as table rows, read from the editor when asked: only the rows in view are read.
-class IntervalTableModel : public QAbstractTableModel {
- public:
-  explicit IntervalTableModel(const EditorView& model) : model_(model) {}
-  // A drag changes two rows among thousands: with as many rows as before, the view (which reads the
-  // rows it shows as it paints) is only repainted. True when the rows were reset.
-  bool reload() {
-    const int rows = std::max(0, model_.rowCount() - 1);
-    if (rows == rows_) return false;
-    beginResetModel();
-    rows_ = rows;
-    endResetModel();
-    return true;
-  }
-  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
-  int columnCount(const QModelIndex& = {}) const override { return 5; }
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    static const char* const kHeaders[] = {"Range", "Colour", "Method", "Objects", "Share"};
-    if (role != Qt::DisplayRole) return {};
-    return orientation == Qt::Horizontal ? QVariant(kHeaders[section]) : QVariant(section + 1);
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    const int k = index.row();
-    if (k < 0 || k + 1 >= model_.rowCount()) return {};
-    const char separator = decimalSeparator();
-    const double objects = model_.intervalObjects(k), total = model_.objectTotal();
-    if (role == Qt::DecorationRole && index.column() == 1)
-      return qColorOf(simulateVision(classColour(k), model_.preview()));
-    if (role == Qt::TextAlignmentRole && index.column() >= 3) return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role == Qt::ToolTipRole && index.column() == 1)
-      return QString("#%1 (red, green, blue)").arg(toHostColor(classColour(k)), 6, 16, QChar('0'));
-    if (role != Qt::DisplayRole) return {};
-    switch (index.column()) {
-      case 0:
-        return qText((singleToText(model_.row(k).GetValue(), separator) + " to " +
-                      singleToText(model_.row(k + 1).GetValue(), separator)));
-      case 1: return QString();  // the swatch says it
-      case 2: return model_.row(k).GetMode() < 6 ? kMethodNames[model_.row(k).GetMode()] : "";
-      case 3: return qText(numberToText(objects, separator, 15));
-      default: return total > 0 ? qText(percentText(objects / total, separator)) : QString();
-    }
-  }
-
- private:
-  // The colour in the middle of interval k, as the checks take it.
-  int32_t classColour(int k) const {
-    const ColorTableRow& lower = model_.row(k);
-    if (lower.GetMode() == kNone) return lower.GetColor();
-    return BlendColor(lower.GetColor(), model_.row(k + 1).GetColor(), ShapeFraction(lower.GetMode(), 0.5f));
-  }
-
-  const EditorView& model_;
-  int rows_ = 0;
-};
 
 // What a function of a colour gives for each column of the ramp, kept between frames: a drag
 // changes a few columns, and only those are worked out again.
@@ -313,6 +255,28 @@ DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& 
   totals_ = new QLabel(this);
   totals_->setObjectName("Totals");
   layout->addWidget(totals_);
+  buildLegendFields(layout);
+  warnings_ = new QLabel(this);
+  warnings_->setObjectName("Warnings");
+  warnings_->setWordWrap(true);
+  warnings_->setTextFormat(Qt::PlainText);
+  layout->addWidget(warnings_);
+  warningsTimer_ = new QTimer(this);
+  warningsTimer_->setSingleShot(true);
+  warningsTimer_->setInterval(kWarningsPause);
+  connect(warningsTimer_, &QTimer::timeout, this, [this] { refreshWarnings(); });
+  previewsTimer_ = new QTimer(this);
+  previewsTimer_->setSingleShot(true);
+  connect(previewsTimer_, &QTimer::timeout, this, [this] {
+    previews_->repaintChanged();
+    profile_->repaintChanged();
+    previewsShown_.restart();
+  });
+  giveAccessKeys(this);
+}
+
+// "Copy legend", "Save legend…" and the title and unit they give the legend, in a row.
+void DetailsPanelWindow::buildLegendFields(QVBoxLayout* layout) {
   auto* legendButtons = new QHBoxLayout;
   auto* copyLegend = new QPushButton("Copy legend", this);
   copyLegend->setObjectName("CopyLegend");
@@ -334,57 +298,15 @@ DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& 
   legendButtons->addWidget(legendTitle_, 1);
   legendButtons->addWidget(legendUnit_);
   layout->addLayout(legendButtons);
-  warnings_ = new QLabel(this);
-  warnings_->setObjectName("Warnings");
-  warnings_->setWordWrap(true);
-  warnings_->setTextFormat(Qt::PlainText);
-  layout->addWidget(warnings_);
-  warningsTimer_ = new QTimer(this);
-  warningsTimer_->setSingleShot(true);
-  warningsTimer_->setInterval(kWarningsPause);
-  connect(warningsTimer_, &QTimer::timeout, this, [this] { refreshWarnings(); });
-  previewsTimer_ = new QTimer(this);
-  previewsTimer_->setSingleShot(true);
-  connect(previewsTimer_, &QTimer::timeout, this, [this] {
-    previews_->repaintChanged();
-    profile_->repaintChanged();
-    previewsShown_.restart();
-  });
-  giveAccessKeys(this);
 }
 
-// The interval table, its columns sized to their texts in the face it is shown in.
+// The interval table, the panel made wide enough for its columns.
 void DetailsPanelWindow::buildIntervalTable(QVBoxLayout* layout) {
-  table_ = new IntervalTableModel(model_);
-  tableView_ = new QTableView(this);
-  tableView_->setObjectName("Intervals");
-  tableView_->setModel(table_);
-  tableView_->verticalHeader()->setDefaultSectionSize(20);
-  // The short columns take the width of their widest text (the caption, a method's name, seven
-  // digits of objects, "100.0 %"); the range, whose texts vary most, takes what is left, and the
-  // panel is made wide enough in the face it is shown in that a range of two four-decimal values
-  // fits beside them, so the share stays in view at the panel's default width.
-  QHeaderView* header = tableView_->horizontalHeader();
-  const char* const widest[] = {"0.0000 to 0.0000", "", "Log+", "0000000", "100.0 %"};
-  int columns = 0;
-  for (int c = 0; c < 5; ++c) {
-    const QString caption = table_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    const int text = std::max(header->fontMetrics().horizontalAdvance(caption),
-                              tableView_->fontMetrics().horizontalAdvance(QString(widest[c])));
-    columns += text + 12;
-    if (c == 0) continue;
-    header->setSectionResizeMode(c, QHeaderView::Fixed);
-    header->resizeSection(c, text + 12);
-  }
-  header->setSectionResizeMode(0, QHeaderView::Stretch);
-  // Beside the columns: the row numbers (five digits), the vertical scroll bar, the frames, the margins.
+  intervals_ = new IntervalTableView(model_, this);
   const QMargins margins = layout->contentsMargins();
-  const int beside = tableView_->fontMetrics().horizontalAdvance("00000") + 8 +
-                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView_->frameWidth() + margins.left() +
-                     margins.right();
-  preferredSize_.setWidth(std::max(kDesignedSize.width(), columns + beside));
+  preferredSize_.setWidth(std::max(kDesignedSize.width(), intervals_->neededWidth() + margins.left() + margins.right()));
   resize(preferredSize_);
-  layout->addWidget(tableView_, 1);
+  layout->addWidget(intervals_, 1);
 }
 
 void DetailsPanelWindow::modelChanged(unsigned what) {
@@ -428,13 +350,7 @@ void DetailsPanelWindow::refresh() {
   pending_ = false;
   preview_->setCurrentIndex(static_cast<int>(model_.preview()));
   // A lone move changes the two intervals beside its stop: only their rows are repainted.
-  if (table_->reload() || allIntervals_) {
-    tableView_->viewport()->update();
-  } else {
-    for (int k : movedIntervals_)
-      tableView_->viewport()->update(
-          QRect(0, tableView_->rowViewportPosition(k), tableView_->viewport()->width(), tableView_->rowHeight(k)));
-  }
+  intervals_->follow(movedIntervals_, allIntervals_);
   movedIntervals_.clear();
   allIntervals_ = false;
   const char separator = decimalSeparator();

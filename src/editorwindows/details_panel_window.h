@@ -13,13 +13,12 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableView;
 class QTimer;
 class QVBoxLayout;
 
 namespace tintora {
 
-class IntervalTableModel;
+class IntervalTableView;
 class RampPreviews;
 class LightnessProfile;
 
@@ -59,14 +58,14 @@ class DetailsPanelWindow : public QWidget {
   LegendOptions legendOptions() const;
   QSize preferredSize_ = kDesignedSize;
   void buildIntervalTable(QVBoxLayout* layout);
+  void buildLegendFields(QVBoxLayout* layout);
   void refresh();
   void schedulePreviews();
   void refreshWarnings();
 
   const EditorView& model_;
   PreviewCommand& previewCommand_;
-  IntervalTableModel* table_;
-  QTableView* tableView_;
+  IntervalTableView* intervals_;
   RampPreviews* previews_;
   LightnessProfile* profile_;
   QLabel* warnings_;
