@@ -1,31 +1,26 @@
 #include "editorwindows/classes_window.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
-#include <memory>
 
 #include "classes/class_recipe.h"
 #include "editor/graph_view.h"
+#include "editorwindows/breaks_worker_qt.h"
 #include "editorwindows/class_colours_box_widget.h"
-#include "legend/legend.h"
-#include "lut/channels_qt.h"
+#include "editorwindows/class_table_widget.h"
+#include "editorwindows/undo_keys_qt.h"
 #include "util/bridge_qt.h"
 #include "util/keyboard_qt.h"
 #include "util/legend_numbers.h"
@@ -38,14 +33,6 @@ namespace tintora {
 
 namespace {
 
-// The table's columns.
-constexpr int kFromColumn = 1, kToColumn = 2, kStopColumn = 3, kObjectsColumn = 4, kColumns = 6;
-
-// Bounds are grouped by thousands, with the separator that is not the decimal one.
-NumberStyle groupedStyle(char separator) {
-  return NumberStyle{std::string(1, separator), separator == ',' ? "." : ","};
-}
-
 QString fixedText(double value, int decimals, char separator) {
   return qText(peopleNumber(value, decimals, NumberStyle{std::string(1, separator), ""}));
 }
@@ -53,7 +40,7 @@ QString fixedText(double value, int decimals, char separator) {
 
 ClassesWindow::ClassesWindow(const EditorView& editor, StopsCommand& stops, UndoCommand& undo, GraphView* graph,
                              QWidget* owner)
-    : QWidget(owner, Qt::Tool), editor_(editor), stops_(stops), undo_(undo), graph_(graph) {
+    : QWidget(owner, Qt::Tool), editor_(editor), stops_(stops), graph_(graph) {
   setObjectName("Classes");
   setWindowTitle("Classes");
   resize(kPreferredSize);
@@ -69,6 +56,8 @@ ClassesWindow::ClassesWindow(const EditorView& editor, StopsCommand& stops, Undo
   connectControls();
   showMethodControls();
   giveAccessKeys(this);
+  // The editor's undo reaches through this window too, so an Apply is taken back where it was made.
+  takeUndoKeys(this, undo);
 }
 
 // The method, then a field for each input a method may read; showMethodControls shows the ones the
@@ -170,24 +159,8 @@ void ClassesWindow::addColourRows(QFormLayout* form) {
 }
 
 void ClassesWindow::addClassTable(QVBoxLayout* layout) {
-  table_ = new QTableWidget(0, kColumns, this);
+  table_ = new ClassTable(this);
   table_->setObjectName("ClassTable");
-  table_->setHorizontalHeaderLabels({"", "From", "To", "Stop", "Objects", "Share"});
-  table_->horizontalHeaderItem(kStopColumn)
-      ->setToolTip("Where the LUT's stop below the class lies, where that is not the class's lower bound: midway "
-                   "between the classes, so every object keeps its class");
-  // An inner bound can be typed over: the classes become manual breaks, the others kept.
-  table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::AnyKeyPressed);
-  table_->setSelectionMode(QAbstractItemView::NoSelection);
-  table_->verticalHeader()->setDefaultSectionSize(20);
-  // The bounds take the room the objects and shares (at most 256 rows) leave them.
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-  table_->horizontalHeader()->resizeSection(0, 24);
-  for (int column = kObjectsColumn; column < kColumns; ++column)
-    table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-  table_->setMinimumHeight(80);
   layout->addWidget(table_, 1);
 
   fit_ = new QLabel(this);
@@ -247,7 +220,8 @@ void ClassesWindow::connectControls() {
   connect(centre_, &QLineEdit::textChanged, this, changed);
   connect(astride_, &QCheckBox::toggled, this, changed);
   connect(suggest_, &QPushButton::clicked, this, [this] { suggest(); });
-  connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { typeBound(item); });
+  connect(table_, &ClassTable::boundTyped, this, &ClassesWindow::replaceBound);
+  connect(table_, &ClassTable::boundRejected, this, &ClassesWindow::rejectBound);
   // A bound dragged on the graph: the classes and their counts follow the pointer.
   if (graph_)
     connect(graph_, &GraphView::proposedBoundMoved, this, [this](int index, double value) {
@@ -344,9 +318,8 @@ void ClassesWindow::propose() {
   workOutBreaks();
 }
 
-// The natural breaks the proposal waits for, worked out on a thread of the pool: the window stays
-// live and shows the classes it had, and the table comes back through the event loop, where a
-// proposal for data since replaced drops it.
+// The natural breaks the proposal waits for, worked out away from the window, which shows the classes
+// it had meanwhile; a proposal for data since replaced drops the table that comes back.
 void ClassesWindow::workOutBreaks() {
   const int most = std::max(proposal_.breaksWanted(), suggesting_ ? kSuggestMost : 0);
   if (most == 0 || breaksWorking_) return;
@@ -354,21 +327,8 @@ void ClassesWindow::workOutBreaks() {
   if (!table) return;
   breaksWorking_ = true;
   const unsigned long generation = proposal_.dataGeneration();
-  QPointer<ClassesWindow> self(this);
-  // Shared, so that a functor dropped unrun (the program ending) still frees the table.
-  auto held = std::make_shared<std::unique_ptr<NaturalBreaksTable>>(std::move(table));
-  QThreadPool::globalInstance()->start([self, held, most, generation] {
-    try {
-      (*held)->extendTo(most);
-    } catch (...) {  // out of memory: the table goes, and a fresh one is made when asked again
-      held->reset();
-    }
-    QMetaObject::invokeMethod(
-        qApp,
-        [self, held, generation] {
-          if (self) self->breaksWorkedOut(std::move(*held), generation);
-        },
-        Qt::QueuedConnection);
+  extendBreaksAway(std::move(table), most, this, [this, generation](std::unique_ptr<NaturalBreaksTable> extended) {
+    breaksWorkedOut(std::move(extended), generation);
   });
 }
 
@@ -405,50 +365,8 @@ void ClassesWindow::takeColourChoice() {
 
 void ClassesWindow::showProposal() {
   const ClassesProposal& p = proposal_;
-  const Classification& classes = p.classification();
-  const std::vector<float>& stops = p.stops();
   const char separator = decimalSeparator();
-  const int rows = p.canApply() ? classes.classCount() : 0;
-  // The method's bounds and the stops as a legend writes them, grouped, in one spelling with the
-  // decimals that tell neighbours apart.
-  const NumberStyle style = groupedStyle(separator);
-  const std::vector<std::string> bounds =
-      stopTexts(std::vector<float>(classes.bounds.begin(), classes.bounds.end()), style);
-  const std::vector<std::string> stopsShown = stopTexts(stops, style);
-  const QSignalBlocker filling(table_);  // only a typed bound is an edit
-  table_->setRowCount(rows);
-  for (int i = 0; i < rows; ++i) {
-    const ClassInterval& c = classes.classes[static_cast<std::size_t>(i)];
-    auto* swatch = new QTableWidgetItem;
-    swatch->setBackground(qColorOf(simulateVision(p.colours()[static_cast<std::size_t>(i)], editor_.preview())));
-    swatch->setToolTip(qText(hexColour(toHostColor(p.colours()[static_cast<std::size_t>(i)]))));
-    table_->setItem(i, 0, swatch);
-    const float stop = stops[static_cast<std::size_t>(i)];
-    const bool stopElsewhere = stop != static_cast<float>(c.lower);
-    const QString cells[] = {
-        qText(bounds[static_cast<std::size_t>(i)]),
-        qText(bounds[static_cast<std::size_t>(i) + 1]),
-        stopElsewhere ? qText(stopsShown[static_cast<std::size_t>(i)]) : QString(),
-        qText(numberToText(c.count, separator, 15)),
-        qText(percentText(c.share, separator)),
-    };
-    for (int column = 1; column < kColumns; ++column) {
-      auto* item = new QTableWidgetItem(cells[column - 1]);
-      const bool innerBound = (column == kFromColumn && i > 0) || (column == kToColumn && i + 1 < rows);
-      if (innerBound) {
-        item->setToolTip("Type another bound: the classes become manual breaks, the others kept");
-      } else {
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      }
-      if (column >= kStopColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (c.empty()) {
-        // An empty class keeps its row, so the colours still read in order, but is marked as such.
-        item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
-        item->setToolTip("No objects in this class");
-      }
-      table_->setItem(i, column, item);
-    }
-  }
+  table_->showClasses(p, editor_.preview(), separator);
   fit_->setText(p.canApply() ? "GVF " + fixedText(p.fit().gvf, 4, separator) + "    GADF " +
                                    fixedText(p.fit().gadf, 4, separator)
                              : QString());
@@ -457,22 +375,13 @@ void ClassesWindow::showProposal() {
   messages_->setText(lines.join('\n'));
   messages_->setStyleSheet(p.canApply() ? QString() : QString("QLabel { color: #B00000; }"));
   apply_->setEnabled(p.canApply());
-  if (graph_) graph_->setProposedBounds(isVisible() ? stops : std::vector<float>());
+  if (graph_) graph_->setProposedBounds(isVisible() ? p.stops() : std::vector<float>());
 }
 
-void ClassesWindow::typeBound(QTableWidgetItem* item) {
-  const std::vector<double>& bounds = proposal_.classification().bounds;
-  const std::size_t at = static_cast<std::size_t>(item->row() + (item->column() == kToColumn ? 1 : 0));
-  if (at == 0 || at + 1 >= bounds.size()) return;
-  const std::string text = stdText(item->text().trimmed());
-  const char separator = decimalSeparator();
-  if (!isNumericText(text, separator)) {
-    showProposal();  // the bound as it was; the typed text is not a number
-    messages_->setText(messages_->text() + (messages_->text().isEmpty() ? "" : "\n") + "The bound \"" + qText(text) +
-                       "\" is not a number.");
-    return;
-  }
-  replaceBound(at, textToNumber(text, separator));
+void ClassesWindow::rejectBound(const QString& text) {
+  showProposal();  // the bound as it was
+  messages_->setText(messages_->text() + (messages_->text().isEmpty() ? "" : "\n") + "The bound \"" + text +
+                     "\" is not a number.");
 }
 
 void ClassesWindow::replaceBound(std::size_t at, double value) {
@@ -521,37 +430,9 @@ void ClassesWindow::apply() {
   });
 }
 
-namespace {
-// -1 for the undo keys, 1 for the redo keys, else 0.
-int undoStep(const QKeyEvent* event) {
-  if (event->matches(QKeySequence::Undo)) return -1;
-  const QKeyCombination keys = event->keyCombination();
-  if (event->matches(QKeySequence::Redo) || keys == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z) ||
-      keys == QKeyCombination(Qt::CTRL, Qt::Key_Y))
-    return 1;
-  return 0;
-}
-}  // namespace
-
-// The editor's undo reaches through this window too, so an Apply is taken back where it was made.
-// Not by shortcuts: Qt keeps the owner's window shortcuts live in a tool window, and two of one key
-// cancel each other out. The keys are claimed here and reach keyPressEvent, unless a text field
-// claimed them first for its own text.
-bool ClassesWindow::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && undoStep(static_cast<QKeyEvent*>(event)) != 0) {
-    event->accept();
-    return true;
-  }
-  return QWidget::event(event);
-}
-
 void ClassesWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
-    return;
-  }
-  if (const int step = undoStep(event)) {
-    runGuarded([&] { step < 0 ? undo_.undo() : undo_.redo(); });
     return;
   }
   QWidget::keyPressEvent(event);

@@ -16,13 +16,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
-class QTableWidget;
-class QTableWidgetItem;
 class QVBoxLayout;
 
 namespace tintora {
 
 class ClassColoursBox;
+class ClassTable;
 class GraphView;
 
 // "Classes": a tool window beside the editor that proposes classes of the editor's data (method,
@@ -51,7 +50,6 @@ class ClassesWindow : public QWidget {
   bool breaksPending() const { return breaksWorking_ || suggesting_ || proposal_.breaksWanted() > 0; }
 
  protected:
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
@@ -69,8 +67,8 @@ class ClassesWindow : public QWidget {
   void showProposal();
   void showMethodControls();
   void suggest();
-  // A bound typed in the table: manual breaks, that one changed.
-  void typeBound(QTableWidgetItem* item);
+  // A bound typed in the table that is not a number: the classes as they were, and a message.
+  void rejectBound(const QString& text);
   // Manual breaks of the bounds shown, bound `at` (an inner one) moved to `value`.
   void replaceBound(std::size_t at, double value);
   void workOutBreaks();
@@ -79,7 +77,6 @@ class ClassesWindow : public QWidget {
 
   const EditorView& editor_;
   StopsCommand& stops_;
-  UndoCommand& undo_;
   GraphView* graph_;
   ClassesProposal proposal_;
   bool breaksWorking_ = false;  // a worker has the natural-breaks table
@@ -103,7 +100,7 @@ class ClassesWindow : public QWidget {
   QCheckBox* centred_;
   QLineEdit* centre_;
   QCheckBox* astride_;
-  QTableWidget* table_;
+  ClassTable* table_;
   QLabel* fit_;
   QLabel* messages_;
   QPushButton* apply_;

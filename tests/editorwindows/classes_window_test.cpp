@@ -126,6 +126,22 @@ TEST_F(ClassesWindowTest, CtrlZAndCtrlYInTheClassesWindowUndoAndRedoTheApply) {
   EXPECT_EQ(editor.lutTable(), before);
 }
 
+// A text field keeps Ctrl+Z for its own text: the Apply made in the window stays.
+TEST_F(ClassesWindowTest, CtrlZInATextFieldOfTheClassesWindowUndoesItsTextOnly) {
+  window.openClasses();
+  QApplication::setActiveWindow(classes());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(classes()));
+  QTest::mouseClick(in<QPushButton>("Apply"), Qt::LeftButton);
+  const LutTable applied = editor.lutTable();
+  auto* centre = in<QLineEdit>("Centre");
+  const QString text = centre->text();
+  centre->setFocus();
+  QTest::keyClicks(centre, "5");
+  QTest::keyClick(centre, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(centre->text(), text) << "the field takes its own typing back";
+  EXPECT_EQ(editor.lutTable(), applied) << "the editor's undo is left alone";
+}
+
 // The table shows the method's bounds, grouped, and the LUT's stop where it lies elsewhere; an empty
 // class is marked.
 TEST_F(ClassesWindowTest, TheTableShowsTheMethodsBoundsAndWhereTheStopsLie) {
