@@ -2,21 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "util/numbers.h"
 
 namespace tintora {
 
 ClassData::ClassData(std::vector<ClassValue> pairs) {
-  std::vector<ClassValue> kept;
-  kept.reserve(pairs.size());
+  // The pairs kept are gathered at the front of the vector the caller handed over.
+  auto keptEnd = pairs.begin();
   for (const ClassValue& pair : pairs) {
     if (std::isfinite(pair.value) && std::isfinite(pair.count) && pair.count > 0)
-      kept.push_back(pair);
+      *keptEnd++ = pair;
     else
       ++dropped_;
   }
-  std::stable_sort(kept.begin(), kept.end(), [](const ClassValue& a, const ClassValue& b) { return a.value < b.value; });
+  const std::span<ClassValue> kept(pairs.begin(), keptEnd);
+  const auto byValue = [](const ClassValue& a, const ClassValue& b) { return a.value < b.value; };
+  // A range's values come in order: the check spares the sort its buffer and its passes.
+  if (!std::is_sorted(kept.begin(), kept.end(), byValue)) std::stable_sort(kept.begin(), kept.end(), byValue);
+  values_.reserve(kept.size());
+  counts_.reserve(kept.size());
   for (const ClassValue& pair : kept) {
     if (!values_.empty() && values_.back() == pair.value) {  // -0 and 0 are one value
       counts_.back() += pair.count;

@@ -1,12 +1,15 @@
 #include "util/numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfenv>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 #include "util/runtime_error.h"
@@ -193,7 +196,35 @@ uint8_t toByte(double value) {
   return static_cast<uint8_t>(r);
 }
 
+namespace {
+
+// A float whose exact decimal digits are its shortest: an integer below 2^24, or m·2^q (m odd, q < 0)
+// whose last digit's place 10^q is no finer than the float's spacing, since every decimal with fewer
+// digits then lies a whole 10^q away, beyond what reads back to the float. The common case (values
+// written with a few decimals of a power of two) is then had without printing and reading back.
+bool exactlyShortest(float value) {
+  const auto bits = std::bit_cast<uint32_t>(value);
+  const int biased = static_cast<int>((bits >> 23) & 0xFFu);
+  // Normal floats below 2^24 only: their spacing is 2^(biased - 150).
+  if (biased == 0 || biased >= 127 + 24) return false;
+  const uint32_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+  const int q = biased - 150 + std::countr_zero(mantissa);  // value = odd · 2^q
+  if (q >= 0) return true;
+  // Powers of ten from 10^-1 down: no float's spacing reaches below 10^-45.
+  static constexpr double kTenths[] = {1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10,
+                                       1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20,
+                                       1e-21, 1e-22, 1e-23, 1e-24, 1e-25, 1e-26, 1e-27, 1e-28, 1e-29, 1e-30,
+                                       1e-31, 1e-32, 1e-33, 1e-34, 1e-35, 1e-36, 1e-37, 1e-38, 1e-39, 1e-40,
+                                       1e-41, 1e-42, 1e-43, 1e-44, 1e-45};
+  if (-q > static_cast<int>(std::size(kTenths))) return false;
+  const auto spacing = std::bit_cast<double>(static_cast<uint64_t>(biased - 150 + 1023) << 52);
+  return spacing <= kTenths[-q - 1];
+}
+
+}  // namespace
+
 double shortestDecimalOf(float value) {
+  if (exactlyShortest(value)) return value;
   char text[32];
   const std::to_chars_result end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
   if (end.ec != std::errc()) return value;

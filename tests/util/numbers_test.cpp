@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfloat>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
@@ -177,6 +178,32 @@ TEST(Numbers, InvariantFieldNumbersAreExact) {
     if (c.number) {
       EXPECT_EQ(got, c.value) << c.text;
     }
+  }
+}
+
+// A float's shortest digits read back as a double: floats whose exact digits are already the shortest
+// skip the printing, and must give bit for bit what printing and reading back gives, at the edges of
+// that shortcut (2^24, the spacing against the last digit's place, subnormals, signs) and over a sweep.
+TEST(Numbers, ShortestDecimalOfMatchesPrintingTheDigits) {
+  const auto printed = [](float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    double out = value;
+    std::from_chars(text, end.ptr, out);
+    return static_cast<float>(out) == value ? out : static_cast<double>(value);
+  };
+  std::vector<float> values = {0.0f,        -0.0f,       0.25f,         1234.25f,     -8191.875f,  0.1f,
+                               0.012f,      16777215.0f, 16777216.0f,   16777218.0f,  3e10f,       1e-3f,
+                               0.5f,        0.375f,      1.0f / 1024,   1.0f / 65536, 1e-30f,      FLT_MIN,
+                               FLT_MAX,     1e-45f,      std::numeric_limits<float>::infinity()};
+  // Every float in a few binades around the edges, and random bit patterns.
+  for (float start : {0.0009765625f, 1.0f, 4096.0f, 8388608.0f})
+    for (float f = start; f < start * 1.01f; f = std::nextafter(f, 2 * f)) values.push_back(f);
+  std::mt19937 random(7);
+  for (int i = 0; i < 200000; ++i) values.push_back(std::bit_cast<float>(static_cast<uint32_t>(random())));
+  for (float v : values) {
+    if (std::isnan(v)) continue;
+    ASSERT_EQ(std::bit_cast<uint64_t>(shortestDecimalOf(v)), std::bit_cast<uint64_t>(printed(v))) << v;
   }
 }
 
