@@ -45,9 +45,15 @@ bool takeStartLut(const std::string& programFolder, std::vector<LutEntry>& table
   } catch (const std::exception& e) {
     reportError("LoadLut", e);
   }
-  std::error_code ignored;
-  std::filesystem::remove(nativePath(path), ignored);
+  discardStartLut(programFolder);
   return read;
+}
+
+void discardStartLut(const std::string& programFolder) {
+  const std::string path = joinPath(programFolder, kStartLutName);
+  if (!FileExists(path)) return;  // none, or no file of its own (a folder stays)
+  std::error_code ignored;
+  std::filesystem::remove(nativePath(path), ignored);  // a link goes as the link
 }
 
 }  // namespace tintora

@@ -22,5 +22,8 @@ void offerLastUsedLut(const std::string& programFolder);
 // reported titled "LoadLut", removed, and gives false. False without one, or where start.lut is no
 // file of its own (a folder stays); a link is read through and removed as the link.
 bool takeStartLut(const std::string& programFolder, std::vector<LutEntry>& table, int32_t& noDataColor);
+// Removes start.lut unread (as takeStartLut removes it): a run that ends before its editor opens
+// still uses it up, so it cannot open a later, unrelated run.
+void discardStartLut(const std::string& programFolder);
 
 }  // namespace tintora

@@ -25,6 +25,7 @@ MILut::MILut() : lutControl_(std::make_unique<LUTCtl>()) {
 
 void MILut::Form_Load() {
   if (const std::optional<RunStatus> ending = takeValues()) {
+    discardStartLut(programFolder());
     finish(*ending);
     return;
   }

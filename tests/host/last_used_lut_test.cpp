@@ -112,6 +112,22 @@ TEST(LastUsedLut, ARecolourRunStartsFromTheLastExportsLut) {
   EXPECT_EQ(env.read("lut.tmp"), "5.00,255.00\r\n17.00,16711680.00\r\n");
 }
 
+// A run that ends before its editor opens (no values) still uses start.lut up, so it cannot open a
+// later, unrelated run.
+TEST(LastUsedLut, ARunThatEndsAtOnceStillUsesStartLutUp) {
+  for (const bool withValues : {false, true}) {
+    SCOPED_TRACE(withValues ? "a values file without values" : "no values file");
+    FakeServices env;
+    if (withValues) env.write("col.tmp", "x,1\r\n");
+    env.write("lut.tmp", kExport);
+    env.write(kStartLutName, lutFileText(0x00FF00, twoClasses()));
+    MILut model;
+    model.Form_Load();
+    EXPECT_EQ(env.exit.status, kExitFailed);
+    EXPECT_FALSE(std::filesystem::exists(nativePath(env.file(kStartLutName))));
+  }
+}
+
 // A file that parses but whose stops the editor cannot take (cut short, a method or a value out of
 // range) is reported as one that does not parse, and the editor still opens on its default.
 TEST(LastUsedLut, AStartLutThatDoesNotReadIsReportedAndTheDefaultStays) {
