@@ -1,6 +1,5 @@
 #include "classes/class_recipe.h"
 
-#include <charconv>
 
 #include "classes/break_list.h"
 #include "classes/class_methods.h"
@@ -78,15 +77,9 @@ std::vector<std::string> recipeArguments(const std::vector<RecipeEntry>& entries
 }
 
 namespace {
-std::string numberText(double x) {
-  char text[40];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, x == 0 ? 0.0 : x);
-  return error == std::errc() ? std::string(text, end) : std::string("0");
-}
-
 std::string listText(const std::vector<double>& values) {
   std::string text;
-  for (double x : values) text += (text.empty() ? "" : " ") + numberText(x);
+  for (double x : values) text += (text.empty() ? "" : " ") + roundTripText(x);
   return text;
 }
 }  // namespace
@@ -100,15 +93,15 @@ std::vector<RecipeEntry> recipeOf(const ClassParameters& parameters, const Colou
     std::string value;
     switch (input.input) {
       case MethodInput::ClassCount: value = std::to_string(parameters.classes); break;
-      case MethodInput::Width: value = numberText(parameters.width); break;
-      case MethodInput::SigmaStep: value = numberText(parameters.sigmaStep); break;
+      case MethodInput::Width: value = roundTripText(parameters.width); break;
+      case MethodInput::SigmaStep: value = roundTripText(parameters.sigmaStep); break;
       case MethodInput::Percentiles: value = listText(parameters.percentiles); break;
       case MethodInput::Breaks: value = listText(parameters.breaks); break;
-      case MethodInput::MinCount: value = numberText(parameters.minCount); break;
+      case MethodInput::MinCount: value = roundTripText(parameters.minCount); break;
     }
     entries.push_back({std::string(input.option).substr(2), value});
   }
-  if (parameters.centre) entries.push_back({"centre", numberText(*parameters.centre)});
+  if (parameters.centre) entries.push_back({"centre", roundTripText(*parameters.centre)});
   if (parameters.centre && parameters.astride) entries.push_back({"astride", "yes"});
   if (colours.kind == ColourSource::Kind::Brewer) entries.push_back({"colours", colours.scheme});
   if (reverse) entries.push_back({"reverse", "yes"});

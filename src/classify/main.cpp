@@ -1,5 +1,4 @@
 // tintora-classify: classes the data of a col.tmp or a table, prints them and writes a classed LUT.
-#include <charconv>
 #include <csignal>
 #if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
@@ -66,20 +65,6 @@ int usage(const std::string& why) {
   return 2;
 }
 
-// The shortest text that reads back as the same float (the LUT's own precision).
-std::string floatText(float x) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, x == 0 ? 0.0f : x);
-  return error == std::errc() ? std::string(text, end) : std::string("nan");
-}
-
-// The shortest text that reads back as the same double.
-std::string doubleText(double x) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, x == 0 ? 0.0 : x);
-  return error == std::errc() ? std::string(text, end) : std::string("nan");
-}
-
 std::string numberText(double x, int digits) { return tintora::numberToText(x == 0 ? 0.0 : x, '.', digits); }
 
 // What the command line asks for, read and checked.
@@ -123,8 +108,8 @@ std::string classesText(const std::vector<tintora::ClassInterval>& classes, cons
   std::string text = "class\tlower\tupper\tstop\tcount\tshare\tcolour\n";
   for (std::size_t i = 0; i < classes.size(); ++i) {
     const ClassInterval& c = classes[i];
-    text += std::to_string(i + 1) + "\t" + doubleText(c.lower) + "\t" + doubleText(c.upper) + "\t" +
-            floatText(stops[i]) + "\t" + doubleText(c.count) + "\t" + numberText(c.share, 6) + "\t" +
+    text += std::to_string(i + 1) + "\t" + tintora::roundTripText(c.lower) + "\t" + tintora::roundTripText(c.upper) + "\t" +
+            tintora::roundTripText(stops[i]) + "\t" + tintora::roundTripText(c.count) + "\t" + numberText(c.share, 6) + "\t" +
             hexColour(toHostColor(colours[i])) + "\n";
   }
   return text + "GVF\t" + numberText(fit.gvf, 6) + "\nGADF\t" + numberText(fit.gadf, 6) + "\n";
@@ -208,7 +193,7 @@ int classifyFiles(const Run& run) {
     double outside = 0;
     const std::vector<ClassInterval> classes = classesByStops(result, stops, each[f], outside);
     if (outside > 0)
-      std::cerr << "note: " << run.files[f] << ": " << doubleText(outside)
+      std::cerr << "note: " << run.files[f] << ": " << tintora::roundTripText(outside)
                 << " objects lie outside the classes of " << classedName << "\n";
     std::cout << (f > 0 ? "\n" : "") << "file\t" << run.files[f] << "\n"
               << classesText(classes, stops, painted.colours, fitMeasures(each[f], classes));

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <functional>
 
+#include "util/bridge_qt.h"
+
 namespace tintora {
 
 namespace {
@@ -19,7 +21,6 @@ const QColor kNoData(0xdc, 0xdc, 0xdc);
 const QColor kNoDataHatch(0xa8, 0xa8, 0xa8);
 constexpr double kMargin = 12, kGap = 4, kTick = 3, kSwatch = 14;
 
-QString qs(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 
 QFont boldOf(QFont font) {
   font.setBold(true);
@@ -38,26 +39,26 @@ Layout layoutOf(const BivariateLegend& legend, const QFontMetricsF& metrics, con
   Layout layout;
   const double line = metrics.height();
   for (const std::string& label : legend.yLabels)
-    layout.yLabelWidth = std::max(layout.yLabelWidth, metrics.horizontalAdvance(qs(label)));
+    layout.yLabelWidth = std::max(layout.yLabelWidth, metrics.horizontalAdvance(qText(label)));
   // Cells wide enough for the first variable's bounds to stand apart under their edges.
   double xLabelWidth = 0;
-  for (const std::string& label : legend.xLabels) xLabelWidth = std::max(xLabelWidth, metrics.horizontalAdvance(qs(label)));
+  for (const std::string& label : legend.xLabels) xLabelWidth = std::max(xLabelWidth, metrics.horizontalAdvance(qText(label)));
   layout.side = std::ceil(std::max({std::max(legend.xCount, legend.yCount) <= 3 ? 36.0 : 30.0, xLabelWidth + 2 * kGap, line + 2}));
   double y = kMargin;
   if (!legend.title.empty()) {
-    layout.title = QRectF(kMargin, y, bold.horizontalAdvance(qs(legend.title)), bold.height());
+    layout.title = QRectF(kMargin, y, bold.horizontalAdvance(qText(legend.title)), bold.height());
     y += bold.height() + kGap * 2;
   }
   const double left = std::round(kMargin + layout.yLabelWidth + kGap + kTick);
   if (!legend.yTitle.empty()) {
-    layout.yTitle = QRectF(kMargin, y, metrics.horizontalAdvance(qs(legend.yTitle)), line);
+    layout.yTitle = QRectF(kMargin, y, metrics.horizontalAdvance(qText(legend.yTitle)), line);
     y += line + kGap;
   }
   // Half a line above the grid keeps the top bound's label inside the legend.
   layout.grid = QRectF(left, std::round(y + line / 2), layout.side * legend.xCount, layout.side * legend.yCount);
   y = layout.grid.bottom() + kTick + line;
   if (!legend.xTitle.empty()) {
-    const double width = metrics.horizontalAdvance(qs(legend.xTitle));
+    const double width = metrics.horizontalAdvance(qText(legend.xTitle));
     layout.xTitle = QRectF(std::max(kMargin, layout.grid.center().x() - width / 2), y + kGap, width, line);
     y = layout.xTitle.bottom();
   }
@@ -65,7 +66,7 @@ Layout layoutOf(const BivariateLegend& legend, const QFontMetricsF& metrics, con
     layout.noValue = QRectF(kMargin, y + kGap * 2, kSwatch, kSwatch);
     y = layout.noValue.top() + std::max(kSwatch, line);
   }
-  const double lastLabel = legend.xLabels.empty() ? 0 : metrics.horizontalAdvance(qs(legend.xLabels.back())) / 2;
+  const double lastLabel = legend.xLabels.empty() ? 0 : metrics.horizontalAdvance(qText(legend.xLabels.back())) / 2;
   double right = layout.grid.right() + lastLabel;
   for (const QRectF& part : {layout.title, layout.yTitle, layout.xTitle}) right = std::max(right, part.right());
   layout.size = QSizeF(std::ceil(right + kMargin), std::ceil(y + kMargin));
@@ -102,7 +103,7 @@ void paintBivariateLegend(QPainter& painter, const BivariateLegend& legend) {
   if (!legend.title.empty()) {
     const QFont plain = painter.font();
     painter.setFont(boldOf(plain));
-    painter.drawText(layout.title, Qt::AlignLeft | Qt::AlignVCenter, qs(legend.title));
+    painter.drawText(layout.title, Qt::AlignLeft | Qt::AlignVCenter, qText(legend.title));
     painter.setFont(plain);
   }
   // The first variable grows to the right, the second upwards: the light corner at the bottom left.
@@ -115,7 +116,7 @@ void paintBivariateLegend(QPainter& painter, const BivariateLegend& legend) {
   for (std::size_t k = 0; k < legend.xLabels.size(); ++k) {
     const double x = std::floor(grid.left() + k * side) + 0.5;
     painter.drawLine(QPointF(x, grid.bottom()), QPointF(x, grid.bottom() + kTick));
-    const QString text = qs(legend.xLabels[k]);
+    const QString text = qText(legend.xLabels[k]);
     const double width = metrics.horizontalAdvance(text);
     painter.drawText(QRectF(x - width / 2, grid.bottom() + kTick, width, line), Qt::AlignCenter, text);
   }
@@ -123,10 +124,10 @@ void paintBivariateLegend(QPainter& painter, const BivariateLegend& legend) {
     const double y = std::floor(grid.bottom() - k * side) + 0.5;
     painter.drawLine(QPointF(grid.left() - kTick, y), QPointF(grid.left(), y));
     painter.drawText(QRectF(grid.left() - kTick - kGap - layout.yLabelWidth, y - line / 2, layout.yLabelWidth, line),
-                     Qt::AlignRight | Qt::AlignVCenter, qs(legend.yLabels[k]));
+                     Qt::AlignRight | Qt::AlignVCenter, qText(legend.yLabels[k]));
   }
-  if (!legend.xTitle.empty()) painter.drawText(layout.xTitle, Qt::AlignLeft | Qt::AlignVCenter, qs(legend.xTitle));
-  if (!legend.yTitle.empty()) painter.drawText(layout.yTitle, Qt::AlignLeft | Qt::AlignVCenter, qs(legend.yTitle));
+  if (!legend.xTitle.empty()) painter.drawText(layout.xTitle, Qt::AlignLeft | Qt::AlignVCenter, qText(legend.xTitle));
+  if (!legend.yTitle.empty()) painter.drawText(layout.yTitle, Qt::AlignLeft | Qt::AlignVCenter, qText(legend.yTitle));
   if (legend.withoutValue > 0) {
     const QRectF& swatch = layout.noValue;
     painter.fillRect(swatch, kNoData);

@@ -10,15 +10,10 @@
 #include <cmath>
 
 #include "legend/legend.h"
+#include "util/bridge_qt.h"
 #include "util/numbers.h"
 
 namespace tintora {
-
-namespace {
-QString qs(const std::string& text) {
-  return QString::fromUtf8(text.c_str());
-}
-}  // namespace
 
 QString outputProblem(const QString& path) {
   const QFileInfo target(path);
@@ -40,10 +35,10 @@ QString pictureProblem(const QSize& size, double scale) {
   return QString("a picture of %1x%2 at scale %3 is %4x%5 pixels (%6 GB), more than this machine can hold")
       .arg(size.width())
       .arg(size.height())
-      .arg(qs(peopleNumber(scale)))
+      .arg(qText(peopleNumber(scale)))
       .arg(pixels.width())
       .arg(pixels.height())
-      .arg(qs(peopleNumber(4.0 * pixels.width() * pixels.height() / 1e9, 1)));
+      .arg(qText(peopleNumber(4.0 * pixels.width() * pixels.height() / 1e9, 1)));
 }
 
 std::optional<MapExport> exportKindOf(const QString& path, bool legendOnly) {

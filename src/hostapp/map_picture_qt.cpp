@@ -11,6 +11,7 @@
 
 #include "hostapp/map_exchange.h"
 #include "lut/channels_qt.h"
+#include "util/bridge_qt.h"
 #include "util/runtime_error.h"
 
 namespace tintora {
@@ -29,10 +30,6 @@ constexpr double kBarWidth = 320;   // at most; less in a narrow strip
 constexpr double kBarHeight = 14;
 constexpr double kTickLength = 3;
 constexpr double kSwatch = 14;
-
-QString qs(const std::string& text) {
-  return QString::fromUtf8(text.c_str());
-}
 
 // A swatch's text: the row's label and its objects.
 std::string counted(const LegendRow& row, const NumberStyle& style) {
@@ -213,7 +210,7 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
     layout.items.push_back(item);
   };
 
-  if (const QString heading = qs(legendHeading(legend_)); !heading.isEmpty()) {
+  if (const QString heading = qText(legendHeading(legend_)); !heading.isEmpty()) {
     const QPointF at = place(metrics.horizontalAdvance(heading));
     layout.items.push_back({LegendLayout::Item::Message, {}, QRectF(at, QSizeF(metrics.horizontalAdvance(heading), metrics.height())), heading, -1});
     x = right;  // the legend itself on the rows below
@@ -224,7 +221,7 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
     layout.items.push_back({LegendLayout::Item::Message, {}, QRectF(at, QSizeF(metrics.horizontalAdvance(text), metrics.height())), text, -1});
   } else if (legend_.classes) {
     for (std::size_t i = 0; i < legend_.rows.size(); ++i)
-      addLabelled(LegendLayout::Item::Swatch, qs(counted(legend_.rows[i], style)), int(i));
+      addLabelled(LegendLayout::Item::Swatch, qText(counted(legend_.rows[i], style)), int(i));
   } else {
     const double barWidth = std::min(kBarWidth, std::max(40.0, width - 2 * kMargin));
     const QPointF at = place(barWidth);
@@ -237,7 +234,7 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
     double nextLeft = 1e300;
     for (auto tick = legend_.ticks.rbegin(); tick != legend_.ticks.rend(); ++tick) {
       const double tickX = at.x() + legend_.placeOf(tick->value) * barWidth;
-      const QString text = qs(tick->label);
+      const QString text = qText(tick->label);
       const double textWidth = metrics.horizontalAdvance(text);
       // Centred under its tick and kept within the bar's ends.
       const double left = std::clamp(tickX - textWidth / 2, at.x() - kMargin / 2, at.x() + barWidth + kMargin / 2 - textWidth);
@@ -251,7 +248,7 @@ LegendLayout MapPicture::layoutLegend(const QFontMetricsF& metrics, double width
                           {tickX, QRectF(left, at.y() + kBarHeight + kTickLength + 1, textWidth, metrics.height()), text});
     }
   }
-  if (legend_.rest) addLabelled(LegendLayout::Item::NoValue, qs(counted(*legend_.rest, style)), -1);
+  if (legend_.rest) addLabelled(LegendLayout::Item::NoValue, qText(counted(*legend_.rest, style)), -1);
   layout.height = y + rowHeight + kMargin / 2;
   return layout;
 }
@@ -335,7 +332,7 @@ QString MapPicture::describe(int index) const {
   const MapObject& object = layer_.objects.at(index);
   QString text = "key " + (object.key.empty() ? QString("(none)") : QString::fromStdString(object.key));
   switch (object.valueKind) {
-    case MapObject::Value::Number: text += "\nvalue " + qs(peopleNumber(object.value, localeNumberStyle())); break;
+    case MapObject::Value::Number: text += "\nvalue " + qText(peopleNumber(object.value, localeNumberStyle())); break;
     case MapObject::Value::Missing: text += "\nno value"; break;
     case MapObject::Value::NotANumber:
       text += "\nvalue \"" + QString::fromStdString(object.valueText) + "\" is not a number";

@@ -1,6 +1,5 @@
 #include "styles/style_classes.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -25,11 +24,7 @@ double halfwayTowards(float stop, float neighbour) {
 std::string boundText(float stop) { return peopleNumber(shortestDecimalOf(stop)); }
 }  // namespace
 
-std::string exactBoundText(double x) {
-  char text[40];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, x == 0 ? 0.0 : x);
-  return error == std::errc() ? std::string(text, end) : std::string("0");
-}
+std::string exactBoundText(double x) { return roundTripText(x); }
 
 double lowestDoubleOf(float stop) {
   const double halfway = halfwayTowards(stop, std::nextafter(stop, -kInfinity));

@@ -391,4 +391,16 @@ bool parseInvariantNumber(const std::string& text, double& out) {
   return parseInvariantNumber(std::string_view(text), out);
 }
 
+std::string roundTripText(double value) {
+  char text[40];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value == 0 ? 0.0 : value);
+  return std::string(text, end);
+}
+
+std::string roundTripText(float value) {
+  char text[40];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value == 0 ? 0.0f : value);
+  return std::string(text, end);
+}
+
 }  // namespace tintora

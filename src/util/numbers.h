@@ -32,6 +32,10 @@ float toSingle(double value);     // 32-bit float; beyond its range is an overfl
 // 0.0120000001): the number the value was written as, which reads back to the same float, and which
 // files and tables show as it was written. Distinct floats keep their order.
 double shortestDecimalOf(float value);
+// The shortest text that reads back as the same double, or float (std::to_chars' form, a point,
+// -0 written as 0): for tables and files that other programs read back exactly.
+std::string roundTripText(double value);
+std::string roundTripText(float value);
 
 // 16-bit signed counters: a count past 32767 is the overflow error.
 inline constexpr int kMaxCount16 = 32767;
