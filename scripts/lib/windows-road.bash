@@ -20,7 +20,10 @@ click() {
   local geometry x y
   geometry=$(probe wait "$1" 30) || fail "no window \"$1\""
   read -r x y _ <<<"$geometry"
-  xdotool mousemove $((x + $2)) $((y + $3)) click 1
+  # The pointer settles before the press, so Wine has the window under it when the button goes down.
+  xdotool mousemove $((x + $2)) $((y + $3))
+  sleep 0.2
+  xdotool click 1
 }
 # expect_in TEXT LINE: TEXT holds LINE as one of its lines.
 expect_in() { grep -qxF -- "$2" <<<"$1" || fail "expected \"$2\" in: $(tr '\n' '|' <<<"$1")"; }
@@ -102,6 +105,9 @@ probe cancel Color >/dev/null
 probe gone Color 10 || fail "the system colour dialog stayed"
 probe close "Color Pick" >/dev/null
 probe gone "Color Pick" 10 || fail "the colour window stayed"
+# The editor takes the keyboard and the mouse back once its colour window is gone.
+probe activate Palettina >/dev/null
+sleep 0.5
 
 click Palettina $ok_x $buttons_y
 probe gone Palettina 30 || fail "the editor stayed after OK"
