@@ -106,6 +106,13 @@ void ClassColoursBox::pickRampFile() {
     dialog.hWndParent = window();
     if (dialog.Show(true)) picked = qText(dialog.FileName);
   }
+  // A file already listed keeps its entry: Windows' dialog names it with back-slashes and in any
+  // letter case, which QFileInfo sees as the same file.
+  for (int i = 0; !picked.isEmpty() && i < count(); ++i) {
+    const QString data = itemData(i).toString();
+    if (data.startsWith(kRampPrefix) && QFileInfo(data.mid(kRampPrefix.size())) == QFileInfo(picked))
+      picked = data.mid(kRampPrefix.size());
+  }
   if (!picked.isEmpty() && !pickedRamps_.contains(picked)) pickedRamps_ << picked;
   const QString choice = picked.isEmpty() ? lastChoice_ : kRampPrefix + picked;
   const QSignalBlocker block(this);

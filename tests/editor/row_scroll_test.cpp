@@ -24,7 +24,9 @@ TEST(RowScroll, TheBarAppearsWhenTheRowsOverflowTheFrame) {
     scroll.UpdateScrollBar(c.rows);
     EXPECT_EQ(RowScroll::containerHeight(c.rows), c.height);
     EXPECT_EQ(scroll.scrollVisible(), c.visible);
-    if (c.visible) EXPECT_EQ(scroll.scrollMax(), c.max);
+    if (c.visible) {
+      EXPECT_EQ(scroll.scrollMax(), c.max);
+    }
     EXPECT_EQ(scroll.scrollValue(), 0);
   }
 }

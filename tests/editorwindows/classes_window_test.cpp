@@ -435,6 +435,12 @@ TEST_F(ClassesWindowTest, ColoursFromARampFile) {
     EXPECT_EQ(colours->currentText(), name);
   }
   EXPECT_TRUE(messages().contains("broken.lut")) << messages().toStdString();
+  // A listed file picked again, by another spelling of its path, keeps its one entry.
+  const int entries = colours->count();
+  dialogs.file = services.file("myLuts/../myLuts/grey.lut") + std::string(2, '\0');
+  colours->setCurrentIndex(colours->count() - 1);
+  EXPECT_EQ(colours->currentText(), "grey");
+  EXPECT_EQ(colours->count(), entries) << "no second entry for the same file";
   colours->setCurrentIndex(colours->findText("elsewhere.lut"));
   const QColor first = qColorOf(p.colours().front()), last = qColorOf(p.colours().back());
   EXPECT_TRUE(first.red() > first.blue() && last.blue() > last.red()) << "red to blue: the picked file's own ramp";

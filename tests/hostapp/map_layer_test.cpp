@@ -32,7 +32,9 @@ void expectObjects(const MapLayer& layer, const std::vector<Expected>& expected)
     const MapObject& object = layer.objects[i];
     EXPECT_EQ(object.key, expected[i].key);
     EXPECT_EQ(object.valueKind, expected[i].kind);
-    if (expected[i].kind == Value::Number) EXPECT_DOUBLE_EQ(object.value, expected[i].value);
+    if (expected[i].kind == Value::Number) {
+      EXPECT_DOUBLE_EQ(object.value, expected[i].value);
+    }
     EXPECT_EQ(object.rings.size(), expected[i].rings);
   }
 }
@@ -213,7 +215,9 @@ TEST(MapLayer, TextValues) {
     MapObject object;
     setValueFromText(object, c.text);
     EXPECT_EQ(object.valueKind, c.kind);
-    if (c.kind == Value::Number) EXPECT_DOUBLE_EQ(object.value, c.value);
+    if (c.kind == Value::Number) {
+      EXPECT_DOUBLE_EQ(object.value, c.value);
+    }
   }
 }
 

@@ -159,7 +159,7 @@ TEST(MapProjection, TheUnitedStatesGetInsets) {
                    square(-156, 19.5), square(-66.5, 18, 0.5), square(-121, 47), square(-100, 31)};
   projectLayer(layer);
   EXPECT_EQ(layer.projection, "Albers equal-area, insets: Alaska, Hawaii, Puerto Rico and the Virgin Islands");
-  const Box kansas = boxOf(layer.objects[0]), florida = boxOf(layer.objects[1]), maine = boxOf(layer.objects[2]);
+  const Box florida = boxOf(layer.objects[1]), maine = boxOf(layer.objects[2]);
   const Box alaska = boxOf(layer.objects[3]), hawaii = boxOf(layer.objects[4]), puertoRico = boxOf(layer.objects[5]);
   const double left = boxOf(layer.objects[6]).minX;
   const double bottom = florida.minY, right = maine.maxX;

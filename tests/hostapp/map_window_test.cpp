@@ -299,9 +299,11 @@ TEST_F(MapFixture, TheBarEndsInTheTopColourWithRoundTicks) {
   const LegendLayout layout = bar.layoutLegend(QFontMetricsF(QApplication::font()), 960);
   QStringList ticks;
   for (const auto& tick : layout.ticks) ticks << tick.text;
-  for (std::size_t i = 1; i < layout.ticks.size(); ++i)
-    if (!layout.ticks[i].text.isEmpty())
+  for (std::size_t i = 1; i < layout.ticks.size(); ++i) {
+    if (!layout.ticks[i].text.isEmpty()) {
       EXPECT_GT(layout.ticks[i].label.left(), layout.ticks[i - 1].label.right()) << "labels touch";
+    }
+  }
   EXPECT_EQ(ticks.join(' ').toStdString(), "0.05 0.10 0.15 0.20 0.25 0.30");
   const QImage image = bar.renderLegend(960);
   const QRectF area = layout.items.front().swatch;

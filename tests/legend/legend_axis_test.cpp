@@ -68,7 +68,7 @@ TEST(LegendAxis, TheAxisIsFoundFromTheStops) {
     const RampReadResult read = readRampFile(path.string(), std::nullopt);
     const LutTable& table = read.ramps.front().table;
     // A ramp of classes is shown as classes, on no axis.
-    if (std::any_of(table.begin(), table.end(), [](const LutEntry& e) { return e.method == kNone; })) continue;
+    if (std::any_of(table.begin(), table.end(), [](const LutEntry& e) { return e.method == double(kNone); })) continue;
     ++ramps;
     EXPECT_EQ(legendAxisText(findLegendAxis(stopColours(table))), "linear");
     for (const auto& c : scales) {

@@ -72,7 +72,9 @@ TEST(Milestones, AreNamedWithTheSteadyClockOnlyWhenTheLogIsOn) {
     window.update();
     QTest::qWait(50);
     EXPECT_EQ(captured().size(), 2u) << "only the first frame is noted";
-    if (captured().size() >= 2) EXPECT_EQ(captured()[1].rfind("shown ", 0), 0u) << captured()[1];
+    if (captured().size() >= 2) {
+      EXPECT_EQ(captured()[1].rfind("shown ", 0), 0u) << captured()[1];
+    }
   }
   {
     CapturedLog capture(false);
