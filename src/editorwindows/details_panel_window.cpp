@@ -254,6 +254,7 @@ DetailsPanelWindow::DetailsPanelWindow(const EditorView& model, PreviewCommand& 
   layout->addWidget(profile_);
   totals_ = new QLabel(this);
   totals_->setObjectName("Totals");
+  totals_->setWordWrap(true);  // the panel may be placed narrower than its line
   layout->addWidget(totals_);
   buildLegendFields(layout);
   warnings_ = new QLabel(this);
@@ -292,7 +293,14 @@ void DetailsPanelWindow::buildLegendFields(QVBoxLayout* layout) {
   legendUnit_ = new QLineEdit(this);
   legendUnit_->setObjectName("LegendUnit");
   legendUnit_->setPlaceholderText("Unit");
-  legendUnit_->setMaximumWidth(90);
+  // Each box at least as wide as its placeholder, so an empty box still says what it is for.
+  const auto fitPlaceholder = [](QLineEdit* box) {
+    // The text's room in a line edit: its advance, the frame and the text margins Qt's styles add.
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(box->placeholderText()) + 12);
+  };
+  fitPlaceholder(legendTitle_);
+  fitPlaceholder(legendUnit_);
+  legendUnit_->setMaximumWidth(std::max(90, legendUnit_->minimumWidth()));
   legendButtons->addWidget(copyLegend);
   legendButtons->addWidget(saveLegend);
   legendButtons->addWidget(legendTitle_, 1);
@@ -354,8 +362,10 @@ void DetailsPanelWindow::refresh() {
   movedIntervals_.clear();
   allIntervals_ = false;
   const char separator = decimalSeparator();
+  // A share wraps whole: "(0.0 %)" never breaks before its sign.
   totals_->setText(qText(("All: " + objectsText(model_.objectTotal(), 0, separator) + "; outside the end stops: " +
-                          objectsText(model_.objectsOutside(), model_.objectTotal(), separator))));
+                          objectsText(model_.objectsOutside(), model_.objectTotal(), separator)))
+                       .replace(" %", QString(QChar(0x00A0)) + "%"));
   schedulePreviews();
   // The checks compare every pair of classes in four visions, too slow for every frame of a drag
   // at 32767 stops: they follow once the edits pause.

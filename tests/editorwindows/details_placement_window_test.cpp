@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 
 #include "editorwindows/details_panel_window.h"
@@ -39,6 +41,26 @@ TEST_F(DetailsPlacementTest, TheDetailsStayInsideTheScreen) {
     }
     window.toggleDetails();
   }
+}
+
+// Squeezed to its least width, the panel still says everything: the legend's empty boxes show their
+// whole placeholders and the totals line wraps rather than losing its end.
+TEST_F(DetailsPlacementTest, AtItsLeastWidthNothingIsCut) {
+  window.toggleDetails();
+  DetailsPanelWindow* details = window.details();
+  details->resize(details->minimumSizeHint().width(), details->height());
+  QApplication::processEvents();
+  for (const char* name : {"LegendTitle", "LegendUnit"}) {
+    const auto* box = details->findChild<QLineEdit*>(name);
+    ASSERT_NE(box, nullptr) << name;
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->placeholderText()) + 8) << name;
+  }
+  const auto* totals = details->findChild<QLabel*>("Totals");
+  ASSERT_NE(totals, nullptr);
+  EXPECT_TRUE(totals->wordWrap() ? totals->height() >= totals->heightForWidth(totals->width())
+                                  : totals->sizeHint().width() <= totals->width())
+      << totals->text().toStdString();
+  EXPECT_FALSE(totals->text().contains(" %")) << "a share's sign stays with its number";
 }
 
 }  // namespace
