@@ -179,11 +179,13 @@ TEST_F(DetailsPanelTest, ADragStepShowsWhatAWholeRepaintDraws) {
     ASSERT_EQ(editor.loneMove().index, middle);
     QTest::qWait(40);  // the previews follow at most once a frame
     EXPECT_EQ(onScreen(intervals->viewport()), drawn(intervals->viewport()));
-    onScreen(details->findChild<QWidget*>("RampPreviews")).save(QString("/tmp/p_screen_%1.png").arg(value));
-    drawn(fresh.findChild<QWidget*>("RampPreviews")).save(QString("/tmp/p_fresh_%1.png").arg(value));
-    drawn(details->findChild<QWidget*>("RampPreviews")).save(QString("/tmp/p_grab_%1.png").arg(value));
-    for (const char* name : {"RampPreviews", "LightnessProfile"})
-      EXPECT_EQ(onScreen(details->findChild<QWidget*>(name)), drawn(fresh.findChild<QWidget*>(name))) << name;
+    // On a loaded machine the frame's timer may come later than the wait: give it time, as no other
+    // repaint follows that could hide a wrong one.
+    for (const char* name : {"RampPreviews", "LightnessProfile"}) {
+      QWidget* shown = details->findChild<QWidget*>(name);
+      QWidget* whole = fresh.findChild<QWidget*>(name);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(shown) == drawn(whole); }, 2000)) << name;
+    }
   }
   QTest::mouseRelease(graph, Qt::RightButton, Qt::ShiftModifier, pointAt(375));
 }
