@@ -386,7 +386,7 @@ void DetailsPanelWindow::refreshWarnings() {
 
 LegendOptions DetailsPanelWindow::legendOptions() const {
   return LegendOptions{editorNumberStyle(), std::nullopt, stdText(legendTitle_->text().trimmed()),
-                       stdText(legendUnit_->text().trimmed())};
+                       stdText(legendUnit_->text().trimmed()), LabelForm::Auto, {}};
 }
 
 void DetailsPanelWindow::copyLegend() {
