@@ -240,11 +240,12 @@ expect_said(2 error "take --classes 3 or 4" ${WORK}/two.csv --column a --column 
 expect_said(2 error "take --classes 3 or 4" ${WORK}/two.csv --column a --column b --method manual --breaks 4 --method2 equal --classes 6)
 expect_said(2 error "as a layer style" ${WORK}/two.csv --column a --column b --method equal --classes 3 --out ${WORK}/x.lut)
 expect_said(2 error "--colours and --reverse" ${WORK}/two.csv --column a --column b --method equal --classes 3 --reverse)
-# The style's rules are on the columns' names unless --field and --field2 name the layer's fields.
+# The style's rules are on the columns' names unless --field and --field2 name the layer's fields;
+# each bound is the largest double that is the bound's float, as the values are classed as floats.
 expect_run(0 ${WORK}/two.csv --column a --column b --method manual --breaks 3.5,6.5 --method2 equal --classes 3
            --out ${WORK}/two.qml --field2 B2)
 file(READ ${WORK}/two.qml qml)
-if(NOT qml MATCHES "label=\"a 3.5 – 6.5, B2 30 – 60\" filter=\"&quot;a&quot; &gt; 3.5 AND &quot;a&quot; &lt;= 6.5 AND &quot;B2&quot; &gt; 30 AND &quot;B2&quot; &lt;= 60\"")
+if(NOT qml MATCHES "label=\"a 3.5 – 6.5, B2 30 – 60\" filter=\"&quot;a&quot; &gt; 3.5000001192092896 AND &quot;a&quot; &lt;= 6.500000238418579 AND &quot;B2&quot; &gt; 30.000000953674316 AND &quot;B2&quot; &lt;= 60.00000190734863\"")
   message(FATAL_ERROR "the middle cell's rule:\n${qml}")
 endif()
 expect_said(2 error "go with a second --column" ${WORK}/two.csv --column a --method equal --classes 3 --method2 equal)
