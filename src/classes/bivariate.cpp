@@ -112,9 +112,9 @@ std::string bivariateCellsText(const BivariateClasses& classes, char separator) 
   const std::vector<std::string> x = boundTexts(classes.x.bounds, point), y = boundTexts(classes.y.bounds, point);
   for (std::size_t c = 0; c < classes.cells.size(); ++c) {
     const BivariateCell& cell = classes.cells[c];
-    line({std::to_string(c + 1), std::to_string(cell.xClass + 1), std::to_string(cell.yClass + 1),
-          x[cell.xClass], x[cell.xClass + 1], y[cell.yClass], y[cell.yClass + 1],
-          number(cell.count, 15), number(cell.share, 6), hexColour(toHostColor(cell.colour))});
+    line({std::to_string(c + 1), std::to_string(cell.xClass + 1), std::to_string(cell.yClass + 1), x[cell.xClass],
+          x[cell.xClass + 1], y[cell.yClass], y[cell.yClass + 1], number(cell.count, 15), number(cell.share, 6),
+          hexColour(toHostColor(cell.colour))});
   }
   return text;
 }

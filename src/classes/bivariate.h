@@ -44,8 +44,8 @@ struct BivariateClasses {
 
 // Classes both axes (each by its own method and parameters; the second on a thread of its own, since
 // they share nothing) and puts every object in its cell. The values are taken as the 32-bit floats
-// the one-variable classes take (asSingles), values of one float merged with a note saying so. The axes' names ("x", "y" unless given) word
-// the notes and the error.
+// the one-variable classes take (asSingles), values of one float merged with a note saying so. The
+// axes' names ("x", "y" unless given) word the notes and the error.
 BivariateClasses classifyBivariate(const std::vector<BivariateObject>& objects, const ClassParameters& xParameters,
                                    const ClassParameters& yParameters, const std::string& xName = "x",
                                    const std::string& yName = "y");

@@ -48,7 +48,8 @@ std::vector<float> classStopValues(const Classification& classes, const ClassDat
 
 std::vector<StopBound> stopBounds(const std::vector<float>& stops, const Classification& classes) {
   std::vector<StopBound> pairs;
-  for (std::size_t i = 0; i < stops.size() && i < classes.bounds.size(); ++i) pairs.push_back({stops[i], classes.bounds[i]});
+  for (std::size_t i = 0; i < stops.size() && i < classes.bounds.size(); ++i)
+    pairs.push_back({stops[i], classes.bounds[i]});
   return pairs;
 }
 

@@ -207,8 +207,9 @@ int classifyFiles(const Run& run) {
     ramp.table = classStopTable(stops, painted.colours);
     ramp.hasNoDataColor = false;
     if (styleFormat)
-      writeLayerStyle(*run.out, *styleFormat, styleClassesOf(ramp.table, legendLabels(ramp.table, stops, classed, result)),
-                      *run.field, ramp.name);
+      writeLayerStyle(*run.out, *styleFormat,
+                      styleClassesOf(ramp.table, legendLabels(ramp.table, stops, classed, result)), *run.field,
+                      ramp.name);
     else
       writeOutput(*run.out, *outFormat, ramp);
     // The classification, so that it can be made again; readers of the .lut never see it.

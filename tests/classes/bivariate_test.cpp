@@ -72,7 +72,8 @@ TEST(Bivariate, CellIndexAgreesWithTheBoundsByBruteForce) {
     };
     std::vector<double> counts(result.cells.size());
     for (std::size_t k = 0; k < objects.size(); ++k) {
-      const int i = classOf(result.x.bounds, asSingle(objects[k].x)), j = classOf(result.y.bounds, asSingle(objects[k].y));
+      const int i = classOf(result.x.bounds, asSingle(objects[k].x)),
+                j = classOf(result.y.bounds, asSingle(objects[k].y));
       ASSERT_EQ(result.objectCell[k], j * result.xCount() + i) << objects[k].x << ", " << objects[k].y;
       counts[result.objectCell[k]] += objects[k].count;
     }

@@ -75,8 +75,9 @@ TEST(MapBivariate, ValuesAreTheFloatsTheEditorTakes) {
   EXPECT_EQ(map.classes.x.classes[0].count, 4);
   EXPECT_EQ(map.classes.x.classes[1].count, 1);
   ASSERT_FALSE(map.notes.empty());
-  EXPECT_EQ(map.notes.front(), "x: 7 distinct values are 6 as the 32-bit floats a LUT holds: values that become one "
-                               "float are one value, their objects added.");
+  EXPECT_EQ(map.notes.front(),
+            "x: 7 distinct values are 6 as the 32-bit floats a LUT holds: values that become one "
+            "float are one value, their objects added.");
   const BivariateLegend legend = bivariateLegend(map, "", "x", "y", 0);
   EXPECT_EQ(legend.xLabels, (std::vector<std::string>{"999999900", "1000000000", "1000000060", "1000000200"}));
   EXPECT_EQ(legend.yLabels, (std::vector<std::string>{"0", "20", "40", "60"}));
