@@ -21,8 +21,9 @@ struct StopRecord {
 
 // The editor's undo and redo. It keeps the state after the last step and, per step, only the run of
 // stops that changed (the rows between the unchanged start and the unchanged end) with the no-data
-// colour and the mark of the "Individual values" box, so a move or a recolour of one stop among 32767 costs a few
-// records. Memory is bounded: the oldest steps go first once kMaxSteps steps or kMaxRecords stops are kept.
+// colour, the mark of the "Individual values" box and the classification's bounds kept, so a move or
+// a recolour of one stop among 32767 costs a few records. Memory is bounded: the oldest steps go
+// first once kMaxSteps steps or kMaxRecords stops are kept.
 class EditHistory {
  public:
   static constexpr std::size_t kMaxSteps = 1000;

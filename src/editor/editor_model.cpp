@@ -58,8 +58,8 @@ void LutEditor::record() {
     history_.reset(stops_.records(), NoDataColor.color(), individualMark_, bounds_);
     return;
   }
-  // Only what can change a stop, the no-data colour or the box's mark is compared; a drag waits for
-  // its drop.
+  // Only what can change a stop, the no-data colour, the box's mark or the bounds kept is compared;
+  // a drag waits for its drop.
   const bool markChanged = individualMark_ != history_.currentIndividualMark();
   const bool boundsChanged = bounds_ != history_.currentBounds();
   if ((!(pending_ & (kBar | kTabs | kNoData)) && !markChanged && !boundsChanged) || dragIndex_ != -1) return;

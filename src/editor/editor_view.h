@@ -68,7 +68,8 @@ class EditorView {
   virtual Vision preview() const = 0;
   // The method's bounds kept with the stops the classes were applied as (StopsCommand::replaceStops),
   // by the stops placed for them; undo and redo take them back with the stops. Whether a stop still
-  // stands where it was placed is for the reader to check (stopsLegend does): no edit drops them.
+  // stands where it was placed is for the reader to check (stopsLegend does): no edit drops them,
+  // only new data do.
   virtual const std::vector<StopBound>& keptBounds() const {
     static const std::vector<StopBound> none;
     return none;
