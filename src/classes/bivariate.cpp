@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
+#include "classes/bound_texts.h"
 #include "lut/channels.h"
 #include "util/legend_numbers.h"
 #include "util/numbers.h"
@@ -12,16 +14,22 @@ namespace tintora {
 
 namespace {
 
+// Both values as the 32-bit floats classed (asSingle), so a value beyond the float range is none.
 bool usable(const BivariateObject& o) {
-  return std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.count) && o.count > 0;
+  return std::isfinite(asSingle(o.x)) && std::isfinite(asSingle(o.y)) && std::isfinite(o.count) && o.count > 0;
 }
 
-ClassData axisData(const std::vector<BivariateObject>& objects, double BivariateObject::*axis) {
+// An axis's values as the one-variable run takes them (asSingles): values that are one float are one
+// value, their objects added, so the cells count what a float's colour covers. `merged` is the note.
+ClassData axisData(const std::vector<BivariateObject>& objects, double BivariateObject::*axis, std::string& merged) {
   std::vector<ClassValue> pairs;
   pairs.reserve(objects.size());
   for (const BivariateObject& o : objects)
     if (usable(o)) pairs.push_back({o.*axis, o.count});
-  return ClassData(std::move(pairs));
+  const ClassData given(std::move(pairs));
+  ClassData singles = asSingles(given);
+  merged = singlesNote(given.size(), singles.size());
+  return singles;
 }
 
 }  // namespace
@@ -39,21 +47,24 @@ BivariateClasses classifyBivariate(const std::vector<BivariateObject>& objects, 
                                    const std::string& yName) {
   BivariateClasses result;
   ClassData xData, yData;
+  std::string xMerged, yMerged;
   const auto classAxis = [&](ClassData& data, double BivariateObject::*axis, const ClassParameters& parameters,
-                             Classification& classes, FitMeasures& fit) {
-    data = axisData(objects, axis);
+                             Classification& classes, FitMeasures& fit, std::string& merged) {
+    data = axisData(objects, axis, merged);
     if (data.empty()) return;
     classes = classify(data, parameters);
     if (classes.ok()) fit = fitMeasures(data, classes.classes);
   };
-  runSideBySide([&] { classAxis(yData, &BivariateObject::y, yParameters, result.y, result.yFit); },
-                [&] { classAxis(xData, &BivariateObject::x, xParameters, result.x, result.xFit); });
+  runSideBySide([&] { classAxis(yData, &BivariateObject::y, yParameters, result.y, result.yFit, yMerged); },
+                [&] { classAxis(xData, &BivariateObject::x, xParameters, result.x, result.xFit, xMerged); });
   if (xData.empty()) {
     result.error = "no object has a number on both axes";
     return result;
   }
-  for (const auto& [axis, name] : {std::pair{&result.x, &xName}, std::pair{&result.y, &yName}}) {
+  for (const auto& [axis, name, merged] :
+       {std::tuple{&result.x, &xName, &xMerged}, std::tuple{&result.y, &yName, &yMerged}}) {
     if (!axis->ok() && result.error.empty()) result.error = *name + ": " + axis->error;
+    if (!merged->empty()) result.notes.push_back(*name + ": " + *merged);
     for (const std::string& note : axis->notes) result.notes.push_back(*name + ": " + note);
   }
   if (!result.ok()) return result;
@@ -74,7 +85,7 @@ BivariateClasses classifyBivariate(const std::vector<BivariateObject>& objects, 
   for (std::size_t k = 0; k < objects.size(); ++k) {
     const BivariateObject& o = objects[k];
     if (!usable(o)) continue;
-    const int i = classOfValue(result.x, o.x), j = classOfValue(result.y, o.y);
+    const int i = classOfValue(result.x, asSingle(o.x)), j = classOfValue(result.y, asSingle(o.y));
     const int cell = BivariateClasses::cellIndex(i, j, nx);
     result.objectCell[k] = cell;
     result.cells[cell].count += o.count;
@@ -96,11 +107,14 @@ std::string bivariateCellsText(const BivariateClasses& classes, char separator) 
     text += "\n";
   };
   line({"cell", "x", "y", "x lower", "x upper", "y lower", "y upper", "count", "share", "colour"});
+  // The bounds at the precision of the floats classed, as the Classes window's table writes them.
+  const NumberStyle point{".", ""};
+  const std::vector<std::string> x = boundTexts(classes.x.bounds, point), y = boundTexts(classes.y.bounds, point);
   for (std::size_t c = 0; c < classes.cells.size(); ++c) {
     const BivariateCell& cell = classes.cells[c];
-    line({std::to_string(c + 1), std::to_string(cell.xClass + 1), std::to_string(cell.yClass + 1),
-          number(cell.xLower, 7), number(cell.xUpper, 7), number(cell.yLower, 7), number(cell.yUpper, 7),
-          number(cell.count, 15), number(cell.share, 6), hexColour(toHostColor(cell.colour))});
+    line({std::to_string(c + 1), std::to_string(cell.xClass + 1), std::to_string(cell.yClass + 1), x[cell.xClass],
+          x[cell.xClass + 1], y[cell.yClass], y[cell.yClass + 1], number(cell.count, 15), number(cell.share, 6),
+          hexColour(toHostColor(cell.colour))});
   }
   return text;
 }

@@ -43,15 +43,16 @@ struct BivariateClasses {
 };
 
 // Classes both axes (each by its own method and parameters; the second on a thread of its own, since
-// they share nothing) and puts every object in its cell. The axes' names ("x", "y" unless given) word
-// the notes and the error.
+// they share nothing) and puts every object in its cell. The values are taken as the 32-bit floats
+// the one-variable classes take (asSingles), values of one float merged with a note saying so. The
+// axes' names ("x", "y" unless given) word the notes and the error.
 BivariateClasses classifyBivariate(const std::vector<BivariateObject>& objects, const ClassParameters& xParameters,
                                    const ClassParameters& yParameters, const std::string& xName = "x",
                                    const std::string& yName = "y");
 
 // The cells as a table, a header line and a line per cell from the light corner, row by row:
-// cell (from 1), the two classes (from 1), the bounds of each, count, share, colour (#rrggbb);
-// fields split by `separator`, numbers with a point.
+// cell (from 1), the two classes (from 1), the bounds of each (boundTexts), count, share, colour
+// (#rrggbb); fields split by `separator`, numbers with a point.
 std::string bivariateCellsText(const BivariateClasses& classes, char separator);
 
 // The class of a value by the classes' upper bounds (lower < v <= upper; below the first class's

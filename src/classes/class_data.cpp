@@ -79,13 +79,15 @@ double ClassData::quantile(double p) const {
   return (1 - h) * low + h * high;
 }
 
+double asSingle(double value) {
+  const float single = static_cast<float>(value);
+  return std::isfinite(single) ? shortestDecimalOf(single) : NAN;
+}
+
 ClassData asSingles(const ClassData& data) {
   std::vector<ClassValue> pairs;
   pairs.reserve(data.size());
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    const float single = static_cast<float>(data.value(i));
-    pairs.push_back({std::isfinite(single) ? shortestDecimalOf(single) : NAN, data.count(i)});
-  }
+  for (std::size_t i = 0; i < data.size(); ++i) pairs.push_back({asSingle(data.value(i)), data.count(i)});
   return ClassData(std::move(pairs));
 }
 

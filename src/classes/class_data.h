@@ -52,6 +52,10 @@ class ClassData {
   std::size_t dropped_ = 0;
 };
 
+// A value as the editor and its LUT take it: the double of the 32-bit float's shortest digits; NaN
+// for a value beyond the float range (no-data).
+double asSingle(double value);
+
 // The data as the editor and its LUT take them: each value as the 32-bit float it is stored as (the
 // double of the float's shortest digits), the counts of values that become one float added. Values
 // beyond the float range are left out as no-data.

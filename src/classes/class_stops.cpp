@@ -46,6 +46,13 @@ std::vector<float> classStopValues(const Classification& classes, const ClassDat
   return stops;
 }
 
+std::vector<StopBound> stopBounds(const std::vector<float>& stops, const Classification& classes) {
+  std::vector<StopBound> pairs;
+  for (std::size_t i = 0; i < stops.size() && i < classes.bounds.size(); ++i)
+    pairs.push_back({stops[i], classes.bounds[i]});
+  return pairs;
+}
+
 std::vector<ClassInterval> classesByStops(const Classification& classes, const std::vector<float>& stops,
                                           const ClassData& data, double& outside) {
   std::vector<ClassInterval> result;

@@ -19,6 +19,17 @@ namespace tintora {
 std::vector<float> classStopValues(const Classification& classes, const ClassData& data, float firstStop,
                                    float lastStop);
 
+// A method's bound with the stop placed for it (the stops are where the LUT's colours change, the
+// bounds what the method found), so a legend can name the bound while its stop stays there.
+struct StopBound {
+  float stop = 0;
+  double bound = 0;
+  bool operator==(const StopBound&) const = default;
+};
+
+// The k + 1 stops of classStopValues paired with the classification's k + 1 bounds, ascending.
+std::vector<StopBound> stopBounds(const std::vector<float>& stops, const Classification& classes);
+
 // The classes of other data as a LUT of the stops colours them: value v is in class i when
 // stops[i] <= v < stops[i + 1] as a float (the last class takes its top stop too), with the
 // classification's bounds as the classes' bounds. `outside` gets the objects below the first stop or

@@ -4,8 +4,10 @@
 
 #include "classes/bivariate.h"
 #include "classes/bivariate_palettes.h"
+#include "legend/legend.h"
 #include "lut/channels.h"
 #include "styles/bivariate_style.h"
+#include "styles/style_classes.h"
 #include "util/legend_numbers.h"
 #include "util/misc_files.h"
 #include "util/native_path.h"
@@ -27,13 +29,17 @@ std::string bivariateUsage() {
 std::vector<BivariateStyleCell> bivariateStyleCells(const BivariateClasses& classes, const std::string& field,
                                                     const std::string& field2) {
   std::vector<BivariateStyleCell> cells;
+  // The classes took the values as floats: each bound turns where the layer's doubles become a
+  // float above it, so a reader comparing doubles puts every feature in the cell that counted it.
   const auto range = [](int k, int count, double lower, double upper) {
-    return StyleRange{k > 0 ? std::optional(lower) : std::nullopt, k + 1 < count ? std::optional(upper) : std::nullopt};
+    return StyleRange{k > 0 ? std::optional(highestDoubleAtMost(lower)) : std::nullopt,
+                      k + 1 < count ? std::optional(highestDoubleAtMost(upper)) : std::nullopt};
   };
+  // The bounds as the 2-D legend writes them, so the style's labels read as the legend does.
+  const std::vector<std::string> xTexts = boundLabels(classes.x.bounds), yTexts = boundLabels(classes.y.bounds);
   for (const BivariateCell& cell : classes.cells) {
-    const std::string label = field + " " + peopleNumber(cell.xLower) + " \xE2\x80\x93 " + peopleNumber(cell.xUpper) +
-                              ", " + field2 + " " + peopleNumber(cell.yLower) + " \xE2\x80\x93 " +
-                              peopleNumber(cell.yUpper);
+    const std::string label = field + " " + xTexts[cell.xClass] + " \xE2\x80\x93 " + xTexts[cell.xClass + 1] + ", " +
+                              field2 + " " + yTexts[cell.yClass] + " \xE2\x80\x93 " + yTexts[cell.yClass + 1];
     cells.push_back({range(cell.xClass, classes.xCount(), cell.xLower, cell.xUpper),
                      range(cell.yClass, classes.yCount(), cell.yLower, cell.yUpper), toHostColor(cell.colour), label});
   }

@@ -29,7 +29,8 @@ struct BivariateRun {
 std::string bivariateUsage();
 
 // The cells as a layer style's rules on the two fields: each range open at the grid's edge (so every
-// value of the field falls in a class, as the classes take it), labelled by both ranges.
+// value of the field falls in a class, as the classes take it), its bounds the doubles where the
+// floats classed turn (highestDoubleAtMost), labelled by both ranges as the 2-D legend writes them.
 std::vector<BivariateStyleCell> bivariateStyleCells(const BivariateClasses& classes, const std::string& field,
                                                     const std::string& field2);
 

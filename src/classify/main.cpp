@@ -115,9 +115,9 @@ std::string classesText(const std::vector<tintora::ClassInterval>& classes, cons
   return text + "GVF\t" + numberText(fit.gvf, 6) + "\nGADF\t" + numberText(fit.gadf, 6) + "\n";
 }
 
-// The classes' labels as their legend gives them: the one label rule, with the data's values.
-std::vector<std::string> legendLabels(const tintora::LutTable& table, const tintora::ClassData& data,
-                                      const tintora::Classification& result) {
+// The classes' labels as their legend gives them: the method's bounds, as the printed table has them.
+std::vector<std::string> legendLabels(const tintora::LutTable& table, const std::vector<float>& stops,
+                                      const tintora::ClassData& data, const tintora::Classification& result) {
   using namespace tintora;
   StopCounts counts;
   for (const ClassInterval& c : result.classes) counts.intervals.push_back(std::llround(c.count));
@@ -125,7 +125,9 @@ std::vector<std::string> legendLabels(const tintora::LutTable& table, const tint
     counts.values.push_back(static_cast<float>(data.value(k)));
     counts.objects.push_back(data.count(k));
   }
-  const Legend legend = stopsLegend(table, 0, &counts);
+  LegendOptions options;
+  options.bounds = stopBounds(stops, result);
+  const Legend legend = stopsLegend(table, 0, &counts, options);
   std::vector<std::string> labels;
   if (legend.classes && legend.rows.size() + 1 == table.size())
     for (const LegendRow& row : legend.rows) labels.push_back(row.label);
@@ -205,8 +207,9 @@ int classifyFiles(const Run& run) {
     ramp.table = classStopTable(stops, painted.colours);
     ramp.hasNoDataColor = false;
     if (styleFormat)
-      writeLayerStyle(*run.out, *styleFormat, styleClassesOf(ramp.table, legendLabels(ramp.table, classed, result)),
-                      *run.field, ramp.name);
+      writeLayerStyle(*run.out, *styleFormat,
+                      styleClassesOf(ramp.table, legendLabels(ramp.table, stops, classed, result)), *run.field,
+                      ramp.name);
     else
       writeOutput(*run.out, *outFormat, ramp);
     // The classification, so that it can be made again; readers of the .lut never see it.

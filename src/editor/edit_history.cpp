@@ -4,8 +4,9 @@
 
 namespace tintora {
 
-void EditHistory::reset(std::vector<StopRecord> stops, int32_t noDataColor, bool individualMark) {
+void EditHistory::reset(std::vector<StopRecord> stops, int32_t noDataColor, bool individualMark, Bounds bounds) {
   current_ = std::move(stops);
+  bounds_ = std::move(bounds);
   noData_ = noDataColor;
   individual_ = individualMark;
   undo_.clear();
@@ -13,11 +14,14 @@ void EditHistory::reset(std::vector<StopRecord> stops, int32_t noDataColor, bool
   records_ = 0;
 }
 
-bool EditHistory::commit(const std::vector<StopRecord>& stops, int32_t noDataColor, bool individualMark) {
+bool EditHistory::commit(const std::vector<StopRecord>& stops, int32_t noDataColor, bool individualMark,
+                         Bounds bounds) {
   const std::size_t oldSize = current_.size(), newSize = stops.size();
   std::size_t prefix = 0;
   while (prefix < oldSize && prefix < newSize && current_[prefix] == stops[prefix]) ++prefix;
-  if (prefix == oldSize && prefix == newSize && noDataColor == noData_ && individualMark == individual_) return false;
+  if (prefix == oldSize && prefix == newSize && noDataColor == noData_ && individualMark == individual_ &&
+      bounds == bounds_)
+    return false;
   std::size_t suffix = 0;
   while (suffix < oldSize - prefix && suffix < newSize - prefix &&
          current_[oldSize - 1 - suffix] == stops[newSize - 1 - suffix])
@@ -32,6 +36,8 @@ bool EditHistory::commit(const std::vector<StopRecord>& stops, int32_t noDataCol
   step.noDataAfter = noDataColor;
   step.individualBefore = individual_;
   step.individualAfter = individualMark;
+  step.boundsBefore = bounds_;
+  step.boundsAfter = std::move(bounds);
   for (const Step& dropped : redo_) records_ -= dropped.before.size() + dropped.after.size();
   redo_.clear();
   records_ += step.before.size() + step.after.size();
@@ -53,6 +59,7 @@ void EditHistory::apply(const Step& step, bool forward) {
   }
   noData_ = forward ? step.noDataAfter : step.noDataBefore;
   individual_ = forward ? step.individualAfter : step.individualBefore;
+  bounds_ = forward ? step.boundsAfter : step.boundsBefore;
 }
 
 bool EditHistory::undo() {

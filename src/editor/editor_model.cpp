@@ -55,21 +55,22 @@ void LutEditor::record() {
   if (restartHistory_) {
     restartHistory_ = false;
     dragMoved_ = false;
-    history_.reset(stops_.records(), NoDataColor.color(), individualMark_);
+    history_.reset(stops_.records(), NoDataColor.color(), individualMark_, bounds_);
     return;
   }
-  // Only what can change a stop, the no-data colour or the box's mark is compared; a drag waits for
-  // its drop.
+  // Only what can change a stop, the no-data colour, the box's mark or the bounds kept is compared;
+  // a drag waits for its drop.
   const bool markChanged = individualMark_ != history_.currentIndividualMark();
-  if ((!(pending_ & (kBar | kTabs | kNoData)) && !markChanged) || dragIndex_ != -1) return;
-  history_.commit(stops_.records(), NoDataColor.color(), individualMark_);
+  const bool boundsChanged = bounds_ != history_.currentBounds();
+  if ((!(pending_ & (kBar | kTabs | kNoData)) && !markChanged && !boundsChanged) || dragIndex_ != -1) return;
+  history_.commit(stops_.records(), NoDataColor.color(), individualMark_, bounds_);
 }
 
 void LutEditor::dropDrag() {
   dragIndex_ = -1;
   if (!dragMoved_) return;
   dragMoved_ = false;
-  history_.commit(stops_.records(), NoDataColor.color(), individualMark_);
+  history_.commit(stops_.records(), NoDataColor.color(), individualMark_, bounds_);
 }
 
 bool LutEditor::undo() {
@@ -88,6 +89,7 @@ bool LutEditor::showHistoryState() {
   stops_.restore(history_.current());
   NoDataColor.setColor(history_.currentNoDataColor());
   individualMark_ = history_.currentIndividualMark();
+  bounds_ = history_.currentBounds();
   rowsAddedOrRemoved();
   PlaceColorTabs();
   DrawColorBar();
@@ -116,6 +118,7 @@ void LutEditor::DefaultLUT() {
 void LutEditor::InitFromOrderedArray(const OrderedValues& pairs, int32_t) {
   Batch batch(*this);
   restartHistory();
+  bounds_.reset();
   range_.takePairs(pairs);
   drawDistribution();
   sendLutTable();
@@ -124,6 +127,7 @@ void LutEditor::InitFromOrderedArray(const OrderedValues& pairs, int32_t) {
 void LutEditor::InitFromValueGroups(const ValueGroups& groups) {
   Batch batch(*this);
   restartHistory();
+  bounds_.reset();
   dragIndex_ = -1;
   range_.takeGroups(groups);
   drawDistribution();
@@ -157,6 +161,17 @@ void LutEditor::SetLutTable(const LutTable& table) {
   rowsAddedOrRemoved();
   PlaceColorTabs();
   DrawColorBar();
+}
+
+void LutEditor::replaceStops(const LutTable& table, std::optional<std::vector<StopBound>> bounds) {
+  Batch batch(*this);
+  SetLutTable(table);
+  // Kept only once the stops took the table (it may throw); the batch then records both as one step.
+  if (bounds && table.size() >= 2) bounds_ = std::make_shared<const std::vector<StopBound>>(std::move(*bounds));
+}
+
+const std::vector<StopBound>& LutEditor::keptBounds() const {
+  return bounds_ ? *bounds_ : EditorView::keptBounds();
 }
 
 void LutEditor::RestoreFromOwner() {

@@ -54,7 +54,8 @@ class LutEditor : public EditorView, public StopsCommand, public PreviewCommand,
   // Replaces every stop with the table's entries (items 1 to 3). A table of fewer than two entries is
   // ignored; an entry whose items do not convert throws RuntimeError before anything changes.
   void SetLutTable(const LutTable& table);
-  void replaceStops(const LutTable& table) override { SetLutTable(table); }
+  void replaceStops(const LutTable& table, std::optional<std::vector<StopBound>> bounds = std::nullopt) override;
+  const std::vector<StopBound>& keptBounds() const override;
   void keepClassRecipe(const std::string& text) override;
 
   int32_t noDataColor() const override { return NoDataColor.color(); }
@@ -175,6 +176,7 @@ class LutEditor : public EditorView, public StopsCommand, public PreviewCommand,
   LoneMove loneMove_;
   std::string xText_, graphToolTip_;
   EditHistory history_;
+  EditHistory::Bounds bounds_;  // keptBounds(); new data drop them
   bool restartHistory_ = false;
   Vision preview_ = Vision::Normal;
   bool individualMark_ = false;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "classes/class_stops.h"
 #include "controls/color_table_row_model.h"
 #include "editor/data_range.h"
 #include "editor/stop_table.h"
@@ -63,6 +66,14 @@ class EditorView {
   virtual int32_t noDataColor() const = 0;
   // The vision every colour is shown in; no stored colour changes with it.
   virtual Vision preview() const = 0;
+  // The method's bounds kept with the stops the classes were applied as (StopsCommand::replaceStops),
+  // by the stops placed for them; undo and redo take them back with the stops. Whether a stop still
+  // stands where it was placed is for the reader to check (stopsLegend does): no edit drops them,
+  // only new data do.
+  virtual const std::vector<StopBound>& keptBounds() const {
+    static const std::vector<StopBound> none;
+    return none;
+  }
 };
 
 // The stops replaced as a whole, by a window that proposes a new set of them.
@@ -71,8 +82,9 @@ class StopsCommand {
   virtual ~StopsCommand() = default;
   // Every stop replaced by the table's entries, as one step of the editor's undo. A table of fewer
   // than two entries changes nothing; one whose entries do not convert throws RuntimeError before
-  // anything changes.
-  virtual void replaceStops(const LutTable& table) = 0;
+  // anything changes. With `bounds` (a classification's, by the stops it placed) they are kept with
+  // the stops in that step (EditorView::keptBounds); without, the bounds kept stay as they are.
+  virtual void replaceStops(const LutTable& table, std::optional<std::vector<StopBound>> bounds = std::nullopt) = 0;
   // The current table handed to the editor's owner, which keeps it as what "Reset" returns to.
   virtual void sendLutTable() = 0;
   // The classification the stops were just replaced by, as a recipe's text: saved beside a .lut

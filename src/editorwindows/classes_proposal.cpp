@@ -152,4 +152,9 @@ LutTable ClassesProposal::stopTable() const {
   return classStopTable(stops_, colours_);
 }
 
+std::vector<StopBound> ClassesProposal::stopBounds() const {
+  if (!canApply()) return {};
+  return tintora::stopBounds(stops_, classes_);
+}
+
 }  // namespace tintora

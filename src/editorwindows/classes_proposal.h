@@ -7,6 +7,7 @@
 
 #include "classes/class_colours.h"
 #include "classes/class_fit.h"
+#include "classes/class_stops.h"
 #include "classes/classification.h"
 #include "editor/range_class_data.h"
 #include "lut/lut_table.h"
@@ -76,6 +77,8 @@ class ClassesProposal {
   unsigned long dataGeneration() const { return generation_; }
   // The editor's table for the classes: one "None" stop per class in its colour.
   LutTable stopTable() const;
+  // The method's bounds by the stops of that table, for the editor to keep with them.
+  std::vector<StopBound> stopBounds() const;
 
  private:
   bool readTexts();

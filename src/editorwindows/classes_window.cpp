@@ -425,7 +425,7 @@ void ClassesWindow::apply() {
   if (!proposal_.canApply()) return;
   const LutTable table = proposal_.stopTable();
   runGuarded([&] {
-    stops_.replaceStops(table);
+    stops_.replaceStops(table, proposal_.stopBounds());
     stops_.keepClassRecipe(recipeText(recipeOf(proposal_.parameters, proposal_.colourSource, proposal_.reverse)));
   });
 }

@@ -395,8 +395,11 @@ void DetailsPanelWindow::refreshWarnings() {
 }
 
 LegendOptions DetailsPanelWindow::legendOptions() const {
-  return LegendOptions{editorNumberStyle(), std::nullopt, stdText(legendTitle_->text().trimmed()),
-                       stdText(legendUnit_->text().trimmed())};
+  LegendOptions options;
+  options.style = editorNumberStyle();
+  options.title = stdText(legendTitle_->text().trimmed());
+  options.unit = stdText(legendUnit_->text().trimmed());
+  return options;
 }
 
 void DetailsPanelWindow::copyLegend() {

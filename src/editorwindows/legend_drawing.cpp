@@ -15,7 +15,9 @@ Legend editorLegend(const EditorView& editor, const LegendOptions& options) {
       counts.values.push_back(point.value);
       counts.objects.push_back(point.count);
     }
-  return stopsLegend(editor.lutTable(), editor.noDataColor(), &counts, options);
+  LegendOptions withBounds = options;
+  if (withBounds.bounds.empty()) withBounds.bounds = editor.keptBounds();
+  return stopsLegend(editor.lutTable(), editor.noDataColor(), &counts, withBounds);
 }
 
 }  // namespace tintora

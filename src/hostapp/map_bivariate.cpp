@@ -5,34 +5,10 @@
 
 #include "classes/class_colours.h"
 #include "hostapp/map_exchange.h"
+#include "legend/legend.h"
 #include "lut/channels.h"
 
 namespace tintora {
-
-namespace {
-
-// The axis's bounds as a legend writes them.
-std::vector<std::string> boundLabels(const Classification& axis, const NumberStyle& style) {
-  std::vector<double> bounds;
-  int decimals = 0;
-  const auto& classes = axis.classes;
-  for (std::size_t i = 0; i + 1 < classes.size(); ++i) {
-    int needed = 0;
-    // An empty class has no values to keep within: its method bound stands.
-    const bool known = !std::isnan(classes[i].max) && !std::isnan(classes[i + 1].min);
-    bounds.push_back(known ? roundestBetween(classes[i].max, classes[i + 1].min, needed) : classes[i].upper);
-    decimals = std::max(decimals, known ? needed : 3);
-  }
-  std::vector<std::string> labels;
-  const double low = std::isnan(classes.front().min) ? classes.front().lower : classes.front().min;
-  const double high = std::isnan(classes.back().max) ? classes.back().upper : classes.back().max;
-  labels.push_back(peopleNumber(low, style));
-  for (double b : bounds) labels.push_back(peopleNumber(b, decimals, style));
-  labels.push_back(peopleNumber(high, style));
-  return labels;
-}
-
-}  // namespace
 
 BivariateMap colourBivariate(MapLayer& layer, const std::vector<MapObject>& second, const BivariateMapRequest& request) {
   BivariateMap map;
@@ -89,8 +65,8 @@ BivariateLegend bivariateLegend(const BivariateMap& map, const std::string& titl
   legend.xCount = map.classes.xCount();
   legend.yCount = map.classes.yCount();
   for (const BivariateCell& cell : map.classes.cells) legend.colours.push_back(toHostColor(cell.colour));
-  legend.xLabels = boundLabels(map.classes.x, style);
-  legend.yLabels = boundLabels(map.classes.y, style);
+  legend.xLabels = boundLabels(map.classes.x.bounds, style);
+  legend.yLabels = boundLabels(map.classes.y.bounds, style);
   legend.title = title;
   legend.xTitle = xTitle;
   legend.yTitle = yTitle;

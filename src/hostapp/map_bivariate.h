@@ -23,8 +23,8 @@ struct BivariateMapRequest {
   std::string xName = "x", yName = "y";
 };
 
-// The 2-D legend: the grid and, per axis, its n + 1 labelled bounds (the ends the data's, between
-// two classes the roundest number above the one's values and up to the next's first).
+// The 2-D legend: the grid and, per axis, its n + 1 labelled bounds: the method's, as its CSV and a
+// style give them, written by the legend's bound rule (boundLabels).
 struct BivariateLegend {
   int xCount = 0, yCount = 0;
   std::vector<int32_t> colours;  // host colours, colours[j * xCount + i]

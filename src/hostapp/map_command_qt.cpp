@@ -320,7 +320,7 @@ int runMapCommand(int argc, char** argv) {
     }
   }
   picture.setLegendOptions(
-      {{}, options->axis, options->title.toStdString(), options->unit.toStdString(), options->labels});
+      {{}, options->axis, options->title.toStdString(), options->unit.toStdString(), options->labels, {}});
   if (!options->lut.isEmpty()) {
     picture.setColours(lutColours);
     say("Coloured by " + options->lut + ": " + QString::fromStdString(countsText(*layer, &lutColours)));

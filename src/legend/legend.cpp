@@ -120,6 +120,29 @@ void labelByStops(Legend& legend, const std::vector<float>& stops, const LegendO
   for (std::size_t k = 0; k < labels.size(); ++k) legend.rows[k].label = labels[k].label;
 }
 
+// The labels by the method's bounds where the stops still sit where they were placed for them; the
+// other bounds as the rule put them (each row's lower bound, the last row's upper).
+void labelByBounds(Legend& legend, const std::vector<float>& stops, const std::vector<StopBound>& given,
+                   const NumberStyle& style) {
+  std::vector<double> bounds;
+  bool any = false;
+  for (std::size_t k = 0; k < stops.size(); ++k) {
+    const auto at = std::lower_bound(given.begin(), given.end(), stops[k],
+                                     [](const StopBound& pair, float stop) { return pair.stop < stop; });
+    const bool kept = at != given.end() && at->stop == stops[k];
+    any = any || kept;
+    bounds.push_back(kept ? at->bound : k < legend.rows.size() ? legend.rows[k].from : legend.rows.back().to);
+  }
+  if (!any) return;
+  const std::vector<std::string> texts = boundLabels(bounds, style);
+  for (std::size_t k = 0; k < legend.rows.size(); ++k) {
+    LegendRow& row = legend.rows[k];
+    row.from = bounds[k];
+    row.to = bounds[k + 1];
+    row.label = texts[k] == texts[k + 1] ? texts[k] : texts[k] + " – " + texts[k + 1];
+  }
+}
+
 }  // namespace
 
 bool legendShowsClasses(std::size_t classes, bool oneColourEach) {
@@ -139,6 +162,24 @@ std::vector<std::string> stopTexts(const std::vector<float>& stops, const Number
   const int decimals = stopDecimals(stops);
   std::vector<std::string> texts;
   for (float stop : stops) texts.push_back(peopleNumber(shortestDecimalOf(stop), decimals, style));
+  return texts;
+}
+
+std::vector<std::string> boundLabels(const std::vector<double>& bounds, const NumberStyle& style) {
+  std::vector<float> singles;
+  for (double bound : bounds) singles.push_back(static_cast<float>(bound));
+  const int decimals = stopDecimals(singles);
+  const double scale = std::pow(10.0, decimals);
+  std::vector<std::string> texts;
+  for (std::size_t k = 0; k < singles.size(); ++k) {
+    double value = shortestDecimalOf(singles[k]);
+    // The ends are the data's: rounded outward, so the labels hold the smallest and largest value.
+    const double scaled = value * scale;
+    const bool written = std::abs(scaled - std::round(scaled)) < 1e-9 * std::max(1.0, std::abs(scaled));
+    if (!written && k == 0) value = std::floor(scaled) / scale;
+    if (!written && k + 1 == singles.size() && k > 0) value = std::ceil(scaled) / scale;
+    texts.push_back(peopleNumber(value, decimals, style));
+  }
   return texts;
 }
 
@@ -186,6 +227,8 @@ Legend stopsLegend(const LutTable& table, int32_t noDataColor, const StopCounts*
     labelByData(legend, stops, *counts, options);
   else if (options.labels != LabelForm::Auto && options.labels != LabelForm::Data)  // Data needs values
     labelByStops(legend, stops, options);
+  if (!options.bounds.empty() && (options.labels == LabelForm::Auto || options.labels == LabelForm::Range))
+    labelByBounds(legend, stops, options.bounds, style);
   legend.classes = legendShowsClasses(legend.rows.size(), hardEdges);
   if (counts && counts->outside > 0)
     legend.rest = LegendRow{"outside the end stops", 0, 0, true, true, toHostColor(noDataColor), counts->outside};

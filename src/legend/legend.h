@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "classes/class_stops.h"
 #include "legend/class_labels.h"
 #include "legend/legend_axis.h"
 #include "lut/lut_table.h"
@@ -31,6 +32,10 @@ std::string rangeLabel(double from, double to, bool openBelow, bool openAbove, s
 // The stops' values as the legend writes their bounds: each given back as the float it is, with the
 // decimals that tell neighbouring stops apart (one number of decimals for all).
 std::vector<std::string> stopTexts(const std::vector<float>& stops, const NumberStyle& style = {});
+// A method's class bounds (ascending) by the same rule, each at the precision of the 32-bit values
+// classed, so a legend, its table and a style written beside it read alike; the first rounded down
+// and the last up, as they are the data's ends.
+std::vector<std::string> boundLabels(const std::vector<double>& bounds, const NumberStyle& style = {});
 
 struct LegendRow {
   std::string label;  // UTF-8
@@ -52,6 +57,10 @@ struct LegendOptions {
   std::optional<LegendAxis> axis;
   std::string title, unit;
   LabelForm labels = LabelForm::Auto;
+  // The bounds of the method that placed the stops, ascending by stop. A stop that sits where its
+  // pair says (the same float) is labelled by the bound; one that does not (moved or added since) by
+  // the label rule. With the Auto and Range forms only; when no stop has its bound, nothing changes.
+  std::vector<StopBound> bounds;
 };
 
 struct Legend {
@@ -93,7 +102,9 @@ struct StopCounts {
 // label rule (classLabels: each inner bound the roundest number between the values either side of
 // its stop, within half-way to the next stops); classes when the rule allows (every
 // interval a hard edge), else a bar from the first stop to the last with marks at the stops when
-// there are few. Without counts the rows count nothing and there is no row of the rest.
+// there are few. Without counts the rows count nothing and there is no row of the rest. With the
+// method's bounds (options.bounds) the rows run between them where their stops still stand, the
+// other bounds those of the rule, all written by boundLabels' rule as "a – b".
 // The bar's axis is the one given, or the one found from the stops' colours (findLegendAxis); a given
 // axis that does not fit the stops' range throws DescribedError saying why.
 Legend stopsLegend(const LutTable& table, int32_t noDataColor, const StopCounts* counts,

@@ -36,6 +36,13 @@ double highestDoubleOf(float stop) {
   return static_cast<float>(halfway) == stop ? halfway : std::nextafter(halfway, -INFINITY);
 }
 
+double highestDoubleAtMost(double bound) {
+  float single = static_cast<float>(bound);
+  if (!std::isfinite(single) || std::isnan(bound)) return bound;
+  if (shortestDecimalOf(single) > bound) single = std::nextafter(single, -kInfinity);
+  return highestDoubleOf(single);
+}
+
 StyleClasses styleClassesOf(const LutTable& table, const std::vector<std::string>& intervalLabels) {
   if (table.size() < 2) throw DescribedError("a style needs a LUT of two stops or more");
   std::vector<float> stops;

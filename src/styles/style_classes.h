@@ -32,6 +32,10 @@ std::string exactBoundText(double x);
 // The smallest and the largest double that round to the float `stop`.
 double lowestDoubleOf(float stop);
 double highestDoubleOf(float stop);
+// The largest double whose float, in its shortest digits, is not above `bound`: where a layer's
+// doubles turn from one class to the next when their values are classed as 32-bit floats (a value
+// v is above the bound when v > it). A bound beyond the floats is given back.
+double highestDoubleAtMost(double bound);
 
 // The classes of an ascending LUT, one per interval that holds values, in its colour: a "None"
 // interval's colour, or the colour at the middle of a blended one (with a note). The last stop's own

@@ -54,7 +54,7 @@ TEST(Bivariate, AnAxisThatCannotBeClassedIsNamed) {
 }
 
 // The cell of every object against its classes found from the bounds alone, for methods that place
-// bounds between values and on them, with counts.
+// bounds between values and on them, with counts; the values classed as the floats they are stored as.
 TEST(Bivariate, CellIndexAgreesWithTheBoundsByBruteForce) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> value(0, 60), count(1, 4);
@@ -72,7 +72,8 @@ TEST(Bivariate, CellIndexAgreesWithTheBoundsByBruteForce) {
     };
     std::vector<double> counts(result.cells.size());
     for (std::size_t k = 0; k < objects.size(); ++k) {
-      const int i = classOf(result.x.bounds, objects[k].x), j = classOf(result.y.bounds, objects[k].y);
+      const int i = classOf(result.x.bounds, asSingle(objects[k].x)),
+                j = classOf(result.y.bounds, asSingle(objects[k].y));
       ASSERT_EQ(result.objectCell[k], j * result.xCount() + i) << objects[k].x << ", " << objects[k].y;
       counts[result.objectCell[k]] += objects[k].count;
     }

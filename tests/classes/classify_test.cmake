@@ -158,8 +158,8 @@ if(NOT rc EQUAL 1 OR NOT err MATCHES "limited.lut: the LUT \\([0-9]+ bytes\\) is
    NOT kept STREQUAL "old")
   message(FATAL_ERROR "a file-size limit: exit ${rc}, kept \"${kept}\"\n${err}")
 endif()
-# A layer style needs the layer's field; with it, the classes reach the style whole, labelled as
-# their legend labels them.
+# A layer style needs the layer's field; with it, the classes reach the style whole, labelled by the
+# method's bounds as their legend labels them (75.29 and 192.05, not the rounder 100 and 200).
 expect_run(2 ${DATA}/classes/calemp.csv --column "emp/sq km" --method jenks --out ${WORK}/calemp.qml)
 if(NOT last_error MATCHES "needs --field")
   message(FATAL_ERROR "the missing field is not asked for: ${last_error}")
@@ -169,8 +169,16 @@ expect_run(0 ${DATA}/classes/calemp.csv --column "emp/sq km" --method jenks --co
 file(READ ${WORK}/calemp.sld sld)
 string(REGEX MATCHALL "<Rule>" rules "${sld}")
 list(LENGTH rules rule_count)
-if(NOT rule_count EQUAL 5 OR NOT sld MATCHES "<Title>100 – 200</Title>" OR NOT sld MATCHES "#08519c")
+if(NOT rule_count EQUAL 5 OR NOT sld MATCHES "<Title>75.3 – 192.1</Title>" OR NOT sld MATCHES "#08519c")
   message(FATAL_ERROR "the SLD does not hold the five classes:\n${sld}")
+endif()
+# Quantile bounds that are data values, 1.464 and 1.5, with the decimals that tell them apart; the
+# label rule would give 1.47 and 1.6, the roundest numbers up to the next classes' values.
+file(WRITE ${WORK}/q.csv "v\n1.2\n1.3\n1.464\n1.47\n1.5\n1.6\n1.8\n")
+expect_run(0 ${WORK}/q.csv --column v --method quantile --classes 3 --out ${WORK}/q.qml --field v)
+file(READ ${WORK}/q.qml qml)
+if(NOT qml MATCHES "label=\"1.200 – 1.464\".*label=\"1.464 – 1.500\".*label=\"1.500 – 1.800\"")
+  message(FATAL_ERROR "the style's labels are not the quantile bounds:\n${qml}")
 endif()
 # A .lut gets its recipe beside it; the recipe makes the same .lut again, byte for byte, and an option
 # after it on the command line has the last word. A recipe that cannot be read says where.
@@ -232,13 +240,28 @@ expect_said(2 error "take --classes 3 or 4" ${WORK}/two.csv --column a --column 
 expect_said(2 error "take --classes 3 or 4" ${WORK}/two.csv --column a --column b --method manual --breaks 4 --method2 equal --classes 6)
 expect_said(2 error "as a layer style" ${WORK}/two.csv --column a --column b --method equal --classes 3 --out ${WORK}/x.lut)
 expect_said(2 error "--colours and --reverse" ${WORK}/two.csv --column a --column b --method equal --classes 3 --reverse)
-# The style's rules are on the columns' names unless --field and --field2 name the layer's fields.
+# The style's rules are on the columns' names unless --field and --field2 name the layer's fields;
+# each bound is the largest double that is the bound's float, as the values are classed as floats.
 expect_run(0 ${WORK}/two.csv --column a --column b --method manual --breaks 3.5,6.5 --method2 equal --classes 3
            --out ${WORK}/two.qml --field2 B2)
 file(READ ${WORK}/two.qml qml)
-if(NOT qml MATCHES "label=\"a 3.5 – 6.5, B2 30 – 60\" filter=\"&quot;a&quot; &gt; 3.5 AND &quot;a&quot; &lt;= 6.5 AND &quot;B2&quot; &gt; 30 AND &quot;B2&quot; &lt;= 60\"")
+if(NOT qml MATCHES "label=\"a 3.5 – 6.5, B2 30 – 60\" filter=\"&quot;a&quot; &gt; 3.5000001192092896 AND &quot;a&quot; &lt;= 6.500000238418579 AND &quot;B2&quot; &gt; 30.000000953674316 AND &quot;B2&quot; &lt;= 60.00000190734863\"")
   message(FATAL_ERROR "the middle cell's rule:\n${qml}")
 endif()
 expect_said(2 error "go with a second --column" ${WORK}/two.csv --column a --method equal --classes 3 --method2 equal)
 expect_said(1 error "b: Geometric classes need values above zero" ${WORK}/two.csv --column a --column b --method equal --method2 geometric --classes 3)
 expect_said(1 error "no column \"c\"" ${WORK}/two.csv --column a --column c --method equal --classes 3)
+# Values near 1e9, where floats lie 64 apart, are classed as the floats they are stored as: 1e9 + 1 and
+# 1e9 + 20 are both 1e9, so the first class holds four objects (as doubles it would hold three), and
+# the style's labels give the bounds as the table does.
+file(WRITE ${WORK}/big.csv "a,b\n999999872,0\n999999936,10\n1000000001,20\n1000000020,30\n1000000064,40\n1000000128,50\n1000000192,60\n")
+expect_run(0 ${WORK}/big.csv --column a --column b --method quantile --method2 equal --classes 3 --out ${WORK}/big.qml)
+if(NOT last_output MATCHES "\n1\t1\t1\t999999900\t1000000000\t0\t20\t3\t" OR
+   NOT last_output MATCHES "\n4\t1\t2\t999999900\t1000000000\t20\t40\t1\t" OR
+   NOT last_error MATCHES "a: 7 distinct values are 6 as the 32-bit floats")
+  message(FATAL_ERROR "the values near 1e9 are not classed as floats:\n${last_output}${last_error}")
+endif()
+file(READ ${WORK}/big.qml qml)
+if(NOT qml MATCHES "label=\"a 999999900 – 1000000000, b 20 – 40\"")
+  message(FATAL_ERROR "the style's labels are not the table's bounds:\n${qml}")
+endif()

@@ -455,5 +455,32 @@ TEST_F(EditorFixture, ViewIsToldOncePerOperation) {
   EXPECT_TRUE(told[0] & LutEditor::kTabs);
 }
 
+// The bounds a classification's stops came with are kept with them as one step: undo gives back
+// those kept before, redo the new ones; the same stops with other bounds are a step too, and stops
+// replaced without bounds keep the ones there are.
+TEST_F(EditorFixture, KeptBoundsGoBackAndForthWithTheStops) {
+  const LutTable first = tableOf({{0, kNone, kRed}, {50, kNone, kGreen}, {200, kNone, kBlue}});
+  const LutTable second = tableOf({{0, kNone, kRed}, {80, kNone, kGreen}, {200, kNone, kBlue}});
+  const std::vector<StopBound> a{{0, 0}, {50, 47.5}, {200, 200}}, b{{0, 0}, {80, 77.25}, {200, 200}},
+      c{{0, 0}, {80, 79}, {200, 200}};
+  editor.replaceStops(first, a);
+  editor.replaceStops(second, b);
+  EXPECT_EQ(editor.keptBounds(), b);
+  editor.replaceStops(second, c);
+  EXPECT_EQ(editor.keptBounds(), c);
+  ASSERT_TRUE(editor.undo());
+  EXPECT_EQ(editor.keptBounds(), b) << "the same stops with other bounds are a step of their own";
+  ASSERT_TRUE(editor.undo());
+  EXPECT_EQ(valuesOf(editor), (std::vector<float>{0, 50, 200}));
+  EXPECT_EQ(editor.keptBounds(), a);
+  ASSERT_TRUE(editor.redo());
+  EXPECT_EQ(editor.keptBounds(), b);
+  editor.replaceStops(first);
+  EXPECT_EQ(editor.keptBounds(), b) << "stops without bounds leave them for the legend to check";
+  ASSERT_TRUE(editor.undo());
+  EXPECT_EQ(valuesOf(editor), (std::vector<float>{0, 80, 200}));
+  EXPECT_EQ(editor.keptBounds(), b);
+}
+
 }  // namespace
 }  // namespace tintora

@@ -5,12 +5,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editorwindows/details_panel_window.h"
 #include "editorwindows/editor_window_fixture.h"
 #include "lut/channels_qt.h"
 #include "support/file_dialog_fakes.h"
@@ -124,6 +127,44 @@ TEST_F(ClassesWindowTest, CtrlZAndCtrlYInTheClassesWindowUndoAndRedoTheApply) {
   EXPECT_EQ(editor.lutTable(), applied) << "nothing more to redo";
   QTest::keyClick(apply, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(editor.lutTable(), before);
+}
+
+// After Apply the details panel's legend names the method's bounds (quantiles 7.667 and 18 of the
+// nine values, where the stops lie at 6.5 and 21); Ctrl+Z gives back the labels before, Ctrl+Y the
+// bounds again, and a stop dragged away from where Apply put it takes the label rule's bound.
+TEST_F(ClassesWindowTest, TheLegendNamesTheAppliedBoundsUntilTheirStopsMove) {
+  window.toggleDetails();
+  auto* copy = window.details()->findChild<QPushButton*>("CopyLegend");
+  ASSERT_NE(copy, nullptr) << "the details panel needs a button named CopyLegend";
+  const auto labels = [&] {
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QStringList rows = QApplication::clipboard()->mimeData()->text().split("\r\n", Qt::SkipEmptyParts);
+    QStringList out;
+    for (qsizetype k = 1; k < rows.size(); ++k) out << rows[k].split('\t')[0];
+    return out.join(" | ").toStdString();
+  };
+  const std::string before = labels();
+  window.openClasses();
+  chooseMethod(ClassMethod::Quantile);
+  setClassCount(3);
+  auto* apply = in<QPushButton>("Apply");
+  QTest::mouseClick(apply, Qt::LeftButton);
+  ASSERT_EQ(editor.rowCount(), 4);
+  EXPECT_EQ(editor.row(1).GetValue(), 6.5f) << "the stop lies midway between the classes";
+  const std::string applied = "1.0 – 7.7 | 7.7 – 18.0 | 18.0 – 32.0";
+  EXPECT_EQ(labels(), applied) << "the legend gives the method's bounds, not the label rule's";
+  QTest::keyClick(apply, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(labels(), before) << "Ctrl+Z takes the bounds back with the stops";
+  QTest::keyClick(apply, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(labels(), applied) << "Ctrl+Y keeps them with the stops again";
+
+  QTest::mousePress(graph, Qt::RightButton, Qt::ShiftModifier, tabCenter(1));
+  ASSERT_EQ(editor.dragIndex(), 1);
+  QTest::mouseMove(graph, pointAt(8.5));
+  QTest::mouseRelease(graph, Qt::RightButton, Qt::ShiftModifier, pointAt(8.5));
+  ASSERT_NE(editor.row(1).GetValue(), 6.5f);
+  EXPECT_EQ(labels(), "1 – 10 | 10 – 18 | 18 – 32")
+      << "the moved stop's bound is the roundest number between 3 and 10, the others stay the method's";
 }
 
 // A text field keeps Ctrl+Z for its own text: the Apply made in the window stays.

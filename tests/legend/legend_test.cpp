@@ -151,4 +151,43 @@ TEST(Legend, StopLabelsInTheFormAsked) {
   }
 }
 
+// The method's bounds label the rows while their stops stand where they were placed: one number of
+// decimals for all, as many as tell neighbours apart and one more; a stop that moved takes the rule's
+// bound again, and without bounds the rule labels every row.
+TEST(Legend, StopLabelsFromTheMethodsBounds) {
+  const std::vector<StopBound> placed{{1, 1}, {1.482f, 1.464}, {1.6f, 1.55}, {2, 2}};
+  StopCounts counts{{2, 2, 2}, 0, {1, 1.2f, 1.464f, 1.5f, 1.7f, 2}, {}};
+  const struct {
+    const char* name;
+    std::vector<float> stops;
+    std::vector<StopBound> bounds;
+    NumberStyle style;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"as placed", {1, 1.482f, 1.6f, 2}, placed, {}, {"1.000 – 1.464", "1.464 – 1.550", "1.550 – 2.000"}},
+      {"a people's style",
+       {1, 1.482f, 1.6f, 2},
+       placed,
+       {",", "."},
+       {"1,000 – 1,464", "1,464 – 1,550", "1,550 – 2,000"}},
+      {"the second stop moved", {1, 1.47f, 1.6f, 2}, placed, {}, {"1.00 – 1.50", "1.50 – 1.55", "1.55 – 2.00"}},
+      {"no bounds", {1, 1.482f, 1.6f, 2}, {}, {}, {"1 – 1.5", "1.5 – 1.6", "1.6 – 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LegendOptions options;
+    options.style = c.style;
+    options.bounds = c.bounds;
+    const Legend legend = stopsLegend(stopsAt(c.stops, kNone), 0, &counts, options);
+    std::vector<std::string> labels;
+    for (const LegendRow& row : legend.rows) labels.push_back(row.label);
+    EXPECT_EQ(labels, c.labels);
+  }
+  LegendOptions options;
+  options.bounds = placed;
+  const Legend legend = stopsLegend(stopsAt({1, 1.482f, 1.6f, 2}, kNone), 0, &counts, options);
+  EXPECT_EQ(legend.rows[1].from, 1.464) << "the table gives the bounds the labels show";
+  EXPECT_EQ(legend.rows[1].to, 1.55);
+}
+
 }  // namespace tintora

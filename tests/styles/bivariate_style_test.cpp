@@ -48,8 +48,9 @@ TEST(BivariateStyle, RulesTakeBothRangesOpenAtTheGridsEdges) {
   EXPECT_NE(rule.find("#3b4994"), std::string::npos);
 }
 
-// Features on every bound and the doubles either side, and some without their second value,
-// coloured by QGIS from both styles as the cells colour them.
+// Features on every bound and the floats either side (the classes take the values as 32-bit floats,
+// and QGIS reads an SLD's numbers to six digits), and some without their second value, coloured by
+// QGIS from both styles as the cells colour them.
 TEST(StylePeers, QgisColoursEveryCellAsTintoraDoes) {
   const std::string python = "/usr/bin/python3";
   if (std::system((python + " -c 'import qgis.core' >/dev/null 2>&1").c_str()) != 0)
@@ -57,8 +58,8 @@ TEST(StylePeers, QgisColoursEveryCellAsTintoraDoes) {
   std::vector<BivariateObject> objects;
   for (double x : {0.0, 1.0, 3.0, 4.5, 6.0, 9.0})
     for (double y : {0.0, 30.0, 45.0, 60.0, 90.0}) objects.push_back({x, y});
-  for (double x : {3.0, 6.0}) objects.push_back({std::nextafter(x, INFINITY), std::nextafter(45.0, -INFINITY)});
-  for (double y : {30.0, 60.0}) objects.push_back({std::nextafter(4.5, INFINITY), std::nextafter(y, INFINITY)});
+  for (float x : {3.0f, 6.0f}) objects.push_back({std::nextafter(x, INFINITY), std::nextafter(45.0f, -INFINITY)});
+  for (float y : {30.0f, 60.0f}) objects.push_back({std::nextafter(4.5f, INFINITY), std::nextafter(y, INFINITY)});
   objects.push_back({4.5, NAN});
   ClassParameters x;
   x.method = ClassMethod::Manual;
