@@ -152,7 +152,8 @@ tintora::ClassData readSingles(const std::string& file, const tintora::DataReadO
 int classifyFiles(const Run& run) {
   using namespace tintora;
   const std::optional<StyleFormat> styleFormat = run.out ? styleFormatFromPath(*run.out) : std::nullopt;
-  const std::optional<RampFormat> outFormat = run.out && !styleFormat ? rampFormatFromPath(*run.out) : std::nullopt;
+  std::optional<RampFormat> outFormat;
+  if (run.out && !styleFormat) outFormat = rampFormatFromPath(*run.out);
   if (run.out && !outFormat && !styleFormat)
     return usage("the output's format is not known by its name (.lut .cpt .txt .xml .json .qml .sld)");
   if (styleFormat && !run.field) return usage("a layer style needs --field, the layer's field the classes are of");

@@ -198,6 +198,7 @@ std::vector<ClassLabel> classLabels(const std::vector<ClassSpan>& spans, const C
         ClassLabel& label = labels[i];
         label.openBelow = i == 0 && !closed;
         label.openAbove = i + 1 == k && !closed;
+        label.inSigma = true;
         label.from = i > 0 ? valueOf(i - 1) : closed ? *limits.first : spans[i].min;
         label.to = i + 1 < k ? valueOf(i) : closed ? *limits.last : spans[i].max;
         const std::string below = sigmaName(found->first + int(i) - 1, *found);

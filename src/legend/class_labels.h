@@ -49,6 +49,7 @@ struct ClassLabel {
   std::string label;  // UTF-8
   double from = 0, to = 0;
   bool openBelow = false, openAbove = false;
+  bool inSigma = false;  // named in σ from the mean (or a centre)
 };
 
 // One label per class (spans ascending); empty when there are none.

@@ -72,8 +72,9 @@ std::pair<double, double> meanAndSigma(std::vector<ClassValue> pairs) {
 }
 
 // The interval labels of a LUT over data: the values each interval holds, as evaluation puts them (a
-// value on a stop in the interval above it, the last stop's own value in the last interval).
-void labelByData(Legend& legend, const std::vector<float>& stops, const StopCounts& counts,
+// value on a stop in the interval above it, the last stop's own value in the last interval). True when
+// the labels are in σ.
+bool labelByData(Legend& legend, const std::vector<float>& stops, const StopCounts& counts,
                  const LegendOptions& options) {
   const std::vector<float>& values = counts.values;
   std::vector<ClassSpan> spans(stops.size() - 1);
@@ -103,6 +104,7 @@ void labelByData(Legend& legend, const std::vector<float>& stops, const StopCoun
     legend.rows[k].from = labels[k].from;
     legend.rows[k].to = labels[k].to;
   }
+  return !labels.empty() && labels.front().inSigma;
 }
 
 // The interval labels of a LUT alone in a form asked for: each bound its stop, a value on it in the
@@ -223,11 +225,14 @@ Legend stopsLegend(const LutTable& table, int32_t noDataColor, const StopCounts*
     legend.rows.push_back({rangeLabel(from, to, false, false, decimals, style), from, to, false, false,
                            toHostColor(colour), count});
   }
+  // Labels in σ keep their form: their values are mean ± kσ, a standard-deviation method's own bounds.
+  bool inSigma = false;
   if (counts && !counts->values.empty())
-    labelByData(legend, stops, *counts, options);
+    inSigma = labelByData(legend, stops, *counts, options);
   else if (options.labels != LabelForm::Auto && options.labels != LabelForm::Data)  // Data needs values
     labelByStops(legend, stops, options);
-  if (!options.bounds.empty() && (options.labels == LabelForm::Auto || options.labels == LabelForm::Range))
+  if (!inSigma && !options.bounds.empty() &&
+      (options.labels == LabelForm::Auto || options.labels == LabelForm::Range))
     labelByBounds(legend, stops, options.bounds, style);
   legend.classes = legendShowsClasses(legend.rows.size(), hardEdges);
   if (counts && counts->outside > 0)

@@ -29,9 +29,10 @@ std::vector<std::string> labelsOf(const std::vector<ClassSpan>& spans, const Cla
   return out;
 }
 
-// The labels of both legends of a classification: the map's, from the colours its objects received,
-// and the editor's, from the classes' stops over the data.
-std::vector<std::vector<std::string>> bothLegendsLabels(const Classification& classes, const ClassData& data) {
+// The labels of the legends of a classification: the map's, from the colours its objects received,
+// and the editor's, from the classes' stops over the data, without and with the method's bounds (as
+// Apply leaves them).
+std::vector<std::vector<std::string>> legendsLabels(const Classification& classes, const ClassData& data) {
   std::vector<ColouredValue> objects;
   std::vector<int32_t> colours;
   for (std::size_t c = 0; c < classes.classes.size(); ++c) {
@@ -45,8 +46,11 @@ std::vector<std::vector<std::string>> bothLegendsLabels(const Classification& cl
     counts.values.push_back(float(data.value(i)));
     counts.objects.push_back(data.count(i));
   }
+  LegendOptions withBounds;
+  withBounds.bounds = stopBounds(stops, classes);
   std::vector<std::vector<std::string>> both;
-  for (const Legend& legend : {colourLegend(objects, 0), stopsLegend(classStopTable(stops, colours), 0, &counts)}) {
+  for (const Legend& legend : {colourLegend(objects, 0), stopsLegend(classStopTable(stops, colours), 0, &counts),
+                               stopsLegend(classStopTable(stops, colours), 0, &counts, withBounds)}) {
     both.emplace_back();
     for (const LegendRow& row : legend.rows) both.back().push_back(row.label);
   }
@@ -103,7 +107,7 @@ TEST(ClassLabels, TheFormFollowsWhereTheRoundestBoundsLie) {
       // Each class's own values.
       {{{0.01, 0.05}, {0.06, 0.4}}, open, LabelForm::Data, {"0.01 – 0.05", "0.06 – 0.4"}},
       // An empty class keeps its bounds in its stops' room.
-      {{{1.5, 4.5}, {kEmpty, kEmpty}, {25.5, 29.5}}, ClassLimits{0, 30, {{5, 15}, {15, 25}}}, LabelForm::Auto,
+      {{{1.5, 4.5}, {kEmpty, kEmpty}, {25.5, 29.5}}, ClassLimits{0, 30, {{5, 15}, {15, 25}}, std::nullopt}, LabelForm::Auto,
        {"0 – 10", "10 – 20", "20 – 30"}},
       {{{3, 7}}, open, LabelForm::Range, {"3 – 7"}},
   };
@@ -179,8 +183,8 @@ TEST(ClassLabels, NoObjectFallsOutsideItsLabel) {
   EXPECT_GT(legends, 100);
 }
 
-// Standard-deviation classes of the counties' rates read in σ, with the bounds' values, in both
-// legends; other classes of the same data do not.
+// Standard-deviation classes of the counties' rates read in σ, with the bounds' values, in every
+// legend; other classes of the same data do not.
 TEST(ClassLabels, StandardDeviationClassesReadInSigma) {
   const ClassData data = dataFile(std::string(TINTORA_TEST_DATA) + "/../../data/us-unemployment/unemployment.tsv", "rate");
   for (const ClassMethod method : {ClassMethod::StdDev, ClassMethod::Quantile, ClassMethod::Equal}) {
@@ -190,7 +194,7 @@ TEST(ClassLabels, StandardDeviationClassesReadInSigma) {
     parameters.classes = 6;
     const Classification classes = classify(data, parameters);
     ASSERT_EQ(classes.error, "");
-    for (const std::vector<std::string>& labels : bothLegendsLabels(classes, data)) {
+    for (const std::vector<std::string>& labels : legendsLabels(classes, data)) {
       const bool sigma = std::any_of(labels.begin(), labels.end(),
                                      [](const std::string& l) { return l.find("σ") != std::string::npos; });
       EXPECT_EQ(sigma, method == ClassMethod::StdDev) << ::testing::PrintToString(labels);
@@ -230,7 +234,7 @@ TEST(ClassLabels, CentredStandardDeviationClassesReadInSigmaFromTheCentre) {
     parameters.sigmaStep = c.sigmaStep;
     const Classification classes = classify(data, parameters);
     ASSERT_EQ(classes.error, "");
-    for (const std::vector<std::string>& labels : bothLegendsLabels(classes, data)) {
+    for (const std::vector<std::string>& labels : legendsLabels(classes, data)) {
       if (c.labels.empty()) {
         for (const std::string& label : labels) EXPECT_EQ(label.find("σ"), std::string::npos) << label;
       } else if (c.sigmaStep == 1) {

@@ -59,7 +59,7 @@ TEST(Legend, StopsShowClassesOrABar) {
 // A stop's label gives it back as written, with the decimals its neighbours need; the rest row
 // comes from the counts.
 TEST(Legend, StopLabelsAndCounts) {
-  const StopCounts counts{{3, 5}, 2};
+  const StopCounts counts{{3, 5}, 2, {}, {}};
   const Legend legend = stopsLegend(stopsAt({0.02f, 0.1f, 0.38f}, kNone), 0x0000ff, &counts);
   ASSERT_EQ(legend.rows.size(), 2u);
   EXPECT_EQ(legend.rows[0].label, "0.02 – 0.10");
