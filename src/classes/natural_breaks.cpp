@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <numeric>
-
-#include "classes/partition_runs.h"
 
 namespace tintora {
 
@@ -23,22 +20,18 @@ class RunCosts {
       const long double d = static_cast<long double>(data.value(i)) - origin;
       sums_[i + 1] = {sums_[i].weight + w, sums_[i].first + w * d, sums_[i].second + w * d * d};
     }
-    quick_.resize(sums_.size());
-    for (std::size_t i = 0; i < sums_.size(); ++i) {
-      quick_[i] = {static_cast<double>(sums_[i].weight), static_cast<double>(sums_[i].first), 0};
-      firstMax_ = std::max(firstMax_, std::fabs(quick_[i].first));
-    }
+    for (const Sums& sum : sums_) firstMax_ = std::max(firstMax_, std::fabs(static_cast<double>(sum.first)));
     // Whole counts sum exactly in doubles; others may be off by a rounding of all the weight.
-    bool whole = quick_.back().weight <= 0x1p53;
+    bool whole = quickWeight(data.size()) <= 0x1p53;
     for (std::size_t i = 0; whole && i < data.size(); ++i) whole = data.count(i) == std::floor(data.count(i));
-    weightError_ = whole ? 0 : 0x1p-52 * quick_.back().weight;
+    weightError_ = whole ? 0 : 0x1p-52 * quickWeight(data.size());
   }
-  // The same with a bound on its error against the long double spread, for this run: s is off by at
-  // most two roundings of the largest |sum w d|, the weight by weightError_, and the division and
-  // squaring add a few roundings of the result (each term with room to spare).
-  double quickSpread(std::size_t from, std::size_t to, double& error) const {
-    const Quick &a = quick_[from], &b = quick_[to];
-    const double s = b.first - a.first, w = b.weight - a.weight;
+  // spread() in doubles from the quick sums at both ends of a run, with a bound on its error against
+  // the long double one: s is off by at most two roundings of the largest |sum w d|, the weight by
+  // weightError_, and the division and squaring add a few roundings of the result (each term with
+  // room to spare).
+  double quickSpread(double fromWeight, double fromFirst, double toWeight, double toFirst, double& error) const {
+    const double s = toFirst - fromFirst, w = toWeight - fromWeight;
     const double mean = s / w, spread = s * mean;
     error = 0x1p-49 * (std::fabs(mean) * firstMax_ + spread) + 4 * mean * mean * weightError_;
     return spread;
@@ -55,25 +48,38 @@ class RunCosts {
     return s * s / (sums_[to].weight - sums_[from].weight);
   }
   long double secondBefore(std::size_t end) const { return sums_[end].second; }
-  // The quick value of previous + cost for a run starting at `from` is reduced(from) - quickSpread.
-  void setReduced(std::size_t from, double value) { quick_[from].reduced = value; }
-  double reduced(std::size_t from) const { return quick_[from].reduced; }
+  // The sums over values [0, end) rounded to double, for the quick search.
+  double quickWeight(std::size_t end) const { return static_cast<double>(sums_[end].weight); }
+  double quickFirst(std::size_t end) const { return static_cast<double>(sums_[end].first); }
 
  private:
   struct Sums {
     long double weight = 0, first = 0, second = 0;
   };
   std::vector<Sums> sums_;  // sums_[i]: over values [0, i)
-  // The sums rounded to double for the quick search, with the layer's reduced value of each start
-  // beside them (one cache line for all a start needs).
-  struct Quick {
-    double weight, first, reduced;
-  };
-  std::vector<Quick> quick_;
   double firstMax_ = 0, weightError_ = 0;
 };
 
 constexpr long double kInfinite = std::numeric_limits<long double>::infinity();
+
+// What the search reads of a start i (the column) and of an end j (the row), copied level by level
+// into arrays of their own, so every level of SMAWK reads its rows and columns in order rather than
+// strided across the sums of all the values.
+struct Column {
+  double weight, first, reduced;
+  uint32_t i;
+};
+struct Row {
+  double weight, first;
+  // The roundings of the reduced values and of the long double sums a candidate's value comes from
+  // for this end: each is within a few roundings of sum w d^2 over [0, j), which bounds every
+  // reduced value of a start before j (0 <= layer[i] <= S2[i] <= S2[j]), here with room to spare.
+  double slack;
+};
+// The quick value of one entry with its error bound.
+struct Quick {
+  double value, error;
+};
 
 }  // namespace
 
@@ -89,54 +95,117 @@ struct NaturalBreaksTable::State {
   std::vector<long double> layer, next;
   int full = 1;
   std::vector<double> sdcm;
-  std::vector<std::size_t> columns, at;  // scratch, kept to spare allocations
+
+  // Scratch kept between layers to spare allocations: the columns and rows of the top level, the
+  // best start of each row, and per level of SMAWK the columns it keeps, their entries and places,
+  // its odd rows and their best places.
+  std::vector<Column> columns;
+  std::vector<Row> rows;
+  std::vector<uint32_t> at;
+  struct Level {
+    std::vector<Column> kept;
+    std::vector<Quick> keptEntry;
+    std::vector<uint32_t> keptPlace, place;
+    std::vector<Row> odd;
+  };
+  std::vector<Level> levels;
 
   void fillLayer(int c, bool partial);
+  Quick entry(const Column& column, const Row& row, std::size_t j) const {
+    if (column.i >= j) return {INFINITY, 0};  // no class of no values
+    double error = 0;
+    const double spread = cost.quickSpread(column.weight, column.first, row.weight, row.first, error);
+    return {column.reduced - spread, error};
+  }
+  bool better(const Quick& a, std::size_t ai, const Quick& b, std::size_t bi, const Row& row, std::size_t j) const {
+    if (bi >= j) return false;
+    const double within = row.slack + a.error + b.error;
+    if (b.value < a.value - within) return true;
+    if (!(b.value <= a.value + within)) return false;
+    return layer[bi] + cost(bi, j) < layer[ai] + cost(ai, j);
+  }
+  void rowMinima(std::size_t depth, const Row* rowsIn, std::size_t count, std::size_t first, std::size_t stride,
+                 const Column* cols, std::size_t columnCount, uint32_t* out);
 };
+
+// The leftmost minimum of every row by SMAWK (Aggarwal et al. 1987), O(rows + columns) entries: rows
+// j = first, first + stride, ... (count of them, their sums in rowsIn), columns in ascending starts.
+// out[t] gets the place in cols of row t's best start. The matrix is totally monotone: where a
+// column is strictly better than one left of it in a row, it is in every row below.
+void NaturalBreaksTable::State::rowMinima(std::size_t depth, const Row* rowsIn, std::size_t count,
+                                          std::size_t first, std::size_t stride, const Column* cols,
+                                          std::size_t columnCount, uint32_t* out) {
+  if (count == 0 || columnCount == 0) return;
+  Level& level = levels[depth];
+  // Reduce to at most `count` columns, where there are more: a column beaten in the row of its place
+  // is beaten below it. Each kept column keeps its entry in the row of its place.
+  const Column* use = cols;
+  std::size_t useCount = columnCount;
+  const uint32_t* placeOf = nullptr;
+  if (columnCount > count) {
+    level.kept.resize(count);
+    level.keptEntry.resize(count);
+    level.keptPlace.resize(count);
+    std::size_t size = 0;
+    for (std::size_t p = 0; p < columnCount; ++p) {
+      const Column& column = cols[p];
+      while (size > 0) {
+        const std::size_t t = size - 1, j = first + t * stride;
+        if (!better(level.keptEntry[t], level.kept[t].i, entry(column, rowsIn[t], j), column.i, rowsIn[t], j)) break;
+        --size;
+      }
+      if (size < count) {
+        level.kept[size] = column;
+        level.keptEntry[size] = entry(column, rowsIn[size], first + size * stride);
+        level.keptPlace[size] = static_cast<uint32_t>(p);
+        ++size;
+      }
+    }
+    use = level.kept.data();
+    useCount = size;
+    placeOf = level.keptPlace.data();
+  }
+  // The odd rows first; each even row's minimum then lies between its neighbours'.
+  const std::size_t half = count / 2;
+  level.odd.resize(half);
+  level.place.resize(half);
+  for (std::size_t t = 0; t < half; ++t) level.odd[t] = rowsIn[2 * t + 1];
+  rowMinima(depth + 1, level.odd.data(), half, first + stride, 2 * stride, use, useCount, level.place.data());
+  std::size_t p = 0;
+  for (std::size_t t = 0; t < count; t += 2) {
+    const std::size_t j = first + t * stride;
+    const std::size_t stop = t + 1 < count ? level.place[t / 2] : useCount - 1;
+    std::size_t best = p;
+    Quick bestEntry = entry(use[p], rowsIn[t], j);
+    while (p != stop) {
+      ++p;
+      const Quick e = entry(use[p], rowsIn[t], j);
+      if (better(bestEntry, use[best].i, e, use[p].i, rowsIn[t], j)) {
+        best = p;
+        bestEntry = e;
+      }
+    }
+    out[t] = static_cast<uint32_t>(placeOf ? placeOf[best] : best);
+    if (t + 1 < count) out[t + 1] = static_cast<uint32_t>(placeOf ? placeOf[stop] : stop);
+  }
+}
 
 // Layer c from layer c - 1 (`layer`) into `next`; `partial` works out j = m alone.
 void NaturalBreaksTable::State::fillLayer(int c, bool partial) {
-  std::fill(next.begin(), next.end(), kInfinite);
-  // layer[i] + cost(i, j) = (layer[i] - S2[i]) + S2[j] - spread(i, j): the first part once per i,
-  // S2[j] the same for every candidate of j. Two candidates are compared in doubles; where they lie
-  // within their error bounds of each other, in long double, so the choice is the long double one,
-  // the earliest on ties.
-  double reducedMax = 0;
-  for (std::size_t i = static_cast<std::size_t>(c - 1); i <= m; ++i) {
-    const double reduced = static_cast<double>(layer[i] - cost.secondBefore(i));
-    cost.setReduced(i, reduced);
-    reducedMax = std::max(reducedMax, std::fabs(reduced));
-  }
-  // The reduced values' own roundings, and those of the long double sums they come from.
-  const double reducedSlack = 0x1p-49 * reducedMax;
-  struct Entry {
-    double value, error;
-    std::size_t i, j;
-  };
-  const auto entry = [&](std::size_t j, std::size_t i) {
-    if (i >= j) return Entry{INFINITY, 0, i, j};  // no class of no values
-    double error = 0;
-    const double value = cost.reduced(i) - cost.quickSpread(i, j, error);
-    return Entry{value, error, i, j};
-  };
-  const auto better = [&](const Entry& a, const Entry& b) {
-    if (b.i >= b.j) return false;
-    const double within = reducedSlack + a.error + b.error;
-    if (b.value < a.value - within) return true;
-    if (!(b.value <= a.value + within)) return false;
-    return layer[b.i] + cost(b.i, b.j) < layer[a.i] + cost(a.i, a.j);
-  };
+  const std::size_t from = static_cast<std::size_t>(c - 1);
+  for (std::size_t i = from; i <= m; ++i) columns[i].reduced = static_cast<double>(layer[i] - cost.secondBefore(i));
   // The last class of c classes ending at j starts at split(c, j), which never decreases with j
   // (the squared-deviation cost is Monge, so the matrix of layer[i] + cost(i, j) is totally
   // monotone): SMAWK finds the earliest best start of every j in O(m).
   const std::size_t first = partial ? m : static_cast<std::size_t>(c);
-  columns.resize(m - static_cast<std::size_t>(c - 1));
-  std::iota(columns.begin(), columns.end(), static_cast<std::size_t>(c - 1));
-  at.assign(m + 1, 0);
-  rowMinima(first, 1, m + 1 - first, columns, entry, better, at);
+  const std::size_t count = m + 1 - first;
+  if (levels.empty()) levels.resize(64);
+  rowMinima(0, rows.data() + first, count, first, 1, columns.data() + from, m - from, at.data() + first);
+  std::fill(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(first), kInfinite);
   for (std::size_t j = first; j <= m; ++j) {
-    next[j] = layer[at[j]] + cost(at[j], j);
-    split(c, j) = static_cast<uint32_t>(at[j]);
+    const std::size_t i = from + at[j];
+    next[j] = layer[i] + cost(i, j);
+    split(c, j) = static_cast<uint32_t>(i);
   }
 }
 
@@ -145,6 +214,13 @@ NaturalBreaksTable::NaturalBreaksTable(const ClassData& data) : state_(std::make
   if (s.m == 0) return;
   s.layer.assign(s.m + 1, kInfinite);
   s.next.assign(s.m + 1, kInfinite);
+  s.columns.resize(s.m + 1);
+  s.rows.resize(s.m + 1);
+  s.at.resize(s.m + 1);
+  for (std::size_t i = 0; i <= s.m; ++i) {
+    s.columns[i] = {s.cost.quickWeight(i), s.cost.quickFirst(i), 0, static_cast<uint32_t>(i)};
+    s.rows[i] = {s.columns[i].weight, s.columns[i].first, 0x1p-48 * static_cast<double>(s.cost.secondBefore(i))};
+  }
   for (std::size_t j = 1; j <= s.m; ++j) s.layer[j] = s.cost(0, j);
   s.sdcm.push_back(static_cast<double>(s.layer[s.m]));
 }
