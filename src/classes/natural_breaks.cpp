@@ -109,6 +109,8 @@ struct NaturalBreaksTable::State {
     std::vector<Row> odd;
   };
   std::vector<Level> levels;
+  // The layer whose reduced values (layer[i] - S2[i]) the columns hold: worked out with the layer.
+  int reducedFor = 0;
 
   void fillLayer(int c, bool partial);
   Quick entry(const Column& column, const Row& row, std::size_t j) const {
@@ -149,14 +151,20 @@ void NaturalBreaksTable::State::rowMinima(std::size_t depth, const Row* rowsIn, 
     std::size_t size = 0;
     for (std::size_t p = 0; p < columnCount; ++p) {
       const Column& column = cols[p];
+      // The column's entry in the row of the last place it took from another: its own place then.
+      Quick taken{};
+      bool took = false;
       while (size > 0) {
         const std::size_t t = size - 1, j = first + t * stride;
-        if (!better(level.keptEntry[t], level.kept[t].i, entry(column, rowsIn[t], j), column.i, rowsIn[t], j)) break;
+        const Quick e = entry(column, rowsIn[t], j);
+        if (!better(level.keptEntry[t], level.kept[t].i, e, column.i, rowsIn[t], j)) break;
+        taken = e;
+        took = true;
         --size;
       }
       if (size < count) {
         level.kept[size] = column;
-        level.keptEntry[size] = entry(column, rowsIn[size], first + size * stride);
+        level.keptEntry[size] = took ? taken : entry(column, rowsIn[size], first + size * stride);
         level.keptPlace[size] = static_cast<uint32_t>(p);
         ++size;
       }
@@ -193,7 +201,9 @@ void NaturalBreaksTable::State::rowMinima(std::size_t depth, const Row* rowsIn, 
 // Layer c from layer c - 1 (`layer`) into `next`; `partial` works out j = m alone.
 void NaturalBreaksTable::State::fillLayer(int c, bool partial) {
   const std::size_t from = static_cast<std::size_t>(c - 1);
-  for (std::size_t i = from; i <= m; ++i) columns[i].reduced = static_cast<double>(layer[i] - cost.secondBefore(i));
+  if (reducedFor != c - 1)
+    for (std::size_t i = from; i <= m; ++i) columns[i].reduced = static_cast<double>(layer[i] - cost.secondBefore(i));
+  reducedFor = c - 1;
   // The last class of c classes ending at j starts at split(c, j), which never decreases with j
   // (the squared-deviation cost is Monge, so the matrix of layer[i] + cost(i, j) is totally
   // monotone): SMAWK finds the earliest best start of every j in O(m).
@@ -206,7 +216,11 @@ void NaturalBreaksTable::State::fillLayer(int c, bool partial) {
     const std::size_t i = from + at[j];
     next[j] = layer[i] + cost(i, j);
     split(c, j) = static_cast<uint32_t>(i);
+    // The columns are done with for this layer; a top layer of j = m alone leaves them for its
+    // full working out.
+    if (!partial) columns[j].reduced = static_cast<double>(next[j] - cost.secondBefore(j));
   }
+  if (!partial) reducedFor = c;
 }
 
 NaturalBreaksTable::NaturalBreaksTable(const ClassData& data) : state_(std::make_unique<State>(data)) {
