@@ -60,8 +60,6 @@ class RunCosts {
   double firstMax_ = 0, weightError_ = 0;
 };
 
-constexpr long double kInfinite = std::numeric_limits<long double>::infinity();
-
 // What the search reads of a start i (the column) and of an end j (the row), copied level by level
 // into arrays of their own, so every level of SMAWK reads its rows and columns in order rather than
 // strided across the sums of all the values.
@@ -87,20 +85,23 @@ struct NaturalBreaksTable::State {
   explicit State(const ClassData& data) : m(data.size()), cost(data) {}
   std::size_t m;
   RunCosts cost;
-  // splits[(c - 2) * (m + 1) + j]: where the last of c classes over values [0, j) starts.
-  std::vector<uint32_t> splits;
-  uint32_t& split(int c, std::size_t j) { return splits[static_cast<std::size_t>(c - 2) * (m + 1) + j]; }
-  // The least SDCM of values [0, j) in `full` classes, for every j; the layer above it may be worked
-  // out for j = m alone, which is all its own count needs.
-  std::vector<long double> layer, next;
-  int full = 1;
+  // The optimum of values [0, j) in c classes, worked out for the ends j >= known of each layer
+  // alone: no more than the classes above it ask for (see ensure). Arrays of m + 1 left
+  // uninitialised, so the ends never asked for cost no memory.
+  struct Layer {
+    std::size_t known;
+    std::unique_ptr<long double[]> value;  // the least SDCM
+    std::unique_ptr<double[]> reduced;     // value - S2[j] in doubles, for the quick search
+    std::unique_ptr<uint32_t[]> split;     // where the last class starts (from two classes)
+  };
+  std::vector<Layer> layers;  // layers[c - 1] for c classes
   std::vector<double> sdcm;
 
-  // Scratch kept between layers to spare allocations: the columns and rows of the top level, the
-  // best start of each row, and per level of SMAWK the columns it keeps, their entries and places,
+  // Scratch kept between searches to spare allocations: every end's sums, the columns of one
+  // search, its best starts, and per level of SMAWK the columns it keeps, their entries and places,
   // its odd rows and their best places.
-  std::vector<Column> columns;
   std::vector<Row> rows;
+  std::vector<Column> columns;
   std::vector<uint32_t> at;
   struct Level {
     std::vector<Column> kept;
@@ -108,23 +109,27 @@ struct NaturalBreaksTable::State {
     std::vector<uint32_t> keptPlace, place;
     std::vector<Row> odd;
   };
-  std::vector<Level> levels;
-  // The layer whose reduced values (layer[i] - S2[i]) the columns hold: worked out with the layer.
-  int reducedFor = 0;
+  std::vector<Level> levels = std::vector<Level>(64);
+  const long double* below = nullptr;  // the values of the layer a search builds on
 
-  void fillLayer(int c, bool partial);
+  Layer& layer(int c) { return layers[static_cast<std::size_t>(c - 1)]; }
+  void addLayer();
+  void ensure(int c, std::size_t end);
   Quick entry(const Column& column, const Row& row, std::size_t j) const {
     if (column.i >= j) return {INFINITY, 0};  // no class of no values
     double error = 0;
     const double spread = cost.quickSpread(column.weight, column.first, row.weight, row.first, error);
     return {column.reduced - spread, error};
   }
+  // Whether b (start bi) is strictly better than a (start ai < bi) for the end j: compared in
+  // doubles; where they lie within their error bounds of each other, in long double, so the choice is
+  // the long double one, the earliest on ties.
   bool better(const Quick& a, std::size_t ai, const Quick& b, std::size_t bi, const Row& row, std::size_t j) const {
     if (bi >= j) return false;
     const double within = row.slack + a.error + b.error;
     if (b.value < a.value - within) return true;
     if (!(b.value <= a.value + within)) return false;
-    return layer[bi] + cost(bi, j) < layer[ai] + cost(ai, j);
+    return below[bi] + cost(bi, j) < below[ai] + cost(ai, j);
   }
   void rowMinima(std::size_t depth, const Row* rowsIn, std::size_t count, std::size_t first, std::size_t stride,
                  const Column* cols, std::size_t columnCount, uint32_t* out);
@@ -198,45 +203,73 @@ void NaturalBreaksTable::State::rowMinima(std::size_t depth, const Row* rowsIn, 
   }
 }
 
-// Layer c from layer c - 1 (`layer`) into `next`; `partial` works out j = m alone.
-void NaturalBreaksTable::State::fillLayer(int c, bool partial) {
-  const std::size_t from = static_cast<std::size_t>(c - 1);
-  if (reducedFor != c - 1)
-    for (std::size_t i = from; i <= m; ++i) columns[i].reduced = static_cast<double>(layer[i] - cost.secondBefore(i));
-  reducedFor = c - 1;
-  // The last class of c classes ending at j starts at split(c, j), which never decreases with j
-  // (the squared-deviation cost is Monge, so the matrix of layer[i] + cost(i, j) is totally
-  // monotone): SMAWK finds the earliest best start of every j in O(m).
-  const std::size_t first = partial ? m : static_cast<std::size_t>(c);
-  const std::size_t count = m + 1 - first;
-  if (levels.empty()) levels.resize(64);
-  rowMinima(0, rows.data() + first, count, first, 1, columns.data() + from, m - from, at.data() + first);
-  std::fill(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(first), kInfinite);
-  for (std::size_t j = first; j <= m; ++j) {
-    const std::size_t i = from + at[j];
-    next[j] = layer[i] + cost(i, j);
-    split(c, j) = static_cast<uint32_t>(i);
-    // The columns are done with for this layer; a top layer of j = m alone leaves them for its
-    // full working out.
-    if (!partial) columns[j].reduced = static_cast<double>(next[j] - cost.secondBefore(j));
+void NaturalBreaksTable::State::addLayer() {
+  Layer added{m + 1, std::make_unique_for_overwrite<long double[]>(m + 1),
+              std::make_unique_for_overwrite<double[]>(m + 1), nullptr};
+  if (!layers.empty()) added.split = std::make_unique_for_overwrite<uint32_t[]>(m + 1);
+  layers.push_back(std::move(added));
+}
+
+// Works out layer c for the ends from `end` up. The last class of c classes ending at j starts at
+// split(c, j), which never decreases with j, nor with c (the squared-deviation cost is Monge, so
+// the matrix of value(c - 1, i) + cost(i, j) is totally monotone): the new ends' starts lie from
+// split(c - 1, end) to the split of the lowest end known before, and layer c - 1 is needed from
+// there alone. SMAWK finds the earliest best start of every new end in O(ends + starts). The answer
+// for k classes asks for the end m of each layer, and so on down: with skewed data the top layers
+// are needed for a few of the highest values only.
+void NaturalBreaksTable::State::ensure(int c, std::size_t end) {
+  Layer& here = layer(c);
+  const std::size_t least = static_cast<std::size_t>(c);  // c classes need c values
+  end = std::max(end, least);
+  if (end >= here.known) return;
+  if (here.known <= m) {
+    // A layer asked again is asked for a good way further: twice the step, so it is extended a few
+    // times rather than once for every class above it.
+    const std::size_t step = here.known - end;
+    end = end > least + step ? end - step : least;
   }
-  if (!partial) reducedFor = c;
+  const std::size_t top = here.known;
+  if (c == 1) {
+    for (std::size_t j = end; j < top; ++j) {
+      here.value[j] = cost(0, j);
+      here.reduced[j] = static_cast<double>(here.value[j] - cost.secondBefore(j));
+    }
+    here.known = end;
+    return;
+  }
+  ensure(c - 1, end);
+  const std::size_t from = c > 2 ? std::max<std::size_t>(layer(c - 1).split[end], static_cast<std::size_t>(c - 1))
+                                 : static_cast<std::size_t>(c - 1);
+  ensure(c - 1, from);
+  const Layer& lower = layer(c - 1);
+  // The last start that can be best (never before the first, should roundings make the long double
+  // matrix less than monotone).
+  const std::size_t to = std::max(top <= m ? here.split[top] : m - 1, from);
+  columns.resize(to + 1 - from);
+  for (std::size_t i = from; i <= to; ++i)
+    columns[i - from] = {rows[i].weight, rows[i].first, lower.reduced[i], static_cast<uint32_t>(i)};
+  const std::size_t count = top - end;
+  at.resize(count);
+  below = lower.value.get();
+  rowMinima(0, rows.data() + end, count, end, 1, columns.data(), columns.size(), at.data());
+  for (std::size_t j = end; j < top; ++j) {
+    const std::size_t i = from + at[j - end];
+    here.value[j] = lower.value[i] + cost(i, j);
+    here.reduced[j] = static_cast<double>(here.value[j] - cost.secondBefore(j));
+    here.split[j] = static_cast<uint32_t>(i);
+  }
+  here.known = end;
 }
 
 NaturalBreaksTable::NaturalBreaksTable(const ClassData& data) : state_(std::make_unique<State>(data)) {
   State& s = *state_;
   if (s.m == 0) return;
-  s.layer.assign(s.m + 1, kInfinite);
-  s.next.assign(s.m + 1, kInfinite);
-  s.columns.resize(s.m + 1);
   s.rows.resize(s.m + 1);
-  s.at.resize(s.m + 1);
-  for (std::size_t i = 0; i <= s.m; ++i) {
-    s.columns[i] = {s.cost.quickWeight(i), s.cost.quickFirst(i), 0, static_cast<uint32_t>(i)};
-    s.rows[i] = {s.columns[i].weight, s.columns[i].first, 0x1p-48 * static_cast<double>(s.cost.secondBefore(i))};
-  }
-  for (std::size_t j = 1; j <= s.m; ++j) s.layer[j] = s.cost(0, j);
-  s.sdcm.push_back(static_cast<double>(s.layer[s.m]));
+  for (std::size_t i = 0; i <= s.m; ++i)
+    s.rows[i] = {s.cost.quickWeight(i), s.cost.quickFirst(i), 0x1p-48 * static_cast<double>(s.cost.secondBefore(i))};
+  s.addLayer();
+  s.ensure(1, s.m);
+  s.sdcm.push_back(static_cast<double>(s.layer(1).value[s.m]));
 }
 
 NaturalBreaksTable::~NaturalBreaksTable() = default;
@@ -260,21 +293,10 @@ void NaturalBreaksTable::extendTo(int k) {
   if (!state_ || state_->m == 0) return;
   State& s = *state_;
   k = std::clamp(k, 1, static_cast<int>(s.m));
-  if (k <= classes()) return;
-  s.splits.resize(static_cast<std::size_t>(k - 1) * (s.m + 1), 0);
-  // A top layer worked out for j = m alone is worked out again in full under the new ones.
-  for (int c = s.full + 1; c <= k; ++c) {
-    const bool top = c == k;
-    s.fillLayer(c, top);
-    const double least = static_cast<double>(s.next[s.m]);
-    if (static_cast<std::size_t>(c) <= s.sdcm.size())
-      s.sdcm[static_cast<std::size_t>(c - 1)] = least;
-    else
-      s.sdcm.push_back(least);
-    if (!top) {
-      std::swap(s.layer, s.next);
-      s.full = c;
-    }
+  for (int c = classes() + 1; c <= k; ++c) {
+    s.addLayer();
+    s.ensure(c, s.m);
+    s.sdcm.push_back(static_cast<double>(s.layer(c).value[s.m]));
   }
 }
 
@@ -287,7 +309,7 @@ NaturalBreaks NaturalBreaksTable::breaks(int k) const {
   result.ends.assign(static_cast<std::size_t>(k), s.m);
   std::size_t j = s.m;
   for (int c = k; c >= 2; --c) {
-    j = s.split(c, j);
+    j = s.layer(c).split[j];
     result.ends[static_cast<std::size_t>(c - 2)] = j;
   }
   return result;
