@@ -223,9 +223,9 @@ void NaturalBreaksTable::State::ensure(int c, std::size_t end) {
   end = std::max(end, least);
   if (end >= here.known) return;
   if (here.known <= m) {
-    // A layer asked again is asked for a good way further: twice the step, so it is extended a few
-    // times rather than once for every class above it.
-    const std::size_t step = here.known - end;
+    // A layer asked again is taken a good way further (twice the step, and half again the ends it
+    // holds), so it is extended a few times rather than once for every class above it.
+    const std::size_t step = std::max(here.known - end, (m + 1 - here.known) / 2);
     end = end > least + step ? end - step : least;
   }
   const std::size_t top = here.known;
