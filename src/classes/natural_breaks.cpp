@@ -19,8 +19,8 @@ class RunCosts {
       const long double w = data.count(i);
       const long double d = static_cast<long double>(data.value(i)) - origin;
       sums_[i + 1] = {sums_[i].weight + w, sums_[i].first + w * d, sums_[i].second + w * d * d};
+      firstMax_ = std::max(firstMax_, std::fabs(static_cast<double>(sums_[i + 1].first)));
     }
-    for (const Sums& sum : sums_) firstMax_ = std::max(firstMax_, std::fabs(static_cast<double>(sum.first)));
     // Whole counts sum exactly in doubles; others may be off by a rounding of all the weight.
     bool whole = quickWeight(data.size()) <= 0x1p53;
     for (std::size_t i = 0; whole && i < data.size(); ++i) whole = data.count(i) == std::floor(data.count(i));
@@ -101,7 +101,7 @@ struct NaturalBreaksTable::State {
   // search, its best starts, and per level of SMAWK the columns it keeps, their entries and places,
   // its odd rows and their best places.
   std::vector<Row> rows;
-  std::vector<Column> columns;
+  std::unique_ptr<Column[]> columns;  // room for every start, left uninitialised
   std::vector<uint32_t> at;
   struct Level {
     std::vector<Column> kept;
@@ -247,13 +247,12 @@ void NaturalBreaksTable::State::ensure(int c, std::size_t end) {
   // The last start that can be best (never before the first, should roundings make the long double
   // matrix less than monotone).
   const std::size_t to = std::max(top <= m ? here.split[top] : m - 1, from);
-  columns.resize(to + 1 - from);
   for (std::size_t i = from; i <= to; ++i)
     columns[i - from] = {rows[i].weight, rows[i].first, lower.reduced[i], static_cast<uint32_t>(i)};
   const std::size_t count = top - end;
   at.resize(count);
   below = lower.value.get();
-  rowMinima(0, rows.data() + end, count, end, 1, columns.data(), columns.size(), at.data());
+  rowMinima(0, rows.data() + end, count, end, 1, columns.get(), to + 1 - from, at.data());
   for (std::size_t j = end; j < top; ++j) {
     const std::size_t i = from + at[j - end];
     here.value[j] = lower.value[i] + cost(i, j);
@@ -267,6 +266,7 @@ NaturalBreaksTable::NaturalBreaksTable(const ClassData& data) : state_(std::make
   State& s = *state_;
   if (s.m == 0) return;
   s.rows.resize(s.m + 1);
+  s.columns = std::make_unique_for_overwrite<Column[]>(s.m + 1);
   for (std::size_t i = 0; i <= s.m; ++i)
     s.rows[i] = {s.cost.quickWeight(i), s.cost.quickFirst(i), 0x1p-48 * static_cast<double>(s.cost.secondBefore(i))};
   s.addLayer();
