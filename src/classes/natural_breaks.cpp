@@ -223,11 +223,11 @@ void NaturalBreaksTable::State::ensure(int c, std::size_t end) {
   end = std::max(end, least);
   if (end >= here.known) return;
   if (here.known <= m) {
-    // A layer asked again is taken a good way further (twice the step, and half again the ends it
-    // holds), so it is extended a few times rather than once for every class above it. Two classes
-    // have no lower layer to bound their starts, so each extension would search from the first
-    // value: they are worked out for every end at once.
-    const std::size_t step = std::max(here.known - end, (m + 1 - here.known) / 2);
+    // A layer asked again is taken an eighth of its ends further, so it is extended a bounded number
+    // of times however many classes lie above it (its extensions search starts that do not overlap).
+    // Two classes have no lower layer to bound their starts, so each extension would search from the
+    // first value: they are worked out for every end at once.
+    const std::size_t step = (m + 1 - here.known) / 8;
     end = c > 2 && end > least + step ? end - step : least;
   }
   const std::size_t top = here.known;
