@@ -70,8 +70,8 @@ struct Column {
 struct Row {
   double weight, first;
   // The roundings of the reduced values and of the long double sums a candidate's value comes from
-  // for this end: each is within a few roundings of sum w d^2 over [0, j), which bounds every
-  // reduced value of a start before j (0 <= layer[i] <= S2[i] <= S2[j]), here with room to spare.
+  // for this end: each is within a few roundings of S2[j] (sum w d^2 over [0, j)), which bounds every
+  // reduced value of a start i before j (0 <= value(i) <= S2[i] <= S2[j]), here with room to spare.
   double slack;
 };
 // The quick value of one entry with its error bound.
@@ -139,9 +139,9 @@ struct NaturalBreaksTable::State {
 // j = first, first + stride, ... (count of them, their sums in rowsIn), columns in ascending starts.
 // out[t] gets the place in cols of row t's best start. The matrix is totally monotone: where a
 // column is strictly better than one left of it in a row, it is in every row below.
-void NaturalBreaksTable::State::rowMinima(std::size_t depth, const Row* rowsIn, std::size_t count,
-                                          std::size_t first, std::size_t stride, const Column* cols,
-                                          std::size_t columnCount, uint32_t* out) {
+void NaturalBreaksTable::State::rowMinima(std::size_t depth, const Row* rowsIn, std::size_t count, std::size_t first,
+                                          std::size_t stride, const Column* cols, std::size_t columnCount,
+                                          uint32_t* out) {
   if (count == 0 || columnCount == 0) return;
   Level& level = levels[depth];
   // Reduce to at most `count` columns, where there are more: a column beaten in the row of its place

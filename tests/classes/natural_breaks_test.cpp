@@ -65,7 +65,8 @@ TEST(NaturalBreaks, ATableGivesThePlainPartitionOfEveryCountOnSkewedTiedAndOffse
     std::vector<ClassValue> pairs;
     for (int i = 0; i < 300; ++i) {
       const double v = skewed(random);
-      pairs.push_back({(tied ? std::round(v / 4) * 4 : v) + offset, tied ? static_cast<double>(1 + random() % 50) : 1.0});
+      pairs.push_back(
+          {(tied ? std::round(v / 4) * 4 : v) + offset, tied ? static_cast<double>(1 + random() % 50) : 1.0});
     }
     const ClassData data(pairs);
     NaturalBreaksTable table(data);
