@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "support/natural_breaks_plain.h"
@@ -47,6 +48,33 @@ TEST(NaturalBreaks, TiesGoToTheEarliestSplitAsInThePlainProgramme) {
     for (int k : {2, 3, 4, 7}) {
       SCOPED_TRACE(::testing::Message() << m << " values, k " << k);
       EXPECT_EQ(naturalBreaks(data, k).ends, testing::plainNaturalBreaks(data, k).ends);
+    }
+  }
+}
+
+// Skewed data (a long upper tail, so the top classes ask for a few of the highest values alone and
+// the lower layers are worked out in several steps), heavy ties (few distinct values, large counts)
+// and an offset of 1e9: a table asked for 3 classes, then 12, gives the plain programme's partition
+// for every count up to 12.
+TEST(NaturalBreaks, ATableGivesThePlainPartitionOfEveryCountOnSkewedTiedAndOffsetData) {
+  std::mt19937 random(23);
+  std::lognormal_distribution<double> skewed(2, 1.6);
+  for (int round = 0; round < 6; ++round) {
+    const bool tied = round % 2 == 1;
+    const double offset = round >= 4 ? 1e9 : 0;
+    std::vector<ClassValue> pairs;
+    for (int i = 0; i < 300; ++i) {
+      const double v = skewed(random);
+      pairs.push_back(
+          {(tied ? std::round(v / 4) * 4 : v) + offset, tied ? static_cast<double>(1 + random() % 50) : 1.0});
+    }
+    const ClassData data(pairs);
+    NaturalBreaksTable table(data);
+    table.extendTo(3);
+    table.extendTo(12);
+    for (int k = 1; k <= table.classes(); ++k) {
+      SCOPED_TRACE(::testing::Message() << "round " << round << ", k " << k);
+      EXPECT_EQ(table.breaks(k).ends, testing::plainNaturalBreaks(data, k).ends);
     }
   }
 }
