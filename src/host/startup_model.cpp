@@ -1,5 +1,9 @@
 #include "host/startup_model.h"
 
+#include <exception>
+#include <functional>
+#include <future>
+
 #include "host/automation.h"
 #include "host/builtin_presets.h"
 #include "host/colour_export.h"
@@ -11,6 +15,7 @@
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
+#include "util/side_by_side.h"
 
 namespace tintora {
 
@@ -141,14 +146,23 @@ MILut::RunStatus MILut::exportColours() {
     // Blank lines only: no records, so the table is as empty as an empty file's.
     if (OutputArray.rowUpper() < 1) throw RuntimeError(err::SubscriptOutOfRange);
     const std::string text = exportText(InputArray, LUTCtl1().evaluator(), OutputArray, decimalSeparator());
-    try {
-      // The whole table goes to a temporary file first, so a failure leaves lut.tmp as it was.
-      replaceFile(path, text);
-    } catch (const std::exception& e) {
-      reportError("AppendToTextFile", e);
-      return RunStatus::Failed;
+    std::exception_ptr failed;
+    writeBesideLastUsedLut([&](const std::function<void()>& placed) {
+      try {
+        // The whole table goes to a temporary file first, so a failure leaves lut.tmp as it was.
+        FileReplacement(path, text).commit(placed);
+      } catch (...) {
+        failed = std::current_exception();
+      }
+    });
+    if (failed) {
+      try {
+        std::rethrow_exception(failed);
+      } catch (const std::exception& e) {
+        reportError("AppendToTextFile", e);
+        return RunStatus::Failed;
+      }
     }
-    keepLastUsedLut();
     return RunStatus::Exported;
   } catch (const std::exception& e) {
     reportError("", e);
@@ -156,15 +170,45 @@ MILut::RunStatus MILut::exportColours() {
   }
 }
 
-void MILut::keepLastUsedLut() {
-  // The host has its colours whatever happens here: a myLuts that takes no file costs only the
-  // "Last used" entry, never the run.
+void MILut::writeBesideLastUsedLut(const std::function<void(const std::function<void()>&)>& write) {
+  const std::string myLuts = joinPath(programFolder(), "myLuts");
+  std::string lut;
   try {
-    const std::string myLuts = joinPath(programFolder(), "myLuts");
-    if (!DirExists(myLuts)) return;
-    replaceFile(joinPath(myLuts, kLastUsedLutName), lutFileText(LUTCtl1().evaluator().noDataColor(), LUTCtl1().storedLut()));
+    if (DirExists(myLuts)) lut = lutFileText(LUTCtl1().evaluator().noDataColor(), LUTCtl1().storedLut());
   } catch (const std::exception&) {
   }
+  if (lut.empty()) {
+    write({});
+    return;
+  }
+  // last.lut reaches the disk on a thread of its own while lut.tmp does, so that the two syncs
+  // overlap; it replaces the old one only once lut.tmp is in place. The host has its colours
+  // whatever happens to it: a myLuts that takes no file costs only the "Last used" entry, never the
+  // run.
+  std::promise<bool> exported;
+  bool told = false;
+  auto tell = [&](bool placed) {
+    if (told) return;
+    told = true;
+    exported.set_value(placed);
+  };
+  runSideBySide(
+      [&, outcome = exported.get_future()]() mutable {
+        try {
+          FileReplacement last(joinPath(myLuts, kLastUsedLutName), lut);
+          if (outcome.get()) last.commit();
+        } catch (const std::exception&) {
+        }
+      },
+      [&] {
+        try {
+          write([&] { tell(true); });
+        } catch (...) {
+          tell(false);
+          throw;
+        }
+        tell(false);
+      });
 }
 
 void MILut::OK_Click() {
