@@ -76,8 +76,18 @@ std::optional<MILut::RunStatus> MILut::takeValues() {
 void MILut::finish(RunStatus status) {
   noteMilestone(status == RunStatus::Exported ? "exported" : "not-exported");
   int exitStatus = kExitFailed;
+  // What the search found holds only if the user saw nothing meanwhile: after a message about a
+  // failure, however long it stayed, NotifyHost asks the host afresh.
+  std::unique_ptr<CompanionSearch> search = std::move(companionSearch_);
+  if (search && status != RunStatus::Exported) {
+    try {
+      search->found();  // waited for as a call is, the window repainting, before it is set aside
+    } catch (...) {
+    }
+    search.reset();
+  }
   if (status != RunStatus::FailedSilently) {
-    const bool delivered = NotifyHost(status == RunStatus::Exported ? 0 : -1);
+    const bool delivered = NotifyHost(status == RunStatus::Exported ? 0 : -1, search.get());
     if (!delivered)
       exitStatus = kExitHostMissing;
     else if (status == RunStatus::Exported)
@@ -146,6 +156,8 @@ MILut::RunStatus MILut::exportColours() {
     // Blank lines only: no records, so the table is as empty as an empty file's.
     if (OutputArray.rowUpper() < 1) throw RuntimeError(err::SubscriptOutOfRange);
     const std::string text = exportText(InputArray, LUTCtl1().evaluator(), OutputArray, decimalSeparator());
+    // The host answers NotifyHost's search while the files reach the disk.
+    companionSearch_ = SearchForCompanion();
     std::exception_ptr failed;
     writeBesideLastUsedLut([&](const std::function<void()>& placed) {
       try {

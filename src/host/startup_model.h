@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/data_range.h"
+#include "host/automation.h"
 #include "host/exchange_table.h"
 #include "host/lut_control_model.h"
 
@@ -62,6 +63,7 @@ class MILut {
   int16_t countExportFile(const std::string& path);
 
   std::unique_ptr<LUTCtl> lutControl_;
+  std::unique_ptr<CompanionSearch> companionSearch_;  // begun as the export writes its files
   std::optional<ValuesReading> valuesRead_;
   std::optional<ExportReading> exportRead_;
   std::string valuesPath_, exportPath_;
