@@ -223,11 +223,11 @@ class DBusCompanionSearch : public CompanionSearch {
       loop.exec(QEventLoop::ExcludeUserInputEvents);
       loop_ = nullptr;
     }
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     if (failure_) std::rethrow_exception(failure_);
     if (!found_) return nullptr;
-    return std::make_unique<DBusObject>(QString::fromStdString(progId_), *found_, kElementInterface,
-                                        commandTimeoutMs_, silenceMs_);
+    return std::make_unique<DBusObject>(QString::fromStdString(progId_), *found_, kElementInterface, commandTimeoutMs_,
+                                        silenceMs_);
   }
 
  private:
@@ -245,7 +245,11 @@ class DBusCompanionSearch : public CompanionSearch {
     ended_.store(true, std::memory_order_release);
     // Posted after the flag, so a found() that saw it unset gets this in its loop; one that never
     // waits leaves it to go with the receiver.
-    QMetaObject::invokeMethod(&receiver_, [this] { if (loop_) loop_->quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&receiver_, [this] { wake(); }, Qt::QueuedConnection);
+  }
+
+  void wake() {
+    if (loop_) loop_->quit();
   }
 
   std::string progId_;

@@ -96,23 +96,23 @@ TEST_F(DBusAutomation, TheCompanionReceivesTheStatus) {
 
 TEST_F(DBusAutomation, NoCompanionOrNoHostIsReported) {
   for (const bool ahead : {false, true})
-  for (bool hostRunning : {true, false}) {
-    SCOPED_TRACE(std::string(hostRunning ? "names with text around" : "no host") + (ahead ? ", searched ahead" : ""));
-    std::unique_ptr<StandIn> host;
-    if (hostRunning) {
-      host = std::make_unique<StandIn>(QStringList{"xHUEPAINT.MBX", "HUEPAINT.MBX.bak"});
-      ASSERT_TRUE(host->ready());
+    for (bool hostRunning : {true, false}) {
+      SCOPED_TRACE(std::string(hostRunning ? "names with text around" : "no host") + (ahead ? ", searched ahead" : ""));
+      std::unique_ptr<StandIn> host;
+      if (hostRunning) {
+        host = std::make_unique<StandIn>(QStringList{"xHUEPAINT.MBX", "HUEPAINT.MBX.bak"});
+        ASSERT_TRUE(host->ready());
+      }
+      env.messages.shown.clear();
+      const std::unique_ptr<CompanionSearch> search = ahead ? SearchForCompanion() : nullptr;
+      EXPECT_FALSE(NotifyHost(0, search.get()));
+      ASSERT_EQ(env.messages.shown.size(), 1u);
+      EXPECT_EQ(env.messages.shown[0].text, "Unable to find MapInfo application running");
+      EXPECT_EQ(env.messages.shown[0].title, "Problem");
+      if (host) {
+        EXPECT_TRUE(host->received().isEmpty());
+      }
     }
-    env.messages.shown.clear();
-    const std::unique_ptr<CompanionSearch> search = ahead ? SearchForCompanion() : nullptr;
-    EXPECT_FALSE(NotifyHost(0, search.get()));
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, "Unable to find MapInfo application running");
-    EXPECT_EQ(env.messages.shown[0].title, "Problem");
-    if (host) {
-      EXPECT_TRUE(host->received().isEmpty());
-    }
-  }
 }
 
 // A host that takes its time over Do: the windows keep repainting while the program waits, the
