@@ -245,7 +245,8 @@ class DBusCompanionSearch : public CompanionSearch {
     ended_.store(true, std::memory_order_release);
     // Posted after the flag, so a found() that saw it unset gets this in its loop; one that never
     // waits leaves it to go with the receiver.
-    QMetaObject::invokeMethod(&receiver_, [this] { wake(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &receiver_, [this] { wake(); }, Qt::QueuedConnection);
   }
 
   void wake() {
