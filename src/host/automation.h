@@ -20,16 +20,32 @@ class AutomationObject {
   virtual void callWithText(const std::string& method, const std::string& argument) = 0;
 };
 
+// The search for the companion application that NotifyHost makes, begun ahead of it.
+class CompanionSearch {
+ public:
+  virtual ~CompanionSearch() = default;
+  // Waits for the search to end: the application found, or null when none has the name. Throws as
+  // the walk does (the host not running, a property that cannot be read).
+  virtual std::unique_ptr<AutomationObject> found() = 0;
+};
+
 // Attaching to the running object registered under a ProgID; never starts a new instance. Throws
 // when none is running.
 class HostAutomation {
  public:
   virtual ~HostAutomation() = default;
   virtual std::unique_ptr<AutomationObject> attachToRunning(const std::string& progId) = 0;
+  // Begins, in the background, NotifyHost's search of the host's MBApplications for the first
+  // application whose Name is the companion's (isCompanionName), reading exactly what that walk
+  // reads, in its order. Null where the road cannot search in the background; NotifyHost then walks
+  // the collection itself.
+  virtual std::unique_ptr<CompanionSearch> searchAhead(const std::string& /*progId*/) { return nullptr; }
 };
 
 inline constexpr const char* kHostProgId = "MapInfo.Application";
 inline constexpr const char* kCompanionName = "HUEPAINT.MBX";
+// Whether an application's Name is the companion's: upper-cased, exactly kCompanionName.
+bool isCompanionName(const std::string& name);
 
 // A call to the host that has waited this long shows the wait pointer until it is over, on every
 // automation road. Most calls are over long before: showing it for them only flickers.
@@ -61,7 +77,12 @@ class HostWaitStopped : public std::runtime_error {
 // Tells the companion application the status of the export: G0 for success, G-1 for a failure.
 // Returns true when the command was delivered; otherwise shows "Unable to find MapInfo application
 // running" (unless the user chose to stop waiting for the host) and returns false. Ending the
-// program is the caller's (MILut::finish).
-bool NotifyHost(int32_t status);
+// program is the caller's (MILut::finish). With `ahead` (from SearchForCompanion) it uses what that
+// search found instead of walking the host's applications itself.
+bool NotifyHost(int32_t status, CompanionSearch* ahead = nullptr);
+
+// Begins the search NotifyHost makes, where the automation road can make it in the background, so
+// that the host answers it while the program works; null where it cannot.
+std::unique_ptr<CompanionSearch> SearchForCompanion();
 
 }  // namespace tintora

@@ -12,8 +12,11 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
+#include <atomic>
+#include <exception>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "util/bridge_qt.h"
 #include "util/services.h"
@@ -96,12 +99,18 @@ bool nameHasOwner(const QString& service) {
 
 class DBusObject : public AutomationObject {
  public:
-  DBusObject(QString service, QString path, QString interface, int commandTimeoutMs, int silenceMs)
+  // blocking: property reads wait on the calling thread, for a search on a thread of its own; the
+  // main thread waits in an event loop instead.
+  DBusObject(QString service, QString path, QString interface, int commandTimeoutMs, int silenceMs,
+             bool blocking = false)
       : service_(std::move(service)),
         path_(std::move(path)),
         interface_(std::move(interface)),
         commandTimeoutMs_(commandTimeoutMs),
-        silenceMs_(silenceMs) {}
+        silenceMs_(silenceMs),
+        blocking_(blocking) {}
+
+  const QString& path() const { return path_; }
 
   // Reads a property ahead of its use, so that attaching and the first read share one round trip.
   // False when nobody owns the bus name; a property that cannot be read is left to its later read.
@@ -135,7 +144,7 @@ class DBusObject : public AutomationObject {
       throw std::runtime_error("property is not a collection: " + name);
     }
     for (const QDBusObjectPath& path : paths) {
-      DBusObject element(service_, path.path(), kElementInterface, commandTimeoutMs_, silenceMs_);
+      DBusObject element(service_, path.path(), kElementInterface, commandTimeoutMs_, silenceMs_, blocking_);
       if (!visit(element)) return;
     }
   }
@@ -159,6 +168,7 @@ class DBusObject : public AutomationObject {
     QDBusMessage get = QDBusMessage::createMethodCall(service_, path_, "org.freedesktop.DBus.Properties", "Get");
     get << interface_ << QString::fromStdString(name);
     get.setAutoStartService(false);
+    if (blocking_) return QDBusConnection::sessionBus().call(get, QDBus::Block, DBusHostAutomation::kPropertyTimeoutMs);
     return callAndWait(get, DBusHostAutomation::kPropertyTimeoutMs);
   }
 
@@ -176,20 +186,92 @@ class DBusObject : public AutomationObject {
   QString service_, path_, interface_;
   int commandTimeoutMs_;
   int silenceMs_;
+  bool blocking_;
   std::optional<std::string> readAheadName_;
   QVariant readAheadValue_;
+};
+
+// The host's object, attached to: the collection every caller walks first is read now, since a
+// name nobody owns is answered at once by the bus, so this one round trip also tells whether the
+// host runs.
+std::unique_ptr<DBusObject> attach(const std::string& progId, int commandTimeoutMs, int silenceMs, bool blocking) {
+  if (!QDBusConnection::sessionBus().isConnected()) throw std::runtime_error("no session bus");
+  const QString service = QString::fromStdString(progId);
+  auto host = std::make_unique<DBusObject>(service, "/", service, commandTimeoutMs, silenceMs, blocking);
+  if (!host->readAhead("MBApplications")) throw std::runtime_error("not running: " + progId);
+  return host;
+}
+
+// NotifyHost's walk on a thread of its own, its calls blocking there: the host answers while the
+// main thread writes the files. found() waits in an event loop, as a call does, for a search that is
+// not over yet.
+class DBusCompanionSearch : public CompanionSearch {
+ public:
+  DBusCompanionSearch(std::string progId, int commandTimeoutMs, int silenceMs)
+      : progId_(std::move(progId)), commandTimeoutMs_(commandTimeoutMs), silenceMs_(silenceMs) {
+    thread_ = std::thread([this] { search(); });
+  }
+  ~DBusCompanionSearch() override {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::unique_ptr<AutomationObject> found() override {
+    if (!ended_.load(std::memory_order_acquire)) {
+      WaitPointer waiting;
+      QEventLoop loop;
+      loop_ = &loop;
+      loop.exec(QEventLoop::ExcludeUserInputEvents);
+      loop_ = nullptr;
+    }
+    if (thread_.joinable()) thread_.join();
+    if (failure_) std::rethrow_exception(failure_);
+    if (!found_) return nullptr;
+    return std::make_unique<DBusObject>(QString::fromStdString(progId_), *found_, kElementInterface, commandTimeoutMs_,
+                                        silenceMs_);
+  }
+
+ private:
+  void search() {
+    try {
+      const auto host = attach(progId_, commandTimeoutMs_, silenceMs_, true);
+      host->forEachInCollection("MBApplications", [&](AutomationObject& application) {
+        if (!isCompanionName(application.getTextProperty("Name"))) return true;
+        found_ = static_cast<DBusObject&>(application).path();
+        return false;
+      });
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    ended_.store(true, std::memory_order_release);
+    // Posted after the flag, so a found() that saw it unset gets this in its loop; one that never
+    // waits leaves it to go with the receiver.
+    QMetaObject::invokeMethod(
+        &receiver_, [this] { wake(); }, Qt::QueuedConnection);
+  }
+
+  void wake() {
+    if (loop_) loop_->quit();
+  }
+
+  std::string progId_;
+  int commandTimeoutMs_;
+  int silenceMs_;
+  QObject receiver_;  // lives on the thread that made the search, where found() waits
+  QEventLoop* loop_ = nullptr;
+  std::optional<QString> found_;
+  std::exception_ptr failure_;
+  std::atomic<bool> ended_{false};
+  std::thread thread_;
 };
 
 }  // namespace
 
 std::unique_ptr<AutomationObject> DBusHostAutomation::attachToRunning(const std::string& progId) {
-  if (!QDBusConnection::sessionBus().isConnected()) throw std::runtime_error("no session bus");
-  const QString service = QString::fromStdString(progId);
-  auto host = std::make_unique<DBusObject>(service, "/", service, commandTimeoutMs_, silenceMs_);
-  // The collection every caller walks first, read now: a name nobody owns is answered at once by the
-  // bus, so this one round trip also tells whether the host runs.
-  if (!host->readAhead("MBApplications")) throw std::runtime_error("not running: " + progId);
-  return host;
+  return attach(progId, commandTimeoutMs_, silenceMs_, false);
+}
+
+std::unique_ptr<CompanionSearch> DBusHostAutomation::searchAhead(const std::string& progId) {
+  return std::make_unique<DBusCompanionSearch>(progId, commandTimeoutMs_, silenceMs_);
 }
 
 }  // namespace tintora

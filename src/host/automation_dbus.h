@@ -10,7 +10,8 @@ namespace tintora {
 // org.freedesktop.DBus.Properties.Get.
 //
 // Every call waits for its reply without blocking the window: the event loop keeps repainting (the
-// user's input waits until the call is over) and the pointer shows that the program waits.
+// user's input waits until the call is over) and the pointer shows that the program waits. The
+// search ahead makes its reads on a thread of its own.
 class DBusHostAutomation : public HostAutomation {
  public:
   // How long a property read, and a command (a busy GIS may take long over one), may take.
@@ -21,6 +22,7 @@ class DBusHostAutomation : public HostAutomation {
   explicit DBusHostAutomation(int commandTimeoutMs = kCommandTimeoutMs, int silenceMs = kHostSilenceMs)
       : commandTimeoutMs_(commandTimeoutMs), silenceMs_(silenceMs) {}
   std::unique_ptr<AutomationObject> attachToRunning(const std::string& progId) override;
+  std::unique_ptr<CompanionSearch> searchAhead(const std::string& progId) override;
 
  private:
   int commandTimeoutMs_;

@@ -6,26 +6,41 @@
 
 namespace tintora {
 
-namespace {
-std::string upperCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
+bool isCompanionName(const std::string& name) {
+  std::string upper = name;
+  std::transform(upper.begin(), upper.end(), upper.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
+  return upper == kCompanionName;
 }
-}  // namespace
 
-bool NotifyHost(int32_t status) {
+std::unique_ptr<CompanionSearch> SearchForCompanion() {
+  if (!installed<HostAutomation>()) return nullptr;
+  try {
+    return use<HostAutomation>().searchAhead(kHostProgId);
+  } catch (...) {
+    return nullptr;  // NotifyHost searches again itself, and reports what it finds
+  }
+}
+
+bool NotifyHost(int32_t status, CompanionSearch* ahead) {
   bool delivered = false;
   bool stopped = false;
   try {
-    auto host = use<HostAutomation>().attachToRunning(kHostProgId);
     const std::string command = "G" + std::to_string(status);
-    host->forEachInCollection("MBApplications", [&](AutomationObject& application) {
-      if (upperCase(application.getTextProperty("Name")) != kCompanionName) return true;
-      application.callWithText("Do", command);
-      delivered = true;
-      return false;
-    });
+    if (ahead) {
+      if (const std::unique_ptr<AutomationObject> application = ahead->found()) {
+        application->callWithText("Do", command);
+        delivered = true;
+      }
+    } else {
+      auto host = use<HostAutomation>().attachToRunning(kHostProgId);
+      host->forEachInCollection("MBApplications", [&](AutomationObject& application) {
+        if (!isCompanionName(application.getTextProperty("Name"))) return true;
+        application.callWithText("Do", command);
+        delivered = true;
+        return false;
+      });
+    }
   } catch (const HostWaitStopped&) {
     // The user has just said so; the colours stay in lut.tmp.
     stopped = true;

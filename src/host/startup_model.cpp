@@ -1,5 +1,9 @@
 #include "host/startup_model.h"
 
+#include <exception>
+#include <functional>
+#include <future>
+
 #include "host/automation.h"
 #include "host/builtin_presets.h"
 #include "host/colour_export.h"
@@ -11,6 +15,7 @@
 #include "util/numbers.h"
 #include "util/runtime_error.h"
 #include "util/services.h"
+#include "util/side_by_side.h"
 
 namespace tintora {
 
@@ -71,8 +76,18 @@ std::optional<MILut::RunStatus> MILut::takeValues() {
 void MILut::finish(RunStatus status) {
   noteMilestone(status == RunStatus::Exported ? "exported" : "not-exported");
   int exitStatus = kExitFailed;
+  // What the search found holds only if the user saw nothing meanwhile: after a message about a
+  // failure, however long it stayed, NotifyHost asks the host afresh.
+  std::unique_ptr<CompanionSearch> search = std::move(companionSearch_);
+  if (search && status != RunStatus::Exported) {
+    try {
+      search->found();  // waited for as a call is, the window repainting, before it is set aside
+    } catch (...) {
+    }
+    search.reset();
+  }
   if (status != RunStatus::FailedSilently) {
-    const bool delivered = NotifyHost(status == RunStatus::Exported ? 0 : -1);
+    const bool delivered = NotifyHost(status == RunStatus::Exported ? 0 : -1, search.get());
     if (!delivered)
       exitStatus = kExitHostMissing;
     else if (status == RunStatus::Exported)
@@ -141,14 +156,25 @@ MILut::RunStatus MILut::exportColours() {
     // Blank lines only: no records, so the table is as empty as an empty file's.
     if (OutputArray.rowUpper() < 1) throw RuntimeError(err::SubscriptOutOfRange);
     const std::string text = exportText(InputArray, LUTCtl1().evaluator(), OutputArray, decimalSeparator());
-    try {
-      // The whole table goes to a temporary file first, so a failure leaves lut.tmp as it was.
-      replaceFile(path, text);
-    } catch (const std::exception& e) {
-      reportError("AppendToTextFile", e);
-      return RunStatus::Failed;
+    // The host answers NotifyHost's search while the files reach the disk.
+    companionSearch_ = SearchForCompanion();
+    std::exception_ptr failed;
+    writeBesideLastUsedLut([&](const std::function<void()>& placed) {
+      try {
+        // The whole table goes to a temporary file first, so a failure leaves lut.tmp as it was.
+        FileReplacement(path, text).commit(placed);
+      } catch (...) {
+        failed = std::current_exception();
+      }
+    });
+    if (failed) {
+      try {
+        std::rethrow_exception(failed);
+      } catch (const std::exception& e) {
+        reportError("AppendToTextFile", e);
+        return RunStatus::Failed;
+      }
     }
-    keepLastUsedLut();
     return RunStatus::Exported;
   } catch (const std::exception& e) {
     reportError("", e);
@@ -156,15 +182,47 @@ MILut::RunStatus MILut::exportColours() {
   }
 }
 
-void MILut::keepLastUsedLut() {
-  // The host has its colours whatever happens here: a myLuts that takes no file costs only the
-  // "Last used" entry, never the run.
+void MILut::writeBesideLastUsedLut(const std::function<void(const std::function<void()>&)>& write) {
+  const std::string myLuts = joinPath(programFolder(), "myLuts");
+  std::string lut;
   try {
-    const std::string myLuts = joinPath(programFolder(), "myLuts");
-    if (!DirExists(myLuts)) return;
-    replaceFile(joinPath(myLuts, kLastUsedLutName), lutFileText(LUTCtl1().evaluator().noDataColor(), LUTCtl1().storedLut()));
+    if (DirExists(myLuts)) lut = lutFileText(LUTCtl1().evaluator().noDataColor(), LUTCtl1().storedLut());
   } catch (const std::exception&) {
   }
+  if (lut.empty()) {
+    write({});
+    return;
+  }
+  // last.lut reaches the disk on a thread of its own while lut.tmp does, so that the two syncs
+  // overlap; it replaces the old one only once lut.tmp is in place. Its folder is not synced: a
+  // power cut before the next commit leaves the last "Last used" but one, whole, and a second
+  // folder's sync would cost the export a further flush of the disk. The host has its colours
+  // whatever happens to it: a myLuts that takes no file costs only the "Last used" entry, never the
+  // run.
+  std::promise<bool> exported;
+  bool told = false;
+  auto tell = [&](bool placed) {
+    if (told) return;
+    told = true;
+    exported.set_value(placed);
+  };
+  runSideBySide(
+      [&, outcome = exported.get_future()]() mutable {
+        try {
+          FileReplacement last(joinPath(myLuts, kLastUsedLutName), lut);
+          if (outcome.get()) last.commitUnsynced();
+        } catch (const std::exception&) {
+        }
+      },
+      [&] {
+        try {
+          write([&] { tell(true); });
+        } catch (...) {
+          tell(false);
+          throw;
+        }
+        tell(false);
+      });
 }
 
 void MILut::OK_Click() {

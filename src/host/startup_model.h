@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/data_range.h"
+#include "host/automation.h"
 #include "host/exchange_table.h"
 #include "host/lut_control_model.h"
 
@@ -53,14 +54,16 @@ class MILut {
   std::optional<RunStatus> takeValues();
   // Colours the values, rewrites lut.tmp; how that went.
   RunStatus exportColours();
-  // After a complete export: the LUT it coloured by, as myLuts/last.lut (saved as a .lut is).
-  void keepLastUsedLut();
+  // Runs `write` (lut.tmp's writing, which calls its argument once lut.tmp is in place) while
+  // myLuts/last.lut takes the LUT it colours by (saved as a .lut is), after a complete export only.
+  void writeBesideLastUsedLut(const std::function<void(const std::function<void()>&)>& write);
   // getFileLineNumber's count of col.tmp or lut.tmp, made while reading the file once; the reading
   // waits for GetOrderedFile or GetOutPutFile of the same path.
   int16_t countValuesFile(const std::string& path);
   int16_t countExportFile(const std::string& path);
 
   std::unique_ptr<LUTCtl> lutControl_;
+  std::unique_ptr<CompanionSearch> companionSearch_;  // begun as the export writes its files
   std::optional<ValuesReading> valuesRead_;
   std::optional<ExportReading> exportRead_;
   std::string valuesPath_, exportPath_;

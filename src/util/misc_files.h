@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,28 @@ std::string readWholeFile(const std::string& path);
 // there is opened or followed) with the mode of the file it replaces. Throws RuntimeError with the
 // number a plain write would have given (76 missing folder, 70/75 read-only, 61 disk full).
 void replaceFile(const std::string& path, const std::string& content);
+
+// replaceFile in two steps, so that two files can be written at once and the second put in place
+// only once the first is: the constructor writes the content to the temporary file and puts it on
+// disk (throwing as replaceFile does); commit renames it over the target, calls `renamed` (when given)
+// and syncs the folder. A replacement never committed removes its temporary file.
+class FileReplacement {
+ public:
+  FileReplacement(std::string path, const std::string& content);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  void commit(const std::function<void()>& renamed = {});
+  // commit without the folder's sync, for a file whose older version will do after a power cut: the
+  // rename reaches the disk with the file system's next commit, and until then the old file stays
+  // whole (the new one is on disk before it takes the name).
+  void commitUnsynced();
+
+ private:
+  struct Temporary;
+  std::string path_;
+  std::unique_ptr<Temporary> temporary_;
+};
 
 // The name replaceFile tries for its temporary file with the random number `draw`: in the target's
 // own folder, so the rename never crosses file systems.

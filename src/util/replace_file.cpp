@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -98,6 +100,7 @@ class TemporaryFile {
     handle_ = INVALID_HANDLE_VALUE;
     return closed;
   }
+  const std::wstring& name() const { return name_; }
   void keep() { name_.clear(); }
 
  private:
@@ -105,7 +108,8 @@ class TemporaryFile {
   std::wstring name_;
 };
 
-void writeAndRename(const std::string& path, const std::string& content) {
+// Puts the content on disk in a new temporary file beside the target; `file` keeps it until renamed.
+void writeTemporary(const std::string& path, const std::string& content, TemporaryFile& file) {
   const std::wstring target = nativePath(path).wstring();
   // The new file keeps the attributes of the one it replaces (read-only was refused above).
   const DWORD old = GetFileAttributesW(target.c_str());
@@ -115,11 +119,9 @@ void writeAndRename(const std::string& path, const std::string& content) {
                               FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     if (kept) attributes = kept;
   }
-  TemporaryFile file;
-  std::wstring temporary;
   for (int attempt = 0;; ++attempt) {
     if (attempt == kNameAttempts) throw RuntimeError(err::PathFileAccessError);
-    temporary = nativePath(temporaryPathFor(path, nextDraw())).wstring();
+    const std::wstring temporary = nativePath(temporaryPathFor(path, nextDraw())).wstring();
     if (file.create(temporary, attributes)) break;
     const DWORD error = GetLastError();
     // Something already has that name (a folder there answers "access denied"): draw another.
@@ -137,9 +139,15 @@ void writeAndRename(const std::string& path, const std::string& content) {
   }
   if (!FlushFileBuffers(file.handle())) throw windowsError(GetLastError(), err::DiskFull);
   if (!file.close()) throw windowsError(GetLastError(), err::DiskFull);
-  if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+}
+
+// The rename is written through either way: Windows has no folder to sync apart.
+void renameOver(const std::string& path, TemporaryFile& file, const std::function<void()>& renamed, bool) {
+  const std::wstring target = nativePath(path).wstring();
+  if (!MoveFileExW(file.name().c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     throw windowsError(GetLastError(), err::PathNotFound);
   file.keep();
+  if (renamed) renamed();
 }
 
 #else
@@ -166,6 +174,7 @@ class TemporaryFile {
     descriptor_ = -1;
     return closed;
   }
+  const std::string& name() const { return name_; }
   void keep() { name_.clear(); }
 
  private:
@@ -192,18 +201,16 @@ void ignoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void writeAndRename(const std::string& path, const std::string& content) {
+// Puts the content on disk in a new temporary file beside the target; `file` keeps it until renamed.
+void writeTemporary(const std::string& path, const std::string& content, TemporaryFile& file) {
   ignoreFileSizeSignal();
   struct stat old {};
   const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  TemporaryFile file;
-  std::string temporary;
   for (int attempt = 0;; ++attempt) {
     if (attempt == kNameAttempts) throw RuntimeError(err::PathFileAccessError);
-    temporary = temporaryPathFor(path, nextDraw());
     // A new file gets the usual mode (0666 less the umask); a replaced one is private until it has
     // the old file's mode.
-    if (file.create(temporary, replacing ? 0600 : 0666)) break;
+    if (file.create(temporaryPathFor(path, nextDraw()), replacing ? 0600 : 0666)) break;
     if (errno != EEXIST && errno != ELOOP) throw errnoError(errno, err::PathNotFound);
   }
   if (replacing) {
@@ -221,9 +228,13 @@ void writeAndRename(const std::string& path, const std::string& content) {
   }
   if (::fsync(file.descriptor()) != 0) throw errnoError(errno, err::DiskFull);
   if (!file.close()) throw errnoError(errno, err::DiskFull);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) throw errnoError(errno, err::PathNotFound);
+}
+
+void renameOver(const std::string& path, TemporaryFile& file, const std::function<void()>& renamed, bool sync) {
+  if (::rename(file.name().c_str(), path.c_str()) != 0) throw errnoError(errno, err::PathNotFound);
   file.keep();
-  syncFolder(path);
+  if (renamed) renamed();
+  if (sync) syncFolder(path);
 }
 
 #endif
@@ -242,9 +253,28 @@ void queueTemporaryDraws(const std::vector<std::uint64_t>& draws) {
   queuedDraws().assign(draws.begin(), draws.end());
 }
 
+struct FileReplacement::Temporary {
+  TemporaryFile file;
+};
+
+FileReplacement::FileReplacement(std::string path, const std::string& content)
+    : path_(std::move(path)), temporary_(std::make_unique<Temporary>()) {
+  checkWritable(path_);
+  writeTemporary(path_, content, temporary_->file);
+}
+
+FileReplacement::~FileReplacement() = default;
+
+void FileReplacement::commit(const std::function<void()>& renamed) {
+  renameOver(path_, temporary_->file, renamed, true);
+}
+
+void FileReplacement::commitUnsynced() {
+  renameOver(path_, temporary_->file, {}, false);
+}
+
 void replaceFile(const std::string& path, const std::string& content) {
-  checkWritable(path);
-  writeAndRename(path, content);
+  FileReplacement(path, content).commit();
 }
 
 }  // namespace tintora

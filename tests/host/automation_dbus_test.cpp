@@ -21,6 +21,7 @@
 #include "host/startup_window.h"
 #include "support/build_paths.h"
 #include "support/fakes.h"
+#include "util/misc_files.h"
 #include "util/native_path.h"
 
 namespace tintora {
@@ -80,33 +81,38 @@ TEST_F(DBusAutomation, TheCompanionReceivesTheStatus) {
       {{"huepaint.mbx"}, -1, {"Do huepaint.mbx G-1"}},
       {{"HuePaint.Mbx", "HUEPAINT.MBX"}, 0, {"Do HuePaint.Mbx G0"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.names.join(' ').toStdString());
-    StandIn host(c.names);
-    ASSERT_TRUE(host.ready());
-    EXPECT_TRUE(NotifyHost(c.status));
-    EXPECT_EQ(host.received(), c.received);
-    EXPECT_TRUE(env.messages.shown.empty());
-  }
+  for (const bool ahead : {false, true})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.names.join(' ').toStdString() + (ahead ? ", searched ahead" : ""));
+      StandIn host(c.names);
+      ASSERT_TRUE(host.ready());
+      const std::unique_ptr<CompanionSearch> search = ahead ? SearchForCompanion() : nullptr;
+      ASSERT_EQ(search != nullptr, ahead);
+      EXPECT_TRUE(NotifyHost(c.status, search.get()));
+      EXPECT_EQ(host.received(), c.received);
+      EXPECT_TRUE(env.messages.shown.empty());
+    }
 }
 
 TEST_F(DBusAutomation, NoCompanionOrNoHostIsReported) {
-  for (bool hostRunning : {true, false}) {
-    SCOPED_TRACE(hostRunning ? "names with text around" : "no host");
-    std::unique_ptr<StandIn> host;
-    if (hostRunning) {
-      host = std::make_unique<StandIn>(QStringList{"xHUEPAINT.MBX", "HUEPAINT.MBX.bak"});
-      ASSERT_TRUE(host->ready());
+  for (const bool ahead : {false, true})
+    for (bool hostRunning : {true, false}) {
+      SCOPED_TRACE(std::string(hostRunning ? "names with text around" : "no host") + (ahead ? ", searched ahead" : ""));
+      std::unique_ptr<StandIn> host;
+      if (hostRunning) {
+        host = std::make_unique<StandIn>(QStringList{"xHUEPAINT.MBX", "HUEPAINT.MBX.bak"});
+        ASSERT_TRUE(host->ready());
+      }
+      env.messages.shown.clear();
+      const std::unique_ptr<CompanionSearch> search = ahead ? SearchForCompanion() : nullptr;
+      EXPECT_FALSE(NotifyHost(0, search.get()));
+      ASSERT_EQ(env.messages.shown.size(), 1u);
+      EXPECT_EQ(env.messages.shown[0].text, "Unable to find MapInfo application running");
+      EXPECT_EQ(env.messages.shown[0].title, "Problem");
+      if (host) {
+        EXPECT_TRUE(host->received().isEmpty());
+      }
     }
-    env.messages.shown.clear();
-    EXPECT_FALSE(NotifyHost(0));
-    ASSERT_EQ(env.messages.shown.size(), 1u);
-    EXPECT_EQ(env.messages.shown[0].text, "Unable to find MapInfo application running");
-    EXPECT_EQ(env.messages.shown[0].title, "Problem");
-    if (host) {
-      EXPECT_TRUE(host->received().isEmpty());
-    }
-  }
 }
 
 // A host that takes its time over Do: the windows keep repainting while the program waits, the
@@ -166,6 +172,34 @@ TEST_F(DBusAutomation, OkInTheEditorReachesTheHost) {
   EXPECT_EQ(host.received(), QStringList{"Do HUEPAINT.MBX G0"});
   EXPECT_EQ(env.exit.ends, 1);
   EXPECT_EQ(env.exit.status, kExitDone);
+}
+
+// A lut.tmp that cannot be written after the host's search has begun: the report, then the host is
+// asked afresh and told G-1; last.lut keeps the last complete export's LUT.
+TEST_F(DBusAutomation, AnExportThatFailsAfterTheSearchBeganStillTellsTheHost) {
+  StandIn host({"HUEPAINT.MBX"});
+  ASSERT_TRUE(host.ready());
+  env.write("col.tmp", "0,1\r\n50,2\r\n100,3\r\n");
+  env.write("lut.tmp", "50,5\r\n100,3\r\n");
+  std::filesystem::create_directories(nativePath(env.file("myLuts")));
+  env.write("myLuts/last.lut", "kept");
+  // Every name the export's temporary file may take is planted; last.lut's own draw lands in myLuts.
+  std::vector<std::uint64_t> draws;
+  for (std::uint64_t draw = 1; draw <= 201; ++draw) {
+    draws.push_back(draw);
+    std::filesystem::create_directory(nativePath(temporaryPathFor(env.file("lut.tmp"), draw)));
+  }
+  MILut model;
+  model.Form_Load();
+  queueTemporaryDraws(draws);
+  model.LUTCtl1().editor().OK_Click();
+  queueTemporaryDraws({});
+  EXPECT_EQ(env.read("lut.tmp"), "50,5\r\n100,3\r\n");
+  EXPECT_EQ(env.read("myLuts/last.lut"), "kept");
+  ASSERT_EQ(env.messages.shown.size(), 1u);
+  EXPECT_EQ(env.messages.shown[0].title, "AppendToTextFile");
+  EXPECT_EQ(host.received(), QStringList{"Do HUEPAINT.MBX G-1"});
+  EXPECT_EQ(env.exit.status, kExitFailed);
 }
 
 namespace {

@@ -353,7 +353,9 @@ TEST(HostRoad, AFileSizeLimitFailsTheExportAsAFullDisk) {
         const auto received = env.automation.allReceived();
         const bool reported = messagesOf(env).find("Error: 61. Disk full") != std::string::npos;
         const bool told = received == std::vector<std::string>{"HUEPAINT.MBX G-1"};
-        const bool kept = env.read("lut.tmp") == exported && files == 2;
+        // last.lut, written beside, never replaces the old one for an export that failed.
+        const bool kept = env.read("lut.tmp") == exported && files == 2 &&
+                          !std::filesystem::exists(nativePath(env.file("myLuts/last.lut")));
         std::_Exit(!reported ? 1 : !told ? 2 : !kept ? 3 : env.exit.status == kExitFailed ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");

@@ -91,6 +91,24 @@ TEST(MiscFiles, ReplaceKeepsTheOldFileOnFailure) {
   EXPECT_EQ(namesIn(env.folder.folder), std::set<std::string>{"t.txt"});  // no temporary file left
 }
 
+// In two steps: the target stays as it was until commit, a replacement set aside leaves nothing, and
+// the call on rename comes once the new content has the name.
+TEST(MiscFiles, AReplacementTakesTheNameOnlyOnCommit) {
+  FakeServices env;
+  env.write("t.txt", "old");
+  {
+    FileReplacement aside(env.file("t.txt"), "never");
+    EXPECT_EQ(env.read("t.txt"), "old");
+  }
+  EXPECT_EQ(namesIn(env.folder.folder), std::set<std::string>{"t.txt"});
+  std::string seen;
+  FileReplacement(env.file("t.txt"), "new").commit([&] { seen = env.read("t.txt"); });
+  EXPECT_EQ(seen, "new");
+  FileReplacement(env.file("t.txt"), "newer").commitUnsynced();
+  EXPECT_EQ(env.read("t.txt"), "newer");
+  EXPECT_EQ(namesIn(env.folder.folder), std::set<std::string>{"t.txt"});
+}
+
 // Whatever sits where a temporary file could go is left alone: it is neither opened, nor followed,
 // nor renamed over the target, and the export still succeeds.
 TEST(MiscFiles, ReplaceLeavesWhatIsPlantedBesideTheTargetAlone) {
