@@ -194,9 +194,7 @@ void MILut::writeBesideLastUsedLut(const std::function<void(const std::function<
     return;
   }
   // last.lut reaches the disk on a thread of its own while lut.tmp does, so that the two syncs
-  // overlap; it replaces the old one only once lut.tmp is in place. Its folder is not synced: a
-  // power cut before the next commit leaves the last "Last used" but one, whole, and a second
-  // folder's sync would cost the export a further flush of the disk. The host has its colours
+  // overlap; it replaces the old one only once lut.tmp is in place. The host has its colours
   // whatever happens to it: a myLuts that takes no file costs only the "Last used" entry, never the
   // run.
   std::promise<bool> exported;
@@ -210,7 +208,7 @@ void MILut::writeBesideLastUsedLut(const std::function<void(const std::function<
       [&, outcome = exported.get_future()]() mutable {
         try {
           FileReplacement last(joinPath(myLuts, kLastUsedLutName), lut);
-          if (outcome.get()) last.commitUnsynced();
+          if (outcome.get()) last.commit();
         } catch (const std::exception&) {
         }
       },

@@ -46,10 +46,6 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
   void commit(const std::function<void()>& renamed = {});
-  // commit without the folder's sync, for a file whose older version will do after a power cut: the
-  // rename reaches the disk with the file system's next commit, and until then the old file stays
-  // whole (the new one is on disk before it takes the name).
-  void commitUnsynced();
 
  private:
   struct Temporary;

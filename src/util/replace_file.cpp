@@ -141,9 +141,9 @@ void writeTemporary(const std::string& path, const std::string& content, Tempora
   if (!file.close()) throw windowsError(GetLastError(), err::DiskFull);
 }
 
-// The rename is written through either way: Windows has no folder to sync apart.
-void renameOver(const std::string& path, TemporaryFile& file, const std::function<void()>& renamed, bool) {
+void renameOver(const std::string& path, TemporaryFile& file, const std::function<void()>& renamed) {
   const std::wstring target = nativePath(path).wstring();
+  // Written through: the rename is on disk when the call returns, as the folder's sync makes it on Linux.
   if (!MoveFileExW(file.name().c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     throw windowsError(GetLastError(), err::PathNotFound);
   file.keep();
@@ -230,11 +230,11 @@ void writeTemporary(const std::string& path, const std::string& content, Tempora
   if (!file.close()) throw errnoError(errno, err::DiskFull);
 }
 
-void renameOver(const std::string& path, TemporaryFile& file, const std::function<void()>& renamed, bool sync) {
+void renameOver(const std::string& path, TemporaryFile& file, const std::function<void()>& renamed) {
   if (::rename(file.name().c_str(), path.c_str()) != 0) throw errnoError(errno, err::PathNotFound);
   file.keep();
   if (renamed) renamed();
-  if (sync) syncFolder(path);
+  syncFolder(path);
 }
 
 #endif
@@ -266,11 +266,7 @@ FileReplacement::FileReplacement(std::string path, const std::string& content)
 FileReplacement::~FileReplacement() = default;
 
 void FileReplacement::commit(const std::function<void()>& renamed) {
-  renameOver(path_, temporary_->file, renamed, true);
-}
-
-void FileReplacement::commitUnsynced() {
-  renameOver(path_, temporary_->file, {}, false);
+  renameOver(path_, temporary_->file, renamed);
 }
 
 void replaceFile(const std::string& path, const std::string& content) {
