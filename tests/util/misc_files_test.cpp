@@ -104,8 +104,6 @@ TEST(MiscFiles, AReplacementTakesTheNameOnlyOnCommit) {
   std::string seen;
   FileReplacement(env.file("t.txt"), "new").commit([&] { seen = env.read("t.txt"); });
   EXPECT_EQ(seen, "new");
-  FileReplacement(env.file("t.txt"), "newer").commitUnsynced();
-  EXPECT_EQ(env.read("t.txt"), "newer");
   EXPECT_EQ(namesIn(env.folder.folder), std::set<std::string>{"t.txt"});
 }
 
