@@ -1,6 +1,7 @@
 #include "editor/range_class_data.h"
 
 #include <cmath>
+#include <limits>
 
 #include "util/numbers.h"
 
@@ -18,30 +19,30 @@ namespace {
 // The points as ClassData keeps them, without making it: the points it keeps (finite, count above
 // zero), a run of equal values as one with their counts added in order. Equal floats are equal
 // shortest decimals, so the values are compared as floats and turned into decimals only where read.
-// False when the kept values do not ascend (ClassData would sort them).
+// each(value, count) returns false to stop early. False when the kept values do not ascend
+// (ClassData would sort them).
 template <class Each>
 bool eachKeptValue(const std::vector<DataRange::Point>& points, Each&& each) {
-  std::size_t i = 0;
-  const std::size_t n = points.size();
-  const auto kept = [](const DataRange::Point& p) {
-    return std::isfinite(p.value) && std::isfinite(p.count) && p.count > 0;
-  };
+  constexpr float kLargest = std::numeric_limits<float>::max();
   bool any = false;
   float last = 0;
-  while (i < n) {
-    if (!kept(points[i])) {
-      ++i;
+  double count = 0;
+  for (const DataRange::Point& p : points) {
+    // Finite, the count above zero (NaN fails every comparison).
+    if (!(p.count > 0 && p.count <= kLargest && std::fabs(p.value) <= kLargest)) continue;
+    if (any && p.value == last) {
+      count += p.count;
       continue;
     }
-    const float value = points[i].value;
-    if (any && value < last) return false;
-    double count = points[i].count;
-    for (++i; i < n && (!kept(points[i]) || points[i].value == value); ++i)
-      if (kept(points[i])) count += points[i].count;
-    each(value, count);
+    if (any) {
+      if (p.value < last) return false;
+      if (!each(last, count)) return true;
+    }
     any = true;
-    last = value;
+    last = p.value;
+    count = p.count;
   }
+  if (any) each(last, count);
   return true;
 }
 
@@ -63,6 +64,7 @@ ValueHistogram rangeHistogram(const DataRange& range) {
         any = true;
         last = value;
         total += count;
+        return true;
       }))
     return valueHistogram(classDataOf(range));
   if (!any) return {};
@@ -84,6 +86,7 @@ ValueHistogram rangeHistogram(const DataRange& range) {
         got[k] = true;
         found[k] = decimalOf(value);
       }
+    return !got[3];  // the last position is the largest
   });
   double quartile[2];
   for (int q = 0; q < 2; ++q) {
@@ -96,7 +99,10 @@ ValueHistogram rangeHistogram(const DataRange& range) {
   }
   const double min = decimalOf(first), max = decimalOf(last);
   ValueHistogram histogram = emptyHistogram(min, max, freedmanDiaconisBins(min, max, total, quartile[0], quartile[1]));
-  eachKeptValue(points, [&](float value, double count) { addToBin(histogram, decimalOf(value), count); });
+  eachKeptValue(points, [&](float value, double count) {
+    addToBin(histogram, decimalOf(value), count);
+    return true;
+  });
   return histogram;
 }
 

@@ -340,28 +340,26 @@ double textToNumber(const std::string& text, char decimalSeparator) {
 std::size_t readShortDecimal(std::string_view text, double& out) {
   static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) ++i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  // The whole digits, then the decimals after one point: two tight loops, the digits counted once.
   std::uint64_t mantissa = 0;
-  int digits = 0, decimals = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.' && !point) {
-      point = true;
-    } else if (isDigit(c)) {
-      if (++digits > 15) return 0;
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      if (point) ++decimals;
-    } else {
-      break;
-    }
+  const char* const whole = p;
+  while (p != end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  std::ptrdiff_t digits = p - whole, decimals = 0;
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    while (p != end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    decimals = p - fraction;
+    digits += decimals;
   }
-  if (digits == 0) return 0;
+  // More than 15 digits may not be exact (and may have wrapped); none is no number.
+  if (digits == 0 || digits > 15) return 0;
   const double value = static_cast<double>(mantissa) / kPowers[decimals];
   out = negative ? -value : value;
-  return i;
+  return static_cast<std::size_t>(p - text.data());
 }
 
 namespace {
