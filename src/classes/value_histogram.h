@@ -38,10 +38,13 @@ int freedmanDiaconisBins(double min, double max, double total, double lowerQuart
 // The bins for values from min to max, their counts zero; then add each value's objects with
 // addToBin. No bins for bins 0.
 ValueHistogram emptyHistogram(double min, double max, int bins);
-inline void addToBin(ValueHistogram& histogram, double value, double count) {
+// The bin holding value: never falls as the value rises.
+inline int binOf(const ValueHistogram& histogram, double value) {
   const double at = std::floor((value - histogram.min) / histogram.width);
-  const int bin = static_cast<int>(std::clamp(at, 0.0, histogram.bins() - 1.0));
-  histogram.counts[static_cast<std::size_t>(bin)] += count;
+  return static_cast<int>(std::clamp(at, 0.0, histogram.bins() - 1.0));
+}
+inline void addToBin(ValueHistogram& histogram, double value, double count) {
+  histogram.counts[static_cast<std::size_t>(binOf(histogram, value))] += count;
 }
 
 // The histogram of freedmanDiaconisBins bins. Data of a single value get kMinBins bins over 1 % of

@@ -1,5 +1,6 @@
 #include "editor/range_class_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,15 +22,19 @@ namespace {
 // shortest decimals, so the values are compared as floats and turned into decimals only where read.
 // each(value, count) returns false to stop early. False when the kept values do not ascend
 // (ClassData would sort them).
+// Finite, the count above zero (NaN fails every comparison).
+bool kept(const DataRange::Point& p) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  return p.count > 0 && p.count <= kLargest && std::fabs(p.value) <= kLargest;
+}
+
 template <class Each>
 bool eachKeptValue(const std::vector<DataRange::Point>& points, Each&& each) {
-  constexpr float kLargest = std::numeric_limits<float>::max();
   bool any = false;
   float last = 0;
   double count = 0;
   for (const DataRange::Point& p : points) {
-    // Finite, the count above zero (NaN fails every comparison).
-    if (!(p.count > 0 && p.count <= kLargest && std::fabs(p.value) <= kLargest)) continue;
+    if (!kept(p)) continue;
     if (any && p.value == last) {
       count += p.count;
       continue;
@@ -99,8 +104,31 @@ ValueHistogram rangeHistogram(const DataRange& range) {
   }
   const double min = decimalOf(first), max = decimalOf(last);
   ValueHistogram histogram = emptyHistogram(min, max, freedmanDiaconisBins(min, max, total, quartile[0], quartile[1]));
+  const auto binOfValue = [&](float value) { return binOf(histogram, decimalOf(value)); };
+  if (!(histogram.width > 0) || !std::all_of(points.begin(), points.end(), kept)) {
+    eachKeptValue(points, [&](float value, double count) {
+      histogram.counts[static_cast<std::size_t>(binOfValue(value))] += count;
+      return true;
+    });
+    return histogram;
+  }
+  // Ascending values fill the bins in turn: the first value of each next bin is found by bisection,
+  // and the values between are placed by comparing floats alone.
+  auto next = points.begin();
+  int bin = 0;
+  float start = 0;  // the first value past the bin
+  bool more = true;
+  const auto advance = [&] {
+    bin = binOfValue(next->value);
+    next =
+        std::partition_point(next, points.end(), [&](const DataRange::Point& p) { return binOfValue(p.value) <= bin; });
+    more = next != points.end();
+    if (more) start = next->value;
+  };
+  advance();
   eachKeptValue(points, [&](float value, double count) {
-    addToBin(histogram, decimalOf(value), count);
+    while (more && value >= start) advance();
+    histogram.counts[static_cast<std::size_t>(bin)] += count;
     return true;
   });
   return histogram;
