@@ -11,10 +11,14 @@ double ValueHistogram::largestCount() const {
 
 int freedmanDiaconisBins(const ClassData& data) {
   if (data.empty()) return 0;
-  const double range = data.max() - data.min();
+  return freedmanDiaconisBins(data.min(), data.max(), data.total(), data.quantile(0.25), data.quantile(0.75));
+}
+
+int freedmanDiaconisBins(double min, double max, double total, double lowerQuartile, double upperQuartile) {
+  const double range = max - min;
   if (!(range > 0)) return ValueHistogram::kMinBins;
-  const double iqr = data.quantile(0.75) - data.quantile(0.25);
-  const double width = 2 * iqr / std::cbrt(data.total());
+  const double iqr = upperQuartile - lowerQuartile;
+  const double width = 2 * iqr / std::cbrt(total);
   // Quartiles that meet make the width zero: as many bins as the graph allows.
   if (!(width > 0)) return ValueHistogram::kMaxBins;
   const double bins = std::ceil(range / width);
@@ -30,10 +34,17 @@ ValueHistogram valueHistogram(const ClassData& data, bool logScale) {
     histogram.log = true;
     return histogram;
   }
-  ValueHistogram histogram;
   const int bins = freedmanDiaconisBins(data);
-  if (bins == 0) return histogram;
-  double low = data.min(), high = data.max();
+  if (bins == 0) return {};
+  ValueHistogram histogram = emptyHistogram(data.min(), data.max(), bins);
+  for (std::size_t i = 0; i < data.size(); ++i) addToBin(histogram, data.value(i), data.count(i));
+  return histogram;
+}
+
+ValueHistogram emptyHistogram(double min, double max, int bins) {
+  ValueHistogram histogram;
+  if (bins <= 0) return histogram;
+  double low = min, high = max;
   if (!(high > low)) {
     const double half = low == 0 ? 1 : std::fabs(low) * 0.01;
     low -= half;
@@ -42,11 +53,6 @@ ValueHistogram valueHistogram(const ClassData& data, bool logScale) {
   histogram.min = low;
   histogram.width = (high - low) / bins;
   histogram.counts.assign(static_cast<std::size_t>(bins), 0);
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    const double at = std::floor((data.value(i) - low) / histogram.width);
-    const int bin = static_cast<int>(std::clamp(at, 0.0, bins - 1.0));
-    histogram.counts[static_cast<std::size_t>(bin)] += data.count(i);
-  }
   return histogram;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -31,6 +32,20 @@ struct ValueHistogram {
 // and IQR between the type-7 quartiles of the values repeated by their counts, over the data's range;
 // kept between kMinBins and kMaxBins (the most where the quartiles meet). 0 for no data.
 int freedmanDiaconisBins(const ClassData& data);
+// The same from the data's figures: the smallest and largest value, the objects and the type-7
+// quartiles.
+int freedmanDiaconisBins(double min, double max, double total, double lowerQuartile, double upperQuartile);
+// The bins for values from min to max, their counts zero; then add each value's objects with
+// addToBin. No bins for bins 0.
+ValueHistogram emptyHistogram(double min, double max, int bins);
+// The bin holding value: never falls as the value rises.
+inline int binOf(const ValueHistogram& histogram, double value) {
+  const double at = std::floor((value - histogram.min) / histogram.width);
+  return static_cast<int>(std::clamp(at, 0.0, histogram.bins() - 1.0));
+}
+inline void addToBin(ValueHistogram& histogram, double value, double count) {
+  histogram.counts[static_cast<std::size_t>(binOf(histogram, value))] += count;
+}
 
 // The histogram of freedmanDiaconisBins bins. Data of a single value get kMinBins bins over 1 % of
 // it on each side (one unit around 0), as the editor shows such data, the value in the middle bin.

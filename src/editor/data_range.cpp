@@ -42,6 +42,7 @@ void DataRange::takePairs(const OrderedValues& pairs) {
     points.push_back(p);
   }
   dataValues_.clear();
+  dataValues_.reserve(points.size());
   for (const Point& p : points) dataValues_.push_back(p.value);
   maxCount_ = maxCount;
   if (!points.empty()) takeRange(points.front().value, points.back().value);

@@ -135,7 +135,7 @@ void LutEditor::InitFromValueGroups(const ValueGroups& groups) {
 }
 
 void LutEditor::drawDistribution() {
-  counts_.setData(range_.distribution());
+  countsStale_ = true;
   ResetRangeAndScale();
   PlaceColorTabs();
   DrawColorBar();
@@ -226,16 +226,24 @@ void LutEditor::DrawColorBarAround(int index) {
 
 // ---- Objects per interval ----
 
+const IntervalCounts& LutEditor::counts() const {
+  if (countsStale_) {
+    counts_.setData(range_.distribution());
+    countsStale_ = false;
+  }
+  return counts_;
+}
+
 double LutEditor::intervalObjects(int index) const {
-  return counts_.inInterval(stops_, index);
+  return counts().inInterval(stops_, index);
 }
 
 double LutEditor::objectsOutside() const {
-  return counts_.outside(stops_);
+  return counts().outside(stops_);
 }
 
 std::string LutEditor::intervalToolTip(int index) const {
-  return counts_.toolTip(stops_, index, decimalSeparator());
+  return counts().toolTip(stops_, index, decimalSeparator());
 }
 
 // ---- Gestures ----
@@ -381,7 +389,8 @@ void LutEditor::OpenBrowser_Click() {
 }
 
 void LutEditor::cmdSave_Click() {
-  const DialogOwner window = installed<EditorWindowService>() ? use<EditorWindowService>().windowOf(*this) : DialogOwner();
+  const DialogOwner window =
+      installed<EditorWindowService>() ? use<EditorWindowService>().windowOf(*this) : DialogOwner();
   const std::string recipe = classRecipe();
   cmdSaveFlow(stops_.BuildLutTable(), NoDataColor.color(), window, recipe);
 }

@@ -79,7 +79,7 @@ class LutEditor : public EditorView, public StopsCommand, public PreviewCommand,
   // interval (index -1: outside the end stops).
   double intervalObjects(int index) const override;
   double objectsOutside() const override;
-  double objectTotal() const override { return counts_.total(); }
+  double objectTotal() const override { return counts().total(); }
   std::string intervalToolTip(int index) const;
 
   const LoneMove& loneMove() const override { return loneMove_; }
@@ -170,7 +170,10 @@ class LutEditor : public EditorView, public StopsCommand, public PreviewCommand,
   StopTable stops_;
   DataRange range_;
   RowScroll scroll_;
-  IntervalCounts counts_;
+  // Made from the range when first asked for: nothing on the first frame counts objects.
+  const IntervalCounts& counts() const;
+  mutable IntervalCounts counts_;
+  mutable bool countsStale_ = true;
   SlicedBar bar_;
   int dragIndex_ = -1;
   LoneMove loneMove_;

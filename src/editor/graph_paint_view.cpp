@@ -44,7 +44,10 @@ void GraphView::renderDistribution() {
 void GraphView::drawHistogram(QPainter& p) {
   const GraphLayout l = layout();
   // On a log axis the bins are as wide there, not one block over the decades.
-  const ValueHistogram bins = valueHistogram(classDataOf(model_.range()), l.logAxis());
+  // The common linear axis reads the range's points in place: a copy of them would be the first
+  // touch of a megabyte before the first frame.
+  const ValueHistogram bins =
+      l.logAxis() ? valueHistogram(classDataOf(model_.range()), true) : rangeHistogram(model_.range());
   const double largest = bins.largestCount();
   if (!(largest > 0)) return;
   const double scale = (model_.maxCount() > 0 ? model_.maxCount() : 1.0) / largest;

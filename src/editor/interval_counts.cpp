@@ -1,11 +1,10 @@
 #include "editor/interval_counts.h"
 
-#include "classes/bound_texts.h"
-
 #include <algorithm>
 #include <functional>
 #include <numeric>
 
+#include "classes/bound_texts.h"
 #include "editor/editor_texts.h"
 #include "lut/stop_search.h"
 #include "util/numbers.h"
@@ -13,10 +12,15 @@
 namespace tintora {
 
 void IntervalCounts::setData(const std::vector<DataRange::Point>& points) {
-  std::vector<DataRange::Point> sorted = points;
-  // Values normally arrive ascending; a stable sort keeps that cheap and the order of repeats.
-  if (!std::is_sorted(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.value < b.value; }))
-    std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.value < b.value; });
+  // Values normally arrive ascending and are read in place; else a stable sort of a copy keeps the
+  // order of repeats.
+  const auto byValue = [](auto& a, auto& b) { return a.value < b.value; };
+  std::vector<DataRange::Point> copy;
+  if (!std::is_sorted(points.begin(), points.end(), byValue)) {
+    copy = points;
+    std::stable_sort(copy.begin(), copy.end(), byValue);
+  }
+  const std::vector<DataRange::Point>& sorted = copy.empty() ? points : copy;
   values_.resize(sorted.size());
   sums_.resize(sorted.size());
   double sum = 0;

@@ -50,6 +50,19 @@ FieldView FieldReader::readFieldView() {
     return field;
   }
   const std::size_t start = pos_;
+  // A plain decimal that runs up to its delimiter (the values files' every field) is read in the one
+  // pass, as parseInvariantNumber would read its text.
+  if (const std::size_t length = readShortDecimal(bytes_.substr(start), field.number)) {
+    const std::size_t end = start + length;
+    if (end == bytes_.size() || bytes_[end] == ',' || isLineEnd(bytes_[end])) {
+      field.kind = FieldView::Kind::Number;
+      field.text = bytes_.substr(start, length);
+      pos_ = end;
+      endField();
+      return field;
+    }
+    field.number = 0;
+  }
   while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !isLineEnd(bytes_[pos_])) ++pos_;
   std::size_t end = pos_;
   while (end > start && isBlank(bytes_[end - 1])) --end;

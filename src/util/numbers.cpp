@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cfenv>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -211,11 +211,10 @@ bool exactlyShortest(float value) {
   const int q = biased - 150 + std::countr_zero(mantissa);  // value = odd · 2^q
   if (q >= 0) return true;
   // Powers of ten from 10^-1 down: no float's spacing reaches below 10^-45.
-  static constexpr double kTenths[] = {1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10,
-                                       1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20,
-                                       1e-21, 1e-22, 1e-23, 1e-24, 1e-25, 1e-26, 1e-27, 1e-28, 1e-29, 1e-30,
-                                       1e-31, 1e-32, 1e-33, 1e-34, 1e-35, 1e-36, 1e-37, 1e-38, 1e-39, 1e-40,
-                                       1e-41, 1e-42, 1e-43, 1e-44, 1e-45};
+  static constexpr double kTenths[] = {
+      1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+      1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22, 1e-23, 1e-24, 1e-25, 1e-26, 1e-27, 1e-28, 1e-29, 1e-30,
+      1e-31, 1e-32, 1e-33, 1e-34, 1e-35, 1e-36, 1e-37, 1e-38, 1e-39, 1e-40, 1e-41, 1e-42, 1e-43, 1e-44, 1e-45};
   if (-q > static_cast<int>(std::size(kTenths))) return false;
   const auto spacing = std::bit_cast<double>(static_cast<uint64_t>(biased - 150 + 1023) << 52);
   return spacing <= kTenths[-q - 1];
@@ -336,33 +335,38 @@ double textToNumber(const std::string& text, char decimalSeparator) {
   return v;
 }
 
-namespace {
 // A plain decimal of at most 15 digits ([-]digits[.digits]) is exact as an integer below 2^53, and
 // one division by an exact power of ten rounds it correctly: the same double from_chars gives.
-bool parseShortDecimal(std::string_view text, double& out) {
+std::size_t readShortDecimal(std::string_view text, double& out) {
   static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) ++i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  // The whole digits, then the decimals after one point: two tight loops, the digits counted once.
   std::uint64_t mantissa = 0;
-  int digits = 0, decimals = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.' && !point) {
-      point = true;
-    } else if (isDigit(c)) {
-      if (++digits > 15) return false;
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      if (point) ++decimals;
-    } else {
-      return false;
-    }
+  const char* const whole = p;
+  while (p != end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  std::ptrdiff_t digits = p - whole, decimals = 0;
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    while (p != end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    decimals = p - fraction;
+    digits += decimals;
   }
-  if (digits == 0) return false;
+  // More than 15 digits may not be exact (and may have wrapped); none is no number.
+  if (digits == 0 || digits > 15) return 0;
   const double value = static_cast<double>(mantissa) / kPowers[decimals];
   out = negative ? -value : value;
+  return static_cast<std::size_t>(p - text.data());
+}
+
+namespace {
+bool parseShortDecimal(std::string_view text, double& out) {
+  double value = 0;
+  if (readShortDecimal(text, value) != text.size() || text.empty()) return false;
+  out = value;
   return true;
 }
 }  // namespace

@@ -77,6 +77,9 @@ double textToNumber(const std::string& text, char decimalSeparator);
 // Numbers in exchange files: point as decimal separator whatever the settings. Returns false when
 // the whole field is not a number.
 bool parseInvariantNumber(std::string_view text, double& out);
+// How much of the start of text is a plain decimal of at most 15 digits ([-]digits[.digits]), its
+// value in out (what parseInvariantNumber reads for that text); 0 for none or more digits.
+std::size_t readShortDecimal(std::string_view text, double& out);
 bool parseInvariantNumber(const std::string& text, double& out);
 
 }  // namespace tintora
