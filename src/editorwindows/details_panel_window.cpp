@@ -289,18 +289,14 @@ void DetailsPanelWindow::buildLegendFields(QVBoxLayout* layout) {
   connect(saveLegend, &QPushButton::clicked, this, [this] { runGuarded([&] { this->saveLegend(); }); });
   legendTitle_ = new QLineEdit(this);
   legendTitle_->setObjectName("LegendTitle");
-  legendTitle_->setPlaceholderText("Legend title");
+  // Short placeholders, whole at the widths the panel is placed at beside the editor.
+  legendTitle_->setPlaceholderText("Title");
+  legendTitle_->setToolTip("The legend's title, above its classes");
   legendUnit_ = new QLineEdit(this);
   legendUnit_->setObjectName("LegendUnit");
   legendUnit_->setPlaceholderText("Unit");
-  // Each box at least as wide as its placeholder, so an empty box still says what it is for.
-  const auto fitPlaceholder = [](QLineEdit* box) {
-    // The text's room in a line edit: its advance, the frame and the text margins Qt's styles add.
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(box->placeholderText()) + 12);
-  };
-  fitPlaceholder(legendTitle_);
-  fitPlaceholder(legendUnit_);
-  legendUnit_->setMaximumWidth(std::max(90, legendUnit_->minimumWidth()));
+  legendUnit_->setToolTip("The values' unit, after the title");
+  legendUnit_->setMaximumWidth(70);
   legendButtons->addWidget(copyLegend);
   legendButtons->addWidget(saveLegend);
   legendButtons->addWidget(legendTitle_, 1);
