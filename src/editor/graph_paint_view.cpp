@@ -74,14 +74,15 @@ void GraphView::drawHistogram(QPainter& p) {
 }
 
 // Vertical lines at the values, one per pixel column at most, so 32767 stops cost a few hundred.
-void GraphView::drawBounds(QPainter& p, const std::vector<float>& values, const QPen& pen) const {
+void GraphView::drawBounds(QPainter& p, const std::vector<float>& values, const QPen& pen,
+                           const QRect& dirty) const {
   const GraphLayout l = layout();
   const double height = contentsRect().height();
   p.setPen(pen);
   double last = -1e300;
   for (float v : values) {
     const double x = std::floor(l.pixelX(v)) + 0.5;
-    if (x == last) continue;
+    if (x == last || x < dirty.left() - 1 || x > dirty.right() + 1) continue;
     last = x;
     p.drawLine(QPointF(x, 0), QPointF(x, height));
   }
@@ -96,14 +97,22 @@ void GraphView::paintEvent(QPaintEvent* event) {
   p.translate(client.topLeft());
   const GraphLayout l = layout();
   const auto& tabs = model_.stops().tabs();
+  const QRect dirty = event->rect().translated(-client.topLeft());
   if (histogram() && tabs.size() > 2) {
+    // A drag repaints a few columns of up to 32767 bounds: among ascending tabs, only those over the
+    // columns are searched out and drawn.
+    auto first = tabs.begin() + 1, end = tabs.end() - 1;
+    if (tabsAscending()) {
+      first = std::partition_point(first, end, [&](const GraphTab& t) { return l.pixelX(t.center) < dirty.left() - 2; });
+      end = std::partition_point(first, end, [&](const GraphTab& t) { return l.pixelX(t.center) < dirty.right() + 2; });
+    }
     std::vector<float> inner;
-    inner.reserve(tabs.size() - 2);
-    for (std::size_t i = 1; i + 1 < tabs.size(); ++i) inner.push_back(tabs[i].center);
-    drawBounds(p, inner, QPen(kClassBound, 0));
+    inner.reserve(static_cast<std::size_t>(end - first));
+    for (auto tab = first; tab != end; ++tab) inner.push_back(tab->center);
+    drawBounds(p, inner, QPen(kClassBound, 0), dirty);
   }
-  if (!proposedBounds_.empty()) drawBounds(p, proposedBounds_, QPen(kProposedBound, 0, Qt::DashLine));
-  drawTabs(p, l, event->rect().translated(-client.topLeft()));
+  if (!proposedBounds_.empty()) drawBounds(p, proposedBounds_, QPen(kProposedBound, 0, Qt::DashLine), dirty);
+  drawTabs(p, l, dirty);
   // The keyboard's tab wears the focus mark of a button.
   if (hasFocus() && focusedTab_ >= 0 && focusedTab_ < static_cast<int>(tabs.size())) {
     const GraphLayout::Rect r = l.tabRect(tabs[static_cast<std::size_t>(focusedTab_)].center);

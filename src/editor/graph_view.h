@@ -78,7 +78,8 @@ class GraphView : public QFrame {
   void updatePointer(const QPointF& widgetPoint);
   void renderDistribution();
   void drawHistogram(QPainter& p);
-  void drawBounds(QPainter& p, const std::vector<float>& values, const QPen& pen) const;
+  // Lines at the values over the columns of dirty (client coordinates).
+  void drawBounds(QPainter& p, const std::vector<float>& values, const QPen& pen, const QRect& dirty) const;
   // The tabs over the columns of dirty (client coordinates), in the layout's paint order.
   void drawTabs(QPainter& p, const GraphLayout& l, const QRect& dirty);
 
