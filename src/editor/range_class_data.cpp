@@ -17,17 +17,16 @@ ClassData classDataOf(const DataRange& range) {
 
 namespace {
 
-// The points as ClassData keeps them, without making it: the points it keeps (finite, count above
-// zero), a run of equal values as one with their counts added in order. Equal floats are equal
-// shortest decimals, so the values are compared as floats and turned into decimals only where read.
-// each(value, count) returns false to stop early. False when the kept values do not ascend
-// (ClassData would sort them).
-// Finite, the count above zero (NaN fails every comparison).
+// Whether ClassData keeps a point: finite, the count above zero (NaN fails every comparison).
 bool kept(const DataRange::Point& p) {
   constexpr float kLargest = std::numeric_limits<float>::max();
   return p.count > 0 && p.count <= kLargest && std::fabs(p.value) <= kLargest;
 }
 
+// The points as ClassData keeps them, without making it: the points it keeps, a run of equal values
+// as one with their counts added in order. Equal floats are equal shortest decimals, so the values
+// are compared as floats and turned into decimals only where read. each(value, count) returns false
+// to stop early. False when the kept values do not ascend (ClassData would sort them).
 template <class Each>
 bool eachKeptValue(const std::vector<DataRange::Point>& points, Each&& each) {
   bool any = false;
@@ -76,12 +75,12 @@ ValueHistogram rangeHistogram(const DataRange& range) {
   // ClassData::quantile's type 7: the objects at positions lo and hi of each quartile, each the first
   // value whose running count passes the position less one (the last value where none does).
   const double quartiles[2] = {0.25, 0.75};
-  double positions[4], found[4];
+  double indices[2], positions[4], found[4];
   bool got[4] = {false, false, false, false};
   for (int q = 0; q < 2; ++q) {
-    const double index = 1 + std::max(total - 1, 0.0) * quartiles[q];
-    positions[2 * q] = std::floor(index) - 1;
-    positions[2 * q + 1] = std::ceil(index) - 1;
+    indices[q] = 1 + std::max(total - 1, 0.0) * quartiles[q];
+    positions[2 * q] = std::floor(indices[q]) - 1;
+    positions[2 * q + 1] = std::ceil(indices[q]) - 1;
   }
   double sum = 0;
   eachKeptValue(points, [&](float value, double count) {
@@ -95,7 +94,7 @@ ValueHistogram rangeHistogram(const DataRange& range) {
   });
   double quartile[2];
   for (int q = 0; q < 2; ++q) {
-    const double index = 1 + std::max(total - 1, 0.0) * quartiles[q];
+    const double index = indices[q];
     const double lo = std::floor(index);
     const double low = got[2 * q] ? found[2 * q] : decimalOf(last);
     const double high = got[2 * q + 1] ? found[2 * q + 1] : decimalOf(last);

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <array>
 #include <random>
 
 #include "controls/color_picker_widget.h"
@@ -21,6 +22,14 @@ namespace tintora {
 namespace {
 
 using DetailsPanelTest = testing::EditorWindowFixture;
+
+// Four classes of hard edges from 0.01 to 0.4, a tenth apart, in the given colours.
+LutTable fourClasses(const std::array<int32_t, 4>& colours) {
+  LutTable ramp;
+  for (int k = 0; k < 4; ++k) ramp.push_back(LutEntry::stop(0.01f + 0.1f * k, kNone, colours[k], 0));
+  ramp.push_back(LutEntry::stop(0.4f, kNone, colours[3], 0));
+  return ramp;
+}
 
 int32_t rgb(int r, int g, int b) {
   return r | (g << 8) | (b << 16);
@@ -42,11 +51,7 @@ TEST_F(DetailsPanelTest, TheToggleAndCtrlDOpenThePanelBesideAnUnchangedWindow) {
 TEST_F(DetailsPanelTest, IntervalTableCountsAddUpAndWarningsShowACloseDeuteranopePair) {
   hundredthsData();
   // Dark blue, then a red and an olive green of one lightness, then light yellow.
-  LutTable ramp;
-  const int32_t colours[] = {rgb(30, 40, 120), rgb(200, 90, 40), rgb(120, 130, 40), rgb(250, 240, 180)};
-  for (int k = 0; k < 4; ++k) ramp.push_back(LutEntry::stop(0.01f + 0.1f * k, kNone, colours[k], 0));
-  ramp.push_back(LutEntry::stop(0.4f, kNone, colours[3], 0));
-  editor.SetLutTable(ramp);
+  editor.SetLutTable(fourClasses({rgb(30, 40, 120), rgb(200, 90, 40), rgb(120, 130, 40), rgb(250, 240, 180)}));
   window.toggleDetails();
   QAbstractItemModel* table = window.details()->findChild<QTableView*>("Intervals")->model();
   ASSERT_EQ(table->rowCount(), 4);
@@ -65,11 +70,8 @@ TEST_F(DetailsPanelTest, IntervalTableCountsAddUpAndWarningsShowACloseDeuteranop
 TEST_F(DetailsPanelTest, WarningsShowOneGreyAndANoDataColourThatFollowsItsSwatch) {
   hundredthsData();
   // Four RdBu classes centred on 0.2: the two either side print as one grey.
-  LutTable ramp;
-  const int32_t colours[] = {rgb(0xca, 0x00, 0x20), rgb(0xfd, 0xdb, 0xc7), rgb(0xd1, 0xe5, 0xf0), rgb(0x05, 0x71, 0xb0)};
-  for (int k = 0; k < 4; ++k) ramp.push_back(LutEntry::stop(0.01f + 0.1f * k, kNone, colours[k], 0));
-  ramp.push_back(LutEntry::stop(0.4f, kNone, colours[3], 0));
-  editor.SetLutTable(ramp);
+  editor.SetLutTable(
+      fourClasses({rgb(0xca, 0x00, 0x20), rgb(0xfd, 0xdb, 0xc7), rgb(0xd1, 0xe5, 0xf0), rgb(0x05, 0x71, 0xb0)}));
   editor.setNoDataColor(rgb(0xc8, 0x00, 0x22));  // all but the first class's red
   window.toggleDetails();
   auto shown = [&](const char* text) { return window.details()->warnings().join('\n').contains(text); };
